@@ -1,0 +1,46 @@
+# Compiler, linker, cache and the layout of the build folder.
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 19)
+    message(FATAL_ERROR
+        "Vantrel Player needs clang 19 or later: g++ 12 miscompiles ordinary coroutines. "
+        "Run scripts/build, or configure with a preset.")
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+
+add_compile_options(
+    -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wimplicit-fallthrough -Werror
+    -Wno-missing-designated-field-initializers
+    -fPIC -fvisibility=hidden -pthread)
+add_link_options(-fuse-ld=mold -pthread)
+
+if(VL_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
+if(VL_BUILD_FUZZERS)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+# Checkouts in different folders share the cache, precompiled headers included. Such a header
+# therefore carries its sources in itself, and Ninja alone decides when it is out of date.
+find_program(CCACHE ccache)
+if(CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER
+        env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" "SHELL:-Xclang -fno-validate-pch"
+                        "SHELL:-Xclang -fmodules-embed-all-files")
+endif()
+
+# The build folder has the shape of an installation, so the program finds its files in one way.
+set(VL_LIBRARY_DIR lib/vantrel)
+set(VL_ASSET_DIR share/vantrel)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${VL_LIBRARY_DIR}")
+set(VL_ASSET_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${VL_ASSET_DIR}")
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../${VL_LIBRARY_DIR}")
