@@ -1,0 +1,110 @@
+#include "vl_core/json.h"
+
+#include <limits>
+
+namespace vl {
+namespace {
+
+// Copying and printing a value recurse, so its depth is bounded before it is built.
+bool nestsTooDeep(QByteArrayView bytes)
+{
+    constexpr int kMaxDepth = 200;
+    int depth = 0;
+    bool inText = false;
+    for (qsizetype i = 0; i < bytes.size() && depth <= kMaxDepth; ++i) {
+        const char c = bytes[i];
+        if (c == '"')
+            inText = !inText;
+        else if (inText)
+            i += c == '\\' ? 1 : 0;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return depth > kMaxDepth;
+}
+
+}  // namespace
+
+Json parseJson(QByteArrayView bytes)
+{
+    if (nestsTooDeep(bytes))
+        return nullptr;
+    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded())
+        return nullptr;
+    return json;
+}
+
+QByteArray toJsonBytes(const Json& json)
+{
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+QString toJsonText(const Json& json)
+{
+    return QString::fromUtf8(toJsonBytes(json));
+}
+
+const Json& jsonAt(const Json& object, std::string_view key)
+{
+    static const Json null;
+    const auto member = object.find(key);
+    return member == object.end() ? null : *member;
+}
+
+const Json& jsonArray(const Json& object, std::string_view key)
+{
+    static const Json empty = Json::array();
+    const Json& member = jsonAt(object, key);
+    return member.is_array() ? member : empty;
+}
+
+std::optional<QString> jsonText(const Json& value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    return QString::fromStdString(value.get_ref<const std::string&>());
+}
+
+std::optional<std::int64_t> jsonInteger(const Json& value)
+{
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    const bool tooLarge = value.is_number_unsigned() && value.get<std::uint64_t>() > kLargest;
+    if (!value.is_number_integer() || tooLarge)
+        return std::nullopt;
+    return value.get<std::int64_t>();
+}
+
+std::optional<double> jsonNumber(const Json& value)
+{
+    return value.is_number() ? std::optional(value.get<double>()) : std::nullopt;
+}
+
+std::optional<bool> jsonFlag(const Json& value)
+{
+    return value.is_boolean() ? std::optional(value.get<bool>()) : std::nullopt;
+}
+
+std::optional<QString> jsonText(const Json& object, std::string_view key)
+{
+    return jsonText(jsonAt(object, key));
+}
+
+std::optional<std::int64_t> jsonInteger(const Json& object, std::string_view key)
+{
+    return jsonInteger(jsonAt(object, key));
+}
+
+std::optional<double> jsonNumber(const Json& object, std::string_view key)
+{
+    return jsonNumber(jsonAt(object, key));
+}
+
+std::optional<bool> jsonFlag(const Json& object, std::string_view key)
+{
+    return jsonFlag(jsonAt(object, key));
+}
+
+}  // namespace vl

@@ -1,0 +1,136 @@
+#include "vl_core/url.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace vl {
+namespace {
+
+// Every part keeps its delimiter, so that an empty part differs from an absent one.
+struct UrlParts {
+    QString scheme;     // "https:"
+    QString authority;  // "//host:443"
+    QString path;
+    QString query;     // "?a=1"
+    QString fragment;  // "#top"
+
+    QString joined() const { return scheme + authority + path + query + fragment; }
+};
+
+UrlParts split(const QString& url)
+{
+    static const QRegularExpression pattern(
+        R"(^([A-Za-z][A-Za-z0-9+.-]*:)?(//[^/?#]*)?([^?#]*)(\?[^#]*)?(#.*)?)");
+    const auto match = pattern.match(url);
+    return {match.captured(1), match.captured(2), match.captured(3), match.captured(4),
+            match.captured(5)};
+}
+
+QString withoutDotSegments(const QString& path)
+{
+    const QStringList segments = path.split('/');
+    const qsizetype root = path.startsWith('/') ? 1 : 0;
+    QStringList kept;
+    for (const QString& segment : segments) {
+        if (segment == ".." && kept.size() > root)
+            kept.removeLast();
+        if (segment != "." && segment != "..")
+            kept.append(segment);
+    }
+    if (segments.last() == "." || segments.last() == "..")
+        kept.append(QString());
+    return kept.join('/');
+}
+
+QString folderOf(const UrlParts& url)
+{
+    if (url.path.isEmpty() && !url.authority.isEmpty())
+        return "/";
+    return url.path.left(url.path.lastIndexOf('/') + 1);
+}
+
+}  // namespace
+
+QString schemeOf(const QString& url)
+{
+    return split(url).scheme.remove(':').toLower();
+}
+
+QString hostOf(const QString& url)
+{
+    const QString host = split(url).authority.mid(2).section('@', -1).toLower();
+    return host.startsWith('[') ? host.mid(1).section(']', 0, 0) : host.section(':', 0, 0);
+}
+
+QString pathOf(const QString& url)
+{
+    return split(url).path;
+}
+
+bool isHttpUrl(const QString& url)
+{
+    const QString scheme = schemeOf(url);
+    return scheme == "http" || scheme == "https";
+}
+
+QString resolveUrl(const QString& base, const QString& reference)
+{
+    const UrlParts from = split(base);
+    UrlParts to = split(reference);
+    if (!to.scheme.isEmpty())
+        return reference;
+    to.scheme = from.scheme;
+    if (to.authority.isEmpty()) {
+        to.authority = from.authority;
+        if (to.path.isEmpty() && to.query.isEmpty())
+            to.query = from.query;
+        if (to.path.isEmpty())
+            to.path = from.path;
+        else if (!to.path.startsWith('/'))
+            to.path.prepend(folderOf(from));
+    }
+    to.path = withoutDotSegments(to.path);
+    return to.joined();
+}
+
+QString percentEncode(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString percentDecode(const QString& text)
+{
+    // Qt decodes a "%" that starts no escape as if it did.
+    static const QRegularExpression strayPercent("%(?![0-9A-Fa-f]{2})");
+    return QUrl::fromPercentEncoding(QString(text).replace(strayPercent, "%25").toUtf8());
+}
+
+QString encodeQuery(const QueryItems& items)
+{
+    QStringList pairs;
+    for (const auto& [name, value] : items)
+        pairs.append(percentEncode(name) + '=' + percentEncode(value));
+    return pairs.join('&');
+}
+
+QueryItems queryItemsOf(const QString& url)
+{
+    QueryItems items;
+    for (const QString& pair : split(url).query.mid(1).replace('+', ' ').split('&')) {
+        if (!pair.isEmpty())
+            items.append(
+                {percentDecode(pair.section('=', 0, 0)), percentDecode(pair.section('=', 1))});
+    }
+    return items;
+}
+
+QString queryValueOf(const QString& url, const QString& name)
+{
+    for (const auto& [key, value] : queryItemsOf(url)) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+}  // namespace vl

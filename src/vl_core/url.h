@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// Addresses stay text everywhere: QUrl re-encodes them, which breaks signed ones.
+namespace vl {
+
+// In lower case; empty when `url` has none.
+QString schemeOf(const QString& url);
+
+// In lower case, without user and port; empty when `url` has none.
+QString hostOf(const QString& url);
+
+// As written, without query and fragment.
+QString pathOf(const QString& url);
+
+// Whether the scheme is http or https.
+bool isHttpUrl(const QString& url);
+
+// `reference` resolved against `base` (RFC 3986), with every escape left as it was.
+QString resolveUrl(const QString& base, const QString& reference);
+
+// Escapes everything but the unreserved characters.
+QString percentEncode(const QString& text);
+QString percentDecode(const QString& text);
+
+using QueryItems = QList<std::pair<QString, QString>>;
+
+// "a=1&b=%E4%B8%AD"
+QString encodeQuery(const QueryItems& items);
+
+// The decoded items of the query of `url`, in order; "+" is a blank.
+QueryItems queryItemsOf(const QString& url);
+
+// The first value of `name` in the query of `url`; empty when there is none.
+QString queryValueOf(const QString& url, const QString& name);
+
+}  // namespace vl

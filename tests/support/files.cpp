@@ -1,0 +1,52 @@
+#include "support/files.h"
+
+#include "support/waiting.h"
+#include "vl_async/child_process.h"
+
+#include <QDirIterator>
+
+#include <stdexcept>
+
+namespace vl::test {
+
+QString TempFolder::write(const QString& name, QByteArrayView bytes) const
+{
+    QDir().mkpath(QFileInfo(path(name)).path());
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.toByteArray()) != bytes.size())
+        throw std::runtime_error("cannot write " + name.toStdString());
+    return file.fileName();
+}
+
+QStringList TempFolder::files() const
+{
+    QStringList names;
+    QDirIterator entries(path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        names.append(QDir(path()).relativeFilePath(entries.next()));
+    names.sort();
+    return names;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    return file.readAll();
+}
+
+QByteArray runTool(const QString& program, const QStringList& arguments)
+{
+    const ProcessResult result = await(runProcess({.program = program, .arguments = arguments}));
+    if (!result.succeeded())
+        throw std::runtime_error((program + " failed: " + result.errorText).toStdString());
+    return result.output;
+}
+
+void ffmpeg(const QStringList& arguments)
+{
+    runTool("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
+}
+
+}  // namespace vl::test

@@ -1,0 +1,83 @@
+#include "support/test.h"
+#include "vl_core/bytes.h"
+#include "vl_core/compression.h"
+#include "vl_core/entities/media_ref.h"
+#include "vl_core/entities/subtitle_track.h"
+#include "vl_core/json.h"
+#include "vl_core/url.h"
+
+namespace vl::test {
+namespace {
+
+TEST(SubtitleTrack, ProjectsToTheNearestMicrosecondAndBack)
+{
+    const SubtitleTrack track{.offset = 1500ms, .scaleFactor = 1.001};
+    EXPECT_EQ(track.project(1000s), 1'002'500ms);
+    EXPECT_EQ(track.unproject(1'002'500ms), 1000s);
+}
+
+TEST(MediaRef, IsOnlineByItsScheme)
+{
+    for (const char* path : {"HTTPS://a.test/v.mp4", "http://a.test", "magnet:?xt=urn:btih:0"})
+        EXPECT_TRUE(MediaRef{.lastKnownPath = path}.isOnline()) << path;
+    for (const char* path : {"", "/films/http:a.mkv", "C:\\a.mkv", "rtmp://a.test/v"})
+        EXPECT_FALSE(MediaRef{.lastKnownPath = path}.isOnline()) << path;
+}
+
+TEST(Url, ResolvesWithoutTouchingEscapes)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"seg%7E1.ts?s=a%2Bb", "https://h.test/a/b/seg%7E1.ts?s=a%2Bb"},
+        {"../../../x", "https://h.test/x"},
+        {"./", "https://h.test/a/b/"},
+        {"/x/../y", "https://h.test/y"},
+        {"//cdn.test/x", "https://cdn.test/x"},
+        {"?n=2", "https://h.test/a/b/list.m3u8?n=2"},
+        {"", "https://h.test/a/b/list.m3u8?k=/1"},
+        {"file:///etc/passwd", "file:///etc/passwd"},
+    };
+    for (const auto& [reference, expected] : cases)
+        EXPECT_EQ(resolveUrl("https://h.test/a/b/list.m3u8?k=/1", reference), expected);
+}
+
+TEST(Url, HostsAndQueries)
+{
+    EXPECT_EQ(hostOf("http://user:pw@Host.test:81/a@b"), "host.test");
+    EXPECT_EQ(hostOf("http://[::1]:81/"), "::1");
+    const QueryItems items{{"q", "a+b 中&="}, {"empty", ""}};
+    EXPECT_EQ(queryItemsOf("http://h/?" + encodeQuery(items) + "#x"), items);
+    EXPECT_EQ(queryValueOf("magnet:?dn=100%+sure", "dn"), "100% sure");
+}
+
+TEST(Json, BadInputIsAbsent)
+{
+    EXPECT_TRUE(parseJson("<html>").is_null());
+    EXPECT_TRUE(parseJson(QByteArray(100'000, '[') + QByteArray(100'000, ']')).is_null());
+    const Json json = parseJson(R"({"z":"[\"[","real":1.0,"huge":18446744073709551615})");
+    EXPECT_EQ(jsonText(json, "z"), "[\"[");
+    EXPECT_EQ(jsonInteger(json, "real"), std::nullopt);
+    EXPECT_EQ(jsonInteger(json, "huge"), std::nullopt);
+    EXPECT_EQ(jsonText(jsonAt(json, "z"), "deeper"), std::nullopt);
+}
+
+TEST(ByteReader, FailsForGoodPastTheEnd)
+{
+    ByteReader reader("\x01\x02\x03\x04\x05");
+    EXPECT_EQ(reader.u24be(), 0x010203u);
+    EXPECT_TRUE(reader.ok());
+    EXPECT_EQ(reader.u32le(), 0u);
+    EXPECT_EQ(reader.u8(), 0);
+    EXPECT_FALSE(reader.ok());
+}
+
+TEST(Compression, RefusesWhatIsCutShortOrTooLong)
+{
+    const QByteArray bytes(200'000, 'a');
+    const QByteArray packed = deflateBytes(bytes);
+    EXPECT_EQ(inflateBytes(packed, bytes.size()), bytes);
+    EXPECT_EQ(inflateBytes(packed, bytes.size() - 1), std::nullopt);
+    EXPECT_EQ(inflateBytes(packed.chopped(1), bytes.size()), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vl::test
