@@ -16,6 +16,9 @@ add_compile_options(
     -fPIC -fvisibility=hidden -pthread)
 add_link_options(-fuse-ld=mold -pthread)
 
+# Told that this is C++20, the moc of Qt 6.4 reads on into <concepts> and fails there.
+set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
+
 if(VL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
