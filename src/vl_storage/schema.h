@@ -1,0 +1,13 @@
+#pragma once
+
+#include "vl_storage/sqlite.h"
+
+namespace vl {
+
+constexpr int kSchemaVersion = 7;
+
+// Creates the tables of a new database or brings an older one up to date. Either happens wholly
+// or not at all. Throws sqlite::Error.
+void migrateSchema(sqlite::Connection& db);
+
+}  // namespace vl

@@ -1,0 +1,129 @@
+#include "vl_storage/subtitle_repository.h"
+
+#include "vl_storage/vl_database.h"
+
+namespace vl {
+namespace {
+
+constexpr std::string_view kUpsertTrack = R"(
+    INSERT INTO subtitle_track
+        (id, media_ref_id, kind, language, offset_us, scale_factor, source_uri, display_name)
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?)
+    ON CONFLICT(id) DO UPDATE SET
+        media_ref_id = excluded.media_ref_id, kind = excluded.kind, language = excluded.language,
+        offset_us = excluded.offset_us, scale_factor = excluded.scale_factor,
+        source_uri = excluded.source_uri, display_name = excluded.display_name)";
+
+constexpr std::string_view kInsertCue = R"(
+    INSERT INTO cue (id, track_id, idx, start_us, end_us, raw_text, plain_text, actor, group_id)
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?))";
+
+constexpr std::string_view kDeleteCues = "DELETE FROM cue WHERE track_id = ?";
+
+SubtitleTrackKind kindFrom(std::int64_t stored)
+{
+    if (stored < 0 || stored > static_cast<int>(SubtitleTrackKind::Online))
+        throw sqlite::Error("unknown kind of subtitle track");
+    return static_cast<SubtitleTrackKind>(stored);
+}
+
+SubtitleTrack trackFrom(const sqlite::Row& row)
+{
+    return {.id = row.get<QString>("id"),
+            .mediaRefId = row.get<QString>("media_ref_id"),
+            .kind = kindFrom(row.get<std::int64_t>("kind")),
+            .language = row.get<QString>("language"),
+            .offset = row.get<Duration>("offset_us"),
+            .scaleFactor = row.get<double>("scale_factor"),
+            .sourceUri = row.optional<QString>("source_uri"),
+            .displayName = row.optional<QString>("display_name")};
+}
+
+Cue cueFrom(const sqlite::Row& row)
+{
+    return {.id = row.get<QString>("id"),
+            .index = row.get<int>("idx"),
+            .start = row.get<Duration>("start_us"),
+            .end = row.get<Duration>("end_us"),
+            .rawText = row.get<QString>("raw_text"),
+            .plainText = row.get<QString>("plain_text"),
+            .actor = row.optional<QString>("actor"),
+            .groupId = row.optional<QString>("group_id")};
+}
+
+}  // namespace
+
+Future<Result<>> SqliteSubtitleRepository::saveTrack(const SubtitleTrack& track)
+{
+    return database_.run("保存字幕轨", [=](sqlite::Connection& db) {
+        db.execute(kUpsertTrack, track.id, track.mediaRefId, static_cast<int>(track.kind),
+                   track.language, track.offset, track.scaleFactor, track.sourceUri,
+                   track.displayName);
+    });
+}
+
+Future<Result<std::vector<SubtitleTrack>>>
+SqliteSubtitleRepository::tracksFor(const QString& mediaRefId)
+{
+    return database_.run("读取字幕轨", [=](sqlite::Connection& db) {
+        return db.query("SELECT * FROM subtitle_track WHERE media_ref_id = ? ORDER BY rowid",
+                        trackFrom, mediaRefId);
+    });
+}
+
+Future<Result<>> SqliteSubtitleRepository::saveCues(const QString& trackId, std::vector<Cue> cues)
+{
+    return database_.run("保存字幕内容", [trackId, cues = std::move(cues)](sqlite::Connection& db) {
+        db.transaction([&] {
+            db.execute(kDeleteCues, trackId);
+            for (const Cue& cue : cues) {
+                db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end, cue.rawText,
+                           cue.plainText, cue.actor, cue.groupId);
+            }
+        });
+    });
+}
+
+Future<Result<std::vector<Cue>>> SqliteSubtitleRepository::loadCues(const QString& trackId)
+{
+    return database_.run("读取字幕内容", [=](sqlite::Connection& db) {
+        return db.query("SELECT * FROM cue WHERE track_id = ? ORDER BY idx", cueFrom, trackId);
+    });
+}
+
+Future<Result<>> SqliteSubtitleRepository::updateTrackCalibration(const QString& trackId,
+                                                                  Duration offset,
+                                                                  std::optional<double> scaleFactor)
+{
+    return database_.run("更新字幕校准", [=](sqlite::Connection& db) {
+        db.execute("UPDATE subtitle_track "
+                   "SET offset_us = ?, scale_factor = COALESCE(?, scale_factor) WHERE id = ?",
+                   offset, scaleFactor, trackId);
+    });
+}
+
+Future<Result<>> SqliteSubtitleRepository::setCueGroup(const QString& trackId,
+                                                       const QStringList& cueIds,
+                                                       const std::optional<QString>& groupId)
+{
+    return database_.run("更新整句分组", [=](sqlite::Connection& db) {
+        db.transaction([&] {
+            for (const QString& cueId : cueIds) {
+                db.execute("UPDATE cue SET group_id = ? WHERE track_id = ? AND id = ?", groupId,
+                           trackId, cueId);
+            }
+        });
+    });
+}
+
+Future<Result<>> SqliteSubtitleRepository::removeTrack(const QString& trackId)
+{
+    return database_.run("删除字幕轨", [=](sqlite::Connection& db) {
+        db.transaction([&] {
+            db.execute(kDeleteCues, trackId);
+            db.execute("DELETE FROM subtitle_track WHERE id = ?", trackId);
+        });
+    });
+}
+
+}  // namespace vl

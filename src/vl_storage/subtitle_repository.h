@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vl_async/future.h"
+#include "vl_core/entities/cue.h"
+#include "vl_core/entities/subtitle_track.h"
+
+#include <QStringList>
+
+namespace vl {
+
+class VlDatabase;
+
+// Subtitle tracks with their calibration and their cues. Changing what is not stored is no failure.
+class SqliteSubtitleRepository {
+public:
+    explicit SqliteSubtitleRepository(VlDatabase& database) : database_(database) {}
+
+    // Its media item must be stored. A known track keeps its place in `tracksFor`.
+    Future<Result<>> saveTrack(const SubtitleTrack& track);
+
+    // In the order in which they were first stored.
+    Future<Result<std::vector<SubtitleTrack>>> tracksFor(const QString& mediaRefId);
+
+    // Replaces the cues of a stored track. On failure the old ones stay.
+    Future<Result<>> saveCues(const QString& trackId, std::vector<Cue> cues);
+
+    Future<Result<std::vector<Cue>>> loadCues(const QString& trackId);
+
+    // Without `scaleFactor` the stored scale stays.
+    Future<Result<>> updateTrackCalibration(const QString& trackId, Duration offset,
+                                            std::optional<double> scaleFactor = {});
+
+    // Without `groupId` the cues leave their group.
+    Future<Result<>> setCueGroup(const QString& trackId, const QStringList& cueIds,
+                                 const std::optional<QString>& groupId);
+
+    Future<Result<>> removeTrack(const QString& trackId);
+
+private:
+    VlDatabase& database_;
+};
+
+}  // namespace vl

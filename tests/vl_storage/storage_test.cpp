@@ -1,0 +1,138 @@
+#include "support/test.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+constexpr const char* kVersionOne = R"(
+    CREATE TABLE media_ref (id TEXT PRIMARY KEY);
+    CREATE TABLE subtitle_track (id TEXT PRIMARY KEY);
+    CREATE TABLE cue (id TEXT PRIMARY KEY);
+    CREATE TABLE word_card (id, lemma, lang, mastery, created_at_us, reviewed_at_us, note,
+                            review_count);
+    CREATE TABLE card_context (id, word_card_id, media_ref_id, cue_text, start_us, end_us,
+                               thumbnail_path, translation_json);
+    INSERT INTO word_card VALUES ('c', 'apple', 'en', 0, 5, NULL, NULL, 0);
+    INSERT INTO card_context VALUES (1, 'c', 'm', 'an apple', 1, 2, NULL, NULL);
+    PRAGMA user_version = 1;)";
+
+class Storage : public testing::Test {
+protected:
+    void open() { storage = must(await(SqliteLocalStorage::openAt(folder.path()))); }
+
+    QByteArray sql(const QString& statements)
+    {
+        return runTool("sqlite3", {folder.path("vantrel.sqlite"), statements}).simplified();
+    }
+
+    TempFolder folder;
+    std::unique_ptr<SqliteLocalStorage> storage;
+};
+
+TEST_F(Storage, ANewFileIsVersionSevenAndKeepsWritesIssuedBeforeClosing)
+{
+    open();
+    storage->settings().write("key", "first");
+    storage->settings().write("key", "");
+    EXPECT_THAT(await(storage->close()), IsOk());
+    EXPECT_THAT(await(storage->settings().read("key")), FailsWith("读取设置失败"));
+    EXPECT_EQ(sql("PRAGMA user_version; PRAGMA journal_mode; SELECT quote(value) FROM app_setting"),
+              "7 wal ''");
+}
+
+TEST_F(Storage, AnOlderFileIsUpgradedWithItsRows)
+{
+    sql(kVersionOne);
+    open();
+    const auto cards = must(await(storage->vocabulary().all()));
+    ASSERT_THAT(cards, SizeIs(1));
+    EXPECT_EQ(cards[0].contexts.at(0).cueText, "an apple");
+    EXPECT_EQ(sql("PRAGMA user_version; SELECT mastery FROM word_card; SELECT group_id FROM cue;"
+                  "SELECT count(*) FROM media_source_hint"),
+              "7 1 0");
+}
+
+TEST_F(Storage, AFailedUpgradeChangesNothing)
+{
+    sql(QString(kVersionOne)
+        + "CREATE TRIGGER refuse BEFORE UPDATE ON word_card "
+          "BEGIN SELECT RAISE(ABORT, 'no'); END;");
+    EXPECT_THAT(await(SqliteLocalStorage::openAt(folder.path())), FailsWith("打开本地库失败"));
+    EXPECT_EQ(sql("PRAGMA user_version; SELECT name FROM pragma_table_info('cue')"), "1 id");
+}
+
+TEST_F(Storage, MediaAreListedNewestFirstAndKeepTheirBookmark)
+{
+    open();
+    auto& media = storage->mediaRefs();
+    media.upsert({.id = "never"});
+    media.upsert({.id = "new", .duration = 5s, .bookmark = "mark"});
+    media.upsert({.id = "old", .openedAt = Timestamp(1s)});
+    media.upsert({.id = "new", .displayName = "片", .openedAt = Timestamp(2s)});
+    EXPECT_THAT(must(await(media.recents(2))),
+                ElementsAre(MediaRef{.id = "new",
+                                     .displayName = "片",
+                                     .bookmark = "mark",
+                                     .openedAt = Timestamp(2s)},
+                            MediaRef{.id = "old", .openedAt = Timestamp(1s)}));
+
+    const MediaSourceHint hint{.uri = "https://a.test/v", .referer = "r", .savedAt = Timestamp(3s)};
+    media.saveSourceHint("new", hint);
+    EXPECT_EQ(must(await(media.sourceHintOf("new"))), hint);
+    EXPECT_THAT(await(storage->progress().savePosition("unknown", 1s)),
+                FailsWith("保存播放进度失败"));
+}
+
+TEST_F(Storage, CuesAreReplacedWhollyOrNotAtAll)
+{
+    open();
+    auto& subtitles = storage->subtitles();
+    SubtitleTrack track{.id = "t", .mediaRefId = "m", .scaleFactor = 1.25, .sourceUri = "/a.srt"};
+    Cue cue{.id = "t_0", .start = 1s, .end = 2s, .rawText = "<i>a</i>", .plainText = "a"};
+    storage->mediaRefs().upsert({.id = "m"});
+    subtitles.saveTrack(track);
+    subtitles.saveCues("t", {cue});
+    EXPECT_THAT(await(subtitles.saveCues("t", {{.id = "x"}, {.id = "x"}})),
+                FailsWith("保存字幕内容失败"));
+
+    subtitles.setCueGroup("t", {"t_0"}, cue.groupId = "g");
+    subtitles.updateTrackCalibration("t", track.offset = -2s);
+    EXPECT_THAT(must(await(subtitles.loadCues("t"))), ElementsAre(cue));
+    EXPECT_THAT(must(await(subtitles.tracksFor("m"))), ElementsAre(track));
+
+    sql("UPDATE subtitle_track SET kind = 4");
+    EXPECT_THAT(await(subtitles.tracksFor("m")), FailsWith("读取字幕轨失败"));
+    subtitles.removeTrack("t");
+    EXPECT_THAT(must(await(subtitles.loadCues("t"))), IsEmpty());
+}
+
+TEST_F(Storage, TheBookIsWatchedAndALemmaIsUniqueInItsLanguage)
+{
+    open();
+    auto& vocabulary = storage->vocabulary();
+    QObject watcher;
+    std::vector<std::vector<WordCard>> books;
+    vocabulary.watchAll(&watcher, [&](const auto& book) { books.push_back(book); });
+
+    const WordCard card{.id = "c",
+                        .lemma = "Apple",
+                        .language = "en",
+                        .contexts = {{.mediaRefId = "m", .start = 9s, .audioPath = "/clip"},
+                                     {.mediaRefId = "m", .start = 1s}}};
+    must(await(vocabulary.save(card)));
+    EXPECT_THAT(await(vocabulary.save({.id = "d", .lemma = "APPLE", .language = "en"})),
+                FailsWith("保存词条失败"));
+    EXPECT_EQ(must(await(vocabulary.findByLemma("apple"))), card);
+    vocabulary.remove("c");
+
+    ASSERT_TRUE(eventually([&] { return books.size() == 3; }));
+    EXPECT_THAT(books, ElementsAre(IsEmpty(), ElementsAre(card), IsEmpty()));
+    EXPECT_EQ(sql("SELECT count(*) FROM card_context"), "0");
+}
+
+}  // namespace
+}  // namespace vl::test
