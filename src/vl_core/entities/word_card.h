@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_core/time.h"
+#include "vl_core/vocabulary_kind.h"
 
 #include <QString>
 
@@ -43,6 +44,8 @@ struct WordCard {
     int reviewCount = 0;
     std::optional<Timestamp> reviewedAt;
     Timestamp createdAt{};
+
+    VocabularyKind kind() const { return classifyVocabularyText(lemma); }
 
     bool operator==(const WordCard&) const = default;
 };
