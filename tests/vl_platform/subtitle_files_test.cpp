@@ -1,0 +1,67 @@
+#include "support/test.h"
+#include "vl_platform/charset_decoding.h"
+#include "vl_platform/local_file_system_access.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(SubtitleFiles, AreRecognisedAndRewrittenInTheirOwnEncoding)
+{
+    struct Case {
+        QString label;
+        QString charset;
+        QString text;
+    };
+    const Case cases[] = {
+        {"UTF-8", "UTF-8", "你好 😀"},
+        {"UTF-8 (BOM)", "UTF-8", "你好"},
+        {"UTF-16 LE", "UTF-16LE", "你好 😀"},
+        {"UTF-16 BE", "UTF-16BE", "你好"},
+        {"GB18030", "GB18030", "我们一起学习语言，好吗？"},
+        {"BIG5", "BIG5", "我們一起學習語言，好嗎？"},
+        {"Latin-1", "ISO-8859-1", "déjà vu, café"},
+    };
+    const TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        const auto encoded = [&](const QString& text) {
+            return *PlatformCharsetEncoder::encode(c.charset, text);
+        };
+        const QString mark = c.label.contains("BOM") || c.label.contains("16")
+                                 ? QString(QChar::ByteOrderMark)
+                                 : QString();
+        const QString path = folder.write("a.srt", encoded(mark + c.text + "\r\n"));
+        const SubtitleText read = must(SubtitleTextReader::read(path));
+        EXPECT_EQ(read.encoding, c.label);
+        EXPECT_EQ(read.text, c.text + "\r\n");
+
+        must(await(LocalFileSystemAccess::overwriteTextKeepingEncoding("1\n" + c.text, path)));
+        EXPECT_EQ(contentOf(path), encoded(mark + "1\r\n" + c.text));
+    }
+}
+
+TEST(SubtitleFiles, AnEditThatTheEncodingCannotHoldLeavesTheFile)
+{
+    const TempFolder folder;
+    const QString path = folder.write("a.srt", "caf\xE9");
+    EXPECT_THAT(await(LocalFileSystemAccess::overwriteTextKeepingEncoding("咖啡", path)),
+                FailsWith("原字幕是 Latin-1 编码，正文包含它无法表示的字符；请另存为 .srt"));
+    EXPECT_EQ(contentOf(path), "caf\xE9");
+    EXPECT_THAT(await(LocalFileSystemAccess::overwriteTextKeepingEncoding("", path + "x")),
+                FailsWith("原字幕文件已不存在"));
+    EXPECT_THAT(SubtitleTextReader::read(folder.write("empty.srt", "")), FailsWith("字幕文件为空"));
+}
+
+TEST(SubtitleFiles, SidecarsShareTheBaseNameAndHaveAnEndingInAnyCase)
+{
+    const TempFolder folder;
+    for (const char* name : {"a [1].b.ass", "a [1].b.SRT", "a [1].b.en.srt", "a [1].srt"})
+        folder.write(name, "x");
+    EXPECT_THAT(await(LocalFileSystemAccess::findSidecarSubtitles(folder.path("a [1].b.mkv"))),
+                ElementsAre(folder.path("a [1].b.SRT"), folder.path("a [1].b.ass")));
+}
+
+}  // namespace
+}  // namespace vl::test
