@@ -1,0 +1,50 @@
+#include "vantrel_player/app/app_services.h"
+
+#include "vantrel_player/app/paths_migration.h"
+#include "vantrel_player/app/reports/error_reporting.h"
+#include "vl_async/worker.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+namespace vl {
+
+AppServices::AppServices(AppPathChooser pathChooser)
+    : fileAccess(std::move(pathChooser)),
+      paths(AppPaths::inDocuments(LocalFileSystemAccess::documentsDirectory()))
+{}
+
+AppServices::~AppServices() = default;
+
+Task<Result<std::unique_ptr<AppServices>>> AppServices::start(AppPathChooser pathChooser)
+{
+    std::unique_ptr<AppServices> services(new AppServices(std::move(pathChooser)));
+    if (const auto opened = co_await services->openStorage(); !opened)
+        co_return Err(opened.error());
+    co_await attachInstallId(&services->storage->settings());
+    co_await services->buildServices();
+    co_return services;
+}
+
+Task<Result<>> AppServices::openStorage()
+{
+    const PathsMigration migration(LocalFileSystemAccess::documentsDirectory());
+    if ((co_await runOnWorker([migration] { return migration.run(); })).blocked)
+        co_return Err(StorageFailure("本地库搬不过去，为免覆盖旧数据已停下"));
+    auto opened = co_await SqliteLocalStorage::openAt(paths.root);
+    if (!opened)
+        co_return Err(opened.error());
+    storage = std::move(*opened);
+    co_return Ok();
+}
+
+Task<> AppServices::buildServices()
+{
+    co_return;
+}
+
+Task<> AppServices::dispose()
+{
+    background_.cancel();
+    co_await storage->close();
+}
+
+}  // namespace vl

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vantrel_player/app/app_paths.h"
+#include "vl_async/scope.h"
+#include "vl_platform/local_file_system_access.h"
+
+#include <memory>
+
+namespace vl {
+
+class SqliteLocalStorage;
+
+// The service graph: every long-lived service, built once per run and owned by the bootstrap.
+// Screens receive it through their constructors and never outlive it. A service may use those
+// declared above it.
+class AppServices {
+public:
+    // Fails only when the user's data cannot be reached; a service that lacks something degrades.
+    static Task<Result<std::unique_ptr<AppServices>>> start(AppPathChooser pathChooser);
+
+    ~AppServices();
+
+    // Lets pending writes finish and closes the services. Nothing is used afterwards.
+    Task<> dispose();
+
+    const LocalFileSystemAccess fileAccess;
+    const AppPaths paths;
+    std::unique_ptr<SqliteLocalStorage> storage;
+
+private:
+    explicit AppServices(AppPathChooser pathChooser);
+
+    Task<Result<>> openStorage();
+    Task<> buildServices();
+
+    Scope background_;
+};
+
+}  // namespace vl
