@@ -21,6 +21,8 @@ void isolateIn(const QString& home)
                                  "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(variable);
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("VL_AUDIO_OUTPUT", "null");
+    qputenv("VL_VIDEO_RENDERER", "software");
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

@@ -1,0 +1,210 @@
+#include "support/media.h"
+#include "support/test.h"
+#include "vl_media/engine/mpv_playback_adapter.h"
+#include "vl_media/video/video_surface.h"
+#include "vl_platform/folders.h"
+
+namespace vl {
+namespace {
+
+using namespace test;
+
+class Playback : public testing::Test {
+protected:
+    Playback()
+    {
+        auto video = std::make_unique<VideoOutput>();
+        auto made = must(MpvPlayer::create(MpvPlaybackAdapter::setupFor(*video)));
+        player = made.get();
+        engine = std::make_unique<MpvPlaybackAdapter>(std::move(video), std::move(made));
+        QObject::connect(engine.get(), &PlaybackEngine::state,
+                         [this](const PlaybackState& state) { states.push_back(state); });
+    }
+
+    void open(const QString& address, PlaybackEngine::OpenOptions options = {})
+    {
+        must(await(engine->open(address, std::move(options))));
+        ASSERT_TRUE(eventually([&] { return now().duration > 0s && player->status().position; }));
+    }
+
+    PlaybackState now() const { return engine->snapshot(); }
+    QString property(const QString& name) { return await(player->get(name)); }
+
+    bool becomes(const QString& name, const QString& value)
+    {
+        return eventually([&] { return property(name) == value; });
+    }
+
+    TempFolder folder;
+    std::vector<PlaybackState> states;
+    MpvPlayer* player;
+    std::unique_ptr<PlaybackEngine> engine;
+};
+
+TEST_F(Playback, OpensPausedAtTheStartPlaysToTheEndAndBeginsAgain)
+{
+    open(makeVideo(folder, "-a: b.mp4", {.seconds = 4}), {.start = 3s});
+    EXPECT_FALSE(now().playing);
+    EXPECT_NEAR(toSeconds(now().position), 3, 0.11);
+    EXPECT_EQ(now().videoTracks.at(0).width, 160);
+
+    must(await(engine->play()));
+    ASSERT_TRUE(eventually([&] { return !now().playing; }));
+    EXPECT_GT(now().position, 3500ms);
+    EXPECT_FALSE(now().buffering);
+
+    must(await(engine->play()));
+    ASSERT_TRUE(eventually([&] { return now().position > 0s && now().position < 3s; }));
+    must(await(engine->pause()));
+    EXPECT_EQ(property("pause"), "yes");
+    EXPECT_FALSE(now().playing || now().buffering || now().error);
+}
+
+TEST_F(Playback, ASeekReportsASteadyPositionEvenBeforeTheMediumIsReady)
+{
+    engine->open(makeVideo(folder, "a.mkv", {.seconds = 60}), {});
+    engine->play();
+    for (const Duration target : {40s, 10s}) {
+        must(await(engine->seek(target)));
+        states.clear();
+        ASSERT_TRUE(eventually([&] { return now().position > target + 500ms; }));
+        for (const PlaybackState& state : states)
+            EXPECT_NEAR(toSeconds(state.position - target), 2, 2.25);
+    }
+}
+
+TEST_F(Playback, ALoopWrapsOverItsWholeLengthOnVideoAndOnAudioAlone)
+{
+    must(await(engine->setDesync()));
+    for (const QString& medium : {makeVideo(folder, "a.mp4"), makeTone(folder, "a.mp3", 6s)}) {
+        open(medium, {.start = 1s});
+        must(await(engine->setLoopRange(LoopRange{1s, 3s})));
+        std::vector<Duration> wrappedAt;
+        Duration last = 1s;
+        const QObject listener;
+        QObject::connect(engine.get(), &PlaybackEngine::state, &listener, [&](const auto& state) {
+            EXPECT_GE(state.position, 1s);
+            EXPECT_LT(state.position, 3s);
+            if (state.position < last - 250ms)
+                wrappedAt.push_back(last);
+            last = state.position;
+        });
+        engine->play();
+        ASSERT_TRUE(eventually([&] { return wrappedAt.size() >= 2; }));
+        EXPECT_THAT(wrappedAt, testing::Each(testing::Gt(2s)));
+    }
+}
+
+TEST_F(Playback, ThePictureRunsFreeOnlyWhileALoopPlaysInDesyncMode)
+{
+    open(makeVideo(folder, "a.mp4", {.seconds = 60, .audio = {}}));
+    engine->play();
+    engine->setLoopRange(LoopRange{0s, 50s});
+    EXPECT_EQ(property("video-sync"), "audio");
+    must(await(engine->setDesync()));
+    EXPECT_EQ(property("video-sync"), "desync");
+    engine->setLoopRange(std::nullopt);
+    EXPECT_EQ(property("video-sync"), "audio");
+
+    open(makeVideo(folder, "b.mp4", {.seconds = 60}));
+    engine->setLoopRange(LoopRange{0s, 50s});
+    engine->play();
+    EXPECT_EQ(property("video-sync"), "audio");
+    EXPECT_TRUE(becomes("video-sync", "desync"));
+}
+
+TEST_F(Playback, SettingsReachThePlayerAndOnlyTheTracksEndWithTheMedium)
+{
+    const QString film = makeVideo(folder, "a.mkv", {.audio = {{440, "eng"}, {880, "jpn"}}});
+    open(film, {.externalAudio = makeTone(folder, "x:y,z.wav", 6s)});
+    ASSERT_EQ(now().audioTracks.size(), 3);
+    EXPECT_EQ(now().audioTracks[1].language, "jpn");
+
+    must(await(engine->setAudioTrack("2")));
+    must(await(engine->setVideoTrack("1")));
+    must(await(engine->setAudioDelay(-125ms)));
+    must(await(engine->setRate(1.5)));
+    must(await(engine->setVolume(7)));
+    EXPECT_EQ(now().selectedAudioTrackId, "2");
+    EXPECT_EQ(property("current-tracks/audio/lang"), "jpn");
+    EXPECT_EQ(property("volume").toDouble(), 100);
+
+    open(film);
+    EXPECT_EQ(now().audioTracks.size(), 2);
+    EXPECT_FALSE(now().selectedAudioTrackId);
+    EXPECT_EQ(property("current-tracks/audio/lang"), "eng");
+    EXPECT_EQ(property("audio-delay").toDouble(), -0.125);
+    EXPECT_EQ(property("speed").toDouble(), now().rate);
+}
+
+TEST_F(Playback, RefusesWhatMakesNoSenseAndEverythingOnceDisposed)
+{
+    EXPECT_THAT(await(engine->seek(-1us)), FailsWith("跳转位置不能为负"));
+    EXPECT_THAT(await(engine->seek(1s)), FailsWith("跳转失败"));
+    EXPECT_THAT(await(engine->setRate(0)), FailsWith("播放速率必须大于 0"));
+    EXPECT_THAT(await(engine->setLoopRange(LoopRange{1s, 1s})), FailsWith("B 点必须晚于 A 点"));
+    EXPECT_THAT(await(engine->setAudioTrack("9")), FailsWith("找不到音轨 #9"));
+    EXPECT_THAT(await(engine->screenshot()), FailsWith("当前没有可截取的画面"));
+
+    await(engine->dispose());
+    await(engine->dispose());
+    states.clear();
+    EXPECT_THAT(await(engine->open("a.mp4", {})), FailsWith("播放器已释放"));
+    EXPECT_THAT(await(engine->play()), FailsWith("播放器已释放"));
+    EXPECT_TRUE(states.empty());
+}
+
+TEST_F(Playback, AnUnreadableFileIsAnErrorThatTheNextOpenClears)
+{
+    const QString film = makeVideo(folder, "a.mp4");
+    for (const QString& path : {folder.path("missing.mp4"), folder.write("text.mp4", "no film"),
+                                folder.write("cut.mp4", contentOf(film).left(2000))}) {
+        must(await(engine->open(path, {})));
+        EXPECT_TRUE(eventually([&] { return now().error && player->status().failed; }));
+    }
+    open(film);
+    EXPECT_FALSE(now().error);
+}
+
+TEST_F(Playback, TheSurfaceAndScreenshotsShowTheFrameUprightAndFitted)
+{
+    const QString wide = makeVideo(folder, "wide.mp4");
+    ffmpeg({"-i", wide, "-c", "copy", "-metadata:s:v", "rotate=90", folder.path("tall.mp4")});
+    const std::unique_ptr<VideoSurface> surface(engine->videoSurface(nullptr));
+    surface->resize(320, 320);
+    for (const auto& [path, place] : {std::pair{wide, QRect(0, 70, 320, 180)},
+                                      {folder.path("tall.mp4"), QRect(70, 0, 180, 320)}}) {
+        open(path, {.start = 4s});
+        surface->show();
+        ASSERT_TRUE(eventually([&] { return secondShownBy(surface->picture()) == 4; }));
+        EXPECT_EQ(surface->pictureRect(), place);
+        const QImage painted = surface->grab().toImage();
+        EXPECT_EQ(secondShownBy(painted), 4);
+        EXPECT_EQ(painted.pixel(5, 5), qRgb(0, 0, 0));
+
+        EXPECT_EQ(secondShownBy(must(await(engine->screenshot()))), 4);
+        EXPECT_EQ(QImage::fromData(must(await(engine->screenshotPng()))).size(), place.size() / 2);
+    }
+    engine.reset();
+    surface->resize(100, 100);
+    EXPECT_EQ(secondShownBy(surface->grab().toImage()), 4);
+}
+
+TEST(PlaybackLifetime, EnginesComeAndGoInTheMiddleOfAnOpen)
+{
+    const TempFolder folder;
+    const QString film = makeVideo(folder, "a.mp4");
+    for (int round = 0; round < 12; ++round) {
+        const auto engine = must(MpvPlaybackAdapter::create());
+        const Future<Result<>> opened = engine->open(film, {});
+        engine->play();
+        if (round % 3 > 0)
+            must(await(opened));
+        if (round % 3 > 1)
+            await(engine->dispose());
+    }
+    EXPECT_TRUE(QDir(privateTemporaryFolder()).isEmpty());
+}
+
+}  // namespace
+}  // namespace vl
