@@ -14,6 +14,8 @@ add_compile_options(
     -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wimplicit-fallthrough -Werror
     -Wno-missing-designated-field-initializers
     -fPIC -fvisibility=hidden -pthread)
+# libstdc++ 12 trips over a deprecation of its own in std::stable_sort.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=mold -pthread)
 
 # Told that this is C++20, the moc of Qt 6.4 reads on into <concepts> and fails there.

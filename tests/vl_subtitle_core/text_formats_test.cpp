@@ -1,0 +1,131 @@
+#include "cue_summary.h"
+#include "support/test.h"
+#include "vl_subtitle_core/srt_serializer.h"
+#include "vl_subtitle_core/subtitle_clock.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+
+Result<SubtitleParseReport> parse(const QString& text)
+{
+    return SubtitleParser::forSource(text).parse(text, "T");
+}
+
+TEST(SubtitleFormat, IsDecidedByContent)
+{
+    const std::pair<QString, SubtitleFormat> cases[] = {
+        {QString(QChar::ByteOrderMark) + " \nWEBVTT", SubtitleFormat::WebVtt},
+        {"webvtt", SubtitleFormat::Srt},
+        {"x [Script Info]", SubtitleFormat::Ass},
+        {" Dialogue: 0", SubtitleFormat::Ass},
+        {"x\rDialogue: 0", SubtitleFormat::Ass},
+        {"x\n Dialogue: 0", SubtitleFormat::Srt},
+    };
+    for (const auto& [text, format] : cases)
+        EXPECT_EQ(SubtitleParser::detectFormat(text), format) << text.toStdString();
+}
+
+TEST(SrtParser, ReadsRoughFilesAndCountsBrokenBlocks)
+{
+    const auto report = must(parse("7\r\n00:00:05,000 --> 00:00:04,000 X1:100\r\n backwards \r\n"
+                                   "again\r\n \t\r\n\r\n"
+                                   "0:00:01.5-->0:75:02.2599\rno number\r\r"
+                                   "8\n\n"
+                                   "9\n00:00:06,000 --> 00:00:07,000\n\n"
+                                   "10\n00:00:06,0000 --> 00:00:07,000\nlong fraction\n\n"
+                                   "0x1F\n00:00:08,000 --> 00:00:09,000\n<i></i>"));
+    EXPECT_THAT(summaryOf(report),
+                ElementsAre("1500-4502259 no number", "5000-4000 backwards\nagain", "8000-9000 "));
+    EXPECT_EQ(report.skipped, 3);
+    EXPECT_EQ(report.cues[1].id, "T_1");
+    EXPECT_EQ(report.cues[1].index, 1);
+    EXPECT_EQ(report.cues[1].rawText, " backwards \nagain");
+}
+
+TEST(SrtParser, StripsMarkup)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"<i>Tom &amp; Jerry</i>{\\an8}", "Tom & Jerry"},   {"a<BR />b<br>c", "a\nb\nc"},
+        {"&amp;lt; &quot;x&#39;&nbsp;&gt;", "&lt; \"x' >"}, {"a{b\nc}d<>e < f {", "ade < f {"},
+        {"  a\t\tb \n\u3000c\u00a0 d", "a b\nc d"},
+    };
+    for (const auto& [raw, plain] : cases)
+        EXPECT_EQ(must(parse("00:00:01,000 --> 00:00:02,000\n" + raw)).cues[0].plainText, plain);
+}
+
+TEST(VttParser, ReadsCuesAndPassesOverOtherBlocks)
+{
+    const auto report = must(parse("WEBVTT\n00:00.000 --> 00:01.000\npart of the header\n\n"
+                                   "Note to self\n00:00.000 --> 00:01.000\na comment\n\n"
+                                   "intro\n00:01.000 --> 00:02.000 align:start\n"
+                                   "<v.loud Ann >Hello</v> <v Bob>there\n\n"
+                                   "00:02.50 --> 00:03.000\nno timing\n\n"
+                                   "00:04.000 --> 00:04.000\nno length\n\n"
+                                   "00:05.000 --> 00:06.000\n\n"
+                                   "1:00:00,000 --> 1:00:01,000\n"
+                                   "<v><c.yellow>Hi</c> <00:00:01.500>{x}<>&amp;lt;"));
+    EXPECT_THAT(summaryOf(report),
+                ElementsAre("1000-2000 Ann: Hello there", "3600000-3601000 Hi {x}<><"));
+    EXPECT_EQ(report.skipped, 2);
+}
+
+TEST(AssParser, ReadsDialogueByTheColumnsInForce)
+{
+    const auto report = must(parse(R"([Script Info]
+Dialogue: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,outside the events
+[EVENTS]
+Dialogue: 0,0:00:01.,0:00:03.50,Default, Bob ,0,0,0,,Hello, world{\i1}!\NBye\hnow
+Comment: 0,0:00:01.00,0:00:03.50,Default,,0,0,0,,a comment
+Format: Text, End, Start
+Format: Layer, Text
+dialogue: {\pos(1)},0:00:05.5009,0:00:04.05
+Dialogue: same,0:00:05.00,0:00:05.00
+Dialogue: too large,9999999999999999:00:00.00,0:00:05.00
+Dialogue:  ,0:00:06.00,0:00:05.00
+Dialogue: too few,0:00:06.00
+)"));
+    EXPECT_THAT(summaryOf(report),
+                ElementsAre("1000-3500 Bob: Hello, world!\nBye now", "4050-5500 "));
+    EXPECT_EQ(report.cues[0].rawText, R"(Hello, world{\i1}!\NBye\hnow)");
+    EXPECT_EQ(report.skipped, 4);
+}
+
+TEST(SubtitleParser, SaysWhyNothingWasUsable)
+{
+    EXPECT_THAT(parse(" \n\n"), FailsWith("SRT 解析失败：没有可用的字幕块"));
+    EXPECT_THAT(parse("a\n\nb"), FailsWith("SRT 解析失败：没有可用的字幕块（跳过 2 个异常块）"));
+    EXPECT_THAT(parse("WEBVTT\n\n00:01.000 --> 00:01.000\nx"),
+                FailsWith("WebVTT 解析失败：没有可用的字幕块（跳过 1 个异常块）"));
+    EXPECT_THAT(parse("[Events]\nDialogue: x"),
+                FailsWith("ASS 解析失败：没有可用的 Dialogue（跳过 1 条异常行）"));
+}
+
+TEST(SubtitleClock, ReadsWhatItWritesAndRefusesTheRest)
+{
+    for (const QString text : {"1:02:03.004", " 01:02:03,004 ", "62:03.004", "3723.004"})
+        EXPECT_EQ(parseSubtitleClock(text), 1h + 2min + 3004ms) << text.toStdString();
+    EXPECT_EQ(parseSubtitleClock("61.25"), 61250ms);
+    for (const QString text :
+         {"", "1:60:00", "1:00:60", "0:61", "-1", "+1", "1.", ".5", "1.2345", "1.2.3", "1:2:3:4",
+          "1 :30", "a:00", "１", "9223372036854775807", "99999999999999999999:00"})
+        EXPECT_EQ(parseSubtitleClock(text), std::nullopt) << text.toStdString();
+    EXPECT_EQ(formatSubtitleClock(100h + 999900us), "100:00:00.999");
+    EXPECT_EQ(formatSubtitleClock(-1500ms), "-00:00:01.500");
+}
+
+TEST(SerializeSrt, NumbersTheWritableCues)
+{
+    const Cue cues[] = {
+        {.start = 1s, .end = 2500ms, .rawText = "<i>Hi</i>", .plainText = " Hi\nthere "},
+        {.start = 3s, .end = 4s, .plainText = " "},
+        {.start = 5s, .end = 5s, .plainText = "no length"},
+        {.start = 3723004500us, .end = 2h, .plainText = "Bye."},
+    };
+    EXPECT_EQ(serializeSrt(cues), "1\n00:00:01,000 --> 00:00:02,500\nHi\nthere\n\n"
+                                  "2\n01:02:03,004 --> 02:00:00,000\nBye.\n\n");
+}
+
+}  // namespace
+}  // namespace vl::test
