@@ -20,6 +20,8 @@ add_link_options(-fuse-ld=mold -pthread)
 
 # Told that this is C++20, the moc of Qt 6.4 reads on into <concepts> and fails there.
 set(CMAKE_AUTOMOC_COMPILER_PREDEFINES OFF)
+# Nor can it read <chrono> when that comes before any Qt header.
+set(CMAKE_AUTOMOC_MOC_OPTIONS -D_GLIBCXX_CHRONO)
 
 if(VL_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined

@@ -1,0 +1,165 @@
+#include "vl_design/theme.h"
+
+#include "vl_design/painting.h"
+#include "vl_design/tooltips.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+#include <cmath>
+
+namespace vl {
+namespace {
+
+// What Qt's own widgets still draw: thin scroll bars that float over the content.
+class DarkStyle : public QProxyStyle {
+public:
+    DarkStyle() : QProxyStyle("Fusion") {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override
+    {
+        switch (hint) {
+        case SH_ScrollBar_Transient:
+        case SH_ScrollBar_LeftClickAbsolutePosition:
+            return 1;
+        case SH_ScrollBar_ContextMenu:
+        case SH_ToolTip_FallAsleepDelay:
+            return 0;
+        case SH_ToolTip_WakeUpDelay:
+            return int(Tooltips::kShowDelay.count());
+        case SH_LineEdit_PasswordCharacter:
+            return u'•';
+        default:
+            return QProxyStyle::styleHint(hint, option, widget, answer);
+        }
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+        case PM_ScrollView_ScrollBarOverlap:
+            return 10;
+        case PM_ScrollBarSliderMin:
+            return 36;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override
+    {
+        if (control != CC_ScrollBar)
+            return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const bool lively = option->state & (State_MouseOver | State_Sunken);
+        const int inset = lively ? 2 : 3;
+        const QRect handle = subControlRect(control, option, SC_ScrollBarSlider, widget);
+        paintBox(*painter, handle.adjusted(inset, inset, -inset, -inset),
+                 {.color = withOpacity(VlTheme::kWhite, lively ? 0.38 : 0.2),
+                  .radius = VlTheme::kRadiusPill});
+    }
+};
+
+}  // namespace
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return color;
+}
+
+QColor mixed(const QColor& from, const QColor& to, double amount)
+{
+    const double fromShare = from.alphaF() * (1 - amount);
+    const double toShare = to.alphaF() * amount;
+    const double alpha = fromShare + toShare;
+    if (alpha <= 0)
+        return VlTheme::kTransparent;
+    const auto channel = [&](int a, int b) {
+        return qRound((a * fromShare + b * toShare) / alpha);
+    };
+    return withOpacity({channel(from.red(), to.red()), channel(from.green(), to.green()),
+                        channel(from.blue(), to.blue())},
+                       alpha);
+}
+
+QPalette VlTheme::dark()
+{
+    QPalette palette(kRaised, kBackground);
+    palette.setColor(QPalette::Base, kSurface);
+    palette.setColor(QPalette::AlternateBase, kRaised);
+    palette.setColor(QPalette::Highlight, mixed(kSurface, kPrimary, 0.5));
+    palette.setColor(QPalette::Link, kPrimary);
+    for (const auto role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText}) {
+        palette.setColor(role, kText);
+        palette.setColor(QPalette::Disabled, role, kTextMuted);
+    }
+    palette.setColor(QPalette::PlaceholderText, kTextMuted);
+    return palette;
+}
+
+void VlTheme::install()
+{
+    if (qApp->findChild<Tooltips*>({}, Qt::FindDirectChildrenOnly))
+        return;
+    QApplication::setStyle(new DarkStyle);
+    QApplication::setPalette(dark());
+    QApplication::setFont(TextStyle().font());
+    qApp->installEventFilter(new Tooltips(qApp));
+}
+
+TextStyle VlTheme::title()
+{
+    return {.size = 17, .weight = 600};
+}
+
+TextStyle VlTheme::caption()
+{
+    return {.size = 11, .color = kTextMuted};
+}
+
+TextStyle VlTheme::subtitle(double size, bool dimmed)
+{
+    return {.size = size,
+            .weight = 500,
+            .color = dimmed ? kTextSecondary : kText,
+            .lineHeight = 1.35,
+            .shadow = TextShadow{withOpacity(kBlack, 0.8), {0, 1}, 8}};
+}
+
+TextStyle VlTheme::reading(double size)
+{
+    return {.size = size, .weight = 500, .lineHeight = 1.55};
+}
+
+QFont TextStyle::font() const
+{
+    static const QStringList kFamilies{"NotoSansSC",  "Microsoft YaHei UI", "Microsoft YaHei",
+                                       "PingFang SC", "Hiragino Sans GB",   "Noto Sans CJK SC",
+                                       "Noto Sans SC"};
+    QFont font(kFamilies);
+    font.setPixelSize(std::max(1, qRound(size)));
+    font.setWeight(QFont::Weight(weight));
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+int TextStyle::linePixels() const
+{
+    return qRound(size * lineHeight);
+}
+
+int TextStyle::widthOf(const QString& text) const
+{
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+}
+
+}  // namespace vl
