@@ -1,3 +1,5 @@
+#include "support/desktop.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -36,6 +38,11 @@ int main(int argc, char** argv)
 
     const QTemporaryDir home(QDir::tempPath() + "/vl-test-XXXXXX");
     isolateIn(home.path());
+    std::optional<vl::test::Desktop> desktop;
+    if (vl::test::Desktop::isUsedForWholeProgram()) {
+        desktop.emplace();
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    }
     const QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     const int status = RUN_ALL_TESTS();

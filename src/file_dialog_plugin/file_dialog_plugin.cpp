@@ -1,0 +1,94 @@
+#include "file_dialog_plugin/file_dialog_plugin.h"
+
+#include <QFileDialog>
+
+#include <list>
+
+namespace vl {
+namespace {
+
+struct DialogRequest {
+    bool save = false;
+    QStringList extensions;
+    QString suggestedName;
+    QString label;
+};
+
+QString stringOf(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+DialogRequest requestFrom(const QVariantMap& arguments)
+{
+    DialogRequest request{.save = stringOf(arguments["mode"]) == "save",
+                          .suggestedName = stringOf(arguments["suggestedName"]),
+                          .label = stringOf(arguments["label"])};
+    if (arguments["extensions"].typeId() == QMetaType::QVariantList) {
+        for (const QVariant& item : arguments["extensions"].toList())
+            request.extensions.append(stringOf(item));
+        request.extensions.removeAll(QString());
+    }
+    return request;
+}
+
+void configure(QFileDialog& dialog, const DialogRequest& request)
+{
+    // Unlike a desktop's own dialog, this one matches endings in any letter case.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.resize(820, 520);
+    if (!request.extensions.isEmpty()) {
+        dialog.setNameFilter((request.label.isEmpty() ? "允许的文件" : request.label) + " (*."
+                             + request.extensions.join(" *.") + ')');
+    }
+    if (request.save) {
+        dialog.setDefaultSuffix(request.extensions.value(0));
+        dialog.selectFile(request.suggestedName);
+    }
+    if (!request.label.isEmpty())
+        dialog.setLabelText(QFileDialog::Accept, request.label);
+}
+
+class VlFileDialogWindowsPlugin {
+public:
+    ~VlFileDialogWindowsPlugin()
+    {
+        for (const QPointer<QFileDialog>& dialog : dialogs_)
+            delete dialog.data();
+    }
+
+    void handleShowCall(const MethodCall& call, MethodReply reply)
+    {
+        if (call.method != "show")
+            return reply(methodError(MethodError::kNotImplemented));
+        if (call.argument.typeId() != QMetaType::QVariantMap)
+            return reply(methodError("badArgs", "show 需要一个 map 参数"));
+
+        auto* dialog = new QFileDialog;
+        dialogs_.remove(nullptr);
+        dialogs_.emplace_back(dialog);
+        configure(*dialog, requestFrom(call.argument.toMap()));
+        QObject::connect(dialog, &QDialog::finished, [dialog, reply = std::move(reply)](int end) {
+            reply(end == QDialog::Accepted ? QVariant(dialog->selectedFiles().value(0))
+                                           : QVariant());
+            dialog->deleteLater();
+        });
+        dialog->show();
+    }
+
+private:
+    std::list<QPointer<QFileDialog>> dialogs_;
+};
+
+}  // namespace
+}  // namespace vl
+
+void VlFileDialogWindowsPluginRegisterWithRegistrar(vl::Messenger* registrar)
+{
+    using namespace vl;
+    registrar->setHandler(Messenger::Side::Native, channels::kFileDialog,
+                          std::bind_front(&VlFileDialogWindowsPlugin::handleShowCall,
+                                          std::make_shared<VlFileDialogWindowsPlugin>()));
+}

@@ -1,0 +1,29 @@
+#include "runner/wendral_window.h"
+#include "vantrel_player/app/reports/error_reporting.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // web views are loaded later
+    const QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt has just set the user's, which libmpv refuses
+    QApplication::setDesktopFileName("vantrel_player");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QTranslator qtTexts;  // of the file dialog
+    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
+
+    const vl::ReportClient reports(vl::configureErrorReporting());
+    vl::captureWidgetDiagnostics();
+
+    vl::WendralWindow window(QApplication::arguments().mid(1));
+    QObject::connect(&window, &vl::WendralWindow::finished, [] { QApplication::exit(0); });
+    window.show();
+    return QApplication::exec();
+}

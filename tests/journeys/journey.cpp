@@ -1,0 +1,91 @@
+#include "journeys/journey.h"
+
+#include "support/desktop.h"
+#include "vantrel_player/app/app_shutdown.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace vl::test {
+namespace {
+
+[[maybe_unused]] const bool kOnDesktop = Desktop::useForWholeProgram();
+
+constexpr const char* kEndpointVariables[] = {
+#include "endpoint_variables.inc"
+};
+
+QFileDialog* openFileDialog()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Journey::Journey()
+{
+    for (const char* variable : kEndpointVariables)
+        qputenv(variable, "http://127.0.0.1:1");
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCursor::setPos(0, 0);  // the desktop's own pointer stays off the window
+}
+
+void Journey::TearDown()
+{
+    if (window_)
+        close();
+}
+
+void Journey::launch(const QStringList& arguments)
+{
+    finished_ = false;
+    window_ = std::make_unique<WendralWindow>(arguments);
+    QObject::connect(window_.get(), &WendralWindow::finished, [this] { finished_ = true; });
+    window_->show();
+}
+
+void Journey::start(const QStringList& arguments)
+{
+    launch(arguments);
+    if (!eventually([&] { return window_->app().services() && window_->isActiveWindow(); }))
+        throw std::runtime_error("the application did not start");
+    settle();
+}
+
+void Journey::close()
+{
+    window_->close();
+    awaitEnd();
+}
+
+void Journey::awaitEnd()
+{
+    EXPECT_TRUE(eventually([&] { return finished_; }));
+    window_.reset();
+    // The hooks run once in a process, and the next start stands for a new one.
+    std::destroy_at(&AppShutdown::instance());
+    std::construct_at(&AppShutdown::instance());
+}
+
+void Journey::restart(const QStringList& arguments)
+{
+    close();
+    start(arguments);
+}
+
+void Journey::chooseFile(const QString& path)
+{
+    if (!eventually([] { return openFileDialog() && openFileDialog()->isActiveWindow(); }))
+        throw std::runtime_error("no file dialog opened");
+    openFileDialog()->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+    press(Qt::Key_Return);
+    if (!eventually([&] { return !openFileDialog() && window_->isActiveWindow(); }))
+        throw std::runtime_error("the file dialog refused " + path.toStdString());
+}
+
+}  // namespace vl::test

@@ -1,0 +1,163 @@
+#include "journeys/journey.h"
+#include "vantrel_player/app/app_shutdown.h"
+#include "vl_async/waiting.h"
+#include "vl_platform/folders.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+#include <QProcess>
+
+namespace vl::test {
+namespace {
+
+class Window : public Journey {
+protected:
+    static QString database()
+    {
+        return AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite";
+    }
+};
+
+TEST_F(Window, MaximizesRestoresAndTradesItsRailForABar)
+{
+    start();
+    EXPECT_EQ(window().geometry(), QRect(10, 10, 1280, 720));
+    screenshot("shell");
+
+    click("最大化");
+    ASSERT_TRUE(eventually([&] { return window().width() > 1280; }));
+    click("还原");
+    ASSERT_TRUE(eventually([&] { return window().width() == 1280; }));
+
+    const QWidget* rail = waitForWidget("desktop-navigation-rail");
+    click("navigation-collapse-button");
+    ASSERT_TRUE(eventually([&] { return rail->width() == 72; }));
+    screenshot("shell-collapsed");
+    window().resize(759, 600);
+    ASSERT_TRUE(disappears("desktop-navigation-rail"));
+    screenshot("shell-narrow");
+    window().resize(760, 600);
+    ASSERT_TRUE(appears("desktop-navigation-rail"));
+    EXPECT_EQ(rail->width(), 72);
+
+    click("最小化");
+    EXPECT_TRUE(eventually([&] { return window().isMinimized(); }));
+}
+
+TEST_F(Window, ClosesPastHangingHooksAndKeepsPendingWrites)
+{
+    start();
+    int hooksStarted = 0;
+    const std::array<int, 5> owners{};
+    for (const int& owner : owners) {
+        AppShutdown::instance().add(&owner, [&] {
+            ++hooksStarted;
+            return sleep(1h);
+        });
+    }
+    QObject::connect(navigator().top(), &QObject::destroyed,
+                     [&] { services().storage->settings().write("last.words", "kept"); });
+
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    awaitEnd();
+
+    EXPECT_THAT(hooksStarted, testing::AllOf(testing::Ge(1), testing::Lt(5)));
+    EXPECT_THAT(runTool("sqlite3", {database(), ".dump"}).toStdString(),
+                testing::HasSubstr("kept"));
+}
+
+TEST_F(Window, ExplainsAFailedStartAndTriesAgain)
+{
+    QFile::remove(database());
+    ASSERT_TRUE(QDir().mkpath(database()));
+    launch();
+    ASSERT_TRUE(appears("启动失败"));
+    screenshot("startup-failure");
+
+    QDir().rmdir(database());
+    click("重试");
+    EXPECT_TRUE(appears("desktop-navigation-rail"));
+}
+
+TEST_F(Window, ClosedWhileStartingLeavesNoDatabaseOpen)
+{
+    launch();
+    EXPECT_TRUE(findWidget("正在准备本地库与离线词库…"));
+    close();
+    EXPECT_TRUE(QFile::exists(database()));
+    EXPECT_FALSE(QFile::exists(database() + "-wal"));
+    start();
+}
+
+TEST_F(Window, PicksAFileThroughThePlugIn)
+{
+    const QString film = folder.write("电影.MKV", "film");
+    start();
+    Scope scope;
+    const auto picked = scope.start(services().fileAccess.pickMediaFile());
+    chooseFile(film);
+    EXPECT_EQ(must(await(picked)).value().path, film);
+}
+
+// The executable itself, moved by the desktop's real pointer.
+class Program : public Window {
+protected:
+    static QString xdotool(const QString& command)
+    {
+        return runTool("xdotool", command.split(' ')).trimmed();
+    }
+
+    QRect geometry() const
+    {
+        const QString report = runTool("xwininfo", {"-id", id});
+        const auto field = [&](const QString& name) {
+            return QRegularExpression(name + R"(: +(-?\d+))").match(report).captured(1).toInt();
+        };
+        return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height")};
+    }
+
+    // Holds the button down at `from` and keeps moving until the window has followed.
+    bool dragUntil(QPoint from, const std::function<bool(QRect)>& followed) const
+    {
+        xdotool(QString("mousemove %1 %2 mousedown 1").arg(from.x()).arg(from.y()));
+        int step = 0;
+        const bool did = eventually([&] {
+            const QPoint to = from + QPoint(30, 30) + QPoint(10, 10) * (step++ % 10);
+            xdotool(QString("mousemove %1 %2").arg(to.x()).arg(to.y()));
+            return followed(geometry());
+        });
+        xdotool("mouseup 1");
+        return did;
+    }
+
+    QString id;
+};
+
+TEST_F(Program, DragsResizesAndClosesWithCodeZero)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(programFolder() + "/vantrel_player", QStringList());
+    id = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
+    ASSERT_EQ(geometry(), QRect(10, 10, 1280, 720));
+
+    // A press is lost when the home page replaces the start-up page under it.
+    ASSERT_TRUE(eventually([&] {
+        return runTool("import", {"-window", id, "-crop", "1x1+6+400", "-depth", "8", "rgb:-"})
+               == "\x15\x17\x1C";
+    }));
+    ASSERT_TRUE(dragUntil({700, 40}, [](QRect now) { return now.x() > 10 && now.y() > 10; }));
+    ASSERT_TRUE(dragUntil(geometry().bottomRight() - QPoint(1, 1),
+                          [](QRect now) { return now.width() > 1280 && now.height() > 720; }));
+
+    const QPoint closeButton = geometry().topRight() + QPoint(-30, 28);
+    xdotool(QString("mousemove %1 %2 click 1").arg(closeButton.x()).arg(closeButton.y()));
+    ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(runTool("sqlite3", {database(), "PRAGMA user_version"}), "7\n");
+}
+
+}  // namespace
+}  // namespace vl::test
