@@ -68,7 +68,6 @@ TEST_F(Window, ClosesPastHangingHooksAndKeepsPendingWrites)
 
 TEST_F(Window, ExplainsAFailedStartAndTriesAgain)
 {
-    QFile::remove(database());
     ASSERT_TRUE(QDir().mkpath(database()));
     launch();
     ASSERT_TRUE(appears("启动失败"));

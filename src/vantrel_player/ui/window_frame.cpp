@@ -76,7 +76,7 @@ private:
         if (content && row_->indexOf(content) < 0)
             row_->insertWidget(1, content, 0, Qt::AlignVCenter);
         if (content)
-            content->setMaximumWidth(accessory_.width());
+            content->setFixedWidth(accessory_.width());
         controller_.reserveAccessory(content ? accessory_.width() + kMargin : 0);
     }
 

@@ -12,14 +12,8 @@ namespace vl {
 Navigator::Navigator()
 {
     VlTheme::install();
-    // When a focused widget is deleted or gives the focus up, the keys go back to the top route.
-    connect(
-        qApp, &QApplication::focusChanged, this,
-        [this] {
-            if (top() && !window()->focusWidget())
-                top()->setFocus();
-        },
-        Qt::QueuedConnection);
+    connect(qApp, &QApplication::focusChanged, this, &Navigator::adoptLostFocus,
+            Qt::QueuedConnection);
 }
 
 Navigator::~Navigator()
@@ -95,6 +89,11 @@ Future<> Navigator::clear()
     return lastToGo;
 }
 
+void Navigator::showEvent(QShowEvent*)
+{
+    adoptLostFocus();
+}
+
 void Navigator::resizeEvent(QResizeEvent*)
 {
     for (const Entry& entry : stack_)
@@ -148,6 +147,13 @@ void Navigator::focusTop()
         return;
     QWidget* former = stack_.back().focus;
     (former && former->isVisibleTo(top()) && former->isEnabled() ? former : top())->setFocus();
+}
+
+// Without a focused widget keys reach no page, and activating the window would focus some button.
+void Navigator::adoptLostFocus()
+{
+    if (top() && !window()->focusWidget())
+        top()->setFocus();
 }
 
 }  // namespace vl

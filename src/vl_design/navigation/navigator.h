@@ -35,6 +35,7 @@ public:
     int depth() const { return int(stack_.size()); }
 
 protected:
+    void showEvent(QShowEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
 private:
@@ -47,6 +48,7 @@ private:
     void removeRange(int first, int end);
     void updateVisibility();
     void focusTop();
+    void adoptLostFocus();
 
     std::vector<Entry> stack_;
 };

@@ -1,0 +1,65 @@
+#include "file_dialog_plugin/file_dialog_plugin.h"
+
+#include "support/test.h"
+#include "support/widgets.h"
+#include "vl_platform/method_channel.h"
+
+#include <QFileDialog>
+#include <QListView>
+
+namespace vl::test {
+namespace {
+
+class FileDialogPlugin : public testing::Test {
+protected:
+    FileDialogPlugin()
+    {
+        QDir::setCurrent(folder.path());
+        VlFileDialogWindowsPluginRegisterWithRegistrar(&messenger);
+    }
+
+    static QFileDialog* dialogAround(const QString& text)
+    {
+        return qobject_cast<QFileDialog*>(waitForWidget(text)->window());
+    }
+
+    TempFolder folder;
+    Messenger messenger;
+    MethodChannel channel{messenger, channels::kFileDialog, Messenger::Side::Application};
+};
+
+TEST_F(FileDialogPlugin, RefusesWhatItDoesNotKnow)
+{
+    EXPECT_EQ(await(channel.invoke("Show", QVariantMap())).error().code, "notImplemented");
+    EXPECT_EQ(await(channel.invoke("show", QVariantList())).error().code, "badArgs");
+}
+
+TEST_F(FileDialogPlugin, ListsTheEndingsInAnyLetterCase)
+{
+    for (const char* name : {"a.srt", "b.ASS", "c.txt", "d.5"})
+        folder.write(name, "");
+    channel.invoke(
+        "show", QVariantMap{{"mode", "SAVE"}, {"extensions", QVariantList{"srt", "", 5, "ass"}}});
+    const QFileDialog* dialog = dialogAround("fileNameEdit");
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
+    EXPECT_EQ(dialog->selectedNameFilter(), "允许的文件 (*.srt *.ass)");
+    const auto* files = dialog->findChild<QListView*>("listView");
+    EXPECT_TRUE(eventually([&] { return files->model()->rowCount(files->rootIndex()) == 2; }));
+}
+
+TEST_F(FileDialogPlugin, AnswersEachOfTwoDialogsWhenItEnds)
+{
+    const auto opening = channel.invoke("show", QVariantMap{{"label", "选择字幕文件"}});
+    const auto saving = channel.invoke("show", QVariantMap{{"mode", "save"},
+                                                           {"extensions", QVariantList{"pdf"}},
+                                                           {"suggestedName", "生词本"},
+                                                           {"label", "PDF 文档"}});
+    click("PDF 文档");
+    EXPECT_EQ(await(saving)->toString(), folder.path("生词本.pdf"));
+    EXPECT_FALSE(opening.isDone());
+    dialogAround("选择字幕文件")->reject();
+    EXPECT_FALSE(await(opening)->isValid());
+}
+
+}  // namespace
+}  // namespace vl::test
