@@ -190,6 +190,21 @@ TEST_F(Playback, TheSurfaceAndScreenshotsShowTheFrameUprightAndFitted)
     EXPECT_EQ(secondShownBy(surface->grab().toImage()), 4);
 }
 
+TEST(PlaybackWithoutSound, SaysSoAndPlaysOn)
+{
+    const TempFolder folder;
+    qputenv("VL_AUDIO_OUTPUT", "pulse");  // no server runs for a test
+    const auto engine = must(MpvPlaybackAdapter::create());
+    for (const QString& medium : {makeTone(folder, "a.mp3", 9s), makeVideo(folder, "a.mp4")}) {
+        engine->open(medium, {});
+        engine->play();
+        ASSERT_TRUE(eventually([&] { return engine->snapshot().position > 500ms; }));
+        EXPECT_THAT(engine->snapshot().audioOutputIssue.value_or("").toStdString(),
+                    testing::StartsWith("音频设备不可用"));
+        EXPECT_FALSE(engine->snapshot().error);
+    }
+}
+
 TEST(PlaybackLifetime, EnginesComeAndGoInTheMiddleOfAnOpen)
 {
     const TempFolder folder;

@@ -1,0 +1,68 @@
+#include "vl_media/audio/wav_pcm.h"
+
+#include "vl_core/bytes.h"
+
+namespace vl {
+namespace {
+
+constexpr qsizetype kCanonicalHeaderSize = 44;
+constexpr qsizetype kChunkHeadSize = 8;
+constexpr qsizetype kFormatSize = 16;
+
+std::optional<WavPcmHeader> readFormat(ByteReader reader)
+{
+    WavPcmHeader header;
+    header.audioFormat = reader.u16le();
+    header.channels = reader.u16le();
+    header.sampleRate = reader.u32le();
+    reader.skip(6);  // byte rate and block alignment
+    header.bitsPerSample = reader.u16le();
+    return reader.ok() ? std::optional(header) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<WavPcmHeader> readWavPcmHeader(QByteArrayView bytes)
+{
+    if (bytes.size() < kCanonicalHeaderSize || !bytes.startsWith("RIFF")
+        || !bytes.sliced(8).startsWith("WAVE"))
+        return std::nullopt;
+    ByteReader reader(bytes);
+    reader.skip(12);
+    std::optional<WavPcmHeader> header;
+    while (reader.remaining() >= kChunkHeadSize) {
+        const QByteArrayView name = reader.bytes(4);
+        const std::int64_t size = reader.u32le();
+        if (name == "data") {
+            if (header)
+                header->dataOffset = reader.position();
+            return header;
+        }
+        if (name == "fmt ")
+            header = readFormat(reader);
+        if (size == 0)
+            break;
+        reader.skip(size + size % 2);
+    }
+    return std::nullopt;
+}
+
+QByteArray monoWavOf(QByteArrayView samples, int sampleRate)
+{
+    constexpr int kBytesPerSample = 2;
+    QByteArray wav = "RIFF";
+    appendLittleEndian<std::uint32_t>(wav, kCanonicalHeaderSize - kChunkHeadSize + samples.size());
+    wav += "WAVEfmt ";
+    appendLittleEndian<std::uint32_t>(wav, kFormatSize);
+    appendLittleEndian<std::uint16_t>(wav, WavPcmHeader::kIntegerFormat);
+    appendLittleEndian<std::uint16_t>(wav, 1);
+    appendLittleEndian<std::uint32_t>(wav, sampleRate);
+    appendLittleEndian<std::uint32_t>(wav, sampleRate * kBytesPerSample);
+    appendLittleEndian<std::uint16_t>(wav, kBytesPerSample);
+    appendLittleEndian<std::uint16_t>(wav, 8 * kBytesPerSample);
+    wav += "data";
+    appendLittleEndian<std::uint32_t>(wav, samples.size());
+    return wav.append(samples);
+}
+
+}  // namespace vl

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_media/ffmpeg/thumbnail_extractor.h"
+
+namespace vl {
+
+// Takes single frames with ffmpeg. Of an HLS stream it downloads just the segment that holds the
+// frame, and only where that fails does it let ffmpeg read the stream. It outlives its tasks.
+class ExactFrames {
+public:
+    // Nothing without ffmpeg, and once disposed.
+    Task<std::optional<FfmpegThumbnailExtractor>> extractor();
+
+    Task<std::optional<QByteArray>> extract(FrameRequest request);
+    Task<> warmup(QString address, RequestHeaders headers);
+
+    void dispose() { disposed_ = true; }
+
+private:
+    FfmpegLocator locator_;
+    bool disposed_ = false;
+};
+
+}  // namespace vl

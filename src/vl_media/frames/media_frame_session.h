@@ -1,0 +1,39 @@
+#pragma once
+
+#include "vl_media/mpv/mpv_player.h"
+
+namespace vl {
+
+struct CaptureOptions {
+    bool awaitFrame = false;  // fail rather than take a frame that the seek has not brought yet
+    CancelCheck isCancelled;
+};
+
+// Keeps a hidden player open on one medium and captures its frames at full size, one at a time.
+// It needs no ffmpeg program. The caller keeps the session alive while a capture runs.
+class MediaFrameSession {
+public:
+    static Task<Result<std::shared_ptr<MediaFrameSession>>> open(QString address);
+
+    explicit MediaFrameSession(std::unique_ptr<MpvPlayer> player) : player_(std::move(player)) {}
+
+    // As shown, that is after any rotation.
+    int videoWidth() const { return player_->status().displaySize().width(); }
+    int videoHeight() const { return player_->status().displaySize().height(); }
+
+    // A failure leaves the session usable. Within 100 ms of the last capture there is no seek.
+    Task<Result<QImage>> captureImage(Duration at, CaptureOptions options = {});
+
+    // The same as a PNG file.
+    Task<Result<QByteArray>> capture(Duration at, CaptureOptions options = {});
+
+    Future<> close() { return player_->close(); }
+
+private:
+    Task<bool> moveTo(Duration target, CancelCheck cancelled);
+    Task<Duration> position();
+
+    std::unique_ptr<MpvPlayer> player_;
+};
+
+}  // namespace vl
