@@ -1,5 +1,6 @@
 #include "vl_design/theme.h"
 
+#include "vl_design/icon.h"
 #include "vl_design/painting.h"
 #include "vl_design/tooltips.h"
 
@@ -12,7 +13,20 @@
 namespace vl {
 namespace {
 
-// What Qt's own widgets still draw: thin scroll bars that float over the content.
+QIcon pictureOf(Icon icon)
+{
+    constexpr int kSize = 64;
+    QPixmap picture(kSize, kSize);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paintIcon(painter, icon, picture.rect(), kSize,
+              icon == Icon::Folder ? VlTheme::kPrimary : VlTheme::kTextSecondary);
+    painter.end();
+    return picture;
+}
+
+// What Qt's own widgets still draw: thin scroll bars that float over the content, and the icons of
+// the file dialog.
 class DarkStyle : public QProxyStyle {
 public:
     DarkStyle() : QProxyStyle("Fusion") {}
@@ -24,6 +38,7 @@ public:
         case SH_ScrollBar_Transient:
         case SH_ScrollBar_LeftClickAbsolutePosition:
             return 1;
+        case SH_DialogButtonBox_ButtonsHaveIcons:
         case SH_ScrollBar_ContextMenu:
         case SH_ToolTip_FallAsleepDelay:
             return 0;
@@ -48,6 +63,29 @@ public:
         default:
             return QProxyStyle::pixelMetric(metric, option, widget);
         }
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        static const std::map<StandardPixmap, Icon> kIcons{
+            {SP_ArrowBack, Icon::ArrowBack},
+            {SP_ArrowForward, Icon::ArrowForward},
+            {SP_ComputerIcon, Icon::Storage},
+            {SP_DirHomeIcon, Icon::Home},
+            {SP_DirIcon, Icon::Folder},
+            {SP_DirLinkIcon, Icon::Folder},
+            {SP_DriveHDIcon, Icon::Storage},
+            {SP_FileDialogDetailedView, Icon::Article},
+            {SP_FileDialogListView, Icon::Checklist},
+            {SP_FileDialogNewFolder, Icon::Add},
+            {SP_FileDialogToParent, Icon::ArrowUpward},
+            {SP_FileIcon, Icon::InsertDriveFile},
+            {SP_FileLinkIcon, Icon::InsertDriveFile},
+        };
+        const auto found = kIcons.find(which);
+        return found == kIcons.end() ? QProxyStyle::standardIcon(which, option, widget)
+                                     : pictureOf(found->second);
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

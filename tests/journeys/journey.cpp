@@ -82,6 +82,7 @@ void Journey::chooseFile(const QString& path)
 {
     if (!eventually([] { return openFileDialog() && openFileDialog()->isActiveWindow(); }))
         throw std::runtime_error("no file dialog opened");
+    test::screenshot(*openFileDialog(), "file-dialog");
     openFileDialog()->findChild<QLineEdit*>("fileNameEdit")->setText(path);
     press(Qt::Key_Return);
     if (!eventually([&] { return !openFileDialog() && window_->isActiveWindow(); }))

@@ -1,6 +1,7 @@
 #include "journeys/journey.h"
 #include "vantrel_player/app/app_shutdown.h"
 #include "vl_async/waiting.h"
+#include "vl_design/theme.h"
 #include "vl_platform/folders.h"
 #include "vl_storage/sqlite_local_storage.h"
 
@@ -82,6 +83,7 @@ TEST_F(Window, ClosedWhileStartingLeavesNoDatabaseOpen)
 {
     launch();
     EXPECT_TRUE(findWidget("正在准备本地库与离线词库…"));
+    EXPECT_EQ(window().grab().toImage().pixelColor(100, 100), VlTheme::kBackground);
     close();
     EXPECT_TRUE(QFile::exists(database()));
     EXPECT_FALSE(QFile::exists(database() + "-wal"));

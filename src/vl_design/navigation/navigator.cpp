@@ -12,6 +12,7 @@ namespace vl {
 Navigator::Navigator()
 {
     VlTheme::install();
+    setPalette(VlTheme::dark());  // a window made before the theme would pass on a light one
     connect(qApp, &QApplication::focusChanged, this, &Navigator::adoptLostFocus,
             Qt::QueuedConnection);
 }
