@@ -2,8 +2,12 @@
 
 #include "vantrel_player/app/paths_migration.h"
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/library/media_library.h"
+#include "vantrel_player/session/engine_releases.h"
 #include "vl_async/worker.h"
+#include "vl_media/strips/thumbnail_strip_service.h"
 #include "vl_storage/sqlite_local_storage.h"
+#include "vl_vocab/vocabulary_service.h"
 
 namespace vl {
 
@@ -38,12 +42,20 @@ Task<Result<>> AppServices::openStorage()
 
 Task<> AppServices::buildServices()
 {
+    vocabulary = std::make_unique<VocabularyService>(storage->vocabulary());
+    mediaLibrary = std::make_unique<MediaLibrary>(*storage);
+    thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
+    engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
     co_return;
 }
 
 Task<> AppServices::dispose()
 {
     background_.cancel();
+    thumbnailStrips->dispose();
+    co_await vocabulary->drained();
+    co_await mediaLibrary->tracks().drained();
+    co_await engineReleases->settled();
     co_await storage->close();
 }
 

@@ -2,13 +2,18 @@
 
 #include "vantrel_player/app/app_paths.h"
 #include "vl_async/scope.h"
+#include "vl_language/subtitle_tokenizer.h"
 #include "vl_platform/local_file_system_access.h"
 
 #include <memory>
 
 namespace vl {
 
+class EngineReleases;
+class MediaLibrary;
 class SqliteLocalStorage;
+class ThumbnailStripService;
+class VocabularyService;
 
 // The service graph: every long-lived service, built once per run and owned by the bootstrap.
 // Screens receive it through their constructors and never outlive it. A service may use those
@@ -26,6 +31,11 @@ public:
     const LocalFileSystemAccess fileAccess;
     const AppPaths paths;
     std::unique_ptr<SqliteLocalStorage> storage;
+    SubtitleTokenizer tokenizer;
+    std::unique_ptr<VocabularyService> vocabulary;
+    std::unique_ptr<MediaLibrary> mediaLibrary;
+    std::unique_ptr<ThumbnailStripService> thumbnailStrips;
+    std::unique_ptr<EngineReleases> engineReleases;
 
 private:
     explicit AppServices(AppPathChooser pathChooser);

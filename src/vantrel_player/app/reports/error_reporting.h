@@ -37,15 +37,16 @@ void attachCapabilityContext(const Json& capabilities);
 QString redactPath(QString text);
 
 // Runs `body` inside a performance span, which fails when the body does for another reason than
-// cancellation. `describe(value)` answers further attributes of a success.
+// cancellation. `describe(result)` answers further attributes.
 template <class T>
-Task<Result<T>> traceStage(QString stage, Task<Result<T>> body, Json attributes = Json::object(),
-                           std::type_identity_t<std::function<Json(const T&)>> describe = {})
+Task<Result<T>>
+traceStage(QString stage, Task<Result<T>> body, Json attributes = Json::object(),
+           std::type_identity_t<std::function<Json(const Result<T>&)>> describe = {})
 {
     const auto started = std::chrono::steady_clock::now();
     Result<T> result = co_await body;
-    if (result && describe)
-        attributes.update(describe(*result));
+    if (describe)
+        attributes.update(describe(result));
     if (auto* client = ReportClient::current()) {
         const auto length = std::chrono::steady_clock::now() - started;
         client->span(stage, std::chrono::duration_cast<Duration>(length),

@@ -1,0 +1,121 @@
+#include "vantrel_player/library/media_library.h"
+
+#include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/library/ids.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+#include <QFileInfo>
+
+namespace vl {
+namespace {
+
+Future<bool> isFile(const QString& path)
+{
+    return runOnWorker([path] { return QFileInfo(path).isFile(); });
+}
+
+Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> opening)
+{
+    return traceStage("media_open", std::move(opening), {{"media.source", source}});
+}
+
+}  // namespace
+
+MediaLibrary::MediaLibrary(SqliteLocalStorage& storage) : storage_(storage), tracks_(storage) {}
+
+Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
+{
+    return scope_.start(traced("file", openFile(std::move(file), "文件已不存在")));
+}
+
+Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref)
+{
+    return scope_.start(traced("file", reopenFile(std::move(ref))));
+}
+
+ContainerSubtitles MediaLibrary::containerOf(const OpenedMedia& media)
+{
+    return {tracks_, media.ref.id, analysisPath(media)};
+}
+
+QString MediaLibrary::analysisPath(const OpenedMedia& media) const
+{
+    return media.playableUri;
+}
+
+Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
+{
+    QString path = ref.lastKnownPath.value_or(QString());
+    if (ref.bookmark && !co_await isFile(path))
+        path = (co_await LocalFileSystemAccess::reopen(*ref.bookmark))
+                   .value_or(std::nullopt)
+                   .value_or(path);
+    co_return co_await openFile({.name = ref.displayName, .path = path, .bookmark = ref.bookmark},
+                                "源文件已被移动或删除。生词卡片中的上下文仍然可用。");
+}
+
+Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing)
+{
+    if (!co_await isFile(file.path))
+        co_return Err(ParseFailure(messageWhenMissing));
+    const auto id = co_await runOnWorker([path = file.path] { return localMediaId(path); });
+    if (!id)
+        co_return Err(id.error());
+
+    // The stored duration is what keeps a finished film from resuming at its last frame.
+    const auto known = (co_await storage_.mediaRefs().findById(*id)).value_or(std::nullopt);
+    const MediaRef ref{.id = *id,
+                       .displayName = file.name,
+                       .lastKnownPath = file.path,
+                       .duration = known ? known->duration : std::nullopt,
+                       .bookmark = file.bookmark,
+                       .openedAt = currentTime()};
+    storage_.mediaRefs().upsert(ref);
+    co_return co_await withLocalSubtitle({.ref = ref, .playableUri = file.path});
+}
+
+Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media)
+{
+    if (auto remembered = co_await tracks_.rememberedSubtitle(media.ref.id))
+        co_return std::move(media).with(std::move(remembered), "已使用上次选择的字幕");
+    const QStringList sidecars =
+        co_await LocalFileSystemAccess::findSidecarSubtitles(media.playableUri);
+    if (sidecars.isEmpty())
+        co_return co_await withoutSidecar(std::move(media));
+    co_return co_await withSidecar(std::move(media), sidecars.first());
+}
+
+Task<OpenedMedia> MediaLibrary::withSidecar(OpenedMedia media, QString sidecarPath)
+{
+    if (auto edited = co_await tracks_.editedSidecar(media.ref.id, sidecarPath))
+        co_return std::move(media).with(std::move(edited), "已使用你编辑过的字幕");
+    auto attached = co_await tracks_.attachSubtitle(media.ref.id, sidecarPath);
+    if (attached) {
+        const auto notice = attached->notice;
+        co_return std::move(media).with(std::move(*attached), notice);
+    }
+
+    auto stored = co_await tracks_.firstStoredSubtitle(media.ref.id);
+    const QString notice(stored ? "外挂字幕解析失败（%1），已使用上次缓存"
+                                : "外挂字幕解析失败：%1");
+    co_return std::move(media).with(std::move(stored), notice.arg(attached.error().message));
+}
+
+Task<OpenedMedia> MediaLibrary::withoutSidecar(OpenedMedia media)
+{
+    const QString slot = sidecarTrackId(media.ref.id);
+    std::optional<OpenedSubtitle> stored;
+    if (co_await tracks_.rememberedSubtitleTrackId(media.ref.id) == slot)
+        stored = co_await tracks_.cachedSubtitle(media.ref.id, slot);
+    if (!stored)
+        stored = co_await tracks_.firstStoredSubtitle(media.ref.id);
+    if (!stored)
+        co_return std::move(media).with(std::nullopt, "未找到同名外挂字幕（.srt/.vtt/.ass）");
+
+    const bool embedded = stored->track.kind == SubtitleTrackKind::Embedded;
+    co_return std::move(media).with(std::move(stored),
+                                    embedded ? "未找到同名外挂字幕，已使用上次提取的内嵌字幕"
+                                             : "未找到同名外挂字幕，已使用上次缓存");
+}
+
+}  // namespace vl

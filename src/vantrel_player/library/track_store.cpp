@@ -1,0 +1,266 @@
+#include "vantrel_player/library/track_store.h"
+
+#include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/library/ids.h"
+#include "vl_core/log.h"
+#include "vl_core/text.h"
+#include "vl_platform/local_file_system_access.h"
+#include "vl_storage/sqlite_local_storage.h"
+#include "vl_subtitle_core/srt_serializer.h"
+#include "vl_subtitle_core/subtitle_parser.h"
+
+namespace vl {
+namespace {
+
+QString selectionKey(const QString& mediaId)
+{
+    return "subtitle.selected.v1." + mediaId;
+}
+
+Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
+{
+    const Json attributes = {{"subtitle.chars", text.text.size()},
+                             {"subtitle.source", origin.source.startsWith("http") ? "url" : "file"},
+                             {"subtitle.encoding", text.encoding}};
+    const auto parsing = runOnWorker(
+        [=] { return SubtitleParser::forSource(text.text).parse(text.text, origin.trackId); });
+    return traceStage("subtitle_parse", taskOf(parsing), attributes,
+                      [](const Result<SubtitleParseReport>& report) {
+                          return Json{{"subtitle.result", report ? "ok" : "failure"},
+                                      {"subtitle.cues", report ? report->cues.size() : 0}};
+                      });
+}
+
+}  // namespace
+
+TrackStore::TrackStore(SqliteLocalStorage& storage) : storage_(storage), marks_(storage.settings())
+{}
+
+Task<std::vector<SubtitleTrack>> TrackStore::tracksOf(QString mediaId)
+{
+    co_return (co_await storage_.subtitles().tracksFor(mediaId))
+        .value_or(std::vector<SubtitleTrack>());
+}
+
+Task<std::optional<SubtitleTrack>> TrackStore::existingTrack(QString mediaId, QString trackId)
+{
+    const auto tracks = co_await tracksOf(mediaId);
+    const auto found = std::ranges::find(tracks, trackId, &SubtitleTrack::id);
+    co_return found == tracks.end() ? std::nullopt : std::optional(*found);
+}
+
+Task<std::optional<OpenedSubtitle>> TrackStore::cachedSubtitle(QString mediaId, QString trackId)
+{
+    const auto track = co_await existingTrack(mediaId, trackId);
+    co_return track ? co_await withCues(*track) : std::nullopt;
+}
+
+Task<std::optional<OpenedSubtitle>> TrackStore::firstStoredSubtitle(QString mediaId)
+{
+    for (const SubtitleTrack& track : co_await tracksOf(mediaId)) {
+        if (auto subtitle = co_await withCues(track))
+            co_return subtitle;
+    }
+    co_return std::nullopt;
+}
+
+Task<std::optional<OpenedSubtitle>> TrackStore::withCues(SubtitleTrack track)
+{
+    auto cues = co_await storage_.subtitles().loadCues(track.id);
+    if (!cues || cues->empty())
+        co_return std::nullopt;
+    co_return OpenedSubtitle{.track = track, .cues = std::move(*cues)};
+}
+
+void TrackStore::rememberSubtitleTrack(const QString& mediaId, const QString& trackId)
+{
+    scope_.spawn(
+        [trackId, writing = storage_.settings().write(selectionKey(mediaId), trackId)]() -> Task<> {
+            if (const auto written = co_await writing; !written)
+                debugLog("[subtitle] 记录选择的字幕轨失败 " + trackId + "："
+                         + written.error().toString());
+        });
+}
+
+Task<std::optional<QString>> TrackStore::rememberedSubtitleTrackId(QString mediaId)
+{
+    co_return nonBlank(co_await storage_.settings().readOrNull(selectionKey(mediaId)));
+}
+
+Task<std::optional<OpenedSubtitle>> TrackStore::rememberedSubtitle(QString mediaId)
+{
+    const auto trackId = co_await rememberedSubtitleTrackId(mediaId);
+    if (!trackId || trackId == sidecarTrackId(mediaId))
+        co_return std::nullopt;
+    co_return co_await cachedSubtitle(mediaId, *trackId);
+}
+
+Task<std::optional<OpenedSubtitle>> TrackStore::editedSidecar(QString mediaId, QString sidecarPath)
+{
+    const QString slot = sidecarTrackId(mediaId);
+    const SubtitleEdits edits = co_await marks_.subtitleEdits(mediaId);
+    auto stored = edits.contains(slot) ? co_await cachedSubtitle(mediaId, slot) : std::nullopt;
+    if (!stored)
+        co_return std::nullopt;
+
+    // The slot may hold an attached file; the sidecar stands in only for a source that has moved.
+    auto modified = co_await subtitleSourceMtimeMs(stored->track.sourceUri);
+    if (!modified)
+        modified = co_await subtitleSourceMtimeMs(sidecarPath);
+    const auto edited = edits[slot].sourceMtimeMs;
+    if (edited && modified && edited != modified) {
+        marks_.clearSubtitleEdit(mediaId, slot);
+        co_return std::nullopt;
+    }
+    co_return stored;
+}
+
+Future<Result<OpenedSubtitle>> TrackStore::storeCues(TrackOrigin origin, std::vector<Cue> cues)
+{
+    return writes_.run(writeCues(std::move(origin), std::move(cues)));
+}
+
+Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vector<Cue> cues)
+{
+    SubtitleTrack track =
+        (co_await existingTrack(origin.mediaId, origin.trackId))
+            .value_or(SubtitleTrack{.id = origin.trackId, .mediaRefId = origin.mediaId});
+    track.kind = origin.kind;
+    track.sourceUri = origin.source;
+    track.language = nonBlank(origin.language).value_or(track.language);
+    if (const auto name = nonBlank(origin.displayName))
+        track.displayName = name;
+
+    auto saved = co_await storage_.subtitles().saveTrack(track);
+    if (saved)
+        saved = co_await storage_.subtitles().saveCues(track.id, cues);
+    if (!saved)
+        co_return Err(saved.error());
+    marks_.clearSubtitleEdit(origin.mediaId, track.id);
+    co_return OpenedSubtitle{.track = track, .cues = std::move(cues)};
+}
+
+Task<Result<OpenedSubtitle>> TrackStore::storeText(TrackOrigin origin, SubtitleText text)
+{
+    auto report = co_await parse(origin, text);
+    if (!report)
+        co_return Err(report.error());
+    auto stored = co_await storeCues(origin, std::move(report->cues));
+    if (!stored)
+        co_return stored;
+
+    // The query of an address may hold a credential.
+    const QString source =
+        isLocalMediaUri(origin.source) ? origin.source : origin.source.section('?', 0, 0);
+    debugLog(QString("SUBTITLE_OK source=%1 encoding=%2 cues=%3 skipped=%4")
+                 .arg(source, text.encoding, QString::number(stored->cues.size()),
+                      QString::number(report->skipped)));
+    if (report->skipped > 0)
+        stored->notice = QString("有 %1 个坏块被跳过").arg(report->skipped);
+    co_return stored;
+}
+
+Task<Result<OpenedSubtitle>> TrackStore::attachSubtitle(QString mediaId, QString path)
+{
+    const auto text = co_await runOnWorker([path] { return SubtitleTextReader::read(path); });
+    if (!text)
+        co_return Err(text.error());
+    co_return co_await storeText(
+        {.mediaId = mediaId, .trackId = sidecarTrackId(mediaId), .source = path}, *text);
+}
+
+std::optional<QString> TrackStore::writableSidecarSrtPath(const SubtitleTrack& track)
+{
+    const QString source = track.sourceUri.value_or(QString());
+    const bool writable =
+        track.kind == SubtitleTrackKind::Sidecar && !isEditedCopyTrackId(track.mediaRefId, track.id)
+        && isLocalMediaUri(source) && source.endsWith(".srt", Qt::CaseInsensitive);
+    return writable ? track.sourceUri : std::nullopt;
+}
+
+Future<Result<OpenedSubtitle>> TrackStore::saveEdit(TrackEdit edit)
+{
+    return writes_.run(writeEdit(std::move(edit)));
+}
+
+Task<Result<OpenedSubtitle>> TrackStore::writeEdit(TrackEdit edit)
+{
+    SqliteSubtitleRepository& subtitles = storage_.subtitles();
+    SubtitleTrack target = edit.track;
+    target.id = edit.targetId;
+
+    const auto path = writableSidecarSrtPath(target);
+    Result<> saved;
+    if (edit.isCopy())
+        saved = co_await subtitles.saveTrack(target);
+    else if (path)
+        saved = co_await LocalFileSystemAccess::overwriteTextKeepingEncoding(
+            serializeSrt(edit.cues), *path);
+    if (saved)
+        saved = co_await subtitles.saveCues(target.id, edit.cues);
+    if (!saved) {
+        if (edit.isCopy())
+            subtitles.removeTrack(target.id);
+        co_return Err(saved.error());
+    }
+
+    co_await markEdited(edit.track, target.id);
+    if (edit.isCopy())
+        rememberSubtitleTrack(target.mediaRefId, target.id);
+    debugLog(QString("[subtitle] 保存字幕 %1 asNew=%2 cues=%3 file=%4")
+                 .arg(target.id, edit.isCopy() ? "true" : "false",
+                      QString::number(edit.cues.size()), path.value_or("-")));
+    co_return OpenedSubtitle{.track = target, .cues = std::move(edit.cues)};
+}
+
+Future<Result<>> TrackStore::regroup(const SubtitleTrack& track, QStringList cueIds,
+                                     std::optional<QString> groupId)
+{
+    return writes_.run(writeGroup(track, std::move(cueIds), std::move(groupId)));
+}
+
+Task<Result<>> TrackStore::writeGroup(SubtitleTrack track, QStringList cueIds,
+                                      std::optional<QString> groupId)
+{
+    const auto grouped = co_await storage_.subtitles().setCueGroup(track.id, cueIds, groupId);
+    if (grouped)
+        co_await markEdited(track, track.id);
+    co_return grouped;
+}
+
+Task<> TrackStore::markEdited(SubtitleTrack track, QString targetId)
+{
+    SubtitleEditInfo mark = (co_await marks_.subtitleEdits(track.mediaRefId)).value(track.id);
+    if (targetId != track.id)
+        mark.copyOf = track.id;
+    if (track.kind == SubtitleTrackKind::Sidecar)
+        mark.sourceMtimeMs = co_await subtitleSourceMtimeMs(track.sourceUri);
+    co_await marks_.saveSubtitleEdit(track.mediaRefId, targetId, mark);
+}
+
+Future<Result<>> TrackStore::remove(const SubtitleTrack& track)
+{
+    return writes_.run(writeRemoval(track));
+}
+
+Task<Result<>> TrackStore::writeRemoval(SubtitleTrack track)
+{
+    auto removed = co_await storage_.subtitles().removeTrack(track.id);
+    if (removed && co_await existingTrack(track.mediaRefId, track.id))
+        removed = Err(StorageFailure("删除已返回成功，但重新读取时这条字幕轨还在：" + track.id));
+    if (!removed) {
+        debugLog("[subtitle] 删除字幕轨失败 " + track.id + "：" + removed.error().toString());
+        co_return removed;
+    }
+    marks_.clearSubtitleEdit(track.mediaRefId, track.id);
+    debugLog("[subtitle] 已删除字幕轨 " + track.id);
+    co_return Ok();
+}
+
+Task<> TrackStore::drained()
+{
+    co_await writes_.drained();
+    co_await marks_.drained();
+}
+
+}  // namespace vl

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "vantrel_player/library/edit_marks.h"
+#include "vantrel_player/library/opened_media.h"
+#include "vl_platform/charset_decoding.h"
+
+namespace vl {
+
+class SqliteLocalStorage;
+
+// What is known of a track whose cues come fresh from their source. What is left out stays as the
+// track was stored before, and so does its calibration.
+struct TrackOrigin {
+    QString mediaId;
+    QString trackId;
+    SubtitleTrackKind kind = SubtitleTrackKind::Sidecar;
+    QString source;  // a path or an address
+    std::optional<QString> language;
+    std::optional<QString> displayName;
+};
+
+// The learner's edits of a track, to be saved in its place or as a copy of it.
+struct TrackEdit {
+    SubtitleTrack track;
+    QString targetId;  // the track's own id, or that of the copy
+    std::vector<Cue> cues;
+
+    bool isCopy() const { return targetId != track.id; }
+};
+
+// The stored subtitle tracks of every medium. An operation that answers a Future runs to its end
+// even when the screen that asked for it has gone. A look-up that fails finds nothing.
+class TrackStore {
+public:
+    explicit TrackStore(SqliteLocalStorage& storage);
+
+    EditMarks& editMarks() { return marks_; }
+
+    Task<std::vector<SubtitleTrack>> tracksOf(QString mediaId);
+    Task<std::optional<SubtitleTrack>> existingTrack(QString mediaId, QString trackId);
+
+    // A track counts here only when it has cues.
+    Task<std::optional<OpenedSubtitle>> cachedSubtitle(QString mediaId, QString trackId);
+    Task<std::optional<OpenedSubtitle>> firstStoredSubtitle(QString mediaId);
+
+    // The track that the learner chose last.
+    void rememberSubtitleTrack(const QString& mediaId, const QString& trackId);
+    Task<std::optional<QString>> rememberedSubtitleTrackId(QString mediaId);
+
+    // That track, unless it is the sidecar slot, which stands for whatever file is there now.
+    Task<std::optional<OpenedSubtitle>> rememberedSubtitle(QString mediaId);
+
+    // The sidecar slot, when it carries edits and its file has not been changed from outside.
+    Task<std::optional<OpenedSubtitle>> editedSidecar(QString mediaId, QString sidecarPath);
+
+    // These replace the track's cues, and with them its edits.
+    Future<Result<OpenedSubtitle>> storeCues(TrackOrigin origin, std::vector<Cue> cues);
+    Task<Result<OpenedSubtitle>> storeText(TrackOrigin origin, SubtitleText text);
+
+    // Into the sidecar slot.
+    Task<Result<OpenedSubtitle>> attachSubtitle(QString mediaId, QString path);
+
+    // The file that saving `track` in place rewrites: a local SRT sidecar, never that of a copy.
+    static std::optional<QString> writableSidecarSrtPath(const SubtitleTrack& track);
+
+    // A file that cannot be rewritten fails the save before anything is stored.
+    Future<Result<OpenedSubtitle>> saveEdit(TrackEdit edit);
+
+    // Gives the cues one group id, or none, and marks the track as edited.
+    Future<Result<>> regroup(const SubtitleTrack& track, QStringList cueIds,
+                             std::optional<QString> groupId);
+
+    Future<Result<>> remove(const SubtitleTrack& track);
+
+    // Answers once every change asked for so far is stored.
+    Task<> drained();
+
+private:
+    Task<std::optional<OpenedSubtitle>> withCues(SubtitleTrack track);
+    Task<Result<OpenedSubtitle>> writeCues(TrackOrigin origin, std::vector<Cue> cues);
+    Task<Result<OpenedSubtitle>> writeEdit(TrackEdit edit);
+    Task<Result<>> writeGroup(SubtitleTrack track, QStringList cueIds,
+                              std::optional<QString> groupId);
+    Task<Result<>> writeRemoval(SubtitleTrack track);
+    Task<> markEdited(SubtitleTrack track, QString targetId);
+
+    SqliteLocalStorage& storage_;
+
+    EditMarks marks_;
+    Scope scope_;
+    SerialQueue writes_;
+};
+
+}  // namespace vl

@@ -1,0 +1,177 @@
+#include "vantrel_player/session/player_session_controller.h"
+
+#include "vantrel_player/app/app_services.h"
+#include "vantrel_player/library/media_library.h"
+#include "vantrel_player/session/engine_releases.h"
+#include "vl_core/text.h"
+#include "vl_media/audio/speech_activity_probe.h"
+#include "vl_media/engine/mpv_playback_adapter.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+namespace vl {
+namespace {
+
+Task<Result<SpeechActivity>> analyzeSpeech(QString address, Duration start)
+{
+    return MpvSpeechActivityProbe::analyzeWindow(std::move(address), start,
+                                                 AudioSentenceLoop::kWindowLength);
+}
+
+std::optional<QString> errorOf(const PlaybackState& state)
+{
+    return state.error ? std::optional(state.error->message) : std::nullopt;
+}
+
+bool differBeyondPosition(const PlaybackState& a, const PlaybackState& b)
+{
+    const auto shown = [](const PlaybackState& s) {
+        return std::tie(s.playing, s.buffering, s.duration, s.rate, s.audioTracks, s.videoTracks,
+                        s.selectedAudioTrackId, s.selectedVideoTrackId, s.audioOutputIssue);
+    };
+    return shown(a) != shown(b) || errorOf(a) != errorOf(b);
+}
+
+}  // namespace
+
+Task<Result<std::unique_ptr<PlayerSessionController>>>
+PlayerSessionController::create(AppServices* services, OpenedMedia media,
+                                std::optional<Duration> initialSeek)
+{
+    co_await services->engineReleases->settled();
+    auto engine = MpvPlaybackAdapter::create();
+    if (!engine)
+        co_return Err(engine.error());
+    std::unique_ptr<PlayerSessionController> session(
+        new PlayerSessionController(*services, std::move(*engine), std::move(media)));
+    if (const auto started = co_await session->initialize(initialSeek); !started)
+        co_return Err(started.error());
+    co_return session;
+}
+
+PlayerSessionController::PlayerSessionController(AppServices& services,
+                                                 std::unique_ptr<PlaybackEngine> engine,
+                                                 OpenedMedia media)
+    : services_(services),
+      engine_(std::move(engine)),
+      core_(*engine_, std::move(media)),
+      landing_(core_, [this] { fallBackToStart(); }),
+      progress_(core_, services.storage->progress()),
+      speech_(core_, seeks_, loopState_, *services.mediaLibrary, analyzeSpeech),
+      volumeRate_(core_, services.storage->settings()),
+      audioTracks_(core_, services.storage->settings()),
+      audioDelay_(core_, services.storage->settings()),
+      edits_(core_, timeline_, services.mediaLibrary->tracks().editMarks()),
+      subtitles_(core_, timeline_, loops_, edits_, *services.mediaLibrary),
+      editor_(core_, timeline_, loops_, edits_, services.mediaLibrary->tracks()),
+      calibrator_(core_, timeline_, loops_, services.storage->subtitles()),
+      previews_(core_, seeks_, *services.mediaLibrary, *services.thumbnailStrips),
+      vocabulary_(core_, timeline_, audioTracks_, services.tokenizer, *services.vocabulary)
+{
+    connect(&core_, &SessionCore::changed, this, &PlayerSessionController::changed);
+    connect(&core_, &SessionCore::noticePosted, this, &PlayerSessionController::noticePosted);
+    connect(&seeks_, &SeekDisplay::positionChanged, this,
+            &PlayerSessionController::positionChanged);
+    connect(&seeks_, &SeekDisplay::sought, this, [this] { landing_.cancel(); });
+    connect(engine_.get(), &PlaybackEngine::state, this, &PlayerSessionController::scheduleState);
+}
+
+PlayerSessionController::~PlayerSessionController()
+{
+    engine_->disconnect(this);
+    core_.setState(engine_->snapshot());
+    progress_.saveProgress();
+    services_.engineReleases->release(std::move(engine_), core_.mediaId(), displayPosition());
+}
+
+Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> initialSeek)
+{
+    desync_ =
+        nonBlank(co_await services_.storage->settings().readOrNull("playback.desync")) != "false"
+        && engine_->supportsNativeTuning();
+    co_await volumeRate_.load();
+    co_await audioDelay_.load();
+    co_await audioTracks_.load();
+    co_await edits_.refresh();
+    const auto start = initialSeek ? initialSeek : co_await progress_.resumePosition();
+    if (const auto started = co_await startPlayback(start); !started)
+        co_return started;
+
+    connect(engine_.get(), &PlaybackEngine::audioDeviceKeys, this,
+            [this](const QString& key) { audioDelay_.onAudioDeviceKey(key); });
+    if (const auto key = engine_->audioDeviceKey())
+        audioDelay_.onAudioDeviceKey(*key);
+    if (start && isSegmentedManifest(media().playableUri))
+        landing_.arm(*start);
+    co_return Ok();
+}
+
+Task<Result<>> PlayerSessionController::startPlayback(std::optional<Duration> start)
+{
+    const auto opened = co_await engine_->open(
+        media().playableUri,
+        {.externalAudio = media().externalAudioUri, .referer = media().referer, .start = start});
+    if (!opened)
+        co_return opened;
+    if (desync_)
+        engine_->setDesync();
+    audioDelay_.applyDelay();
+    volumeRate_.applyVolume();
+    if (start)
+        seeks_.begin(*start);
+    core_.watch(engine_->play());
+    co_return Ok();
+}
+
+void PlayerSessionController::fallBackToStart()
+{
+    seeks_.begin(0s);
+    core_.watch(scope_.start(startPlayback(std::nullopt)));
+}
+
+// The engine also reports from inside its operations. Its state is therefore taken from the event
+// loop, so that no part of the session is entered while it is in the middle of a change.
+void PlayerSessionController::scheduleState()
+{
+    if (!std::exchange(stateScheduled_, true))
+        QMetaObject::invokeMethod(this, &PlayerSessionController::onState, Qt::QueuedConnection);
+}
+
+void PlayerSessionController::onState()
+{
+    stateScheduled_ = false;
+    const PlaybackState previous = state();
+    core_.setState(engine_->snapshot());
+
+    landing_.onState();
+    if (timeline_.onState())
+        loops_.followActiveCue();
+    seeks_.onState();
+    transport_.onState();
+    audioTracks_.onState();
+    if (state().duration > 0s && !std::exchange(durationSeen_, true))
+        onFirstDuration();
+    previews_.onState();
+    progress_.onState(previous.playing);
+    announceTrouble(previous);
+    if (differBeyondPosition(previous, state()))
+        core_.notify();
+}
+
+void PlayerSessionController::onFirstDuration()
+{
+    if (media().ref.duration != state().duration) {
+        core_.setDuration(state().duration);
+        services_.storage->mediaRefs().upsert(media().ref);
+    }
+    previews_.takeStrips();
+}
+
+void PlayerSessionController::announceTrouble(const PlaybackState& previous)
+{
+    if (state().audioOutputIssue != previous.audioOutputIssue)
+        core_.showNotice(state().audioOutputIssue.value_or("音频已恢复"));
+    if (state().error && errorOf(state()) != errorOf(previous))
+        core_.showFailure(*state().error);
+}
+
+}  // namespace vl

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "vantrel_player/session/frame_previews.h"
+#include "vantrel_player/session/playback/loop_controller.h"
+#include "vantrel_player/session/playback/progress_keeper.h"
+#include "vantrel_player/session/playback/resume_landing.h"
+#include "vantrel_player/session/playback/seek_display.h"
+#include "vantrel_player/session/playback/transport.h"
+#include "vantrel_player/session/playback/volume_rate.h"
+#include "vantrel_player/session/subtitles/subtitle_calibrator.h"
+#include "vantrel_player/session/subtitles/subtitle_editor.h"
+#include "vantrel_player/session/subtitles/subtitle_switcher.h"
+#include "vantrel_player/session/tracks/audio_delay_control.h"
+#include "vantrel_player/session/tracks/audio_track_selector.h"
+#include "vantrel_player/session/vocabulary_collector.h"
+
+namespace vl {
+
+class AppServices;
+
+// One opened medium in the player: its engine, and the parts that each look after one side of
+// playing it. It has no widgets. Destroying it saves the progress and releases the engine, and
+// must not happen from inside one of its signals.
+class PlayerSessionController : public QObject {
+    Q_OBJECT
+
+public:
+    // Opens the medium and starts playing: at `initialSeek`, else where the learner left off.
+    // A medium that the engine cannot read shows later, as the state's error.
+    static Task<Result<std::unique_ptr<PlayerSessionController>>>
+    create(AppServices* services, OpenedMedia media, std::optional<Duration> initialSeek = {});
+
+    ~PlayerSessionController() override;
+
+    AppServices& services() const { return services_; }
+    PlaybackEngine& engine() const { return core_.engine(); }
+    const OpenedMedia& media() const { return core_.media(); }
+    const PlaybackState& state() const { return core_.state(); }
+    Duration displayPosition() const { return seeks_.displayPosition(); }
+    std::optional<Duration> seekTarget() const { return seeks_.seekTarget(); }
+
+    CueTimeline& timeline() { return timeline_; }
+    Transport& transport() { return transport_; }
+    LoopController& loops() { return loops_; }
+    VolumeRate& volumeRate() { return volumeRate_; }
+    AudioTrackSelector& audioTracks() { return audioTracks_; }
+    AudioDelayControl& audioDelay() { return audioDelay_; }
+    SubtitleSwitcher& subtitles() { return subtitles_; }
+    SubtitleEditor& editor() { return editor_; }
+    SubtitleCalibrator& calibrator() { return calibrator_; }
+    FramePreviews& previews() { return previews_; }
+    VocabularyCollector& vocabulary() { return vocabulary_; }
+
+    void showNotice(const QString& text) { core_.showNotice(text); }
+    void showError(const QString& text) { core_.showError(text); }
+
+    // For a screen that connects after the first notice was posted.
+    const std::optional<Notice>& latestNotice() const { return core_.latestNotice(); }
+
+signals:
+    // Anything but the position. The timeline and the vocabulary have finer signals too.
+    void changed();
+
+    // The displayed position, many times a second.
+    void positionChanged(vl::Duration position);
+
+    void noticePosted(const vl::Notice& notice);
+
+private:
+    PlayerSessionController(AppServices& services, std::unique_ptr<PlaybackEngine> engine,
+                            OpenedMedia media);
+
+    Task<Result<>> initialize(std::optional<Duration> initialSeek);
+    Task<Result<>> startPlayback(std::optional<Duration> start);
+    void fallBackToStart();
+    void scheduleState();
+    void onState();
+    void onFirstDuration();
+    void announceTrouble(const PlaybackState& previous);
+
+    AppServices& services_;
+    std::unique_ptr<PlaybackEngine> engine_;
+    SessionCore core_;
+    SeekDisplay seeks_{core_};
+    CueTimeline timeline_{core_, seeks_};
+    ResumeLanding landing_;
+    ProgressKeeper progress_;
+    LoopState loopState_{core_};
+    SpeechSentences speech_;
+    LoopController loops_{core_, timeline_, seeks_, loopState_, speech_};
+    Transport transport_{core_, timeline_, seeks_, loops_, speech_, landing_};
+    VolumeRate volumeRate_;
+    AudioTrackSelector audioTracks_;
+    AudioDelayControl audioDelay_;
+    SessionEdits edits_;
+    SubtitleSwitcher subtitles_;
+    SubtitleEditor editor_;
+    SubtitleCalibrator calibrator_;
+    FramePreviews previews_;
+    VocabularyCollector vocabulary_;
+    bool desync_ = false;
+    bool durationSeen_ = false;
+    bool stateScheduled_ = false;
+    Scope scope_;
+};
+
+}  // namespace vl

@@ -1,0 +1,94 @@
+#include "vantrel_player/session/subtitles/subtitle_choice.h"
+
+#include "vantrel_player/app/language_names.h"
+#include "vantrel_player/library/ids.h"
+#include "vl_core/subtitle_track_naming.h"
+#include "vl_core/text.h"
+
+namespace vl {
+namespace {
+
+QString nameOrLanguage(const std::optional<QString>& name, const std::optional<QString>& language)
+{
+    return nonBlank(name).value_or(languageDisplayName(language));
+}
+
+QString trackDetail(const SubtitleTrack& track, bool editedCopy)
+{
+    if (track.kind == SubtitleTrackKind::Online)
+        return onlineSubtitleTrackDetail(track, editedCopy);
+    if (track.kind == SubtitleTrackKind::Ocr) {
+        if (editedCopy)
+            return "编辑副本 · 识别结果，可能有错字";
+        if (const auto number = ocrSourceTrackNumber(track.id))
+            return QString("来自容器轨道 #%1 的识别结果，可能有错字").arg(*number);
+        return "画面硬字幕识别结果，可能有错字";
+    }
+    const QString name = track.sourceUri.value_or(QString()).replace('\\', '/').section('/', -1);
+    return !name.isEmpty() ? name : editedCopy ? "编辑副本" : "应用内缓存";
+}
+
+// The entry for a track id. It takes the stored track of that id out of `sources`.
+SubtitleChoice claim(SubtitleSources& sources, const QString& trackId)
+{
+    SubtitleChoice choice{.isCurrent = trackId == sources.currentTrackId};
+    if (const auto stored = std::ranges::find(sources.stored, trackId, &SubtitleTrack::id);
+        stored != sources.stored.end()) {
+        choice.isEdited = sources.edits.contains(trackId);
+        choice.storedTrack = *stored;
+        sources.stored.erase(stored);
+    }
+    return choice;
+}
+
+SubtitleChoice containerChoice(SubtitleSources& sources, const EmbeddedSubtitleInfo& track)
+{
+    SubtitleChoice choice = claim(sources, embeddedTrackId(sources.mediaId, track.number));
+    choice.containerTrack = track;
+    choice.label = nameOrLanguage(track.name, track.language);
+    choice.detail = QString("轨道 #%1").arg(track.number) + (track.isDefault ? " · 默认" : "")
+                    + (choice.isStored() ? " · 已缓存" : "");
+    return choice;
+}
+
+SubtitleChoice storedChoice(SubtitleSources& sources, SubtitleTrack track)
+{
+    const bool editedCopy = sources.edits.value(track.id).copyOf.has_value();
+    SubtitleChoice choice = claim(sources, track.id);
+    choice.label = describeTrack(track) + (editedCopy ? " · 编辑副本" : "");
+    choice.detail = trackDetail(track, editedCopy);
+    return choice;
+}
+
+}  // namespace
+
+SubtitleTab tabOf(SubtitleTrackKind kind)
+{
+    if (kind == SubtitleTrackKind::Sidecar)
+        return SubtitleTab::Sidecar;
+    return kind == SubtitleTrackKind::Online ? SubtitleTab::Online : SubtitleTab::Embedded;
+}
+
+QString describeTrack(const SubtitleTrack& track)
+{
+    constexpr std::array kKindLabels{"内嵌字幕", "外挂字幕", "OCR 字幕", "在线字幕"};
+    return QString(kKindLabels[static_cast<size_t>(track.kind)]) + " · "
+           + languageDisplayName(track.language);
+}
+
+SubtitleTab SubtitleChoice::tab() const
+{
+    return storedTrack ? tabOf(storedTrack->kind) : SubtitleTab::Embedded;
+}
+
+std::vector<SubtitleChoice> subtitleChoicesOf(SubtitleSources sources)
+{
+    std::vector<SubtitleChoice> choices;
+    for (const EmbeddedSubtitleInfo& track : sources.textTracks)
+        choices.push_back(containerChoice(sources, track));
+    while (!sources.stored.empty())
+        choices.push_back(storedChoice(sources, sources.stored.front()));
+    return choices;
+}
+
+}  // namespace vl

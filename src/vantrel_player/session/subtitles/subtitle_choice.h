@@ -1,0 +1,41 @@
+#pragma once
+
+#include "vantrel_player/library/edit_marks.h"
+#include "vl_core/entities/subtitle_track.h"
+#include "vl_subtitle_core/embedded_subtitle.h"
+
+namespace vl {
+
+enum class SubtitleTab { Embedded, Sidecar, Online };
+
+SubtitleTab tabOf(SubtitleTrackKind kind);
+
+// "外挂字幕 · 英语"
+QString describeTrack(const SubtitleTrack& track);
+
+// One subtitle that the medium can show.
+struct SubtitleChoice {
+    QString label;
+    QString detail;
+    bool isCurrent = false;
+    bool isEdited = false;
+    std::optional<SubtitleTrack> storedTrack;  // alone, or what a source below gave earlier
+    std::optional<EmbeddedSubtitleInfo> containerTrack;
+
+    bool isStored() const { return storedTrack.has_value(); }
+    SubtitleTab tab() const;
+};
+
+// Where a medium's subtitles can come from.
+struct SubtitleSources {
+    QString mediaId;
+    std::optional<QString> currentTrackId;
+    SubtitleEdits edits;
+    std::vector<SubtitleTrack> stored;
+    std::vector<EmbeddedSubtitleInfo> textTracks;
+};
+
+// The medium's own tracks, then the stored ones that are not among them.
+std::vector<SubtitleChoice> subtitleChoicesOf(SubtitleSources sources);
+
+}  // namespace vl

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "vantrel_player/session/subtitles/session_edits.h"
+#include "vantrel_player/session/subtitles/subtitle_choice.h"
+#include "vl_platform/local_file_system_access.h"
+
+namespace vl {
+
+class LoopController;
+class MediaLibrary;
+
+// Lists the subtitles that the medium can show, and makes one of them the current track. Every
+// failure is shown; where there is a Result, it is answered too.
+class SubtitleSwitcher {
+public:
+    SubtitleSwitcher(SessionCore& core, CueTimeline& timeline, LoopController& loops,
+                     SessionEdits& edits, MediaLibrary& library);
+
+    Future<std::vector<SubtitleChoice>> listSubtitleChoices();
+    std::optional<SubtitleTab> activeSubtitleTab() const;
+
+    // Does nothing while another switch runs.
+    Future<> selectSubtitleChoice(SubtitleChoice choice);
+    bool switchingSubtitle() const { return switching_; }
+
+    // Extracts the container's own subtitle for a medium that has no other, once in a session.
+    Future<> tryLoadEmbeddedSubtitle();
+    const std::optional<QString>& missingEmbeddedReason() const { return missingEmbeddedReason_; }
+
+    Future<Result<>> attachSubtitle(const PickedFile& file);
+
+    // Makes whatever `loading` stores the current track and remembers the choice. The notice is
+    // the subtitle's own, else `message`.
+    Future<Result<>> applyWhenLoaded(Task<Result<OpenedSubtitle>> loading, QString message);
+
+    Future<Result<>> deleteSubtitleTrack(SubtitleTrack track);
+
+    void disableSubtitle();
+    bool subtitlesOff() const { return subtitlesOff_; }
+
+private:
+    Task<std::vector<SubtitleChoice>> list();
+    Task<> switchTo(SubtitleChoice choice);
+    Task<Result<OpenedSubtitle>> loadEmbedded(EmbeddedSubtitleInfo info);
+    Task<Result<OpenedSubtitle>> loadStored(SubtitleTrack track);
+    Task<> extractEmbedded();
+    Task<Result<>> load(Task<Result<OpenedSubtitle>> loading, QString message);
+    Task<> apply(OpenedSubtitle subtitle, QString message);
+    Task<Result<>> remove(SubtitleTrack track);
+    void unload();
+
+    SessionCore& core_;
+    CueTimeline& timeline_;
+    LoopController& loops_;
+    SessionEdits& edits_;
+    MediaLibrary& library_;
+    bool switching_ = false;
+    bool subtitlesOff_ = false;
+    bool embeddedExtractionTried_ = false;
+    std::optional<QString> missingEmbeddedReason_;
+    Scope scope_;
+};
+
+}  // namespace vl

@@ -1,0 +1,116 @@
+#include "vantrel_player/library/media_library.h"
+
+#include "support/test.h"
+#include "vantrel_player/app/app_services.h"
+#include "vantrel_player/library/ids.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+namespace vl::test {
+namespace {
+
+QByteArray srt(const QByteArray& text)
+{
+    return "1\n00:00:01,000 --> 00:00:02,000\n" + text + "\n";
+}
+
+void setModified(const QString& path, int year)
+{
+    runTool("touch", {"-d", QString("%1-01-01").arg(year), path});
+}
+
+class Library : public testing::Test {
+protected:
+    OpenedMedia open() { return must(await(library.openPicked({.name = "film", .path = film}))); }
+
+    void edit(const SubtitleTrack& track, const QString& targetId, const QString& text)
+    {
+        const Cue cue{.id = cueIdFor(targetId, 0), .start = 1s, .end = 2s, .plainText = text};
+        must(await(library.tracks().saveEdit({track, targetId, {cue}})));
+    }
+
+    TempFolder folder;
+    QString film = folder.write("film.avi", "not really a film");
+    std::unique_ptr<AppServices> services = must(await(AppServices::start({})));
+    MediaLibrary& library = *services->mediaLibrary;
+};
+
+TEST_F(Library, TheIdFollowsTheContentAndAMovedFileIsMissed)
+{
+    EXPECT_EQ(must(localMediaId(folder.write("empty", ""))), "m_0_811c9dc5");
+    const QByteArray head(70'000, 'a');
+    EXPECT_NE(must(localMediaId(folder.write("a", head + "1"))),
+              must(localMediaId(folder.write("b", head + "2"))));
+
+    const MediaRef ref = open().ref.copyWith(90s);
+    services->storage->mediaRefs().upsert(ref);
+    QFile::rename(film, folder.path("moved.avi"));
+    EXPECT_THAT(await(library.openPicked({.path = film})), FailsWith("文件已不存在"));
+    EXPECT_THAT(await(library.openRecent(ref)),
+                FailsWith("源文件已被移动或删除。生词卡片中的上下文仍然可用。"));
+
+    film = folder.path("moved.avi");
+    EXPECT_EQ(open().ref.duration, 90s);
+}
+
+TEST_F(Library, ASidecarKeepsItsCalibrationAndFallsBackToTheStoredCues)
+{
+    EXPECT_EQ(open().notice, "未找到同名外挂字幕（.srt/.vtt/.ass）");
+    const QString sidecar = folder.write("film.srt", srt("Hello") + "\n2\nbroken --> time\nx\n");
+    const OpenedMedia first = open();
+    EXPECT_EQ(first.notice, "有 1 个坏块被跳过");
+    services->storage->subtitles().updateTrackCalibration(first.track->id, 2s);
+    EXPECT_EQ(open().track->offset, 2s);
+
+    folder.write("film.srt", "");
+    EXPECT_EQ(open().notice, "外挂字幕解析失败（字幕文件为空），已使用上次缓存");
+    QFile::remove(sidecar);
+    const OpenedMedia last = open();
+    EXPECT_EQ(last.notice, "未找到同名外挂字幕，已使用上次缓存");
+    EXPECT_EQ(last.cues.at(0).plainText, "Hello");
+}
+
+TEST_F(Library, AnEditLastsUntilItsOwnSourceChanges)
+{
+    setModified(folder.write("film.srt", srt("beside")), 2001);
+    const QString attached = folder.write("other.vtt", "WEBVTT\n\n00:01.000 --> 00:02.000\nx\n");
+    const auto slot = must(await(library.tracks().attachSubtitle(open().ref.id, attached))).track;
+    edit(slot, slot.id, "edited");
+    EXPECT_EQ(open().notice, "已使用你编辑过的字幕");
+    EXPECT_EQ(open().cues.at(0).plainText, "edited");
+
+    setModified(attached, 2002);
+    EXPECT_EQ(open().cues.at(0).plainText, "beside");
+}
+
+TEST_F(Library, ACopyIsRememberedAndNeverRewritesTheFile)
+{
+    const QString sidecar = folder.write("film.srt", srt("original"));
+    const OpenedMedia media = open();
+    edit(*media.track, editedCopyTrackId(media.ref.id), "copy");
+    const OpenedMedia again = open();
+    EXPECT_EQ(again.notice, "已使用上次选择的字幕");
+
+    edit(*again.track, again.track->id, "copy, edited again");
+    EXPECT_EQ(open().cues.at(0).plainText, "copy, edited again");
+    EXPECT_EQ(contentOf(sidecar), srt("original"));
+}
+
+TEST_F(Library, TheDefaultContainerTrackLoadsAndAnAttachedFileWinsOnceChosen)
+{
+    film = folder.path("film.mkv");
+    runTool("mkvmerge", {"-o", film, "--default-track", "0:no", folder.write("a.srt", srt("first")),
+                         "--language", "0:chi", "--default-track", "0:yes",
+                         folder.write("b.srt", srt("second"))});
+    const OpenedMedia media = open();
+    const ContainerSubtitles container = library.containerOf(media);
+    EXPECT_EQ(must(await(container.autoLoadEmbeddedSubtitle()))->cues.at(0).plainText, "second");
+    EXPECT_EQ(open().notice, "未找到同名外挂字幕，已使用上次提取的内嵌字幕");
+
+    const auto attached =
+        must(await(library.tracks().attachSubtitle(media.ref.id, folder.path("a.srt"))));
+    library.tracks().rememberSubtitleTrack(media.ref.id, attached.track.id);
+    EXPECT_EQ(open().cues.at(0).plainText, "first");
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "support/media.h"
+#include "support/test.h"
+#include "vantrel_player/app/app_services.h"
+#include "vantrel_player/library/media_library.h"
+#include "vantrel_player/session/player_session_controller.h"
+#include "vl_storage/sqlite_local_storage.h"
+
+namespace vl::test {
+
+// The real services and the real engine, without a screen.
+class Session : public testing::Test {
+protected:
+    // The first two cues are one sentence.
+    static constexpr const char* kCues = "1\n00:00:10,000 --> 00:00:11,000\nIf you go,\n\n"
+                                         "2\n00:00:11,200 --> 00:00:12,000\nI will follow.\n\n"
+                                         "3\n00:00:20,000 --> 00:00:21,000\n<i>Good night.</i>\n\n"
+                                         "4\n00:00:30,000 --> 00:00:31,000\nThe end.\n";
+
+    void TearDown() override
+    {
+        session.reset();
+        await(services->dispose());
+    }
+
+    QString filmWithCues()
+    {
+        folder.write("film.srt", kCues);
+        return makeVideo(folder, "film.mkv", {.seconds = 60});
+    }
+
+    // Leaves the session paused.
+    void open(const QString& path)
+    {
+        start(must(await(services->mediaLibrary->openPicked({.name = "film", .path = path}))));
+    }
+
+    void start(OpenedMedia media)
+    {
+        session.reset();
+        session = must(await(PlayerSessionController::create(services.get(), std::move(media))));
+        QObject::connect(session.get(), &PlayerSessionController::noticePosted,
+                         [this](const Notice& notice) { notices.append(notice.text); });
+        must(await(session->transport().pause()));
+        ASSERT_TRUE(eventually([&] { return session->state().duration > 0s; }));
+    }
+
+    void seekTo(Duration position)
+    {
+        session->transport().seekTo(position);
+        ASSERT_TRUE(eventually([&] { return !session->seekTarget(); }));
+    }
+
+    [[nodiscard]] bool noticed(const QString& text)
+    {
+        return eventually([&] { return notices.contains(text); });
+    }
+
+    Cue cue(int index) { return session->timeline().cues().at(index); }
+
+    TempFolder folder;
+    std::unique_ptr<AppServices> services = must(await(AppServices::start({})));
+    std::unique_ptr<PlayerSessionController> session;
+    QStringList notices;
+};
+
+}  // namespace vl::test

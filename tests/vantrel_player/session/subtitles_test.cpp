@@ -1,0 +1,90 @@
+#include "session_fixture.h"
+
+namespace vl::test {
+namespace {
+
+std::vector<SubtitleEditDraft> draftsOf(const std::vector<Cue>& cues)
+{
+    std::vector<SubtitleEditDraft> drafts;
+    std::ranges::transform(cues, std::back_inserter(drafts), SubtitleEditDraft::fromCue);
+    return drafts;
+}
+
+TEST(SubtitleEditing, FindsAndReplacesLiterallyInAnyCase)
+{
+    const std::vector<SubtitleEditDraft> drafts{{.id = "a", .text = "A.B a.b axb"}};
+    EXPECT_THAT(findSubtitleDraftMatches(drafts, " a.b "),
+                testing::ElementsAre(SubtitleDraftMatch{"a", 0, 3}, SubtitleDraftMatch{"a", 4, 7}));
+    EXPECT_EQ(replaceAllInSubtitleDrafts(drafts, "a.b", "\\1").drafts[0].text, "\\1 \\1 axb");
+    EXPECT_EQ(replaceAllInSubtitleDrafts(drafts, "  ", "x").drafts, drafts);
+}
+
+TEST_F(Session, SavingEditsRewritesTheSidecarAndAFailedSaveChangesNothing)
+{
+    const QString film = filmWithCues();
+    open(film);
+    auto drafts = draftsOf(session->timeline().cues());
+    drafts[0].text = " ";
+    drafts[1].endText = "soon";
+    EXPECT_THAT(await(session->editor().saveSubtitleEdits(false, drafts)),
+                FailsWith("第 2 条字幕的结束时间格式不正确"));
+    EXPECT_EQ(contentOf(folder.path("film.srt")), kCues);
+
+    drafts[1].endText = "12";
+    drafts[2].startText = "5";
+    drafts[3] = {.id = "new", .text = "Added", .startText = "40", .endText = "41"};
+    must(await(session->editor().saveSubtitleEdits(false, drafts)));
+    EXPECT_EQ(
+        notices.last(),
+        "字幕修改已保存：3 条，新增 1 条，移除 1 条，删除清空的 1 条，已按开始时间重排，原字幕文件已更新");
+    EXPECT_TRUE(contentOf(folder.path("film.srt")).startsWith("1\n00:00:05,000"));
+
+    open(film);
+    EXPECT_TRUE(session->editor().currentTrackEdited());
+    EXPECT_EQ(cue(0).rawText, "<i>Good night.</i>");
+}
+
+TEST_F(Session, MergedCuesLoopAsOneSentence)
+{
+    open(filmWithCues());
+    seekTo(20500ms);
+    session->loops().toggleSentenceLoop();
+    EXPECT_THAT(await(session->editor().mergeCues({cue(0), cue(2)})),
+                FailsWith("只能合并相邻的字幕"));
+    must(await(session->editor().mergeCues({cue(3), cue(2)})));
+    EXPECT_EQ(session->loops().loopEnd(), 31120ms);
+    must(await(session->editor().unmergeCues({cue(3)})));
+    EXPECT_EQ(session->loops().loopEnd(), 21120ms);
+    EXPECT_EQ(notices.last(), "已取消合并：2 条字幕恢复为单条");
+}
+
+TEST_F(Session, ContainerTracksAreListedSwitchedAndRememberedEachWithItsOffset)
+{
+    const QString film = folder.path("tracks.mkv");
+    const QString cues = folder.write("cues.srt", kCues);
+    runTool("mkvmerge", {"-o", film, makeVideo(folder, "plain.mkv"), "--language", "0:eng", cues,
+                         "--track-name", "0:Commentary", "--default-track", "0:no", cues});
+    open(film);
+    await(session->subtitles().tryLoadEmbeddedSubtitle());
+    EXPECT_EQ(notices.last(), "已提取内嵌字幕：4 条");
+    await(session->calibrator().setSubtitleOffsetFor(session->timeline().track()->id, 700s));
+
+    const auto choices = await(session->subtitles().listSubtitleChoices());
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0].detail, "轨道 #3 · 默认 · 已缓存");
+    await(session->subtitles().selectSubtitleChoice(choices[1]));
+    EXPECT_EQ(notices.last(), "已切换字幕：Commentary");
+
+    open(film);
+    EXPECT_TRUE(await(session->subtitles().listSubtitleChoices())[1].isCurrent);
+    EXPECT_EQ(session->timeline().track()->offset, 0s);
+    await(session->subtitles().selectSubtitleChoice(choices[0]));
+    EXPECT_EQ(session->timeline().track()->offset, 600s);
+
+    must(await(session->subtitles().deleteSubtitleTrack(*choices[0].storedTrack)));
+    EXPECT_FALSE(session->timeline().hasSubtitle());
+    EXPECT_FALSE(session->subtitles().subtitlesOff());
+}
+
+}  // namespace
+}  // namespace vl::test
