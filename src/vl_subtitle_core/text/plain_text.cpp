@@ -1,40 +1,10 @@
 #include "vl_subtitle_core/text/plain_text.h"
 
+#include "vl_core/unicode.h"
+
 #include <QStringTokenizer>
 
 namespace vl {
-namespace {
-
-constexpr QChar kNextLine(0x85);
-
-bool isBlank(QChar character)
-{
-    return character.isSpace() || character == QChar::ByteOrderMark;
-}
-
-QStringView trimBlanks(QStringView line)
-{
-    while (!line.isEmpty() && isBlank(line.front()))
-        line = line.sliced(1);
-    while (!line.isEmpty() && isBlank(line.back()))
-        line.chop(1);
-    return line;
-}
-
-void appendCollapsed(QString& out, QStringView line)
-{
-    bool afterBlank = false;
-    for (const QChar character : line) {
-        const bool blank = isBlank(character) && character != kNextLine;
-        if (!blank)
-            out += character;
-        else if (!afterBlank)
-            out += u' ';
-        afterBlank = blank;
-    }
-}
-
-}  // namespace
 
 QString prepareSubtitleText(QString text)
 {
@@ -56,14 +26,13 @@ QString prepareSubtitleText(QString text)
 QString normalizePlainText(QStringView text)
 {
     QString plain;
-    plain.reserve(text.size());
     for (const QStringView line : qTokenize(text, u'\n')) {
-        const QStringView content = trimBlanks(line);
+        const QString content = collapseWhiteSpace(line);
         if (content.isEmpty())
             continue;
         if (!plain.isEmpty())
             plain += u'\n';
-        appendCollapsed(plain, content);
+        plain += content;
     }
     return plain;
 }

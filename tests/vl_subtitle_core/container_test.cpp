@@ -1,0 +1,208 @@
+#include "cue_summary.h"
+#include "memory_source.h"
+#include "support/test.h"
+#include "vl_core/bytes.h"
+#include "vl_subtitle_core/embedded_subtitle.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const EmbeddedSubtitleExtractor& mkv = *EmbeddedSubtitleExtractor::forPath("film.MKV");
+const EmbeddedSubtitleExtractor& mp4 = *EmbeddedSubtitleExtractor::forPath("film.m4v");
+
+constexpr QByteArrayView kSrt = "1\n00:00:01,000 --> 00:00:02,000\nHello <i>world</i>\n\n"
+                                "2\n00:00:03,250 --> 00:00:23,000\n你好\nagain\n\n"
+                                "3\n00:00:30,000 --> 00:00:31,000\nBye\n";
+
+auto extract(const EmbeddedSubtitleExtractor& reader, const QByteArray& file, int number,
+             const CancelCheck& cancelled = {})
+{
+    MemorySource source(file);
+    return reader.extract(source, number, cancelled, "T");
+}
+
+QStringList cuesOf(const EmbeddedSubtitleExtractor& reader, const QByteArray& file, int number)
+{
+    return summaryOf(must(extract(reader, file, number)).value().report);
+}
+
+QByteArray number32(std::uint32_t value)
+{
+    QByteArray bytes;
+    appendBigEndian<std::uint32_t>(bytes, value);
+    return bytes;
+}
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+QByteArray element(const char* id, const QByteArray& data)
+{
+    return hex(id) + number32(0x10000000 | data.size()) + data;
+}
+
+QByteArray openElement(const char* id, const QByteArray& data)
+{
+    return hex(id) + '\xff' + data;
+}
+
+QByteArray matroska(const QByteArray& segment)
+{
+    return element("1A45DFA3", "") + openElement("18538067", segment);
+}
+
+QByteArray textTrack(const QByteArray& fields = {})
+{
+    return element("1654AE6B",
+                   element("AE", element("D7", "\x01") + element("86", "S_TEXT/UTF8") + fields));
+}
+
+QByteArray block(const QByteArray& text, const char* header = "81 0000 00")
+{
+    return element("A3", hex(header) + text);
+}
+
+QByteArray liveCluster(std::uint32_t ticks, const QByteArray& blocks)
+{
+    return openElement("1F43B675", element("E7", number32(ticks)) + blocks);
+}
+
+QByteArray box(const char* type, const QByteArray& data)
+{
+    return number32(data.size() + 8) + type + data;
+}
+
+TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
+{
+    const TempFolder folder;
+    ffmpeg({"-f", "lavfi", "-i", "testsrc=d=32:s=64x64:r=5", folder.path("video.mp4")});
+    const QString srt = folder.write("a.srt", kSrt);
+    const QString ass = folder.write(
+        "a.ass", "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n\n[Events]\n"
+                 "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                 "Dialogue: 0,0:00:02.00,0:00:03.00,Default,Bob,0,0,0,,Hi, {\\i1}you\\Nthere\n"
+                 "Dialogue: 0,0:00:02.00,0:00:04.00,Default,,0,0,0,,嗨\n");
+    for (const QString compression : {"0:none", "0:zlib"}) {
+        const QString path = folder.path("film.mkv");
+        runTool("mkvmerge", {"-o", path, folder.path("video.mp4"), "--compression", compression,
+                             "--sub-charset", "0:UTF-8", "--language", "0:en-US", "--track-name",
+                             "0:SDH", "--default-track-flag", "0:no", srt, "--compression",
+                             compression, "--sub-charset", "0:UTF-8", ass});
+        MediaFileByteSource source(path);
+        const auto tracks = must(mkv.listSubtitleTracks(source));
+        ASSERT_EQ(tracks.size(), 2U);
+        EXPECT_EQ(tracks[0], (EmbeddedSubtitleInfo{"S_TEXT/UTF8", 2, "en-US", "SDH", false}));
+        EXPECT_TRUE(tracks[1].isDefault);
+        EXPECT_EQ(tracks[1].displayLabel(), "内嵌字幕 #3");
+
+        const QByteArray file = contentOf(path);
+        EXPECT_THAT(cuesOf(mkv, file, 2), ElementsAre("1000-3250 Hello world",
+                                                      "3250-13250 你好\nagain", "30000-34000 Bye"));
+        EXPECT_THAT(cuesOf(mkv, file, 3),
+                    ElementsAre("2000-4000 Bob: Hi, you\nthere", "2000-6000 嗨"));
+        EXPECT_THAT(extract(mkv, file, 9), FailsWith("容器里没有字幕轨 #9"));
+        EXPECT_THAT(extract(mkv, file, 1),
+                    FailsWith("字幕轨 #1 是 V_MPEG4/ISO/AVC，位图字幕需要走 OCR"));
+    }
+}
+
+TEST(MkvSubtitles, ReadsALiveRecordingWhoseTracksComeLate)
+{
+    const QByteArray file = matroska(
+        element("1549A966", element("2AD7B1", number32(100'000)))
+        + liveCluster(10'000, block("Hello\\NWorld\r\n \r\nagain") + block("laced", "81 0001 02")
+                                  + block("other track", "82 0002 00"))
+        + textTrack(element("536E", QByteArray("Padded\0\0", 8)) + element("22B59C", "eng")
+                    + element("22B59D", ""))
+        + liveCluster(30'000, block("earlier", "81 FFF6 00") + block("", "81 2710 00")));
+    const auto extracted = must(extract(mkv, file, 1)).value();
+    EXPECT_EQ(extracted.info, (EmbeddedSubtitleInfo{"S_TEXT/UTF8", 1, "eng", "Padded", true}));
+    EXPECT_THAT(summaryOf(extracted.report),
+                ElementsAre("1000-2999 Hello World\nagain", "2999-4000 earlier"));
+}
+
+TEST(MkvSubtitles, ACancellationAtAnyMomentNeverAnswersAShortenedTrack)
+{
+    const QByteArray file =
+        matroska(textTrack() + element("1F43B675", block("one") + block("two", "81 1000 00")));
+    for (int polls = 0; polls < 4; ++polls) {
+        EXPECT_THAT(extract(mkv, file, 1, [left = polls]() mutable { return left-- <= 0; }),
+                    FailsWith("内嵌字幕提取已取消"));
+    }
+}
+
+TEST(ContainerSubtitles, BadInputGetsItsAnswer)
+{
+    const QByteArray headerStripping =
+        element("6D80", element("6240", element("5034", element("4254", "\x03"))));
+    EXPECT_FALSE(
+        must(extract(mkv, matroska(textTrack(headerStripping) + liveCluster(0, block("x"))), 1)));
+    EXPECT_THAT(extract(mkv, matroska(textTrack() + liveCluster(0, block(" "))), 1),
+                FailsWith("内嵌字幕解析失败：SRT 解析失败：没有可用的字幕块"));
+
+    for (const auto* reader : {&mkv, &mp4}) {
+        MemorySource text(kSrt.toByteArray());
+        EXPECT_THAT(must(reader->listSubtitleTracks(text)), IsEmpty());
+        EXPECT_FALSE(must(reader->extract(text, 1, {}, "T")));
+    }
+    MediaFileByteSource missing("/nonexistent/film");
+    EXPECT_THAT(mkv.listSubtitleTracks(missing), FailsWith("MKV 字幕轨列表读取失败"));
+    EXPECT_THAT(mp4.extract(missing, 1, {}, "T"), FailsWith("MP4 内嵌字幕提取失败"));
+    EXPECT_FALSE(EmbeddedSubtitleExtractor::supportsPath("film.mkv.part"));
+
+    const TempFolder folder;
+    const QString huge = folder.write("huge.mp4", number32(0) + "moov");
+    QFile::resize(huge, 65 * kMiB);
+    MediaFileByteSource source(huge);
+    EXPECT_THAT(mp4.listSubtitleTracks(source), FailsWith("MP4 的 moov 盒过大，无法解析内嵌字幕"));
+}
+
+TEST(Mp4Subtitles, ReadsWhatFfmpegMuxed)
+{
+    const TempFolder folder;
+    for (const QString moovPlace : {"+faststart", "-faststart"}) {
+        ffmpeg({"-f", "lavfi", "-i", "testsrc=d=32:s=64x64:r=5", "-i", folder.write("a.srt", kSrt),
+                "-c:s", "mov_text", "-movflags", moovPlace, folder.path("film.mp4")});
+        const QByteArray file = contentOf(folder.path("film.mp4"));
+        MemorySource source(file);
+        EXPECT_THAT(must(mp4.listSubtitleTracks(source)),
+                    ElementsAre(EmbeddedSubtitleInfo{.codec = "tx3g", .number = 2}));
+        EXPECT_THAT(cuesOf(mp4, file, 2), ElementsAre("1000-2000 Hello world",
+                                                      "3250-13250 你好\nagain", "30000-31000 Bye"));
+        EXPECT_THAT(extract(mp4, file, 1), FailsWith("MP4 里没有字幕轨 #1"));
+        EXPECT_THAT(extract(mp4, file, 2, [] { return true; }), FailsWith("内嵌字幕提取已取消"));
+    }
+}
+
+TEST(Mp4Subtitles, ReadsWebVttSamplesThroughSixtyFourBitBoxes)
+{
+    const QByteArray gap = box("vtte", "");
+    const QByteArray cue = box("vttc", box("sttg", "align:start") + box("payl", "<b>Hi</b>"));
+    const auto table = [](const char* type, std::initializer_list<qsizetype> numbers) {
+        QByteArray data = number32(0);
+        for (const qsizetype number : numbers)
+            data += number32(number);
+        return box(type, data);
+    };
+    constexpr qsizetype kVersion1 = 0x01000000;
+    const auto header = [](const char* type, std::uint32_t value) {
+        return box(type, number32(kVersion1) + QByteArray(16, 0) + number32(value));
+    };
+    const QByteArray stbl = box("stsd", QByteArray(12, 0) + "wvtt") + table("stts", {1, 2, 1000})
+                            + table("stsz", {0, 2, gap.size(), cue.size()})
+                            + table("stsc", {1, 1, 2, 1}) + table("co64", {1, 0, 16});
+    const QByteArray mdia = header("mdhd", 600) + box("hdlr", QByteArray(8, 0) + "text")
+                            + box("minf", box("stbl", stbl));
+    const QByteArray file = number32(1) + "mdat" + number32(0)
+                            + number32(16 + gap.size() + cue.size()) + gap + cue
+                            + box("moov", box("trak", header("tkhd", 7) + box("mdia", mdia)));
+    EXPECT_THAT(cuesOf(mp4, file, 7), ElementsAre("1666-3333 Hi"));
+}
+
+}  // namespace
+}  // namespace vl::test
