@@ -1,5 +1,6 @@
 #include "support/media.h"
 #include "support/test.h"
+#include "vl_async/child_process.h"
 #include "vl_media/engine/mpv_playback_adapter.h"
 #include "vl_media/video/video_surface.h"
 #include "vl_platform/folders.h"
@@ -203,6 +204,31 @@ TEST(PlaybackWithoutSound, SaysSoAndPlaysOn)
                     testing::StartsWith("音频设备不可用"));
         EXPECT_FALSE(engine->snapshot().error);
     }
+}
+
+TEST(PlaybackWithoutSound, TheSoundComesBackWithTheDevice)
+{
+    const TempFolder folder;
+    Scope soundServer;
+    soundServer.start(runProcess(
+        {.program = "pulseaudio",
+         .arguments = {"-n", "--exit-idle-time=-1", "-L", "module-native-protocol-unix"}}));
+    ASSERT_TRUE(eventually(
+        [] { return await(runProcess({.program = "pactl", .arguments = {"info"}})).succeeded(); }));
+    qputenv("VL_AUDIO_OUTPUT", "pulse");
+    const auto engine = must(MpvPlaybackAdapter::create());
+    engine->open(makeVideo(folder, "a.mp4", {.seconds = 120}), {});
+    engine->play();
+    ASSERT_TRUE(eventually([&] { return engine->snapshot().audioOutputIssue.has_value(); }));
+
+    runTool("pactl",
+            {"load-module", "module-null-sink", "sink_properties=device.description=Buds-Stereo"});
+    ASSERT_TRUE(eventually([&] { return !engine->snapshot().audioOutputIssue; }));
+    EXPECT_TRUE(
+        eventually([&] { return engine->audioDeviceKey().value_or("").contains(R"(,"buds")"); }));
+    EXPECT_TRUE(
+        eventually([] { return !runTool("pactl", {"list", "short", "sink-inputs"}).isEmpty(); }));
+    EXPECT_TRUE(engine->snapshot().playing);
 }
 
 TEST(PlaybackLifetime, EnginesComeAndGoInTheMiddleOfAnOpen)
