@@ -19,6 +19,21 @@ bool isFallback(const QString& output)
     return output == "null" && qEnvironmentVariable("VL_AUDIO_OUTPUT") != "null";
 }
 
+// Asks a hidden player, since every attempt of the main one makes its picture stand for a moment.
+Task<bool> canOpenAnOutput()
+{
+    const auto probe = MpvPlayer::create({.title = "VantrelPlayer output probe"});
+    if (!probe)
+        co_return false;
+    const Promise<bool> opened;
+    (*probe)->observe("current-ao", [opened](const std::optional<QString>& output) {
+        if (output)
+            opened.resolve(!isFallback(*output));
+    });
+    (*probe)->open({.address = "av://lavfi:anullsrc"});
+    co_return (co_await waitAtMost(opened.future(), kOutputWait)).value_or(true);
+}
+
 }  // namespace
 
 std::optional<QString> classifyAudioOutputIssue(const QString& message)
@@ -40,7 +55,11 @@ AudioRecovery::AudioRecovery(MpvPlayer& player, AudioDevices& devices,
         if (output)
             onOutput(*output);
     });
-    connect(&devices, &AudioDevices::listChanged, this, [this] { tryRecover(); });
+    connect(&devices, &AudioDevices::listChanged, this, [this] {
+        if (issue_)
+            recovering_.cancel();  // it works from the list before
+        tryRecover();
+    });
     // The output can outlast a medium, and is then not reported again.
     connect(&player, &MpvPlayer::tracksChanged, this, [this] {
         if (onFallback_ && !player_.status().audioTracks.empty())
@@ -83,6 +102,8 @@ void AudioRecovery::setIssue(std::optional<QString> issue)
 
 Task<Result<>> AudioRecovery::recover()
 {
+    if (onFallback_ && !co_await canOpenAnOutput())
+        co_return Ok();
     bool switched = false;
     const auto backToAutomatic = qScopeGuard([&] {
         if (switched)
