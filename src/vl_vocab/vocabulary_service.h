@@ -5,47 +5,43 @@
 
 namespace vl {
 
-// The one way to read and change the vocabulary book. Failures are the repository's.
+// The vocabulary book: whatever reads or changes cards goes through here. Changes run in the order
+// called, awaited or not, and fail with the repository's StorageFailure.
 class VocabularyService {
 public:
     using IdFactory = std::function<QString()>;
 
+    static constexpr std::size_t kMaxContexts = 3;
+
+    // Makes "<microseconds>_<counter>", counting from 0.
     static IdFactory defaultIdFactory();
 
     explicit VocabularyService(SqliteVocabularyRepository& repository,
-                               IdFactory idFactory = defaultIdFactory())
-        : repository_(repository), idFactory_(std::move(idFactory))
-    {}
+                               IdFactory idFactory = defaultIdFactory());
 
     // Hands `listener` the whole book soon and after every change, for as long as `context` lives.
-    void watch(QObject* context, const SqliteVocabularyRepository::Listener& listener)
-    {
-        repository_.watchAll(context, listener);
-    }
+    void watch(QObject* context, const SqliteVocabularyRepository::Listener& listener);
 
     // Newest card first.
-    Future<Result<std::vector<WordCard>>> all() { return repository_.all(); }
+    Future<Result<std::vector<WordCard>>> all();
 
-    // Puts `context` first on the card of `lemma`, which is made when there is none. A card keeps
-    // its three latest contexts, one for each cue.
+    // Puts `context` first on the card of `lemma`, which is made when there is none, and answers
+    // the card as saved. An earlier context of the same cue is replaced.
     Future<Result<WordCard>> collect(const QString& lemma, const QString& language,
                                      const CardContext& context);
 
-    Future<Result<>> remove(const QString& cardId) { return repository_.remove(cardId); }
-    Future<Result<>> markMastery(const QString& cardId, MasteryLevel level)
-    {
-        return repository_.updateMastery(cardId, level);
-    }
+    Future<Result<>> remove(const QString& cardId);
+    Future<Result<>> markMastery(const QString& cardId, MasteryLevel level);
 
-    // Answers once everything collected so far is stored.
-    Future<> drained() { return collecting_.drained(); }
+    // Answers once the changes called so far are stored.
+    Future<> drained() { return changes_.drained(); }
 
 private:
     Task<Result<WordCard>> addContext(QString lemma, QString language, CardContext context);
 
     SqliteVocabularyRepository& repository_;
     IdFactory idFactory_;
-    SerialQueue collecting_;  // else a double click would make the same new card twice
+    SerialQueue changes_;  // collecting reads a card and writes it back: nothing may come between
 };
 
 }  // namespace vl
