@@ -3,7 +3,8 @@
 namespace vl {
 namespace {
 
-std::vector<CardContext> withNewest(const CardContext& newest, const std::vector<CardContext>& older)
+std::vector<CardContext> withNewest(const CardContext& newest,
+                                    const std::vector<CardContext>& older)
 {
     std::vector<CardContext> kept{newest};
     for (const CardContext& context : older) {
@@ -29,7 +30,8 @@ VocabularyService::VocabularyService(SqliteVocabularyRepository& repository, IdF
     : repository_(repository), idFactory_(std::move(idFactory))
 {}
 
-void VocabularyService::watch(QObject* context, const SqliteVocabularyRepository::Listener& listener)
+void VocabularyService::watch(QObject* context,
+                              const SqliteVocabularyRepository::Listener& listener)
 {
     repository_.watchAll(context, listener);
 }
@@ -62,7 +64,9 @@ Task<Result<WordCard>> VocabularyService::addContext(QString lemma, QString lang
     if (!found)
         co_return Err(found.error());
     WordCard card = *found ? **found
-                           : WordCard{.id = idFactory_(), .lemma = lemma, .language = language,
+                           : WordCard{.id = idFactory_(),
+                                      .lemma = lemma,
+                                      .language = language,
                                       .createdAt = currentTime()};
     card.contexts = withNewest(context, card.contexts);
     if (const auto saved = co_await repository_.save(card); !saved)

@@ -6,23 +6,45 @@
 namespace vl::test {
 namespace {
 
-TEST(VocabularyService, OneCardKeepsItsThreeLatestCues)
+struct Vocabulary : testing::Test {
+    TempFolder folder;
+    std::unique_ptr<SqliteLocalStorage> storage =
+        must(await(SqliteLocalStorage::openAt(folder.path())));
+    VocabularyService service{storage->vocabulary()};
+};
+
+TEST_F(Vocabulary, KeepsTheThreeNewestCuesOnOneCardEvenWhenCollectingOverlaps)
 {
-    const TempFolder folder;
-    const auto storage = must(await(SqliteLocalStorage::openAt(folder.path())));
-    VocabularyService vocabulary(storage->vocabulary());
-    const auto at = [](Duration start) { return CardContext{.mediaRefId = "m", .start = start}; };
+    service.collect("apple", "en", {.mediaRefId = "m", .cueText = "first"});
+    for (const Duration start : {1s, 2s, 3s})
+        service.collect("Apple", "zh", {.mediaRefId = "m", .cueText = "old", .start = start});
+    const WordCard card = must(await(service.collect(
+        "APPLE", "en", {.mediaRefId = "m", .cueText = "new", .start = 2s, .end = 9s})));
 
-    vocabulary.collect("Run", "en", at(1s));
-    for (const Duration start : {2s, 3s, 4s, 3s})
-        vocabulary.collect("run", "zh", at(start));
-    await(vocabulary.drained());
+    EXPECT_EQ(must(await(service.all())), std::vector{card});
+    EXPECT_EQ(card.lemma, "apple");
+    EXPECT_TRUE(card.id.endsWith("_0"));
+    ASSERT_EQ(card.contexts.size(), 3);
+    EXPECT_EQ(card.contexts[0].cueText, "new");
+    EXPECT_EQ(card.contexts[1].start, 3s);
+    EXPECT_EQ(card.contexts[2].start, 1s);
+}
 
-    const auto cards = must(await(vocabulary.all()));
-    ASSERT_EQ(cards.size(), 1u);
-    EXPECT_EQ(cards[0].lemma, "Run");
-    EXPECT_EQ(cards[0].language, "en");
-    EXPECT_THAT(cards[0].contexts, testing::ElementsAre(at(3s), at(4s), at(2s)));
+TEST_F(Vocabulary, TellsWatchersOfChangesAndPassesFailuresOn)
+{
+    const CardContext context{.mediaRefId = "m", .cueText = "Run!"};
+    QObject watcher;
+    std::vector<WordCard> book;
+    service.watch(&watcher, [&](const auto& cards) { book = cards; });
+    const QString id = must(await(service.collect("run", "en", context))).id;
+    service.markMastery(id, MasteryLevel::Mastered);
+    ASSERT_TRUE(
+        eventually([&] { return !book.empty() && book[0].mastery == MasteryLevel::Mastered; }));
+    service.remove(id);
+    ASSERT_TRUE(eventually([&] { return book.empty(); }));
+
+    await(storage->close());
+    EXPECT_THAT(await(service.collect("run", "en", context)), FailsWith("查找词条失败"));
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ class Lexicon:
 
     def entry(self, word):
         spelling, lines = self.glossed.get(word) or (word, self.derived(word) or self.borrowed(word))
+        lines = self.as_inflection(word) + lines
         pos = lines[0][0] if lines else self.wordnet.parts_of_speech(word)[0]
         # The first line's part of speech is shown beside the headword.
         translation = "\n".join(f"{label}. {senses}" if label and label != pos else senses
@@ -88,6 +89,14 @@ class Lexicon:
         sounds = [self.sounds.get(part) for part in word.split("-")]
         phonetic = " ".join(map(ipa, sounds)) if all(sounds) else None
         return Entry(spelling, phonetic, pos or None, translation, self.definition(word, lines))
+
+    def as_inflection(self, word):
+        """A line that comes before the word's own: "saw" is far more often "see" than a tool."""
+        if word in self.core or word.endswith(("er", "est")):
+            return []
+        verbs = [base for base in self.bases.get(word, []) if base in self.core]
+        return [("v", f"{self.senses(verb, 'v')}（{verb} 的变化形式）")
+                for verb in verbs[:1] if self.senses(verb, "v")]
 
     def senses(self, word, pos):
         return dict(self.glossed[word][1]).get(pos) if word in self.glossed else None

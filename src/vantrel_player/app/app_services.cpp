@@ -1,15 +1,32 @@
 #include "vantrel_player/app/app_services.h"
 
+#include "vantrel_player/app/dictionary_lookup.h"
 #include "vantrel_player/app/paths_migration.h"
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/library/media_library.h"
 #include "vantrel_player/session/engine_releases.h"
 #include "vl_async/worker.h"
+#include "vl_dictionary/offline_dictionary.h"
+#include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_vocab/vocabulary_service.h"
 
 namespace vl {
+namespace {
+
+// The provider of an installed pack; null, and reported, when the installation failed.
+template <class Provider>
+std::shared_ptr<Provider> providerOf(const Result<InstalledPack<Provider>>& installed,
+                                     const char* language)
+{
+    if (installed)
+        return installed->provider;
+    reportFailure(installed.error(), "dict_install", {{"dict.lang", language}});
+    return nullptr;
+}
+
+}  // namespace
 
 AppServices::AppServices(AppPathChooser pathChooser)
     : fileAccess(std::move(pathChooser)),
@@ -42,11 +59,27 @@ Task<Result<>> AppServices::openStorage()
 
 Task<> AppServices::buildServices()
 {
+    const auto dictionaries = background_.start(openDictionaries());
     vocabulary = std::make_unique<VocabularyService>(storage->vocabulary());
     mediaLibrary = std::make_unique<MediaLibrary>(*storage);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
-    co_return;
+    co_await dictionaries;
+}
+
+Task<> AppServices::openDictionaries()
+{
+    const auto installingEnglish = installAndOpenDictionary(paths.assetsDirectory());
+    const auto chinese = co_await installAndOpenChineseDictionary(paths.assetsDirectory());
+    const auto english = co_await installingEnglish;
+    englishDictionary = providerOf(english, "en");
+    chineseDictionary = providerOf(chinese, "zh");
+    tokenizer = SubtitleTokenizer(ChineseSegmenter(chineseDictionary.get()));
+    dictionaryLookup = std::make_unique<DictionaryLookup>(DictionaryLookup::Sources{
+        .english = {englishDictionary.get(), failureOrNull(english)},
+        .chinese = {chineseDictionary.get(), failureOrNull(chinese)},
+        .tokenizer = tokenizer,
+    });
 }
 
 Task<> AppServices::dispose()

@@ -9,8 +9,11 @@
 
 namespace vl {
 
+class ChineseDictionaryProvider;
+class DictionaryLookup;
 class EngineReleases;
 class MediaLibrary;
+class OfflineDictionaryProvider;
 class SqliteLocalStorage;
 class ThumbnailStripService;
 class VocabularyService;
@@ -31,7 +34,10 @@ public:
     const LocalFileSystemAccess fileAccess;
     const AppPaths paths;
     std::unique_ptr<SqliteLocalStorage> storage;
+    std::shared_ptr<OfflineDictionaryProvider> englishDictionary;  // null when its pack is damaged
+    std::shared_ptr<ChineseDictionaryProvider> chineseDictionary;  // likewise
     SubtitleTokenizer tokenizer;
+    std::unique_ptr<DictionaryLookup> dictionaryLookup;
     std::unique_ptr<VocabularyService> vocabulary;
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<ThumbnailStripService> thumbnailStrips;
@@ -42,6 +48,7 @@ private:
 
     Task<Result<>> openStorage();
     Task<> buildServices();
+    Task<> openDictionaries();
 
     Scope background_;
 };
