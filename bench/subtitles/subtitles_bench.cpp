@@ -23,7 +23,8 @@ QString writeSrt(const QTemporaryDir& folder, int count)
              .plainText = QString("This is line <i>%1</i> of the film,\n这是第 %1 句。").arg(i)});
     }
     const QString path = folder.filePath(QString("%1.srt").arg(count));
-    writeFileAtomically(path, serializeSrt(cues).toUtf8()).value();
+    if (!writeFileAtomically(path, serializeSrt(cues).toUtf8()))
+        qFatal("cannot write the subtitles");
     return path;
 }
 
@@ -44,9 +45,11 @@ void measureParsing(const QTemporaryDir& folder, Report& report)
                                 "-c:s", "text",  "-f", "null", "-"};
     const double theirs = secondsOf([&] { runTool("ffmpeg", arguments); }, kRuns);
     report.ratioAtMost({"parse 50,000 cues", "s", ours, "ffmpeg", theirs}, 0.5);
-    report.ratioAtMost({"parse 200,000 cues", "s", secondsToParse(writeSrt(folder, 200'000)),
-                        "four times 50,000", 4 * ours},
-                       1.5);
+
+    // Repeated runs over a small file reuse their memory, so growth is judged between large ones.
+    const double large = secondsToParse(writeSrt(folder, 200'000));
+    const double larger = secondsToParse(writeSrt(folder, 800'000));
+    report.ratioAtMost({"parse 800,000 cues", "s", larger, "four times 200,000", 4 * large}, 1.5);
 }
 
 void measureExtraction(const QTemporaryDir& folder, Report& report)
