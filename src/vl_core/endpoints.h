@@ -21,10 +21,12 @@ inline constexpr Endpoint kCrashReports{"VL_CRASH_REPORT_URL", ""};
 inline constexpr Endpoint kUpdateManifest{"VL_UPDATE_MANIFEST_URL", ""};
 
 // Translation and word audio
-inline constexpr Endpoint kVolcengineTranslate{"VL_VOLCENGINE_URL", "https://translate.volcengine.com"};
+inline constexpr Endpoint kVolcengineTranslate{"VL_VOLCENGINE_URL",
+                                               "https://translate.volcengine.com"};
 inline constexpr Endpoint kIndexTranslate{"VL_INDEX_TRANSLATE_URL", ""};  // ends with "/v1"
 inline constexpr Endpoint kMyMemory{"VL_MYMEMORY_URL", "https://api.mymemory.translated.net"};
-inline constexpr Endpoint kGoogleTranslate{"VL_GOOGLE_TRANSLATE_URL", "https://translate.googleapis.com"};
+inline constexpr Endpoint kGoogleTranslate{"VL_GOOGLE_TRANSLATE_URL",
+                                           "https://translate.googleapis.com"};
 inline constexpr Endpoint kWordAudio{"VL_WORD_AUDIO_URL", "https://dict.youdao.com"};
 
 // Subtitle services

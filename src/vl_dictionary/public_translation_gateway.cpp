@@ -27,8 +27,11 @@ bool isChinese(const QString& language)
 
 TranslationHttpRequest post(const QString& path, const Json& body)
 {
-    const std::string ascii = body.dump(-1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
-    return {.url = path, .method = "POST", .headers = {{"Content-Type", "application/json"}},
+    const std::string ascii =
+        body.dump(-1, ' ', /*ensure_ascii=*/true, Json::error_handler_t::replace);
+    return {.url = path,
+            .method = "POST",
+            .headers = {{"Content-Type", "application/json"}},
             .body = QByteArray::fromStdString(ascii)};
 }
 
@@ -39,9 +42,12 @@ TranslationHttpRequest get(const QString& path, const QueryItems& query)
 
 TranslationHttpRequest indexTranslateRequest(const TranslationRequest& request)
 {
-    const auto nameOf = [](const QString& language) { return isChinese(language) ? "中文" : "英语"; };
-    const QString prompt = QString("请将以下%1文本翻译为%2，直接输出翻译结果，不要进行任何解释。\n\n%3")
-        .arg(nameOf(request.sourceLanguage), nameOf(request.targetLanguage), request.text);
+    const auto nameOf = [](const QString& language) {
+        return isChinese(language) ? "中文" : "英语";
+    };
+    const QString prompt =
+        QString("请将以下%1文本翻译为%2，直接输出翻译结果，不要进行任何解释。\n\n%3")
+            .arg(nameOf(request.sourceLanguage), nameOf(request.targetLanguage), request.text);
     const Json body{
         {"model", "Index-Translate-35B-A3B"},
         {"messages", Json::array({{{"role", "user"}, {"content", prompt}}})},
@@ -55,15 +61,21 @@ TranslationHttpRequest indexTranslateRequest(const TranslationRequest& request)
     return http;
 }
 
-std::vector<Attempt> attemptsFor(const TranslationRequest& request, const TranslationServices& services)
+std::vector<Attempt> attemptsFor(const TranslationRequest& request,
+                                 const TranslationServices& services)
 {
     const auto& [text, source, target] = request;
-    const auto volcengine = post("/crx/translate/v1/", {{"target_language", isChinese(target) ? "zh" : "en"}, {"text", text}});
+    const auto volcengine =
+        post("/crx/translate/v1/",
+             {{"target_language", isChinese(target) ? "zh" : "en"}, {"text", text}});
     const auto myMemory = get("/get", {{"q", text}, {"langpair", source + '|' + target}});
-    const auto google = get("/translate_a/single", {{"client", "gtx"}, {"sl", source}, {"tl", target}, {"dt", "t"}, {"q", text}});
+    const auto google =
+        get("/translate_a/single",
+            {{"client", "gtx"}, {"sl", source}, {"tl", target}, {"dt", "t"}, {"q", text}});
     return {
         {services.volcengine, volcengine, readVolcengineAnswer, services.timeout},
-        {services.indexTranslate, indexTranslateRequest(request), readIndexTranslateAnswer, services.timeout},
+        {services.indexTranslate, indexTranslateRequest(request), readIndexTranslateAnswer,
+         services.timeout},
         {services.myMemory, myMemory, readMyMemoryAnswer, services.timeout},
         {services.google, google, readGoogleAnswer, std::min(services.timeout, kLastResortTimeout)},
     };

@@ -75,7 +75,8 @@ QString OnlinePronunciationSource::audioUriFor(const QString& word, Pronunciatio
     return endpoints::kWordAudio.address() + "/dictvoice?" + encodeQuery(query);
 }
 
-Future<Result<QString>> OnlinePronunciationSource::audioFor(const QString& word, PronunciationAccent accent)
+Future<Result<QString>> OnlinePronunciationSource::audioFor(const QString& word,
+                                                            PronunciationAccent accent)
 {
     return requests_.start(cachedAudio(word.trimmed().toLower(), accent));
 }
@@ -91,12 +92,14 @@ void OnlinePronunciationSource::dispose()
     network_.reset();
 }
 
-Task<Result<QString>> OnlinePronunciationSource::cachedAudio(QString word, PronunciationAccent accent)
+Task<Result<QString>> OnlinePronunciationSource::cachedAudio(QString word,
+                                                             PronunciationAccent accent)
 {
     const QString name = safeFileName(word);
     if (name.isEmpty())
         co_return Err(DictionaryFailure("这里没有可发音的词"));
-    const QString path = cacheDirectory_ + (accent == PronunciationAccent::Uk ? "/uk/" : "/us/") + name + ".mp3";
+    const QString path =
+        cacheDirectory_ + (accent == PronunciationAccent::Uk ? "/uk/" : "/us/") + name + ".mp3";
     if (co_await runOnWorker([path] { return QFileInfo(path).size() > 0; }))
         co_return path;
 
@@ -108,7 +111,8 @@ Task<Result<QString>> OnlinePronunciationSource::cachedAudio(QString word, Pronu
     co_return co_await runOnWorker([path, bytes = *audio] { return store(path, bytes); });
 }
 
-Task<Result<QByteArray>> OnlinePronunciationSource::fetch(QByteArray method, QString url, Duration timeout)
+Task<Result<QByteArray>> OnlinePronunciationSource::fetch(QByteArray method, QString url,
+                                                          Duration timeout)
 {
     if (!isHttpUrl(url))
         co_return Err(NetworkFailure("读音暂时不可用"));
@@ -117,7 +121,8 @@ Task<Result<QByteArray>> OnlinePronunciationSource::fetch(QByteArray method, QSt
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", kUserAgent);
     request.setTransferTimeout(static_cast<int>(wholeMilliseconds(timeout)));
-    const std::unique_ptr<QNetworkReply> reply(method == "HEAD" ? network_->head(request) : network_->get(request));
+    const std::unique_ptr<QNetworkReply> reply(method == "HEAD" ? network_->head(request)
+                                                                : network_->get(request));
     co_await until(reply.get(), &QNetworkReply::finished, [&] { return reply->isFinished(); });
     co_return bodyOf(*reply);
 }

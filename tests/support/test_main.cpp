@@ -1,4 +1,5 @@
 #include "support/desktop.h"
+#include "vl_core/endpoints.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,7 @@
 
 namespace {
 
-// Nothing that a test does reaches the user's files, desktop, sound card or proxy.
+// Nothing that a test does reaches the user's files, desktop, sound card, proxy or the internet.
 void isolateIn(const QString& home)
 {
     for (const auto& [variable, folder] :
@@ -22,6 +23,10 @@ void isolateIn(const QString& home)
                                  "WAYLAND_DISPLAY", "PULSE_SERVER", "http_proxy", "https_proxy",
                                  "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(variable);
+    for (const vl::Endpoint& service :
+         {vl::endpoints::kVolcengineTranslate, vl::endpoints::kMyMemory,
+          vl::endpoints::kGoogleTranslate, vl::endpoints::kWordAudio})
+        qputenv(service.variable, "http://127.0.0.1:1");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     qputenv("VL_AUDIO_OUTPUT", "null");
     qputenv("VL_VIDEO_RENDERER", "software");

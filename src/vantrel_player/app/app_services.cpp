@@ -9,6 +9,8 @@
 #include "vl_dictionary/offline_dictionary.h"
 #include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
+#include "vl_pronunciation/online_pronunciation_source.h"
+#include "vl_pronunciation/pronunciation_service.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_vocab/vocabulary_service.h"
 
@@ -61,6 +63,9 @@ Task<> AppServices::buildServices()
 {
     const auto dictionaries = background_.start(openDictionaries());
     vocabulary = std::make_unique<VocabularyService>(storage->vocabulary());
+    pronunciation = co_await PronunciationService::create(
+        std::make_unique<MpvAudioClipPlayer>(/*trimLeadingSilence=*/true), &storage->settings(),
+        std::make_unique<OnlinePronunciationSource>(paths.pronunciation()));
     mediaLibrary = std::make_unique<MediaLibrary>(*storage);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
@@ -86,6 +91,7 @@ Task<> AppServices::dispose()
 {
     background_.cancel();
     thumbnailStrips->dispose();
+    pronunciation->dispose();
     co_await vocabulary->drained();
     co_await mediaLibrary->tracks().drained();
     co_await engineReleases->settled();

@@ -14,6 +14,7 @@ class DictionaryLookup;
 class EngineReleases;
 class MediaLibrary;
 class OfflineDictionaryProvider;
+class PronunciationService;
 class SqliteLocalStorage;
 class ThumbnailStripService;
 class VocabularyService;
@@ -39,6 +40,7 @@ public:
     SubtitleTokenizer tokenizer;
     std::unique_ptr<DictionaryLookup> dictionaryLookup;
     std::unique_ptr<VocabularyService> vocabulary;
+    std::unique_ptr<PronunciationService> pronunciation;
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<ThumbnailStripService> thumbnailStrips;
     std::unique_ptr<EngineReleases> engineReleases;

@@ -27,6 +27,7 @@ MpvAudioClipPlayer::MpvAudioClipPlayer(bool trimLeadingSilence)
 Future<Result<>> MpvAudioClipPlayer::play(QString path)
 {
     warming_.cancel();  // its silence must not replace the clip
+    opening_.cancel();  // nor must an earlier clip that is slower to open
     return opening_.start(runPlay(std::move(path)));
 }
 
@@ -64,6 +65,7 @@ Task<Result<>> MpvAudioClipPlayer::open(QString path, Duration start)
 
 void MpvAudioClipPlayer::stop()
 {
+    opening_.cancel();
     if (player_)
         player_->stop();
 }

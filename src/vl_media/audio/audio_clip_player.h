@@ -11,7 +11,7 @@ class AudioClipPlayer {
 public:
     virtual ~AudioClipPlayer() = default;
 
-    // Answers once the file is opened, not when it ends.
+    // Answers once the file is opened, not when it ends; cancelled when stopped or replaced before.
     virtual Future<Result<>> play(QString path) = 0;
 
     virtual void stop() = 0;
