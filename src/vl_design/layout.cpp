@@ -130,6 +130,12 @@ QWidget* verticalDivider(int height)
     return line;
 }
 
+QSize sizeWithin(const QWidget* widget, int width)
+{
+    const int fitted = std::min(widget->sizeHint().width(), width);
+    return {fitted, widget->heightForWidth(fitted)};
+}
+
 void clearLayout(QLayout* layout)
 {
     while (const std::unique_ptr<QLayoutItem> item{layout->takeAt(0)}) {

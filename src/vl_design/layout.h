@@ -74,6 +74,9 @@ QWidget* divider();
 // As high as its row, unless a height is given.
 QWidget* verticalDivider(int height = 0);
 
+// The size that a wrapping widget takes when it may be at most `width` wide.
+QSize sizeWithin(const QWidget* widget, int width);
+
 // Empties a layout. Its widgets are deleted later, so one of them may be the caller.
 void clearLayout(QLayout* layout);
 

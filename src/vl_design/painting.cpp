@@ -33,6 +33,14 @@ double baselineFor(double middle, const TextStyle& style)
     return std::round(middle + style.size * kMiddleOfEm);
 }
 
+void paintGlow(QPainter& painter, const QRectF& disc, const QColor& color, double blur)
+{
+    const double radius = disc.width() / 2 + blur;
+    QRadialGradient glow(disc.center(), radius);
+    glow.setStops({{1 - 2 * blur / radius, color}, {1, withOpacity(color, 0)}});
+    painter.fillRect(disc.adjusted(-blur, -blur, blur, blur), glow);
+}
+
 void paintText(QPainter& painter, const QRectF& area, const QString& text, const TextStyle& style,
                Qt::Alignment alignment)
 {

@@ -16,6 +16,9 @@ struct Box {
 
 void paintBox(QPainter& painter, const QRectF& area, const Box& box);
 
+// A soft shadow that reaches `blur` beyond the round `disc`.
+void paintGlow(QPainter& painter, const QRectF& disc, const QColor& color, double blur);
+
 // One line, centred vertically and cut with an ellipsis where it is too long.
 void paintText(QPainter& painter, const QRectF& area, const QString& text, const TextStyle& style,
                Qt::Alignment alignment = Qt::AlignLeft);

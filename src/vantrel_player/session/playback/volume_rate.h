@@ -15,6 +15,7 @@ struct PlaybackVolume {
 
     int percent() const { return qRound(level * 100); }
     double audible() const { return muted ? 0.0 : level; }
+    bool isSilent() const { return audible() <= 0; }
 
     // Unmuting from silence gives half the volume.
     PlaybackVolume toggled() const;

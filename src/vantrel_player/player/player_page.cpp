@@ -1,0 +1,79 @@
+#include "vantrel_player/player/player_page.h"
+
+#include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/player/player_chrome.h"
+#include "vantrel_player/player/player_view.h"
+#include "vantrel_player/session/player_session_controller.h"
+#include "vl_async/waiting.h"
+#include "vl_design/kit.h"
+
+namespace vl {
+
+PlayerPage::PlayerPage(AppServices& services, Options options)
+    : services_(services), options_(std::move(options))
+{
+    setLayout(column(0));
+    if (options_.transparentLoading)
+        setOpaque(false);
+    else
+        showBody(openingView(options_.loadingTitle));
+    scope_.spawn(open());
+}
+
+PlayerPage::~PlayerPage()
+{
+    scope_.cancel();
+    delete view_;  // before the session that it shows
+}
+
+void PlayerPage::keyPressEvent(QKeyEvent* event)
+{
+    if (!view_ && event->key() == Qt::Key_Escape)
+        Navigator::of(this)->maybePop();
+    else if (!view_ || !view_->handleKey(*event))
+        Page::keyPressEvent(event);
+}
+
+Task<> PlayerPage::open()
+{
+    co_await yieldToEventLoop();  // until the page is in its navigator
+    auto media = co_await std::move(options_.opening);
+    if (!media)
+        co_return showFailure(media.error(), "media_open");
+    pauseCoveredPlayers();
+    auto session = co_await PlayerSessionController::create(&services_, std::move(*media),
+                                                            options_.initialSeek);
+    if (!session)
+        co_return showFailure(session.error(), "player_init");
+
+    session_ = std::move(*session);
+    view_ = new PlayerView(*session_);
+    showBody(view_);
+    connect(this, &Page::uncovered, this, [this] { session_->previews().takeStrips(); });
+    co_await session_->subtitles().tryLoadEmbeddedSubtitle();
+}
+
+void PlayerPage::showFailure(const Failure& failure, const QString& stage)
+{
+    reportFailure(failure, stage);
+    showBody(openFailureView(failure.message));
+}
+
+void PlayerPage::showBody(QWidget* body)
+{
+    clearLayout(layout());
+    layout()->addWidget(body);
+    setOpaque(true);
+    if (options_.onPlayerReady)
+        QTimer::singleShot(0, this, std::exchange(options_.onPlayerReady, {}));
+}
+
+void PlayerPage::pauseCoveredPlayers()
+{
+    for (const PlayerPage* page : Navigator::of(this)->findChildren<PlayerPage*>()) {
+        if (page->session_)
+            page->session_->transport().pause();
+    }
+}
+
+}  // namespace vl

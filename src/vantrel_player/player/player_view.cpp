@@ -1,0 +1,51 @@
+#include "vantrel_player/player/player_view.h"
+
+#include "vantrel_player/player/controls/control_bar.h"
+#include "vantrel_player/player/dialogs/audio_language_dialog.h"
+#include "vantrel_player/player/dialogs/shortcut_help_dialog.h"
+#include "vantrel_player/player/player_area.h"
+#include "vantrel_player/player/player_chrome.h"
+#include "vantrel_player/player/stage/video_stage.h"
+#include "vantrel_player/session/player_session_controller.h"
+#include "vl_design/kit.h"
+
+namespace vl {
+
+PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
+{
+    const CueActions cueActions{
+        .onJump = [this](const Cue& cue, bool autoplay) { commands_.jumpToCue(cue, autoplay); },
+    };
+    const ControlBar::Actions barActions{
+        .openHelp = [this] { (new ShortcutHelpDialog)->open(this); },
+        .openAudio =
+            [this] { (new AudioLanguageDialog(session_, {.automatic = false}))->open(this); },
+        .toggleTranscript = [this] { area_->setTranscriptVisible(!area_->transcriptVisible()); },
+    };
+    stage_ = new VideoStage(session, commands_, cueActions);
+    area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), new QWidget);
+    setLayout(column(0, {buildTopBar(), expanded(area_)}));
+
+    connect(&session, &PlayerSessionController::changed, this, &PlayerView::maybePromptAudioTracks);
+    QTimer::singleShot(0, this, &PlayerView::maybePromptAudioTracks);
+}
+
+bool PlayerView::handleKey(const QKeyEvent& event)
+{
+    return keys_.handle(event);
+}
+
+QWidget* PlayerView::buildTopBar()
+{
+    return playerTopBar(session_.media().ref.displayName);
+}
+
+void PlayerView::maybePromptAudioTracks()
+{
+    if (!isVisible() || !session_.audioTracks().promptAudioTracks())
+        return;
+    session_.audioTracks().acknowledgeAudioTrackPrompt();
+    (new AudioLanguageDialog(session_, {.automatic = true}))->open(this);
+}
+
+}  // namespace vl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "vantrel_player/player/player_commands.h"
+#include "vantrel_player/player/player_key_map.h"
+
+#include <QWidget>
+
+namespace vl {
+
+class PlayerArea;
+class VideoStage;
+
+// The player once its session exists, which must outlive it: the top bar, the stage, the controls
+// and the transcript, and the wiring between them.
+class PlayerView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlayerView(PlayerSessionController& session);
+
+    // Answers whether the key was a shortcut.
+    bool handleKey(const QKeyEvent& event);
+
+private:
+    QWidget* buildTopBar();
+    void maybePromptAudioTracks();
+
+    PlayerSessionController& session_;
+    PlayerCommands commands_{session_};
+    PlayerKeyMap keys_{session_, commands_};
+    VideoStage* stage_;
+    PlayerArea* area_;
+};
+
+}  // namespace vl

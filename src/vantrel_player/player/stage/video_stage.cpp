@@ -1,0 +1,156 @@
+#include "vantrel_player/player/stage/video_stage.h"
+
+#include "vantrel_player/player/player_chrome.h"
+#include "vantrel_player/player/player_commands.h"
+#include "vantrel_player/player/stage/playback_flash.h"
+#include "vantrel_player/player/stage/status_pill.h"
+#include "vantrel_player/session/player_session_controller.h"
+#include "vl_design/kit.h"
+#include "vl_media/video/video_surface.h"
+#include "vl_subtitle_ui/subtitle_line.h"
+
+#include <QStyle>
+
+namespace vl {
+namespace {
+
+constexpr int kEdge = 12;
+
+// Darkens the foot of the picture so that the line stays legible.
+class Shade : public QWidget {
+public:
+    Shade() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setStops({{0, VlTheme::kTransparent}, {1, withOpacity(VlTheme::kBlack, 0.62)}});
+        QPainter(this).fillRect(rect(), gradient);
+    }
+};
+
+void centerIn(const QRect& area, QWidget* widget, QSize size)
+{
+    widget->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+}  // namespace
+
+VideoStage::VideoStage(PlayerSessionController& session, PlayerCommands& commands,
+                       CueActions actions)
+    : session_(session),
+      commands_(commands),
+      actions_(std::move(actions)),
+      surface_(session.engine().videoSurface(this)),
+      spinner_(new Spinner(28, VlTheme::kWhite)),
+      shade_(new Shade),
+      line_(new SubtitleLine),
+      status_(new StatusPill),
+      failureDetail_(paragraph({}, VlTheme::caption(), 3)->align(Qt::AlignHCenter)),
+      failure_(failurePanel(
+          column(4, {paragraph("无法播放：内容已损坏、无法访问，或者不是视频和音频", {.size = 15})
+                         ->align(Qt::AlignHCenter),
+                     failureDetail_})))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_->setCursor(Qt::PointingHandCursor);
+    surface_->setAccessibleName("播放或暂停");
+    spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* layer :
+         std::initializer_list<QWidget*>{spinner_, shade_, line_, status_, failure_})
+        layer->setParent(this);
+    flash_ = new PlaybackFlash(this);
+
+    connect(&session, &PlayerSessionController::changed, this, &VideoStage::showState);
+    connect(&session, &PlayerSessionController::noticePosted, status_, &StatusPill::showStatus);
+    connect(&session.timeline(), &CueTimeline::activeCueChanged, this, &VideoStage::showActiveCue);
+    connect(&session.vocabulary(), &VocabularyCollector::collectedChanged, this,
+            &VideoStage::showActiveCue);
+    connect(&commands, &PlayerCommands::togglingPlayback, flash_,
+            [this](bool toPlaying) { flash_->trigger(toPlaying ? Icon::PlayArrow : Icon::Pause); });
+
+    showState();
+    if (const auto& notice = session.latestNotice())
+        status_->showStatus(*notice);
+    else if (session.media().notice)
+        status_->showStatus({*session.media().notice});
+}
+
+QRect VideoStage::pictureBox() const
+{
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                               QSize(16, 9).scaled(size(), Qt::KeepAspectRatio), rect());
+}
+
+bool VideoStage::event(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        arrange();
+    return QWidget::event(event);
+}
+
+void VideoStage::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), VlTheme::kBlack);
+}
+
+void VideoStage::mousePressEvent(QMouseEvent* event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton && pictureBox().contains(event->pos()));
+}
+
+void VideoStage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && pictureBox().contains(event->pos()))
+        commands_.togglePlayback();
+}
+
+void VideoStage::arrange()
+{
+    constexpr double kShadeStart = 0.55;
+    const QRect box = pictureBox();
+    surface_->setGeometry(box);
+    shade_->setGeometry(box.adjusted(0, qRound(box.height() * kShadeStart), 0, 0));
+    centerIn(box, spinner_, spinner_->size());
+    centerIn(box, flash_, flash_->size());
+    centerIn(box, failure_, sizeWithin(failure_, std::min(420, width() - 2 * kEdge)));
+    status_->setGeometry(
+        {box.topLeft() + QPoint(kEdge, kEdge), sizeWithin(status_, box.width() - 2 * kEdge)});
+    showActiveCue();
+}
+
+void VideoStage::showActiveCue()
+{
+    const auto cue = session_.timeline().activeCue();
+    line_->setVisible(cue.has_value());
+    if (!cue)
+        return;
+
+    const QRect box = pictureBox();
+    line_->setContent({.cue = *cue,
+                       .tokens = session_.vocabulary().tokensFor(*cue),
+                       .fontSize = std::clamp(0.032 * box.width(), 14.0, 28.0),
+                       .collectedLemmas = session_.vocabulary().collectedLemmas(),
+                       .textAlign = Qt::AlignHCenter});
+    line_->setHandlers({.onTokenTap = std::bind_front(actions_.onWord, *cue),
+                        .onTokenRangeSelect = std::bind_front(actions_.onPhrase, *cue)});
+
+    constexpr int kSide = 24 - SubtitleLine::kBleed;
+    QRect place = box.adjusted(kSide, 0, -kSide, SubtitleLine::kBleed - 16);
+    place.setTop(place.bottom() + 1 - line_->heightForWidth(place.width()));
+    line_->setGeometry(place);
+}
+
+void VideoStage::showState()
+{
+    // An error before there is even a duration means that nothing will play.
+    const PlaybackState& state = session_.state();
+    const bool unplayable = state.error && state.duration <= 0s && state.position <= 0s;
+    if (unplayable)
+        failureDetail_->setText(state.error->message);
+    failure_->setVisible(unplayable);
+    spinner_->setVisible(state.buffering && !unplayable);
+}
+
+}  // namespace vl

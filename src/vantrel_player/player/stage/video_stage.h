@@ -1,0 +1,54 @@
+#pragma once
+
+#include "vantrel_player/player/cue_actions.h"
+
+#include <QWidget>
+
+namespace vl {
+
+class Label;
+class PlaybackFlash;
+class PlayerCommands;
+class PlayerSessionController;
+class StatusPill;
+class SubtitleLine;
+class VideoSurface;
+
+// The picture in a 16:9 box on black, and what lies over it: the active cue, the status, the
+// buffering spinner and the toggle flash. A tap on the picture toggles playback.
+class VideoStage : public QWidget {
+    Q_OBJECT
+
+public:
+    VideoStage(PlayerSessionController& session, PlayerCommands& commands, CueActions actions);
+
+    // The 16:9 box, in the stage's coordinates.
+    QRect pictureBox() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void arrange();
+    void showActiveCue();
+    void showState();
+
+    PlayerSessionController& session_;
+    PlayerCommands& commands_;
+    CueActions actions_;
+
+    // From the bottom up.
+    VideoSurface* surface_;
+    QWidget* spinner_;
+    QWidget* shade_;
+    SubtitleLine* line_;
+    StatusPill* status_;
+    Label* failureDetail_;
+    QWidget* failure_;
+    PlaybackFlash* flash_;
+};
+
+}  // namespace vl

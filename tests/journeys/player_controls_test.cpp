@@ -1,0 +1,117 @@
+#include "journeys/player_journey.h"
+
+namespace vl::test {
+namespace {
+
+using PlayerControls = PlayerJourney;
+
+TEST_F(PlayerControls, KeysDriveThePlayerButNotWhileTyping)
+{
+    PlayerSessionController& player = startPaused(makeVideo(folder, "film.mkv", {.seconds = 60}));
+    EXPECT_TRUE(appears("容器里没有字幕轨"));
+    player.transport().seekTo(0s);
+    press(Qt::Key_Right);
+    press(Qt::Key_A);
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+    press(Qt::Key_B);
+    EXPECT_TRUE(appears("AB 循环 00:05.000 – 00:15.000"));
+    press(Qt::Key_Down);
+    EXPECT_TRUE(appears("音量 95%"));
+    press(Qt::Key_M);
+    EXPECT_TRUE(appears("已静音"));
+
+    click("调整播放速度");
+    type("1m.55");
+    press(Qt::Key_Return);
+    EXPECT_TRUE(appears("1.5x"));
+    EXPECT_TRUE(player.volumeRate().volume().muted);
+    press(Qt::Key_BracketRight);
+    EXPECT_TRUE(appears("1.6x"));
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(appears("循环已关闭"));
+    press(Qt::Key_Space);
+    EXPECT_TRUE(appears("暂停"));
+    click("播放或暂停");
+    EXPECT_TRUE(appears("播放"));
+}
+
+TEST_F(PlayerControls, ThePointerPreviewsSeeksAndSetsTheVolume)
+{
+    folder.write("film.srt",
+                 "1\n00:00:28,000 --> 00:00:34,000\nThe quick brown fox 跳过了懒狗。\n");
+    PlayerSessionController& player = startPaused(makeVideo(folder, "film.mkv", {.seconds = 61}));
+    QWidget* bar = waitForWidget("seek-bar");
+    hover(bar);
+    QWidget* card = waitForWidget("hover-preview");
+    EXPECT_TRUE(
+        eventually([&] { return secondShownBy(card->grab({0, 0, 176, 99}).toImage()) == 30; }));
+    drag(bar, {20, 13}, bar->rect().center());
+    EXPECT_NEAR(toSeconds(player.displayPosition()), 30.5, 0.2);
+    click("逐句");
+    hover(bar);
+    waitForWidget("hover-preview");
+    screenshot("player-preview");
+
+    hover(waitForWidget("音量"));
+    turnWheel(waitForWidget("volume-slider"), -2);
+    EXPECT_TRUE(appears("90"));
+    screenshot("player-volume");
+    click("音量");
+    EXPECT_TRUE(appears("取消静音"));
+    click("说明");
+    EXPECT_TRUE(appears("逐句复读"));
+    screenshot("player-help");
+    press(Qt::Key_Escape);
+    click("首页");
+    EXPECT_TRUE(eventually([&] { return navigator().depth() == 1; }));
+}
+
+TEST_F(PlayerControls, SeveralDubsAreOfferedOnceAndTheDelayCanBeCalibrated)
+{
+    const QString film =
+        makeVideo(folder, "film.mkv", {.seconds = 30, .audio = {{440, "jpn"}, {880, "eng"}}});
+    startPaused(film);
+    EXPECT_TRUE(appears("这个视频有多条配音"));
+    click("英语");
+    EXPECT_TRUE(appears("已切换音轨：英语"));
+
+    click("首页");
+    showPlayer(film);
+    click("配音");
+    click("自动对齐");
+    click("声音晚了");
+    EXPECT_TRUE(appears("第 2 轮 · 试 -750 ms"));
+    screenshot("player-audio");
+    click("正好");
+    click("声音延后 25 ms");
+    EXPECT_TRUE(appears("-725 ms"));
+}
+
+TEST_F(PlayerControls, WhatCannotBePlayedSaysSoAndLeadsBack)
+{
+    start();
+    showPlayer(folder.path("gone.mkv"));
+    EXPECT_TRUE(appears("文件已不存在"));
+    screenshot("player-missing");
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(disappears("打开失败"));
+
+    showPlayer(folder.write("notes.mp4", "This is no film."));
+    EXPECT_TRUE(appears("返回"));
+    screenshot("player-unplayable");
+    click("返回");
+    EXPECT_TRUE(eventually([&] { return navigator().depth() == 1; }));
+}
+
+TEST_F(PlayerControls, APlayerCoveredByAnotherPauses)
+{
+    start();
+    showPlayer(makeVideo(folder, "first.mkv", {.seconds = 100}));
+    const PlayerSessionController& first = session();
+    showPlayer(makeVideo(folder, "second.mkv"));
+    EXPECT_TRUE(eventually([&] { return !first.state().playing; }));
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "journeys/journey.h"
+#include "support/media.h"
+#include "vantrel_player/app/app_services.h"
+#include "vantrel_player/library/media_library.h"
+#include "vantrel_player/player/player_page.h"
+#include "vantrel_player/session/player_session_controller.h"
+
+namespace vl::test {
+
+// A journey that takes place in the player.
+class PlayerJourney : public Journey {
+protected:
+    // Shows the player for a file, as the home page does.
+    void showPlayer(const QString& path)
+    {
+        navigator().push(new PlayerPage(services(), {.opening = services().mediaLibrary->openPicked(
+                                                         {.name = "film", .path = path})}));
+    }
+
+    // The session of the visible player, once it knows its duration.
+    PlayerSessionController& session() const
+    {
+        PlayerPage* page = nullptr;
+        if (!eventually([&] {
+                page = findVisible<PlayerPage>(window());
+                return page && page->session() && page->session()->state().duration > 0s;
+            }))
+            throw std::runtime_error("no film is playing");
+        return *page->session();
+    }
+
+    // Starts the application and leaves the film paused in the player.
+    PlayerSessionController& startPaused(const QString& path)
+    {
+        start();
+        showPlayer(path);
+        await(session().transport().pause());
+        return session();
+    }
+};
+
+}  // namespace vl::test
