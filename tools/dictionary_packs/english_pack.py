@@ -80,8 +80,8 @@ class Lexicon:
         return not stands_alone or (word.endswith("s") and any(b in self.core for b in bases))
 
     def entry(self, word):
-        spelling, lines = self.glossed.get(word) or (word, self.derived(word) or self.borrowed(word))
-        lines = self.as_inflection(word) + lines
+        spelling, lines = self.glossed.get(word, (word, []))
+        lines = self.as_inflection(word) + (lines or self.derived(word) or self.borrowed(word))
         pos = lines[0][0] if lines else self.wordnet.parts_of_speech(word)[0]
         # The first line's part of speech is shown beside the headword.
         translation = "\n".join(f"{label}. {senses}" if label and label != pos else senses

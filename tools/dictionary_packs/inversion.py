@@ -16,7 +16,7 @@ JIEBA_CLASSES = {"n": "n", "v": "n", "a": "adj", "z": "adj", "b": "adj", "d": "a
 
 
 def headwords_of(reading):
-    """Each English word or phrase that glosses the reading, with its place and whether it is a verb."""
+    """Each English word or phrase that glosses the reading: (it, a penalty, is it a verb)."""
     for place, gloss in enumerate(reading.glosses):
         bare = REMARK.sub("", gloss)
         parts = re.split("[;,]" if reading.is_name else ";", bare)
