@@ -57,7 +57,7 @@ TranslationHttpRequest indexTranslateRequest(const TranslationRequest& request)
         {"chat_template_kwargs", {{"enable_thinking", false}}},
     };
     TranslationHttpRequest http = post("/chat/completions", body);
-    http.headers["User-Agent"] = "Index-Translate-Client/1.0";
+    http.headers.emplaceBack("User-Agent", "Index-Translate-Client/1.0");
     return http;
 }
 
@@ -98,12 +98,12 @@ Task<Result<Translation>> ask(PublicTranslationGateway::Transport transport, Att
     const auto inTime = co_await withTimeout(transport(attempt.request), attempt.timeout);
     if (!inTime)
         co_return Err(NetworkFailure("连接翻译接口超时"));
-    const Result<TranslationHttpResponse>& response = *inTime;
+    const Result<HttpJsonResponse>& response = *inTime;
     if (!response)
         co_return Err(response.error());
-    if (response->status < 200 || response->status > 299)
+    if (!response->isSuccess())
         co_return Err(NetworkFailure("翻译接口返回 " + QString::number(response->status)));
-    co_return attempt.readAnswer(parseJson(response->body)).and_then(usableTranslation);
+    co_return attempt.readAnswer(response->json()).and_then(usableTranslation);
 }
 
 }  // namespace

@@ -3,21 +3,15 @@
 #include "vl_core/endpoints.h"
 #include "vl_core/time.h"
 #include "vl_dictionary/online_translation.h"
-
-#include <QMap>
+#include "vl_http/http_client.h"
 
 namespace vl {
 
 struct TranslationHttpRequest {
     QString url;
     QString method = "GET";
-    QMap<QString, QString> headers;
+    HttpHeaders headers;
     std::optional<QByteArray> body;  // JSON in ASCII
-};
-
-struct TranslationHttpResponse {
-    int status = 0;
-    QByteArray body;
 };
 
 // The base address of each service. One that is empty is skipped.
@@ -32,7 +26,7 @@ struct TranslationServices {
 // Asks the public translation services one after another until one has a usable translation.
 class PublicTranslationGateway final : public OnlineTranslationGateway {
 public:
-    using Transport = std::function<Task<Result<TranslationHttpResponse>>(TranslationHttpRequest)>;
+    using Transport = std::function<Task<Result<HttpJsonResponse>>(TranslationHttpRequest)>;
 
     explicit PublicTranslationGateway(Transport transport, TranslationServices services = {})
         : transport_(std::move(transport)), services_(std::move(services))

@@ -9,12 +9,11 @@ namespace {
 
 struct Gateway : testing::Test {
     // A service without an answer in `answers` never answers.
-    Result<Translation> translate(const QString& text,
-                                  QHash<QString, TranslationHttpResponse> answers)
+    Result<Translation> translate(const QString& text, QHash<QString, HttpJsonResponse> answers)
     {
         sent.clear();
         const auto transport =
-            [&](TranslationHttpRequest request) -> Task<Result<TranslationHttpResponse>> {
+            [&](TranslationHttpRequest request) -> Task<Result<HttpJsonResponse>> {
             sent.push_back(request);
             if (!answers.contains(hostOf(request.url)))
                 co_await sleep(1h);
@@ -31,28 +30,30 @@ struct Gateway : testing::Test {
 TEST_F(Gateway, StopsAtTheFirstUsableTranslation)
 {
     EXPECT_EQ(
-        must(
-            translate(" 你 ",
-                      {{"v", {200, R"({"translation":" you ","base_resp":{"status_code":"0"}})"}}}))
+        must(translate(
+                 " 你 ",
+                 {{"v", {200, R"({"translation":" you ","base_resp":{"status_code":"0"}})", {}}}}))
             .text,
         "you");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].body, R"({"target_language":"en","text":"\u4f60"})");
 
     EXPECT_EQ(
-        must(translate("你",
-                       {{"v", {200, R"({"translation":"x","base_resp":{}})"}},
-                        {"i", {200, R"({"choices":[{"message":{"content":"hm</think>you"}}]})"}}}))
+        must(translate(
+                 "你",
+                 {{"v", {200, R"({"translation":"x","base_resp":{}})", {}}},
+                  {"i", {200, R"({"choices":[{"message":{"content":"hm</think>you"}}]})", {}}}}))
             .text,
         "you");
     EXPECT_TRUE(sent[1].body->contains(R"("messages":[{"role":"user","content":"\u8bf7)"));
 
     services.indexTranslate.clear();
     EXPECT_EQ(
-        must(translate("a&b",
-                       {{"v", {500, R"({"translation":"x"})"}},
-                        {"m", {200, R"({"responseData":{"translatedText":"Query length limit"}})"}},
-                        {"g", {200, R"([[["a ","x"],null,[],["b"]]])"}}}))
+        must(translate(
+                 "a&b",
+                 {{"v", {500, R"({"translation":"x"})", {}}},
+                  {"m", {200, R"({"responseData":{"translatedText":"Query length limit"}})", {}}},
+                  {"g", {200, R"([[["a ","x"],null,[],["b"]]])", {}}}}))
             .text,
         "a b");
     ASSERT_EQ(sent.size(), 3);
@@ -65,9 +66,9 @@ TEST_F(Gateway, SaysWhyThereIsNoTranslation)
     EXPECT_THAT(translate(QString(301, 'a'), {}),
                 FailsWith("选中的内容太长，在线翻译只支持词或短语"));
     EXPECT_TRUE(sent.empty());
-    EXPECT_THAT(translate(QString(300, 'a'), {{"g", {200, "<html>"}}}),
+    EXPECT_THAT(translate(QString(300, 'a'), {{"g", {200, "<html>", {}}}}),
                 FailsWith("在线翻译没有连上，请检查网络后重试"));
-    EXPECT_THAT(translate("a", {{"m", {200, R"({"quotaFinished":true})"}}}),
+    EXPECT_THAT(translate("a", {{"m", {200, R"({"quotaFinished":true})", {}}}}),
                 FailsWith("公共翻译接口的额度已用完，请稍后再试"));
 }
 

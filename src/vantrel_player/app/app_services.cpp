@@ -7,6 +7,7 @@
 #include "vantrel_player/session/engine_releases.h"
 #include "vl_async/worker.h"
 #include "vl_dictionary/offline_dictionary.h"
+#include "vl_dictionary/public_translation_gateway.h"
 #include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
 #include "vl_pronunciation/online_pronunciation_source.h"
@@ -26,6 +27,13 @@ std::shared_ptr<Provider> providerOf(const Result<InstalledPack<Provider>>& inst
         return installed->provider;
     reportFailure(installed.error(), "dict_install", {{"dict.lang", language}});
     return nullptr;
+}
+
+std::unique_ptr<OnlineTranslationGateway> translationGatewayOver(VlHttpClient& client)
+{
+    return std::make_unique<PublicTranslationGateway>([&client](TranslationHttpRequest request) {
+        return client.fetch(request.url, {request.method, request.headers, request.body});
+    });
 }
 
 }  // namespace
@@ -83,6 +91,7 @@ Task<> AppServices::openDictionaries()
     dictionaryLookup = std::make_unique<DictionaryLookup>(DictionaryLookup::Sources{
         .english = {englishDictionary.get(), failureOrNull(english)},
         .chinese = {chineseDictionary.get(), failureOrNull(chinese)},
+        .translationGateway = translationGatewayOver(webClient),
         .tokenizer = tokenizer,
     });
 }

@@ -2,6 +2,7 @@
 
 #include "vantrel_player/app/app_paths.h"
 #include "vl_async/scope.h"
+#include "vl_http/http_client.h"
 #include "vl_language/subtitle_tokenizer.h"
 #include "vl_platform/local_file_system_access.h"
 
@@ -35,6 +36,7 @@ public:
     const LocalFileSystemAccess fileAccess;
     const AppPaths paths;
     std::unique_ptr<SqliteLocalStorage> storage;
+    VlHttpClient webClient;
     std::shared_ptr<OfflineDictionaryProvider> englishDictionary;  // null when its pack is damaged
     std::shared_ptr<ChineseDictionaryProvider> chineseDictionary;  // likewise
     SubtitleTokenizer tokenizer;

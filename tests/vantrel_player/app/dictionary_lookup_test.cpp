@@ -1,7 +1,9 @@
 #include "vantrel_player/app/dictionary_lookup.h"
 
+#include "support/http_server.h"
 #include "support/test.h"
 #include "vantrel_player/app/app_services.h"
+#include "vl_core/endpoints.h"
 #include "vl_platform/files.h"
 
 namespace vl::test {
@@ -50,6 +52,8 @@ TEST(DictionaryLookup, AnswersWhatALearnerExpectsFromTheShippedPacks)
               "我们|明天|去|北京|看|movie");
     EXPECT_EQ(headwordsOf(dictionary.lookup("他喜歡學習語言")), "他|喜歡|學習|語言");
     EXPECT_THAT(dictionary.lookup("qqx zzq"), FailsWith("离线词库未收录「qqx zzq」"));
+    EXPECT_THAT(await(dictionary.translateOnline("run").value()),
+                FailsWith("在线翻译没有连上，请检查网络后重试"));
     EXPECT_THAT(dictionary.lookup("…"), FailsWith("这里没有可查询的词"));
 }
 
@@ -69,17 +73,18 @@ TEST(DictionaryLookup, ADamagedDictionaryLeavesTheOtherWorking)
 
 TEST(DictionaryLookup, TranslatesOnlineInTheDirectionOfTheScriptAndOnlyOnce)
 {
-    struct Echo : OnlineTranslationGateway {
-        Task<Result<Translation>> translate(TranslationRequest request) const override
-        {
-            co_return Translation{request.text + '>' + request.targetLanguage};
-        }
-    };
-    DictionaryLookup dictionary({.translationGateway = std::make_unique<Echo>()});
-    EXPECT_EQ(must(await(*dictionary.translateOnline(" Good \n day"))).text, "Good day>zh-CN");
-    EXPECT_EQ(must(await(*dictionary.translateOnline("GOOD DAY"))).text, "Good day>zh-CN");
-    EXPECT_EQ(must(await(*dictionary.translateOnline("你好"))).text, "你好>en");
+    HttpServer server;
+    server.answer("/crx/translate/v1/", R"({"translation":"日安"})");
+    qputenv(endpoints::kVolcengineTranslate.variable, server.url().toUtf8());
+    const auto services = must(await(AppServices::start({})));
+    DictionaryLookup& dictionary = *services->dictionaryLookup;
+
+    for (const char* text : {" Good \n day", "GOOD DAY", "你"})
+        EXPECT_EQ(must(await(dictionary.translateOnline(text).value())).text, "日安");
     EXPECT_FALSE(dictionary.translateOnline("  "));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[0].body, R"({"target_language":"zh","text":"Good day"})");
+    EXPECT_EQ(server.requests()[1].body, R"({"target_language":"en","text":"\u4f60"})");
 }
 
 }  // namespace
