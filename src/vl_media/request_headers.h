@@ -1,24 +1,15 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "vl_http/http_headers.h"
 
-#include <optional>
-#include <utility>
-
+// The headers with which libmpv and ffmpeg ask for a remote medium.
 namespace vl {
 
-// HTTP request headers for a remote medium, by name and value.
-using RequestHeaders = QList<std::pair<QString, QString>>;
-
 // The one header "Referer"; none for an absent or empty referer.
-RequestHeaders refererHeaders(const std::optional<QString>& referer);
+HttpHeaders refererHeaders(const std::optional<QString>& referer);
 
 // `headers` with a browser's user agent, unless they name one or are empty.
-RequestHeaders withBrowserAgent(RequestHeaders headers);
-
-// `text` without the characters that would end a header line.
-QString singleLine(QString text);
+HttpHeaders withBrowserAgent(HttpHeaders headers);
 
 // "Name: value", one line whatever the two hold.
 QString headerLine(const QString& name, const QString& value);

@@ -15,7 +15,7 @@ public:
         Duration start{};
         Duration end{};
         std::optional<QString> audioLanguage;  // the first track in it is chosen, if any
-        RequestHeaders headers;
+        HttpHeaders headers;
     };
 
     // Answers once the stretch is heard. A later `play`, `stop` or `dispose` before that makes it

@@ -66,7 +66,7 @@ QStringList cueAudioExtractArgs(const CueAudioRequest& request,
     };
     QStringList arguments{"-y"};
     if (applies(request.userAgent))
-        arguments << "-user_agent" << singleLine(*request.userAgent);
+        arguments << "-user_agent" << headerBytes(*request.userAgent);
     if (applies(request.referer))
         arguments << "-headers" << headerLine("Referer", *request.referer) + "\r\n";
     arguments << "-ss" << secondsText(request.start) << "-i" << ffmpegLocation(request.input);

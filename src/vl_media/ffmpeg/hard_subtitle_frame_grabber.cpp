@@ -41,7 +41,7 @@ HardSubtitleFrameGrabber::grab(const QString& input, Duration at,
 {
     QStringList arguments;
     if (isHttpUrl(input) && referer && !referer->isEmpty())
-        arguments << "-referer" << singleLine(*referer);
+        arguments << "-referer" << headerBytes(*referer);
     arguments << "-ss" << seekText(at) << "-i" << ffmpegLocation(input) << videoOnly();
     arguments += {"-frames:v", "1",   "-vf",   scaleFilter(kWidth), "-f", "image2pipe",
                   "-vcodec",   "png", "pipe:1"};

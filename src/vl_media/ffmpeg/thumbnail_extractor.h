@@ -10,7 +10,7 @@ struct FrameRequest {
     QString source;  // a path or an address
     Duration at{};
     Duration timeout = 8s;  // for ffmpeg, and for each wait on the network
-    RequestHeaders headers;
+    HttpHeaders headers;
     bool seekAfterInput = false;  // decode from the start: slow, but needs no index
 };
 

@@ -2,6 +2,7 @@
 
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_media/ffmpeg/thumbnail_extractor.h"
+#include "vl_media/frames/hls_frame_resolver.h"
 
 namespace vl {
 
@@ -13,12 +14,17 @@ public:
     Task<std::optional<FfmpegThumbnailExtractor>> extractor();
 
     Task<std::optional<QByteArray>> extract(FrameRequest request);
-    Task<> warmup(QString address, RequestHeaders headers);
+
+    Task<> warmup(QString address, HttpHeaders headers)
+    {
+        return hls_.warmup(std::move(address), std::move(headers));
+    }
 
     void dispose() { disposed_ = true; }
 
 private:
     FfmpegLocator locator_;
+    HlsFrameResolver hls_;
     bool disposed_ = false;
 };
 

@@ -185,9 +185,9 @@ Task<> MediaFramePreviewer::runWarmup(QString source)
         idle_.start();
 }
 
-RequestHeaders MediaFramePreviewer::headers() const
+HttpHeaders MediaFramePreviewer::headers() const
 {
-    return headersFor_ ? headersFor_() : RequestHeaders();
+    return headersFor_ ? headersFor_() : HttpHeaders();
 }
 
 }  // namespace vl

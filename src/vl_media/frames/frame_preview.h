@@ -14,7 +14,7 @@ namespace vl {
 // fast the pointer moves. A picture only ever answers for the source that it came from.
 class MediaFramePreviewer {
 public:
-    using HeadersFor = std::function<RequestHeaders()>;
+    using HeadersFor = std::function<HttpHeaders()>;
 
     // `strips` outlives the previewer.
     explicit MediaFramePreviewer(ThumbnailStripService& strips, HeadersFor headersFor = {});
@@ -57,7 +57,7 @@ private:
     Task<std::optional<QByteArray>> capture(QString source, Duration position);
     Task<Result<std::shared_ptr<MediaFrameSession>>> sessionFor(QString source);
     Task<> runWarmup(QString source);
-    RequestHeaders headers() const;
+    HttpHeaders headers() const;
 
     ThumbnailStripService& strips_;
     HeadersFor headersFor_;

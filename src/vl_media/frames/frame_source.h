@@ -15,7 +15,7 @@ public:
     // A JPEG of the preview width.
     virtual Task<std::optional<QByteArray>> frameAt(FrameRequest request) = 0;
 
-    virtual void warmup(QString source, RequestHeaders headers) = 0;
+    virtual void warmup(QString source, HttpHeaders headers) = 0;
 };
 
 class ThumbnailFrameSource final : public FrameSource {
@@ -29,7 +29,7 @@ public:
         return strips_.extractFrame(std::move(request));
     }
 
-    void warmup(QString source, RequestHeaders headers) override
+    void warmup(QString source, HttpHeaders headers) override
     {
         strips_.warmupRemote(std::move(source), std::move(headers));
     }

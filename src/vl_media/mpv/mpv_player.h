@@ -16,7 +16,7 @@ struct MpvSetup {
 struct MpvMedium {
     QString address;
     std::optional<QString> externalAudio;
-    RequestHeaders headers;
+    HttpHeaders headers;
     Duration start{};
     bool play = false;
 };

@@ -172,9 +172,10 @@ Task<std::optional<QByteArray>> ThumbnailStripService::extractFrame(FrameRequest
     return taskOf([frames = exactFrames_, request] { return frames->extract(request); });
 }
 
-void ThumbnailStripService::warmupRemote(QString uri, RequestHeaders headers)
+void ThumbnailStripService::warmupRemote(QString uri, HttpHeaders headers)
 {
-    scope_.spawn(exactFrames_->warmup(std::move(uri), std::move(headers)));
+    if (!disposed_)
+        scope_.spawn(exactFrames_->warmup(std::move(uri), std::move(headers)));
 }
 
 }  // namespace vl

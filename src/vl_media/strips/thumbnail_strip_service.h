@@ -47,7 +47,7 @@ public:
     Task<std::optional<QByteArray>> extractFrame(FrameRequest request);
 
     // Reads an HLS stream's playlists ahead of its first frame.
-    void warmupRemote(QString uri, RequestHeaders headers);
+    void warmupRemote(QString uri, HttpHeaders headers);
 
 private:
     Task<Result<>> runOpen(Duration duration, Duration position, QString path);

@@ -1,0 +1,146 @@
+#include "support/http_server.h"
+#include "support/media.h"
+#include "support/test.h"
+#include "vl_media/engine/mpv_playback_adapter.h"
+#include "vl_media/frames/hls_download.h"
+#include "vl_media/frames/hls_frame_resolver.h"
+#include "vl_media/strips/thumbnail_strip_service.h"
+#include "vl_platform/folders.h"
+
+namespace vl {
+namespace {
+
+using namespace test;
+
+TEST(HlsTimeline, ChoosesTheFirstOfTheLeanestVariants)
+{
+    EXPECT_EQ(leanestHlsVariant("#EXT-X-STREAM-INF:CODECS=x\nunknown\n"
+                                "#EXT-X-STREAM-INF:BANDWIDTH=2000\nrich\n"
+                                "#EXT-X-STREAM-INF:BANDWIDTH=800\r\n#note\r\n\r\nfirst\r\n"
+                                "#EXT-X-STREAM-INF:BANDWIDTH=800\nsecond\n"),
+              "first");
+    EXPECT_FALSE(leanestHlsVariant("#EXTINF:4,\na.ts\n"));
+}
+
+TEST(HlsTimeline, LocatesOnlySegmentsThatPlayByThemselves)
+{
+    const QString playlist = "#EXTINF:4.000,title\na.ts\n#EXTINF:soon,\nskipped.ts\n"
+                             "#EXT-X-KEY:METHOD=AES-128\n#EXTINF:1\nsecret.ts\n"
+                             "#EXT-X-KEY:METHOD=NONE\n#EXTINF:1\n#EXT-X-BYTERANGE:9@0\npart.ts\n"
+                             "#EXTINF:2.5,\n/b.ts?s=%7E\n";
+    const QString base = "http://a.test/v/list.m3u8";
+    EXPECT_EQ(locateHlsFrame(playlist, base, 3999ms),
+              ResolvedHlsFrame("http://a.test/v/a.ts", 3999ms));
+    EXPECT_EQ(locateHlsFrame(playlist, base, 6s), ResolvedHlsFrame("http://a.test/b.ts?s=%7E", 0s));
+    for (const Duration position : {4000ms, 5000ms, 8500ms})
+        EXPECT_FALSE(locateHlsFrame(playlist, base, position)) << position.count();
+    EXPECT_FALSE(locateHlsFrame("#EXT-X-MAP:URI=\"init.mp4\"\n" + playlist, base, 0s));
+}
+
+TEST(HlsFrameResolver, FetchesAPlaylistOnceInHalfAnHourAndAgainAfterAFailure)
+{
+    HttpServer server;
+    Timestamp now{};
+    HlsFrameResolver resolver([&] { return now; });
+    const QString address = server.url("/a.M3U8?token=1");
+    EXPECT_FALSE(await(resolver.resolve(server.url("/play?list=a.m3u8"), 0s, {})));
+    EXPECT_FALSE(await(resolver.resolve(address, 0s, {})));
+
+    server.answer("/a.M3U8", "#EXTINF:4,\na.ts\n");
+    Scope earlier;
+    earlier.spawn(resolver.warmup(address, {}));
+    for (const auto& [age, requests] : {std::pair{0s, 2}, {1799s, 2}, {1800s, 3}}) {
+        now = Timestamp(age);
+        EXPECT_TRUE(await(resolver.resolve(address, 1s, {})));
+        EXPECT_EQ(server.requests().size(), requests);
+    }
+}
+
+TEST(HlsDownload, ALargeSegmentComesInThreeRangesOrElseWhole)
+{
+    const TempFolder folder;
+    const QByteArray segment = QByteArray("0123456789").repeated(100'000);
+    folder.write("ranged.ts", segment);
+    HttpServer server;
+    server.serveFolder(folder.path());
+    server.answer("/plain.ts", segment);
+    server.route("/fickle.ts", [&](HttpExchange& exchange) -> Task<> {
+        if (exchange.request().header("range"))
+            exchange.respond(206, "0", {{"content-range", "bytes 0-0/1000000"}});
+        else
+            exchange.respond(200, segment);
+        co_return;
+    });
+    for (const char* path : {"/ranged.ts", "/plain.ts", "/fickle.ts"})
+        EXPECT_EQ(await(downloadSegment({server.url(path), {}, kPatience})), segment) << path;
+
+    QStringList ranges;
+    for (const HttpServerRequest& request : server.requestsFor("/ranged.ts")) {
+        ranges.append(request.header("range").value_or("whole"));
+        EXPECT_EQ(request.header("user-agent"), "VantrelPlayer");
+    }
+    EXPECT_THAT(ranges,
+                testing::UnorderedElementsAre("bytes=0-0", "bytes=0-333333", "bytes=333334-666667",
+                                              "bytes=666668-999999"));
+}
+
+class HlsStream : public testing::Test {
+protected:
+    // Answers the address of a master playlist over segments of 3 s.
+    QString serve(const QString& name, const QStringList& options = {})
+    {
+        makeVideo(folder, name + ".m3u8",
+                  {.seconds = 9,
+                   .audio = {},
+                   .outputOptions =
+                       QStringList{"-hls_time", "3", "-hls_playlist_type", "vod"} + options});
+        folder.write(name + "-master.m3u8",
+                     "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=9\n" + name.toUtf8() + ".m3u8\n");
+        server.serveFolder(folder.path());
+        return server.url('/' + name + "-master.m3u8");
+    }
+
+    void expectOnlyTheRefererArrived() const
+    {
+        for (const HttpServerRequest& request : server.requests()) {
+            EXPECT_THAT(request.header("referer").value_or("").toStdString(),
+                        testing::StartsWith("http://page.test/"));
+            EXPECT_FALSE(request.header("x-injected"));
+        }
+    }
+
+    const QString referer = "http://page.test/\r\nX-Injected: 1";
+    TempFolder folder;
+    HttpServer server;
+};
+
+TEST_F(HlsStream, AFrameCostsOneSegmentOrElseComesFromTheStream)
+{
+    ThumbnailStripService service(folder.path("previews"));
+    for (const QString& address :
+         {serve("plain"), serve("ranges", {"-hls_flags", "single_file"})}) {
+        for (const int second : {3, 7}) {
+            const auto jpeg = await(service.extractFrame({.source = address,
+                                                          .at = second * 1s,
+                                                          .timeout = kPatience,
+                                                          .headers = refererHeaders(referer)}));
+            EXPECT_EQ(secondShownBy(jpeg.value()), second) << address.toStdString();
+        }
+    }
+    EXPECT_THAT(server.requestsFor("/plain0.ts"), testing::IsEmpty());
+    EXPECT_TRUE(QDir(privateTemporaryFolder()).isEmpty());
+    expectOnlyTheRefererArrived();
+}
+
+TEST_F(HlsStream, TheEnginePlaysItWithTheRefererAndABrowsersAgent)
+{
+    const auto engine = must(MpvPlaybackAdapter::create());
+    engine->open(serve("plain"), {.referer = referer});
+    engine->play();
+    ASSERT_TRUE(eventually([&] { return engine->snapshot().position > 300ms; }));
+    expectOnlyTheRefererArrived();
+    EXPECT_TRUE(server.requests().back().header("user-agent")->contains("(KHTML, like Gecko)"));
+}
+
+}  // namespace
+}  // namespace vl
