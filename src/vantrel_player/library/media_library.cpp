@@ -21,7 +21,9 @@ Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> o
 
 }  // namespace
 
-MediaLibrary::MediaLibrary(SqliteLocalStorage& storage) : storage_(storage), tracks_(storage) {}
+MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http)
+    : storage_(storage), tracks_(storage, http)
+{}
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
 {

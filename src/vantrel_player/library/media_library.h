@@ -10,7 +10,7 @@ namespace vl {
 // goes with it. It keeps nothing in memory: what it learns goes into the database.
 class MediaLibrary {
 public:
-    explicit MediaLibrary(SqliteLocalStorage& storage);
+    MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http);
 
     // A subtitle that cannot be loaded never fails an opening: the notice tells of it.
     Future<Result<OpenedMedia>> openPicked(PickedFile file);

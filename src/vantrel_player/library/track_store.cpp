@@ -4,6 +4,7 @@
 #include "vantrel_player/library/ids.h"
 #include "vl_core/log.h"
 #include "vl_core/text.h"
+#include "vl_http/http_client.h"
 #include "vl_platform/local_file_system_access.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_subtitle_core/srt_serializer.h"
@@ -33,7 +34,8 @@ Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
 
 }  // namespace
 
-TrackStore::TrackStore(SqliteLocalStorage& storage) : storage_(storage), marks_(storage.settings())
+TrackStore::TrackStore(SqliteLocalStorage& storage, VlHttpClient& http)
+    : storage_(storage), http_(http), marks_(storage.settings())
 {}
 
 Task<std::vector<SubtitleTrack>> TrackStore::tracksOf(QString mediaId)
@@ -167,6 +169,24 @@ Task<Result<OpenedSubtitle>> TrackStore::attachSubtitle(QString mediaId, QString
         co_return Err(text.error());
     co_return co_await storeText(
         {.mediaId = mediaId, .trackId = sidecarTrackId(mediaId), .source = path}, *text);
+}
+
+Task<Result<OpenedSubtitle>> TrackStore::attachOnlineSubtitle(QString mediaId, QString address,
+                                                              std::optional<QString> displayName,
+                                                              std::optional<QString> language)
+{
+    const auto bytes = co_await http_.getBytes(address);
+    if (!bytes)
+        co_return Err(bytes.error());
+    const auto text = co_await runOnWorker([bytes] { return SubtitleTextReader::decode(*bytes); });
+    if (!text)
+        co_return Err(text.error());
+    const TrackOrigin origin{.mediaId = mediaId,
+                             .trackId = sidecarTrackId(mediaId),
+                             .source = address,
+                             .language = language,
+                             .displayName = displayName};
+    co_return co_await storeText(origin, *text);
 }
 
 std::optional<QString> TrackStore::writableSidecarSrtPath(const SubtitleTrack& track)

@@ -7,6 +7,7 @@
 namespace vl {
 
 class SqliteLocalStorage;
+class VlHttpClient;
 
 // What is known of a track whose cues come fresh from their source. What is left out stays as the
 // track was stored before, and so does its calibration.
@@ -32,7 +33,7 @@ struct TrackEdit {
 // even when the screen that asked for it has gone. A look-up that fails finds nothing.
 class TrackStore {
 public:
-    explicit TrackStore(SqliteLocalStorage& storage);
+    TrackStore(SqliteLocalStorage& storage, VlHttpClient& http);
 
     EditMarks& editMarks() { return marks_; }
 
@@ -59,6 +60,9 @@ public:
 
     // Into the sidecar slot.
     Task<Result<OpenedSubtitle>> attachSubtitle(QString mediaId, QString path);
+    Task<Result<OpenedSubtitle>> attachOnlineSubtitle(QString mediaId, QString address,
+                                                      std::optional<QString> displayName,
+                                                      std::optional<QString> language);
 
     // The file that saving `track` in place rewrites: a local SRT sidecar, never that of a copy.
     static std::optional<QString> writableSidecarSrtPath(const SubtitleTrack& track);
@@ -85,7 +89,7 @@ private:
     Task<> markEdited(SubtitleTrack track, QString targetId);
 
     SqliteLocalStorage& storage_;
-
+    VlHttpClient& http_;
     EditMarks marks_;
     Scope scope_;
     SerialQueue writes_;

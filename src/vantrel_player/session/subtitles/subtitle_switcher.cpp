@@ -6,6 +6,14 @@
 #include "vl_core/url.h"
 
 namespace vl {
+namespace {
+
+QString nameOfUrl(const QString& address)
+{
+    return nonBlank(percentDecode(pathOf(address).section('/', -1))).value_or(address);
+}
+
+}  // namespace
 
 SubtitleSwitcher::SubtitleSwitcher(SessionCore& core, CueTimeline& timeline, LoopController& loops,
                                    SessionEdits& edits, MediaLibrary& library)
@@ -98,6 +106,15 @@ Future<Result<>> SubtitleSwitcher::attachSubtitle(const PickedFile& file)
 {
     return applyWhenLoaded(library_.tracks().attachSubtitle(core_.mediaId(), file.path),
                            "字幕已加载：" + file.name);
+}
+
+Future<Result<>> SubtitleSwitcher::attachSubtitleFromUrl(const QString& address,
+                                                         std::optional<QString> displayName,
+                                                         std::optional<QString> language)
+{
+    return applyWhenLoaded(library_.tracks().attachOnlineSubtitle(core_.mediaId(), address,
+                                                                  displayName, std::move(language)),
+                           "字幕已加载：" + nonBlank(displayName).value_or(nameOfUrl(address)));
 }
 
 Future<Result<>> SubtitleSwitcher::applyWhenLoaded(Task<Result<OpenedSubtitle>> loading,

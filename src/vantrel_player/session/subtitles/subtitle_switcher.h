@@ -28,6 +28,9 @@ public:
     const std::optional<QString>& missingEmbeddedReason() const { return missingEmbeddedReason_; }
 
     Future<Result<>> attachSubtitle(const PickedFile& file);
+    Future<Result<>> attachSubtitleFromUrl(const QString& address,
+                                           std::optional<QString> displayName = {},
+                                           std::optional<QString> language = {});
 
     // Makes whatever `loading` stores the current track and remembers the choice. The notice is
     // the subtitle's own, else `message`.
