@@ -17,7 +17,8 @@ std::span<GumboNode* const> childrenOf(const GumboNode* node)
 {
     if (!isElement(node))
         return {};
-    return {reinterpret_cast<GumboNode* const*>(node->v.element.children.data), node->v.element.children.length};
+    return {reinterpret_cast<GumboNode* const*>(node->v.element.children.data),
+            node->v.element.children.length};
 }
 
 // In page order and without recursion, for a page may nest without limit.
@@ -38,7 +39,8 @@ GumboOutput* parse(const QByteArray& source)
 {
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;  // each would keep a copy of the open elements
-    return gumbo_parse_with_options(&options, source.constData(), static_cast<size_t>(source.size()));
+    return gumbo_parse_with_options(&options, source.constData(),
+                                    static_cast<size_t>(source.size()));
 }
 
 }  // namespace
@@ -81,7 +83,8 @@ HtmlDocument::~HtmlDocument()
     // Gumbo frees a tree by recursion, so it is handed the nodes one by one, children first.
     const std::vector<GumboNode*> nodes = nodesBelow(parsed_->root);
     for (GumboNode* node : nodes | std::views::reverse) {
-        GumboOutput* alone = static_cast<GumboOutput*>(kGumboDefaultOptions.allocator(nullptr, sizeof(GumboOutput)));
+        GumboOutput* alone =
+            static_cast<GumboOutput*>(kGumboDefaultOptions.allocator(nullptr, sizeof(GumboOutput)));
         *alone = {.document = node};
         --node->parent->v.element.children.length;
         gumbo_destroy_output(&kGumboDefaultOptions, alone);

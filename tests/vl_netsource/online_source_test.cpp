@@ -57,27 +57,37 @@ TEST(WebPageVideoFinder, TellsMediaFromPagesAndScansThePages)
 {
     const HttpHeaders html{{"Content-Type", "text/html; charset=utf-8"}};
     HttpServer server;
-    server.answer("/show/1", R"(<title> Pilot &amp; 试播 </title><video src="file:///etc/passwd"><source src="../stream?id=1&amp;q=2"></video>
-        <a href="next.html">next</a><script>play({"url":"https:\/\/cdn.test\/a.m3u8?k=1\u0026t=2"})</script>)", 200, html);
+    server.answer(
+        "/show/1",
+        R"(<title> Pilot &amp; 试播 </title><video src="file:///etc/passwd"><source src="../stream?id=1&amp;q=2"></video>
+        <a href="next.html">next</a><script>play({"url":"https:\/\/cdn.test\/a.m3u8?k=1\u0026t=2"})</script>)",
+        200, html);
     server.answer("/empty", "<p>nothing", 200, html);
     server.answer("/v.mp4", "film");
     server.answer("/locked.mp4", "", 403);
     server.answer("/locked", "", 403);
     VlHttpClient client;
-    const auto inspect = [&](const QString& path) { return await(WebPageVideoFinder(client).inspect(OnlineSource::classify(server.url(path)))); };
+    const auto inspect = [&](const QString& path) {
+        return await(WebPageVideoFinder(client).inspect(OnlineSource::classify(server.url(path))));
+    };
 
     const auto page = must(inspect("/show/1"));
-    EXPECT_THAT(page.media, testing::ElementsAre(server.url("/stream?id=1&q=2"), "https://cdn.test/a.m3u8?k=1&t=2"));
+    EXPECT_THAT(page.media, testing::ElementsAre(server.url("/stream?id=1&q=2"),
+                                                 "https://cdn.test/a.m3u8?k=1&t=2"));
     EXPECT_EQ(page.pageTitle, "Pilot & 试播");
     EXPECT_EQ(must(inspect("/empty")).outcome, WebPageVideoOutcome::NoMedia);
     EXPECT_EQ(must(inspect("/v.mp4")).outcome, WebPageVideoOutcome::NotWebPage);
     EXPECT_EQ(must(inspect("/locked")).outcome, WebPageVideoOutcome::PageUnreachable);
-    EXPECT_TRUE(inspect("/locked.mp4").error().message.startsWith("对方要求登录或授权（HTTP 403）"));
+    EXPECT_TRUE(
+        inspect("/locked.mp4").error().message.startsWith("对方要求登录或授权（HTTP 403）"));
 }
 
 TEST(WebPageMediaExtractor, SurvivesAPageThatNestsWithoutEnd)
 {
-    EXPECT_EQ(WebPageMediaExtractor::scan(QString("<span>").repeated(300'000) + "<video src=a>", "http://a.test/").addresses.size(), 1);
+    EXPECT_EQ(WebPageMediaExtractor::scan(QString("<span>").repeated(300'000) + "<video src=a>",
+                                          "http://a.test/")
+                  .addresses.size(),
+              1);
 }
 
 }  // namespace

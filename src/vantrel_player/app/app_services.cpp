@@ -74,7 +74,7 @@ Task<> AppServices::buildServices()
     pronunciation = co_await PronunciationService::create(
         std::make_unique<MpvAudioClipPlayer>(/*trimLeadingSilence=*/true), &storage->settings(),
         std::make_unique<OnlinePronunciationSource>(paths.pronunciation()));
-    mediaLibrary = std::make_unique<MediaLibrary>(*storage);
+    mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
     co_await dictionaries;

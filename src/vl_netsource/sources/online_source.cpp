@@ -16,10 +16,13 @@ constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
 OnlineSourceKind kindOfExtension(const QString& extension)
 {
     static const QHash<QString, OnlineSourceKind> kKinds{
-        {"m3u8", Hls}, {"mpd", Dash}, {"torrent", TorrentFile},
-        {"srt", SubtitleFile}, {"vtt", SubtitleFile}, {"ass", SubtitleFile}, {"ssa", SubtitleFile},
-        {"mp3", DirectMedia}, {"m4a", DirectMedia}, {"aac", DirectMedia}, {"wav", DirectMedia}, {"flac", DirectMedia}, {"ogg", DirectMedia},
-        {"html", WebPage}, {"htm", WebPage}, {"shtml", WebPage}, {"php", WebPage}, {"asp", WebPage}, {"aspx", WebPage}, {"jsp", WebPage},
+        {"m3u8", Hls},         {"mpd", Dash},         {"torrent", TorrentFile},
+        {"srt", SubtitleFile}, {"vtt", SubtitleFile}, {"ass", SubtitleFile},
+        {"ssa", SubtitleFile}, {"mp3", DirectMedia},  {"m4a", DirectMedia},
+        {"aac", DirectMedia},  {"wav", DirectMedia},  {"flac", DirectMedia},
+        {"ogg", DirectMedia},  {"html", WebPage},     {"htm", WebPage},
+        {"shtml", WebPage},    {"php", WebPage},      {"asp", WebPage},
+        {"aspx", WebPage},     {"jsp", WebPage},
     };
     return isVideoExtension(extension) ? DirectMedia : kKinds.value(extension, Unknown);
 }
@@ -27,8 +30,10 @@ OnlineSourceKind kindOfExtension(const QString& extension)
 // "film.mkv" is a file's name that lacks its folder, not a host.
 bool isBareHost(const QString& text)
 {
-    static const QRegularExpression pattern(R"(^(([a-z0-9-]+\.)+[a-z]{2,}|\d+(\.\d+){3})(:\d+)?([/?#]\S*)?$)", kAnyCase);
-    return pattern.match(text).hasMatch() && (text.contains('/') || kindOfExtension(extensionOf(text)) == Unknown);
+    static const QRegularExpression pattern(
+        R"(^(([a-z0-9-]+\.)+[a-z]{2,}|\d+(\.\d+){3})(:\d+)?([/?#]\S*)?$)", kAnyCase);
+    return pattern.match(text).hasMatch()
+           && (text.contains('/') || kindOfExtension(extensionOf(text)) == Unknown);
 }
 
 bool isPlausibleHost(const QString& host)
@@ -103,7 +108,8 @@ OnlineSource OnlineSource::classify(const QString& input)
 
 bool OnlineSource::isPlayable() const
 {
-    return kind != SubtitleFile && kind != Netdrive && kind != WebPage && kind != Unsupported && kind != Invalid;
+    return kind != SubtitleFile && kind != Netdrive && kind != WebPage && kind != Unsupported
+           && kind != Invalid;
 }
 
 QString OnlineSource::displayName() const
@@ -114,15 +120,20 @@ QString OnlineSource::displayName() const
 
 OnlineInput OnlineInput::parse(const QString& input)
 {
-    static const QRegularExpression link(R"((magnet:\?|https?://|www\.|vantrel-netdrive:)[^\s"'<>“”‘’\x{3000}-\x{303F}，；：！？（）]+)", kAnyCase);
-    static const QRegularExpression path(R"((?<![\w:/])([A-Za-z]:[\\/]|\\\\|/)[^"\n]+?\.(mp4|mkv|m4v|mov|webm|avi|flv|ts|rmvb|wmv|m3u8|mpd)\b)", kAnyCase);
+    static const QRegularExpression link(
+        R"((magnet:\?|https?://|www\.|vantrel-netdrive:)[^\s"'<>“”‘’\x{3000}-\x{303F}，；：！？（）]+)",
+        kAnyCase);
+    static const QRegularExpression path(
+        R"((?<![\w:/])([A-Za-z]:[\\/]|\\\\|/)[^"\n]+?\.(mp4|mkv|m4v|mov|webm|avi|flv|ts|rmvb|wmv|m3u8|mpd)\b)",
+        kAnyCase);
 
     const QString whole = input.trimmed();
     QString text = whole;
     if (!looksLikeMediaFile(whole) && schemeOf(whole) != "magnet") {
         if (const auto found = link.match(whole); found.hasMatch())
             text = withoutTrailingNote(found.captured());
-        else if (const auto file = path.match(whole); file.hasMatch() && !looksLikeLocalPath(whole) && !isBareHost(whole))
+        else if (const auto file = path.match(whole);
+                 file.hasMatch() && !looksLikeLocalPath(whole) && !isBareHost(whole))
             text = file.captured();
     }
     return {text, text != whole};
@@ -136,7 +147,8 @@ bool OnlineInput::looksLikeLocalPath(const QString& input)
 
 bool OnlineInput::looksLikeMediaFile(const QString& input)
 {
-    static const QStringList kExtensions{"mp4", "mkv", "m4v", "mov", "webm", "avi", "flv", "ts", "rmvb", "wmv", "m3u8", "mpd"};
+    static const QStringList kExtensions{"mp4", "mkv", "m4v",  "mov", "webm", "avi",
+                                         "flv", "ts",  "rmvb", "wmv", "m3u8", "mpd"};
     return looksLikeLocalPath(input) && kExtensions.contains(extensionOf(input.trimmed()));
 }
 
@@ -148,7 +160,9 @@ QString extensionOf(const QString& name)
 
 bool isVideoExtension(const QString& extension)
 {
-    static const QStringList kExtensions{"mp4", "mkv", "mov", "m4v", "webm", "avi", "flv", "ts", "m2ts", "rmvb", "rm", "wmv", "mpg", "mpeg", "3gp", "vob"};
+    static const QStringList kExtensions{"mp4", "mkv",  "mov",  "m4v",  "webm", "avi",
+                                         "flv", "ts",   "m2ts", "rmvb", "rm",   "wmv",
+                                         "mpg", "mpeg", "3gp",  "vob"};
     return kExtensions.contains(extension);
 }
 

@@ -13,7 +13,8 @@ namespace {
 bool isMediaAddress(const QString& address)
 {
     const OnlineSourceKind kind = OnlineSource::classify(address).kind;
-    return kind == OnlineSourceKind::DirectMedia || kind == OnlineSourceKind::Hls || kind == OnlineSourceKind::Dash;
+    return kind == OnlineSourceKind::DirectMedia || kind == OnlineSourceKind::Hls
+           || kind == OnlineSourceKind::Dash;
 }
 
 class Scan {
@@ -41,7 +42,9 @@ private:
     void scanScript(QString script)
     {
         static const QRegularExpression quoted(R"re(["']((?:https?:)?/[^"'\s<>]{1,2048})["'])re");
-        script.replace("\\/", "/").replace("\\u002F", "/", Qt::CaseInsensitive).replace("\\u0026", "&");
+        script.replace("\\/", "/")
+            .replace("\\u002F", "/", Qt::CaseInsensitive)
+            .replace("\\u0026", "&");
         for (const auto& match : quoted.globalMatch(script))
             addIfMedia(match.captured(1));
     }
@@ -56,7 +59,8 @@ private:
     {
         constexpr qsizetype kMostAddresses = 200;
         const QString address = resolveUrl(base_, reference.trimmed());
-        if (nonBlank(reference) && isHttpUrl(address) && found_.addresses.size() < kMostAddresses && !found_.addresses.contains(address))
+        if (nonBlank(reference) && isHttpUrl(address) && found_.addresses.size() < kMostAddresses
+            && !found_.addresses.contains(address))
             found_.addresses.append(address);
     }
 

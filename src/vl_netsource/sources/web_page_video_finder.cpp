@@ -27,7 +27,8 @@ QString decodePage(const QByteArray& bytes)
 bool WebPageVideoFinder::canInspect(const OnlineSource& source)
 {
     using enum OnlineSourceKind;
-    return mayBePage(source.kind) || source.kind == DirectMedia || source.kind == Hls || source.kind == Dash;
+    return mayBePage(source.kind) || source.kind == DirectMedia || source.kind == Hls
+           || source.kind == Dash;
 }
 
 Task<Result<WebPageVideoDiscovery>> WebPageVideoFinder::inspect(OnlineSource source) const
@@ -48,8 +49,11 @@ Task<Result<WebPageVideoDiscovery>> WebPageVideoFinder::inspect(OnlineSource sou
     const auto page = co_await client_.getBytes(probe->finalUri, kMaxPageBytes);
     if (!page)
         co_return WebPageVideoDiscovery{.outcome = PageUnreachable};
-    const WebPageMedia found = co_await runOnWorker([page, uri = probe->finalUri] { return WebPageMediaExtractor::scan(decodePage(*page), uri); });
-    co_return WebPageVideoDiscovery{found.addresses.isEmpty() ? NoMedia : Found, found.addresses, probe->finalUri, found.title};
+    const WebPageMedia found = co_await runOnWorker([page, uri = probe->finalUri] {
+        return WebPageMediaExtractor::scan(decodePage(*page), uri);
+    });
+    co_return WebPageVideoDiscovery{found.addresses.isEmpty() ? NoMedia : Found, found.addresses,
+                                    probe->finalUri, found.title};
 }
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 
+#include "support/http_server.h"
 #include "support/test.h"
 #include "vl_core/endpoints.h"
 #include "vl_storage/sqlite_local_storage.h"
@@ -39,6 +40,16 @@ TEST(ErrorReporting, CountsEveryFailureAndTellsOfItOnceWithoutPathOrCause)
     EXPECT_EQ(log.count("读不了 <path>"), 1);
     EXPECT_TRUE(log.contains(R"("cap.dictionary_en":"true")"));
     EXPECT_FALSE(log.contains("film.mkv") || log.contains("the cause"));
+}
+
+TEST(ErrorReporting, SendsToTheEndpointOnceOneIsSet)
+{
+    HttpServer server;
+    qputenv(endpoints::kCrashReports.variable, server.url("/reports").toUtf8());
+    const ReportClient client(configureErrorReporting());
+    recordStartup(5ms, true);
+    ASSERT_TRUE(eventually([&] { return !server.requests().empty(); }));
+    EXPECT_EQ(jsonText(parseJson(server.requests()[0].body), "name"), "app.startup_ms");
 }
 
 TEST(ErrorReporting, TheLogIsBounded)

@@ -2,6 +2,7 @@
 
 #include "vantrel_player/app/app_paths.h"
 #include "vl_core/endpoints.h"
+#include "vl_http/http_client.h"
 #include "vl_platform/folders.h"
 #include "vl_storage/settings_repository.h"
 
@@ -83,6 +84,11 @@ void noteQtMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     previousMessageHandler(type, context, message);
 }
 
+Task<> post(std::shared_ptr<VlHttpClient> http, QString endpoint, Json record)
+{
+    co_await http->fetch(endpoint, {.method = "POST", .body = toJsonBytes(record)});
+}
+
 void recordAppOpen(bool firstOpen)
 {
     if (auto* client = ReportClient::current())
@@ -96,6 +102,8 @@ ReportClient::Options configureErrorReporting()
     ReportClient::Options options{.logFile = AppPaths::inDocuments(documentsFolder()).reportLog(),
                                   .eventFilter = scrubEvent,
                                   .breadcrumbFilter = scrubBreadcrumb};
+    if (const QString endpoint = endpoints::kCrashReports.address(); !endpoint.isEmpty())
+        options.send = std::bind_front(post, std::make_shared<VlHttpClient>(), endpoint);
     return options;
 }
 
