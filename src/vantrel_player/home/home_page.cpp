@@ -1,25 +1,75 @@
 #include "vantrel_player/home/home_page.h"
 
-#include "vantrel_player/ui/app_navigation.h"
+#include "vantrel_player/app/app_services.h"
+#include "vantrel_player/home/home_layout.h"
+#include "vantrel_player/home/home_recents_section.h"
+#include "vantrel_player/home/home_vocabulary_section.h"
+#include "vantrel_player/home/library_unavailable_page.h"
+#include "vantrel_player/home/quick_open_bar.h"
 #include "vantrel_player/ui/top_bar.h"
+#include "vl_core/app_update.h"
 #include "vl_design/kit.h"
+#include "vl_vocab/vocabulary_service.h"
 
 namespace vl {
-namespace {
 
-QWidget* section(const QString& title)
+HomePage::HomePage(AppServices& services, std::optional<QString> launchPath) : services_(services)
 {
-    return widgetOf(column(0, {new TopBar(label(title, {.size = 15, .weight = 500})), stretch}));
+    navigation_ =
+        new AppNavigation({buildHomeSection(),
+                           new LibraryUnavailablePage([this] { selectSection(AppSection::Home); }),
+                           new QWidget, new QWidget},
+                          [this](AppSection section) { selectSection(section); });
+    setLayout(column(0, {navigation_}));
+
+    connect(&flows_, &OpeningFlows::busyChanged, this, &HomePage::onBusyChanged);
+    // The film comes first: the recents are loaded when its flow ends.
+    if (launchPath)
+        flows_.openLocalPath(*launchPath);
+    if (!flows_.busy())
+        recents_.reload();
 }
 
-}  // namespace
-
-HomePage::HomePage(AppServices&, std::optional<QString>)
-    : navigation_(new AppNavigation(
-          {section("Vantrel Player"), section("片库"), section("生词本"), section("个人资料")},
-          [this](AppSection chosen) { navigation_->setSelected(chosen); }))
+void HomePage::keyPressEvent(QKeyEvent* event)
 {
-    setLayout(column(0, {navigation_}));
+    if (QuickOpenBar::isFocusShortcut(*event))
+        quickOpenBar_->focusField();
+    else
+        Page::keyPressEvent(event);
+}
+
+QWidget* HomePage::buildHomeSection()
+{
+    quickOpenBar_ = new QuickOpenBar([this](const QString& text) { flows_.playSmart(text); },
+                                     [this] { flows_.pickAndOpen(); });
+
+    auto* recents = new HomeRecentsSection([this](const MediaRef& ref) { flows_.openRecent(ref); });
+    connect(&recents_, &HomeRecents::loaded, recents, &HomeRecentsSection::setEntries);
+
+    auto* vocabulary =
+        new HomeVocabularySection([this] { selectSection(AppSection::Learning); },
+                                  [this](const QString&) { selectSection(AppSection::Learning); });
+    services_.vocabulary->watch(vocabulary,
+                                std::bind_front(&HomeVocabularySection::setCards, vocabulary));
+
+    return new HomeLayout({.quickOpenBar = quickOpenBar_,
+                           .recents = recents,
+                           .vocabulary = vocabulary,
+                           .versionLine = label(QString("v") + kAppVersion, VlTheme::caption())});
+}
+
+void HomePage::selectSection(AppSection section)
+{
+    if (section != navigation_->selected())
+        setFocus();  // or hiding a section would hand its focus to some button
+    navigation_->setSelected(section);
+}
+
+void HomePage::onBusyChanged(bool busy)
+{
+    quickOpenBar_->setWorking(busy);
+    if (!busy)
+        recents_.reload();
 }
 
 }  // namespace vl

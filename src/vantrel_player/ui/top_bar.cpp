@@ -1,6 +1,7 @@
 #include "vantrel_player/ui/top_bar.h"
 
 #include "vantrel_player/ui/window_frame.h"
+#include "vl_design/labels.h"
 #include "vl_design/theme.h"
 
 #include <QApplication>
@@ -85,6 +86,12 @@ void TopBar::applyInset()
 {
     layout()->setContentsMargins(leftPadding_, 0,
                                  kRightPadding + WindowFrameScope::rightInset(this), 0);
+}
+
+QBoxLayout* sectionHeading(Icon icon, const QString& title)
+{
+    return row(
+        10, {gap(12), new IconView(icon, 20), label(title, {.size = 15, .weight = 600}), stretch});
 }
 
 }  // namespace vl

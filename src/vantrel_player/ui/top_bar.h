@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vl_design/icon.h"
 #include "vl_design/layout.h"
 
 #include <optional>
@@ -39,5 +40,8 @@ private:
     Rule rule_;
     int leftPadding_;
 };
+
+// The content of a section's top bar.
+QBoxLayout* sectionHeading(Icon icon, const QString& title);
 
 }  // namespace vl

@@ -76,6 +76,12 @@ void TextField::setBox(const Box& box)
     update();
 }
 
+void TextField::setBare()
+{
+    box_.reset();
+    update();
+}
+
 void TextField::setPadding(int padding)
 {
     padding_ = padding;
@@ -104,8 +110,8 @@ bool TextField::event(QEvent* event)
 
 void TextField::paintEvent(QPaintEvent* event)
 {
-    Box box = box_;
-    if (invalid_ || hasFocus())
+    Box box = box_.value_or(Box());
+    if (box_ && (invalid_ || hasFocus()))
         box.borderColor = invalid_ ? VlTheme::kError : VlTheme::kPrimary;
     QPainter painter(this);
     paintBox(painter, rect(), box);

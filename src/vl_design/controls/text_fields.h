@@ -24,6 +24,7 @@ public:
 
     void setTextStyle(const TextStyle& style);
     void setBox(const Box& box);  // its border turns to the accent colour with the focus
+    void setBare();               // no box at all, for a field inside another's frame
     void setPadding(int padding);
     void setInvalid(bool invalid);  // a red border
 
@@ -47,7 +48,7 @@ private:
     void placeTrailing();
 
     Icon icon_;
-    Box box_;
+    std::optional<Box> box_;
     int padding_ = 10;
     bool invalid_ = false;
     QWidget* trailing_;

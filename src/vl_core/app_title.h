@@ -1,0 +1,7 @@
+#pragma once
+
+namespace vl {
+
+inline constexpr char kAppTitle[] = "Vantrel Player";
+
+}  // namespace vl
