@@ -2,6 +2,7 @@
 
 #include "vantrel_player/ui/brand_mark.h"
 #include "vantrel_player/ui/top_bar.h"
+#include "vl_core/app_title.h"
 #include "vl_design/kit.h"
 
 namespace vl {
@@ -23,7 +24,7 @@ QWidget* loadingPanel()
         column(8, {
                       middle(new BrandMark(48)),
                       gap(8),
-                      middle(label("Vantrel Player", {.size = 20, .weight = 600})),
+                      middle(label(kAppTitle, {.size = 20, .weight = 600})),
                       middle(label("正在准备本地库与离线词库…", kMessageStyle)),
                       gap(12),
                       middle(progress),

@@ -87,7 +87,7 @@ void QuickOpenBar::showEvent(QShowEvent*)
     if (std::exchange(shownBefore_, true))
         return;
     if (LocalCapabilityResolver::levelOf(VlFeature::HomeInputAutoFocus) == VlCapabilityLevel::Full)
-        field_->setFocus();
+        QTimer::singleShot(0, this, &QuickOpenBar::focusField);  // after the page has taken it
     QTimer::singleShot(0, this, &QuickOpenBar::prefillFromClipboard);
 }
 
