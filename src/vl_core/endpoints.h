@@ -33,7 +33,16 @@ inline constexpr Endpoint kWordAudio{"VL_WORD_AUDIO_URL", "https://dict.youdao.c
 
 // Net drives and video sites
 
-// Torrents
+// Torrents: lists, with a blank between their entries
+inline constexpr Endpoint kFallbackTrackers{"VL_TORRENT_TRACKERS",
+                                            "udp://tracker.opentrackr.org:1337/announce "
+                                            "udp://tracker.openbittorrent.com:80/announce "
+                                            "udp://exodus.desync.com:6969/announce"};
+inline constexpr Endpoint kDhtRouters{"VL_DHT_ROUTERS",
+                                      "router.bittorrent.com:6881 router.utorrent.com:6881 "
+                                      "dht.transmissionbt.com:6881 router.bitcomet.com:6881 "
+                                      "dht.libtorrent.org:25401 "
+                                      "router.bittorrent.com:6882 router.utorrent.com:6882"};
 
 }  // namespace endpoints
 }  // namespace vl

@@ -13,6 +13,7 @@
 #include "vl_pronunciation/online_pronunciation_source.h"
 #include "vl_pronunciation/pronunciation_service.h"
 #include "vl_storage/sqlite_local_storage.h"
+#include "vl_torrent/torrent_playback_service.h"
 #include "vl_vocab/vocabulary_service.h"
 
 namespace vl {
@@ -74,6 +75,7 @@ Task<> AppServices::buildServices()
     pronunciation = co_await PronunciationService::create(
         std::make_unique<MpvAudioClipPlayer>(/*trimLeadingSilence=*/true), &storage->settings(),
         std::make_unique<OnlinePronunciationSource>(paths.pronunciation()));
+    torrents = std::make_unique<TorrentPlaybackService>(paths.torrentsDirectory(), webClient);
     mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
@@ -99,6 +101,7 @@ Task<> AppServices::openDictionaries()
 Task<> AppServices::dispose()
 {
     background_.cancel();
+    co_await torrents->dispose();
     thumbnailStrips->dispose();
     pronunciation->dispose();
     co_await vocabulary->drained();

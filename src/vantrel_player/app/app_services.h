@@ -18,6 +18,7 @@ class OfflineDictionaryProvider;
 class PronunciationService;
 class SqliteLocalStorage;
 class ThumbnailStripService;
+class TorrentPlaybackService;
 class VocabularyService;
 
 // The service graph: every long-lived service, built once per run and owned by the bootstrap.
@@ -43,6 +44,7 @@ public:
     std::unique_ptr<DictionaryLookup> dictionaryLookup;
     std::unique_ptr<VocabularyService> vocabulary;
     std::unique_ptr<PronunciationService> pronunciation;
+    std::unique_ptr<TorrentPlaybackService> torrents;
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<ThumbnailStripService> thumbnailStrips;
     std::unique_ptr<EngineReleases> engineReleases;
