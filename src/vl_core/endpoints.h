@@ -32,6 +32,15 @@ inline constexpr Endpoint kWordAudio{"VL_WORD_AUDIO_URL", "https://dict.youdao.c
 // Subtitle services
 
 // Net drives and video sites
+inline constexpr Endpoint kAliyunDrive{"VL_ALIYUN_DRIVE_URL", "https://openapi.alipan.com"};
+inline constexpr Endpoint kBaiduLogin{"VL_BAIDU_LOGIN_URL", "https://openapi.baidu.com"};
+inline constexpr Endpoint kBaiduNetdisk{"VL_BAIDU_NETDISK_URL", "https://pan.baidu.com"};
+inline constexpr Endpoint kOwnSite{"VL_OWN_SITE_URL", ""};
+inline constexpr Endpoint kTencentVideo{"VL_TENCENT_VIDEO_URL", "https://v.qq.com"};
+inline constexpr Endpoint kIqiyi{"VL_IQIYI_URL", "https://www.iqiyi.com"};
+inline constexpr Endpoint kYouku{"VL_YOUKU_URL", "https://www.youku.com"};
+inline constexpr Endpoint kMangoTv{"VL_MANGO_TV_URL", "https://www.mgtv.com"};
+inline constexpr Endpoint kBilibili{"VL_BILIBILI_URL", "https://www.bilibili.com"};
 
 // Torrents: lists, with a blank between their entries
 inline constexpr Endpoint kFallbackTrackers{"VL_TORRENT_TRACKERS",

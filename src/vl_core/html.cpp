@@ -2,7 +2,6 @@
 
 #include <gumbo.h>
 
-#include <ranges>
 #include <span>
 
 namespace vl {
@@ -21,7 +20,7 @@ std::span<GumboNode* const> childrenOf(const GumboNode* node)
             node->v.element.children.length};
 }
 
-// In page order and without recursion, for a page may nest without limit.
+// In page order.
 std::vector<GumboNode*> nodesBelow(const GumboNode* top)
 {
     std::vector<GumboNode*> nodes;
@@ -33,6 +32,18 @@ std::vector<GumboNode*> nodesBelow(const GumboNode* top)
         waiting.insert(waiting.end(), children.rbegin(), children.rend());
     }
     return nodes;
+}
+
+// Gumbo takes quadratic time and unbounded stack over deep nesting, which the tags' count bounds.
+QByteArray withinTagLimit(QByteArray source)
+{
+    constexpr int kMostTags = 30'000;
+    int tags = 0;
+    for (qsizetype at = 0; (at = source.indexOf('<', at) + 1) > 0;) {
+        if (source.mid(at, 1) != "/" && ++tags > kMostTags)
+            return source.left(at - 1);
+    }
+    return source;
 }
 
 GumboOutput* parse(const QByteArray& source)
@@ -76,19 +87,12 @@ std::vector<HtmlElement> HtmlElement::descendants() const
     return elements;
 }
 
-HtmlDocument::HtmlDocument(const QString& html) : source_(html.toUtf8()), parsed_(parse(source_)) {}
+HtmlDocument::HtmlDocument(const QString& html)
+    : source_(withinTagLimit(html.toUtf8())), parsed_(parse(source_))
+{}
 
 HtmlDocument::~HtmlDocument()
 {
-    // Gumbo frees a tree by recursion, so it is handed the nodes one by one, children first.
-    const std::vector<GumboNode*> nodes = nodesBelow(parsed_->root);
-    for (GumboNode* node : nodes | std::views::reverse) {
-        GumboOutput* alone =
-            static_cast<GumboOutput*>(kGumboDefaultOptions.allocator(nullptr, sizeof(GumboOutput)));
-        *alone = {.document = node};
-        --node->parent->v.element.children.length;
-        gumbo_destroy_output(&kGumboDefaultOptions, alone);
-    }
     gumbo_destroy_output(&kGumboDefaultOptions, parsed_);
 }
 

@@ -31,7 +31,7 @@ private:
     const GumboInternalNode* node_;
 };
 
-// A web page, read as a browser would: anything is a page.
+// A web page, read as a browser would: anything is a page. An enormous one is cut short.
 class HtmlDocument {
 public:
     explicit HtmlDocument(const QString& html);

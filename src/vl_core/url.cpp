@@ -67,6 +67,13 @@ QString pathOf(const QString& url)
     return split(url).path;
 }
 
+std::optional<QString> originOf(const QString& url)
+{
+    if (hostOf(url).isEmpty())
+        return std::nullopt;
+    return schemeOf(url) + "://" + split(url).authority.mid(2).section('@', -1) + '/';
+}
+
 bool isHttpUrl(const QString& url)
 {
     const QString scheme = schemeOf(url);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 // Addresses stay text everywhere: QUrl re-encodes them, which breaks signed ones.
@@ -16,6 +17,9 @@ QString hostOf(const QString& url);
 
 // As written, without query and fragment.
 QString pathOf(const QString& url);
+
+// "https://host:port/", as a Referer names a site; absent when `url` has no host.
+std::optional<QString> originOf(const QString& url);
 
 // Whether the scheme is http or https.
 bool isHttpUrl(const QString& url);

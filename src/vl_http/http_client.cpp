@@ -43,7 +43,7 @@ HttpRequest redirected(HttpRequest request, const HttpResponseHead& head, const 
         request.body.reset();
     }
     // Credentials are meant for the server that they were sent to.
-    if (resolveUrl(head.finalUri, "/") != resolveUrl(target, "/")) {
+    if (originOf(head.finalUri) != originOf(target)) {
         for (const char* name : {"Authorization", "Cookie", "Api-Key"})
             request.headers = withoutHeader(std::move(request.headers), name);
     }
