@@ -1,0 +1,35 @@
+#pragma once
+
+#include "vl_netsource/ads/hls_ad_filter.h"
+#include "vl_netsource/cache/media_cache_store.h"
+#include "vl_netsource/proxy/title.h"
+
+namespace vl {
+
+// How much of a segment is searched for its first time stamp.
+constexpr std::int64_t kPtsSearchBytes = 32 * kKiB;
+
+// Remembers the foreign-clock runs that the time stamps of a variant's records show.
+void rememberClockRuns(MediaCacheEntry& entry, int variant);
+
+// A media playlist without the advertisements that its text or the entry knows of.
+HlsAdStrip stripKnownAds(MediaCacheEntry& entry, int variant, const FetchedText& playlist);
+
+// Samples the clocks of a playlist's segments over the network, and remembers what it finds.
+class AdDetector {
+public:
+    explicit AdDetector(MediaCacheStore& store) : store_(store) {}
+
+    // Once for each variant of a title. After 3 s the probe goes on in the background.
+    Task<> probe(Upstream upstream, CacheEntryPtr entry, int variant, FetchedText playlist);
+
+private:
+    Task<> runProbe(Upstream upstream, CacheEntryPtr entry, int variant,
+                    std::vector<HlsUriRef> segments);
+
+    MediaCacheStore& store_;
+    std::set<std::pair<QString, int>> started_;
+    Scope scope_;
+};
+
+}  // namespace vl

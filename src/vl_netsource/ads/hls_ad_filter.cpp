@@ -1,0 +1,232 @@
+#include "vl_netsource/ads/hls_ad_filter.h"
+
+#include "vl_core/url.h"
+#include "vl_netsource/hls/hls_playlist.h"
+
+#include <QRegularExpression>
+
+namespace vl {
+namespace {
+
+constexpr Duration kShortestBreak = 2s;
+constexpr Duration kLongestBreak = 60s;
+constexpr Duration kEvenness = 200ms;
+constexpr int kContentPerBreak = 8;
+
+struct Line {
+    QString raw;
+    QString text;
+    int segmentIndex = -1;
+    QString root;
+    Duration start{};
+    Duration duration{};
+    bool removed = false;
+
+    bool isUri() const { return segmentIndex >= 0; }
+    bool isExtinf() const { return text.startsWith("#EXTINF:"); }
+    bool isDiscontinuity() const { return text.startsWith("#EXT-X-DISCONTINUITY"); }
+    bool isEndList() const { return text.startsWith("#EXT-X-ENDLIST"); }
+    bool isMasterTag() const { return text.startsWith("#EXT-X-STREAM-INF"); }
+
+    bool isAdMarker() const
+    {
+        static const QRegularExpression marker("ad[-_](injected|splice|break)|advertisement",
+                                               QRegularExpression::CaseInsensitiveOption);
+        return text.startsWith('#') && text.contains(marker);
+    }
+
+    // These also govern the segments after a break, so they never go with it.
+    bool isLasting() const
+    {
+        return isEndList() || text.startsWith("#EXT-X-KEY") || text.startsWith("#EXT-X-MAP");
+    }
+};
+
+QString rootOf(const QString& uri)
+{
+    return hostOf(uri) + '|' + pathOf(uri).split('/', Qt::SkipEmptyParts).mid(0, 2).join('/');
+}
+
+class AdFilter {
+public:
+    explicit AdFilter(const QString& source) : source_(source)
+    {
+        QHash<QString, int> uses;
+        for (const QString& raw : hlsLines(source)) {
+            Line line{.raw = raw, .text = raw.trimmed(), .start = total_};
+            if (line.isExtinf()) {
+                line.duration = extinfDuration(line.text);
+                total_ += line.duration;
+            } else if (!line.text.isEmpty() && !line.text.startsWith('#')) {
+                line.segmentIndex = strip_.segmentCount++;
+                line.root = rootOf(line.text);
+                ++uses[line.root];
+                uriLines_.push_back(std::ssize(lines_));
+            }
+            lines_.push_back(line);
+        }
+        for (const Line& line : lines_) {
+            if (uses.value(line.root) > uses.value(dominantRoot_))
+                dominantRoot_ = line.root;
+        }
+    }
+
+    HlsAdStrip run(const std::set<int>& probeIndexes)
+    {
+        const bool isMaster = std::ranges::any_of(lines_, &Line::isMasterTag);
+        strip_.isLive = !isMaster && std::ranges::none_of(lines_, &Line::isEndList);
+        strip_.text = source_;
+        if (isMaster || strip_.isLive)
+            return strip_;
+        removeMarkerBreaks();
+        if (!strip_.changed())
+            removeGenericBreaks();
+        removeSegments(probeIndexes);
+        writeRemainder();
+        return strip_;
+    }
+
+private:
+    using At = std::vector<Line>::iterator;
+
+    At nextFilled(At at)
+    {
+        return std::find_if(at + 1, lines_.end(), [](const Line& l) { return !l.text.isEmpty(); });
+    }
+
+    At segmentStart(At uri)
+    {
+        for (At at = uri; at != lines_.begin() && !(at - 1)->isUri();) {
+            if ((--at)->isExtinf())
+                return at;
+        }
+        return uri;
+    }
+
+    // Records the break and removes its lines, unless it holds nothing.
+    bool remove(At first, At end, bool withTags)
+    {
+        HlsAdBreak found{.start = first < end ? first->start : total_};
+        for (At at = first; at < end; ++at) {
+            found.duration += at->duration;
+            if (at->isUri())
+                found.segmentIndexes.push_back(at->segmentIndex);
+        }
+        if (found.segmentIndexes.empty() && found.duration <= 0s)
+            return false;
+        for (At at = first; at < end; ++at)
+            at->removed |= withTags ? !at->isLasting() : at->isUri() || at->isExtinf();
+        strip_.breaks.push_back(found);
+        return true;
+    }
+
+    At markedBreakEnd(At first)
+    {
+        const At closing = std::ranges::find_if(first, lines_.end(), &Line::isDiscontinuity);
+        if (closing != lines_.end())
+            return closing;
+        const At content = std::ranges::find(first, lines_.end(), dominantRoot_, &Line::root);
+        return content == lines_.end() ? content : std::max(first, segmentStart(content));
+    }
+
+    void removeMarkerBreaks()
+    {
+        for (At marker = lines_.begin(); marker != lines_.end(); ++marker) {
+            if (!marker->isAdMarker())
+                continue;
+            const At opening = nextFilled(marker);
+            const bool opened = opening != lines_.end() && opening->isDiscontinuity();
+            const At first = opened ? nextFilled(opening) : opening;
+            const At end = markedBreakEnd(first);
+            if (remove(first, end, true)) {
+                marker->removed = true;
+                opening->removed |= opened;
+            }
+            if (end == lines_.end())
+                return;
+            marker = end;
+        }
+    }
+
+    bool looksLikeBreak(At first, At end) const
+    {
+        std::set<Duration> durations;
+        std::set<QString> roots;
+        Duration sum{};
+        int segments = 0;
+        for (At at = first; at != end; ++at) {
+            sum += at->duration;
+            segments += at->isUri();
+            if (at->isExtinf())
+                durations.insert(at->duration);
+            if (at->isUri())
+                roots.insert(at->root);
+        }
+        return segments >= 2 && sum >= kShortestBreak && sum <= kLongestBreak
+               && total_ >= kContentPerBreak * sum && roots.size() == 1
+               && *roots.begin() != dominantRoot_
+               && *durations.rbegin() - *durations.begin() <= kEvenness;
+    }
+
+    void removeGenericBreaks()
+    {
+        for (At first = lines_.begin(); first != lines_.end();) {
+            const At end = std::ranges::find_if(first, lines_.end(), &Line::isDiscontinuity);
+            if (looksLikeBreak(first, end))
+                remove(first, end, false);
+            first = end == lines_.end() ? end : end + 1;
+        }
+    }
+
+    void removeSegments(const std::set<int>& indexes)
+    {
+        for (const int first : indexes) {
+            if (first < 0 || indexes.contains(first - 1))
+                continue;
+            int last = first;
+            while (last < strip_.segmentCount && indexes.contains(last + 1))
+                ++last;
+            if (last < strip_.segmentCount)
+                remove(segmentStart(lines_.begin() + uriLines_[first]),
+                       lines_.begin() + uriLines_[last] + 1, true);
+        }
+    }
+
+    // Discontinuities that the cuts left side by side become one.
+    void writeRemainder()
+    {
+        QStringList kept;
+        bool pending = false;
+        for (const Line& line : lines_) {
+            if (line.removed)
+                continue;
+            if (line.isDiscontinuity()) {
+                pending = true;
+                continue;
+            }
+            if (!line.text.isEmpty() && std::exchange(pending, false)
+                && !strip_.keptIndexes.empty())
+                kept.append("#EXT-X-DISCONTINUITY");
+            kept.append(line.raw);
+            if (line.isUri())
+                strip_.keptIndexes.push_back(line.segmentIndex);
+        }
+        strip_.text = kept.join('\n') + (source_.endsWith('\n') ? "\n" : "");
+    }
+
+    QString source_;
+    std::vector<Line> lines_;
+    std::vector<qsizetype> uriLines_;
+    QString dominantRoot_;
+    Duration total_{};
+    HlsAdStrip strip_;
+};
+
+}  // namespace
+
+HlsAdStrip stripHlsAds(const std::set<int>& probeIndexes, const QString& text)
+{
+    return AdFilter(text).run(probeIndexes);
+}
+
+}  // namespace vl

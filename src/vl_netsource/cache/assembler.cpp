@@ -1,0 +1,129 @@
+#include "vl_netsource/cache/assembler.h"
+
+#include "vl_netsource/ads/ad_detector.h"
+#include "vl_netsource/cache/file_pieces.h"
+
+namespace vl {
+namespace {
+
+struct Assembly {
+    QString name;
+    std::int64_t bytes = 0;
+    std::int64_t initBytes = 0;
+};
+
+std::optional<Assembly> join(const MediaCacheEntry& entry,
+                             const std::vector<CacheSegment>& segments, const std::stop_token& stop)
+{
+    Assembly assembly{.name = "movie.mp4"};
+    std::vector<FilePiece> pieces;
+    if (segments.empty()) {
+        pieces = partPieces(entry.dir, {0, entry.total.value_or(0)});
+        std::int64_t held = 0;
+        for (const FilePiece& piece : pieces)
+            held += piece.span.size();
+        if (held != entry.total)
+            return std::nullopt;
+    } else if (containerOfSegment(entry.segmentFile(segments[0])) == "ts") {
+        assembly.name = "movie.ts";
+    } else if (const auto init = entry.initAuxOf(segments[0])) {
+        pieces.push_back(wholeFile(entry.auxFile(*init)));
+        assembly.initBytes = pieces[0].span.size();
+    }
+    for (const CacheSegment& segment : segments)
+        pieces.push_back({entry.segmentFile(segment), {0, segment.bytes}});
+    assembly.bytes = joinPieces(pieces, entry.dir + '/' + assembly.name, stop).value_or(0);
+    return assembly.bytes > 0 ? std::optional(assembly) : std::nullopt;
+}
+
+}  // namespace
+
+void Assembler::assembleIfComplete(const CachedMediaTarget& target, const CacheEntryPtr& entry)
+{
+    if (!target.separateAudio && !entry->wasLive && !entry->assembled && entry->isComplete())
+        target.download->rewriting.run(assemble(entry));
+}
+
+Task<> Assembler::assemble(CacheEntryPtr entry)
+{
+    if (entry->removed || entry->assembled || !entry->isComplete())
+        co_return;
+    const auto variant = entry->completeVariant();
+    const auto segments = entry->segmentsOf(variant.value_or(-1));
+    if (std::ranges::any_of(segments, [&](const CacheSegment& segment) {
+            return segment.keyAux || segment.initAux != segments[0].initAux;
+        }))
+        co_return;
+    const auto assembly = co_await runOnWorker(
+        [record = *entry, segments](std::stop_token stop) { return join(record, segments, stop); });
+    if (!assembly || entry->removed)
+        co_return;
+    if (variant)
+        rememberClockRuns(*entry, *variant);
+    entry->assembled = true;
+    entry->asmName = assembly->name;
+    entry->asmVariant = variant;
+    entry->assembledBytes = assembly->bytes;
+    entry->initBytes = assembly->initBytes;
+    entry->adAsm = false;
+    for (CacheSegment& segment : entry->segments)
+        segment.downloaded &= segment.variant == variant;
+    store_.save(entry);
+    store_.deleteFiles({entry->dir + "/parts", entry->dir + "/seg"});
+}
+
+Task<int> Assembler::dropSegments(CacheEntryPtr entry, int variant, std::set<int> indexes)
+{
+    std::erase_if(indexes, [&](int index) { return !entry->segmentOf(variant, index); });
+    if (indexes.empty() || entry->removed)
+        co_return 0;
+    if (entry->assembledVariant() == variant && !co_await cutAssembled(entry, indexes))
+        discardAssembled(entry);
+    std::vector<CacheSegment> kept;
+    for (CacheSegment segment : entry->segmentsOf(variant)) {
+        segment.start = kept.empty() ? 0s : kept.back().end();
+        if (indexes.contains(segment.index))
+            store_.deleteFiles({entry->segmentFile(segment)});
+        else
+            kept.push_back(segment);
+    }
+    entry->replaceSegments(variant, kept);
+    if (!kept.empty() && kept.back().end() > 0s)
+        entry->duration = kept.back().end();
+    store_.save(entry);
+    co_return static_cast<int>(indexes.size());
+}
+
+Task<bool> Assembler::cutAssembled(CacheEntryPtr entry, std::set<int> indexes)
+{
+    const auto layout = entry->assembledLayout();
+    if (layout.empty() || layout.back().second.end != entry->assembledBytes)
+        co_return false;
+    const QString path = entry->assembledFile();
+    std::vector<FilePiece> kept;
+    if (const std::int64_t head = layout[0].second.start; head > 0)
+        kept.push_back({path, {0, head}});
+    for (const auto& [segment, span] : layout) {
+        if (!indexes.contains(segment.index))
+            kept.push_back({path, span});
+    }
+    const auto length =
+        co_await runOnWorker([=](std::stop_token stop) { return joinPieces(kept, path, stop); });
+    entry->assembledBytes = length.value_or(0);
+    co_return length.has_value();
+}
+
+void Assembler::discardAssembled(const CacheEntryPtr& entry)
+{
+    if (!entry->assembled || entry->removed)
+        return;
+    store_.deleteFiles({entry->assembledFile()});
+    entry->assembled = false;
+    entry->asmVariant.reset();
+    entry->ranges = {};
+    for (CacheSegment& segment : entry->segments)
+        segment.downloaded = false;
+    store_.save(entry);
+}
+
+}  // namespace vl

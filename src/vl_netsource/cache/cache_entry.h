@@ -1,0 +1,112 @@
+#pragma once
+
+#include "vl_core/bytes.h"
+#include "vl_netsource/cache/cache_types.h"
+#include "vl_netsource/cache/range_set.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace vl {
+
+// A plain file is cached in blocks of this size.
+constexpr std::int64_t kBlockBytes = 8 * kMiB;
+
+struct CacheSegment {
+    int variant = 0;
+    int index = 0;  // in the upstream playlist, advertisements included
+    QString uri;
+    Duration start{};
+    Duration duration{};
+    std::int64_t bytes = 0;
+    bool downloaded = false;
+    std::optional<Duration> firstPts;
+    std::optional<int> initAux;
+    std::optional<int> keyAux;
+    QString keyAttributes;
+
+    Duration end() const { return start + duration; }
+    bool isReady() const { return downloaded && bytes > 0; }
+};
+
+struct CacheAdRun {
+    int variant = 0;
+    int first = 0;
+    int last = 0;
+    Duration duration{};
+    int playlistSegments = -1;  // the length of the playlist that it was found in, if any
+
+    bool covers(const CacheSegment& segment) const
+    {
+        return segment.variant == variant && segment.index >= first && segment.index <= last;
+    }
+};
+
+// What is cached of one title: the content of its meta.json.
+struct MediaCacheEntry {
+    QString key;
+    QString dir;
+    std::optional<std::int64_t> total;  // of a plain file
+    std::optional<Duration> duration;
+    std::optional<QString> type;
+    bool pinned = false;
+    QDateTime lastUsed = QDateTime::currentDateTime();
+    RangeSet ranges;
+    std::vector<CacheSegment> segments;  // by variant, then index
+    bool assembled = false;
+    QString asmName = "movie.mp4";
+    std::optional<int> initAux;
+    std::int64_t initBytes = 0;
+    bool adChecked = false;
+    bool asmVideoOnly = false;
+    bool asmAudioChecked = false;
+    std::vector<CacheAdRun> ads;
+    bool adAsm = false;
+    std::optional<int> asmVariant;
+    QStringList auxUris;  // by auxiliary number
+    QList<int> probedVariants;
+    bool wasLive = false;
+
+    // Not stored.
+    std::int64_t assembledBytes = 0;
+    bool removed = false;  // the store has dropped it: nothing more is written for it
+
+    QString metaFile() const { return dir + "/meta.json"; }
+    QString partFile(std::int64_t start) const;
+    QString segmentFile(const CacheSegment& segment) const;
+    QString auxFile(int number) const;
+    QString assembledFile() const { return dir + '/' + asmName; }
+
+    CacheSegment* segmentOf(int variant, int index);
+    std::vector<CacheSegment> segmentsOf(int variant) const;
+    void replaceSegments(int variant, const std::vector<CacheSegment>& records);
+    std::vector<int> variants() const;
+
+    // Of the fully downloaded variants, the one with the fewest segments.
+    std::optional<int> completeVariant() const;
+    std::optional<int> assembledVariant() const;
+
+    // Where each segment of the assembled variant lies in the assembled file; empty when unknown.
+    std::vector<std::pair<CacheSegment, ByteSpan>> assembledLayout() const;
+
+    std::optional<int> initAuxOf(const CacheSegment& segment) const;
+    int auxNumberOf(const QString& uri);
+    void rememberAdRun(const CacheAdRun& run);
+
+    // The block of a plain file that holds byte `position`.
+    ByteSpan blockAt(std::int64_t position) const;
+
+    bool isComplete() const;
+    std::int64_t diskBytes() const;
+    CachedMediaInfo info() const;
+
+    // A plain file's bytes are spread evenly over `length`, or over the entry's own duration.
+    std::vector<CacheSpan> spans(std::optional<Duration> length = {}) const;
+};
+
+using CacheEntryPtr = std::shared_ptr<MediaCacheEntry>;
+
+}  // namespace vl

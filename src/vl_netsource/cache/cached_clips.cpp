@@ -1,0 +1,88 @@
+#include "vl_netsource/cache/cached_clips.h"
+
+#include "vl_netsource/cache/file_pieces.h"
+
+#include <QFileInfo>
+
+namespace vl {
+namespace {
+
+constexpr Duration kToleratedHole = 100ms;
+constexpr Duration kFrameMargin = 500ms;
+constexpr std::size_t kCoverCandidates = 3;
+
+bool isDecodable(const CacheSegment& segment)
+{
+    return segment.isReady() && !segment.keyAux;
+}
+
+std::vector<CacheSegment> coveringSegments(const std::vector<CacheSegment>& all, CacheSpan wanted)
+{
+    std::vector<CacheSegment> covering;
+    for (const CacheSegment& segment : all) {
+        if (!isDecodable(segment) || segment.duration <= 0s || segment.end() <= wanted.start)
+            continue;
+        if (segment.start
+            > (covering.empty() ? wanted.start : covering.back().end() + kToleratedHole))
+            break;
+        covering.push_back(segment);
+        if (segment.end() >= wanted.end)
+            return covering;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<CachedClip> makeCachedClip(const MediaCacheEntry& entry, CacheSpan wanted,
+                                         const std::stop_token& stop)
+{
+    for (const int variant : entry.variants()) {
+        const auto covering = coveringSegments(entry.segmentsOf(variant), wanted);
+        if (covering.empty() || wanted.end <= wanted.start)
+            continue;
+        std::vector<FilePiece> pieces;
+        const QString container = containerOfSegment(entry.segmentFile(covering[0]));
+        if (container == "mp4")
+            pieces.push_back(wholeFile(entry.auxFile(entry.initAuxOf(covering[0]).value_or(-1))));
+        for (const CacheSegment& segment : covering)
+            pieces.push_back(wholeFile(entry.segmentFile(segment)));
+        const QString name = QString("/clip-%1-%2-%3.")
+                                 .arg(wanted.start.count())
+                                 .arg(wanted.end.count())
+                                 .arg(variant);
+        const QString path = pieces.size() == 1 ? pieces[0].path : entry.dir + name + container;
+        if (QFileInfo(path).size() > 0 || joinPieces(pieces, path, stop))
+            return CachedClip{path, covering[0].start};
+    }
+    return std::nullopt;
+}
+
+std::vector<CoverFrameCandidate> findCoverFrames(const MediaCacheEntry& entry,
+                                                 std::optional<Duration> at)
+{
+    const Duration time = at.value_or(0s);
+    std::vector<CacheSegment> pool = entry.segments;
+    std::erase_if(pool, std::not_fn(isDecodable));
+    if (time > 0s) {
+        const auto holds = [&](const CacheSegment& s) { return s.start <= time && time < s.end(); };
+        if (const auto found = std::ranges::find_if(pool, holds); found != pool.end())
+            std::erase_if(pool, [v = found->variant](auto& s) { return s.variant != v; });
+        std::ranges::stable_sort(pool, {}, [&](const CacheSegment& s) {
+            return holds(s) ? -1us : std::max(s.start - time, time - s.end());
+        });
+    }
+    std::vector<CoverFrameCandidate> candidates;
+    for (const CacheSegment& segment : pool) {
+        if (candidates.size() == kCoverCandidates || !QFileInfo::exists(entry.segmentFile(segment)))
+            continue;
+        Duration offset = time - segment.start;
+        if (segment.duration > 0s && offset >= segment.duration)
+            offset = segment.duration - kFrameMargin;
+        offset = std::max(offset, segment.duration > 1s ? kFrameMargin : Duration());
+        candidates.push_back({entry.segmentFile(segment), offset, segment.start + offset});
+    }
+    return candidates;
+}
+
+}  // namespace vl

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "vl_netsource/cache/assembler.h"
+
+namespace vl {
+
+// Downloads into the cache. Asking for what is already on its way answers that transfer.
+class CacheFetcher {
+public:
+    using IsBusy = std::function<bool(const QString& key)>;
+    using TransferPtr = std::shared_ptr<Transfer>;
+
+    // Titles that are busy are spared when the cache makes room.
+    CacheFetcher(MediaCacheStore& store, Assembler& assembler, IsBusy isBusy)
+        : store_(store), assembler_(assembler), isBusy_(std::move(isBusy))
+    {}
+
+    TransferPtr block(CachedMediaTarget* target, CacheEntryPtr entry, ByteSpan span);
+    TransferPtr segment(CachedMediaTarget* target, CacheEntryPtr entry, const CacheSegment& record);
+    TransferPtr aux(CachedMediaTarget* target, CacheEntryPtr entry, int number);
+
+private:
+    struct Job {
+        CachedMediaTarget* target;
+        CacheEntryPtr entry;
+        QString uri;
+        QString path;
+        std::optional<ByteSpan> span;
+        std::function<void(const QByteArrayList& pieces, std::int64_t bytes)> record;
+    };
+
+    TransferPtr start(Job job);
+    Task<> run(Job job, TransferPtr transfer);
+    Task<std::int64_t> receive(Job job, TransferPtr transfer);
+
+    MediaCacheStore& store_;
+    Assembler& assembler_;
+    IsBusy isBusy_;
+    int storedCount_ = 0;
+};
+
+}  // namespace vl

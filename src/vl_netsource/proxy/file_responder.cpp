@@ -1,0 +1,117 @@
+#include "vl_netsource/proxy/file_responder.h"
+
+#include "vl_async/waiting.h"
+
+namespace vl {
+namespace {
+
+// A title that is cached must not wait long for a server that has gone.
+constexpr Duration kRecheckPatience = 3s;
+
+struct Measure {
+    std::int64_t total = 0;  // when unknown
+    std::optional<QString> type;
+};
+
+Task<Measure> probeTotal(CachedMediaTarget* target)
+{
+    for (const bool byHead : {true, false}) {
+        const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
+                                             : target->upstream.open(target->uri, "bytes=0-1"));
+        if (!stream)
+            continue;
+        const HttpResponseHead& head = (*stream)->head();
+        const auto range = parseContentRange(head.header("content-range"));
+        const auto total = head.statusCode == 200 ? head.contentLength()
+                           : range                ? range->total
+                                                  : std::nullopt;
+        if (total > 0)
+            co_return Measure{*total, head.contentType()};
+    }
+    co_return Measure{};
+}
+
+}  // namespace
+
+Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
+{
+    const CacheEntryPtr entry = co_await openMeasured(target);
+    if (!entry->total)
+        co_return co_await target->upstream.relay(exchange, target->uri);
+    const HttpHeaders type =
+        entry->type ? HttpHeaders{{"content-type", *entry->type}} : HttpHeaders();
+    if (exchange->isHead())
+        co_return exchange->start(200, withHeader(type, "accept-ranges", "bytes"), entry->total);
+
+    const ByteSpan span = requestedSpan(*exchange, *entry->total);
+    target->download->fillPosition = span.end;
+    BodySender body(exchange, 206, rangeHeaders(span, *entry->total) + type, span.size());
+    fills_.ensureFill(target);
+    while (body.sent() < span.size() && !entry->removed) {
+        if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end}))
+            break;
+    }
+    if (!exchange->headSent() && span.start == 0)
+        co_return co_await target->upstream.relay(exchange, target->uri);  // it may ignore ranges
+    respondUpstreamFailure(*exchange);
+}
+
+Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
+{
+    CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
+    if (entry->total && target->lengthChecked)
+        co_return entry;
+    const Measure measure =
+        entry->total
+            ? (co_await withTimeout(probeTotal(target), kRecheckPatience)).value_or(Measure{})
+            : co_await probeTotal(target);
+    target->lengthChecked = true;
+    entry = co_await store_.open(target->key, target->duration);
+    if (measure.total > 0 && measure.total != entry->total) {
+        if (entry->total || !entry->segments.empty()) {
+            target->download->transferring.cancel();
+            entry = store_.reset(entry);
+        }
+        entry->total = measure.total;
+        entry->type = measure.type;
+    }
+    if (entry->total)
+        store_.save(entry);
+    assembler_.assembleIfComplete(*target, entry);
+    co_return entry;
+}
+
+// False when the response cannot go on.
+Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, CacheEntryPtr entry,
+                                   ByteSpan rest)
+{
+    if (entry->assembled) {
+        if (!co_await body->send({entry->assembledFile(), rest}))
+            assembler_.discardAssembled(entry);
+        co_return true;
+    }
+    const std::int64_t before = body->sent();
+    const ByteSpan block = entry->blockAt(rest.start);
+    const ByteSpan wanted{rest.start, std::min(rest.end, block.end)};
+    if (entry->ranges.covers(wanted)) {
+        for (const FilePiece& piece :
+             co_await runOnWorker([dir = entry->dir, wanted] { return partPieces(dir, wanted); })) {
+            if (!co_await body->send(piece))
+                break;
+        }
+        if (body->sent() > before || entry->assembled)
+            co_return true;
+    }
+    // A server may answer less than a block: then the rest is asked for by itself.
+    const bool continues =
+        rest.start > block.start && entry->ranges.covers({block.start, rest.start});
+    const ByteSpan missing{continues ? rest.start : block.start, block.end};
+    const auto transfer = fetcher_.block(target, entry, missing);
+    const bool intact =
+        co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
+    if (intact && body->sent() - before < wanted.size())
+        co_await transfer->stored.future();
+    co_return intact && body->sent() > before;
+}
+
+}  // namespace vl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "vl_netsource/proxy/body_sender.h"
+#include "vl_netsource/proxy/fill_scheduler.h"
+
+namespace vl {
+
+// Answers the requests for a plain file: from the assembled file, from stored blocks, or from
+// blocks on their way, as each byte is to be had when its turn comes.
+class FileResponder {
+public:
+    FileResponder(MediaCacheStore& store, CacheFetcher& fetcher, Assembler& assembler,
+                  FillScheduler& fills)
+        : store_(store), fetcher_(fetcher), assembler_(assembler), fills_(fills)
+    {}
+
+    Task<> respond(HttpExchange* exchange, CachedMediaTarget* target);
+
+private:
+    Task<CacheEntryPtr> openMeasured(CachedMediaTarget* target);
+    Task<bool> sendSome(BodySender* body, CachedMediaTarget* target, CacheEntryPtr entry,
+                        ByteSpan rest);
+
+    MediaCacheStore& store_;
+    CacheFetcher& fetcher_;
+    Assembler& assembler_;
+    FillScheduler& fills_;
+};
+
+}  // namespace vl

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "vl_netsource/ads/ad_detector.h"
+#include "vl_netsource/proxy/fill_scheduler.h"
+
+namespace vl {
+
+// Serves the playlists of an HLS title, without advertisements and with every URI leading back to
+// the proxy, and keeps the title's segment records in step with them. The files of live playlists,
+// byte-range playlists and renditions are relayed, not cached.
+class PlaylistService {
+public:
+    PlaylistService(MediaCacheStore& store, Assembler& assembler, FillScheduler& fills)
+        : store_(store), assembler_(assembler), fills_(fills), adDetector_(store)
+    {}
+
+    Task<> respondMaster(HttpExchange* exchange, CachedMediaTarget* target);
+    Task<> respondVariant(HttpExchange* exchange, CachedMediaTarget* target, int variant);
+
+private:
+    QString rewriteMaster(CachedMediaTarget* target, const FetchedText& source);
+    Task<> warmVariants(CachedMediaTarget* target, int first);
+    Task<QString> rewriteVariant(CachedMediaTarget* target, int variant, FetchedText source);
+    Task<QString> applySegments(CachedMediaTarget* target, int variant, FetchedText source);
+
+    MediaCacheStore& store_;
+    Assembler& assembler_;
+    FillScheduler& fills_;
+    AdDetector adDetector_;
+    Scope scope_;
+};
+
+// A subtitle rendition of the title as one WebVTT text.
+Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int index);
+
+}  // namespace vl

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "vl_netsource/proxy/fill_scheduler.h"
+
+namespace vl {
+
+// Answers the requests for the segments, keys and init sections of an HLS title.
+class SegmentResponder {
+public:
+    SegmentResponder(MediaCacheStore& store, CacheFetcher& fetcher, Assembler& assembler,
+                     FillScheduler& fills)
+        : store_(store), fetcher_(fetcher), assembler_(assembler), fills_(fills)
+    {}
+
+    Task<> respondSegment(HttpExchange* exchange, CachedMediaTarget* target, int variant,
+                          int index);
+    Task<> respondAux(HttpExchange* exchange, CachedMediaTarget* target, int number);
+
+private:
+    Task<bool> serveFromAssembled(HttpExchange* exchange, CacheEntryPtr entry,
+                                  CacheSegment segment);
+
+    MediaCacheStore& store_;
+    CacheFetcher& fetcher_;
+    Assembler& assembler_;
+    FillScheduler& fills_;
+};
+
+}  // namespace vl

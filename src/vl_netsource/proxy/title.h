@@ -1,0 +1,63 @@
+#pragma once
+
+#include "vl_async/serial_queue.h"
+#include "vl_netsource/hls/hls_playlist.h"
+#include "vl_netsource/hls/hls_subtitles.h"
+#include "vl_netsource/proxy/upstream.h"
+
+#include <map>
+#include <set>
+
+namespace vl {
+
+// A block, segment or auxiliary file on its way into the cache. Any number of responses follow it,
+// and it goes on when they leave, so it crosses the network once.
+struct Transfer {
+    QByteArrayList pieces;
+    std::optional<int> status;
+    std::optional<QString> contentType;
+    bool received = false;  // to its end
+    Promise<> progressed;
+    Promise<Result<>> stored;
+
+    void announce() { std::exchange(progressed, {}).resolve(); }
+};
+
+// What is going on for one cache key, whichever registration started it.
+struct TitleDownload {
+    std::chrono::steady_clock::time_point lastRequest;
+    std::int64_t fillPosition = 0;
+    int lastSegment = -1;
+    bool yieldRequested = false;
+    std::set<Scope*> responses;                              // the open ones
+    std::map<QString, std::shared_ptr<Transfer>> transfers;  // by the file that they fill
+    SerialQueue rewriting;                                   // joins, cuts and new segment lists
+    Scope transferring;
+
+    bool isPlaying() const { return std::chrono::steady_clock::now() - lastRequest < 1s; }
+};
+
+// One registration of a title, and what its playlists have told.
+struct CachedMediaTarget {
+    QString key;
+    QString uri;
+    Upstream upstream;
+    std::optional<Duration> duration;
+    std::optional<QString> synthesizedMaster;
+    QString token;
+    TitleDownload* download = nullptr;
+
+    bool lengthChecked = false;
+    bool separateAudio = false;
+    std::optional<int> currentVariant;
+    std::optional<QString> masterText;
+    std::map<int, QString> variantTexts;
+    std::map<int, QString> variantUris;
+    std::map<int, Future<Result<FetchedText>>> variantFetches;
+    QHash<QString, QString> relayedUris;  // of files that are not cached, by "s/0/17" or "x/3"
+    std::vector<HlsVariantInfo> variants;
+    std::vector<HlsSubtitleInfo> subtitles;
+    std::map<int, QString> subtitleTexts;
+};
+
+}  // namespace vl

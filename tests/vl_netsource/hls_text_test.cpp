@@ -1,0 +1,38 @@
+#include "support/test.h"
+#include "vl_netsource/hls/hls_subtitles.h"
+#include "vl_netsource/hls/synthesized_hls.h"
+#include "vl_netsource/media_downloader.h"
+
+namespace vl::test {
+namespace {
+
+TEST(HlsSubtitles, ShiftsRelativeChunksAndWritesARepeatedCueOnce)
+{
+    const QString across = "WEBVTT\n\n00:09.000 --> 00:10.500\nacross\n";
+    EXPECT_EQ(mergeHlsSubtitleChunks(
+                  {{across, 0s}, {across, 10s}, {"00:01.000 --> 00:03.000\nlate", 20s}}),
+              "WEBVTT\n\n00:00:09.000 --> 00:00:10.500\nacross\n\n"
+              "00:00:21.000 --> 00:00:23.000\nlate\n\n");
+}
+
+TEST(RangeChunkLayout, PlansTheWholeFileFromTwoCapturedChunks)
+{
+    const QString sample = "https://cdn.test/v?start=0&end=4194304&len=4194304&sig=%7E";
+    EXPECT_FALSE(RangeChunkLayout::fromSamples({sample}));
+    auto layout = RangeChunkLayout::fromSamples({sample, sample}).value();
+    layout.totalBytes = 10'000'000;
+    const QString playlist = buildSynthesizedHls(layout.plan(100s));
+    EXPECT_TRUE(playlist.contains("#EXT-X-TARGETDURATION:42\n"));
+    EXPECT_TRUE(playlist.endsWith(
+        "#EXTINF:16.114,\nhttps://cdn.test/v?sig=%7E&start=8388608&end=10000000\n#EXT-X-ENDLIST\n"));
+}
+
+TEST(DrmMarkers, OnlyTheQueryCounts)
+{
+    for (const char* query : {"drm=1", "encryptionScheme=CBCS", "keyformat=com.widevine.alpha"})
+        EXPECT_TRUE(looksDrmProtected(QString("https://a.test/v?") + query)) << query;
+    EXPECT_FALSE(looksDrmProtected("https://a.test/widevine/v?drm=0&keyformat=identity"));
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,224 @@
+#include "vl_netsource/stream_proxy.h"
+
+#include "support/http_server.h"
+#include "support/nginx.h"
+#include "support/test.h"
+#include "vl_netsource/media_downloader.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+
+struct Proxy : testing::Test {
+    Proxy() { restart(); }
+
+    void restart()
+    {
+        proxy.reset();
+        proxy.emplace(cache.path());
+    }
+
+    QString serve(const QString& path) { return must(proxy->serveCached(nginx.url(path), "k")); }
+    bool assembles()
+    {
+        return eventually([&] { return proxy->assembledPath("k").has_value(); });
+    }
+
+    QByteArray writeFilm(std::int64_t bytes)
+    {
+        QByteArray film;
+        for (int number = 0; film.size() < bytes; ++number)
+            film += QByteArray::number(number).repeated(997);
+        site.write("film.mp4", film);
+        return film;
+    }
+
+    // Six seconds with sound, as `index.m3u8`.
+    void makeHls(const QString& options)
+    {
+        ffmpeg(
+            QString("-f lavfi -i testsrc=d=6:s=64x48:r=10 -f lavfi -i sine=d=6 -c:v libx264 -g 10 "
+                    "-c:a aac -f hls -hls_time 1 -hls_playlist_type vod "
+                    + options)
+                .replace('@', site.path() + '/')
+                .split(' '));
+    }
+
+    static double secondsOfSound(const QString& url)
+    {
+        return runTool("ffmpeg", {"-v", "error", "-i", url, "-map", "0:a:0", "-ar", "8000", "-ac",
+                                  "1", "-f", "u8", "-"})
+                   .size()
+               / 8000.0;
+    }
+
+    static QByteArray curl(const QString& url, const QString& range = "0-")
+    {
+        return runTool("curl", {"-sf", "-r", range, url});
+    }
+
+    TempFolder site;
+    TempFolder cache;
+    Nginx nginx{site.path(),
+                {.directives = "location = /old/list.m3u8 { return 302 /index.m3u8; }"}};
+    std::optional<StreamProxy> proxy;
+};
+
+TEST_F(Proxy, FileIsFetchedOnceAssembledAndServedOffline)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    const QString url = serve("/film.mp4");
+    EXPECT_EQ(curl(url, "-100"), film.right(100));
+    EXPECT_EQ(curl(url, "8388600-8388699"), film.mid(8388600, 100));
+    EXPECT_EQ(curl(url), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+    EXPECT_EQ(nginx.accessLog().filter("GET").size(), 3);
+    EXPECT_EQ(curl(must(proxy->serveWithHeaders(nginx.url("/film.mp4"), {})), "5-9"),
+              film.mid(5, 5));
+
+    nginx.stop();
+    restart();
+    EXPECT_EQ(curl(serve("/film.mp4"), "7-"), film.mid(7));
+    EXPECT_THAT(cache.files(), ElementsAre("k/meta.json", "k/movie.mp4"));
+}
+
+TEST_F(Proxy, StaleOrDamagedCacheNeverGivesWrongBytes)
+{
+    const std::function<void()> mishaps[] = {
+        [] {},
+        [&] { QFile::remove(cache.path("k/movie.mp4")); },
+        [&] { writeFilm(2 * kMiB); },
+        [&] { cache.write("k/meta.json", R"({"total":"many"})"); },
+    };
+    writeFilm(kMiB);
+    for (const auto& mishap : mishaps) {
+        restart();
+        mishap();
+        EXPECT_EQ(curl(serve("/film.mp4")), contentOf(site.path("film.mp4")));
+        ASSERT_TRUE(assembles());
+    }
+}
+
+TEST_F(Proxy, UpstreamThatDiesIsNoShortSuccess)
+{
+    HttpServer server;
+    server.answer("/a.m3u8",
+                  "#EXTM3U\n#EXTINF:1,\n0.ts\n#EXTINF:1,\nfile:///etc/passwd\n#EXT-X-ENDLIST\n");
+    server.route("/0.ts", [](HttpExchange& exchange) {
+        exchange.start(200, {}, 100);
+        return exchange.write("half");
+    });
+    QString url = must(proxy->serveCached(server.url("/a.m3u8"), "k"));
+    curl(url);
+    url.remove("m.m3u8");
+    EXPECT_ANY_THROW(curl(url + "s/0/0.ts"));
+    EXPECT_EQ(runTool("curl", {"-s", "-w", "%{http_code}", url + "s/0/1.ts"}),
+              "upstream failed\n502");
+    proxy->close();
+    EXPECT_THAT(cache.files(), ElementsAre("k/meta.json"));
+}
+
+TEST_F(Proxy, HlsTitlesPlayToTheEndWithSound)
+{
+    site.write("key", "0123456789abcdef");
+    site.write("key.info", ("key\n" + site.path("key")).toUtf8());
+    enum Offline { No, FromSegments, Assembled };
+    const std::tuple<QString, QString, Offline> titles[] = {
+        {"@index.m3u8", "/old/list.m3u8", Assembled},
+        {"-hls_segment_type fmp4 @index.m3u8", "/index.m3u8", Assembled},
+        {"-hls_key_info_file @key.info @index.m3u8", "/index.m3u8", FromSegments},
+        {"-hls_flags single_file @index.m3u8", "/index.m3u8", No},
+        {"-map 0 -map 1 -master_pl_name top.m3u8 -var_stream_map v:0,agroup:a\ta:0,agroup:a @v%v.m3u8",
+         "/top.m3u8", No},
+    };
+    for (const auto& [options, path, offline] : titles) {
+        SCOPED_TRACE(options.toStdString());
+        makeHls(options);
+        await(proxy->dropCached("k"));
+        EXPECT_NEAR(secondsOfSound(serve(path)), 6, 0.3);
+        if (offline == No)
+            continue;
+        ASSERT_TRUE(eventually([&] { return await(proxy->cacheInfoOf("k"))->complete; }));
+        if (offline == Assembled) {
+            ASSERT_TRUE(assembles());
+            EXPECT_NEAR(secondsOfSound(*proxy->assembledPath("k")), 6, 0.3);
+        }
+        restart();
+        EXPECT_NEAR(secondsOfSound(serve("/gone.m3u8")), 6, 0.3);
+        EXPECT_EQ(proxy->assembledPath("k").has_value(), offline == Assembled);
+    }
+}
+
+TEST_F(Proxy, LivePlaylistMovesOnAndIsNeverCached)
+{
+    site.write("a.ts", "A");
+    site.write("b.ts", "B");
+    site.write("live.m3u8", "#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:7\n#EXTINF:1,\na.ts\n");
+    const QString url = serve("/live.m3u8");
+    EXPECT_TRUE(curl(url).contains("/s/0/7.ts"));
+    site.write("live.m3u8", "#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:8\n#EXTINF:1,\nb.ts\n#EXT-X-ENDLIST\n");
+    EXPECT_TRUE(curl(url).contains("/s/0/8.ts"));
+    EXPECT_EQ(curl(QString(url).replace("m.m3u8", "s/0/8.ts")), "B");
+    EXPECT_EQ(await(proxy->cacheUsage()).usedBytes, 0);
+}
+
+TEST_F(Proxy, SplicedAdvertisementsAreCutAndNothingElse)
+{
+    const auto encode = [&](const QString& name, int seconds, int clock) {
+        ffmpeg(
+            QString(
+                "-f lavfi -i testsrc=d=%1:s=64x48:r=5 -c:v libx264 -g 10 -output_ts_offset %2 -f hls -hls_time 2 -hls_list_size 0 %3")
+                .arg(seconds)
+                .arg(clock)
+                .arg(site.path(name + ".m3u8"))
+                .split(' '));
+    };
+    QDir().mkpath(site.path("a/b"));
+    encode("a/b/film", 40, 500);
+    encode("a/b/ad", 4, 0);
+    const QByteArray foreign = nginx.url("/x/y/").replace("127.0.0.1", "localhost").toUtf8();
+    const std::pair<QByteArray, QByteArray> breaks[] = {
+        {"#ad-break\n", "a/b/none"}, {"", foreign}, {"", "a/b/ad"}};
+    for (const auto& [marker, prefix] : breaks) {
+        SCOPED_TRACE(prefix.toStdString());
+        QByteArray playlist = "#EXTM3U\n";
+        QByteArray film;
+        for (int index = 0; index < 20; ++index) {
+            if (index == 10)
+                playlist += marker + "#EXT-X-DISCONTINUITY\n#EXTINF:2,\n" + prefix
+                            + "0.ts\n#EXTINF:2,\n" + prefix + "1.ts\n#EXT-X-DISCONTINUITY\n";
+            const QByteArray name = "a/b/film" + QByteArray::number(index) + ".ts";
+            playlist += "#EXTINF:2,\n" + name + '\n';
+            film += contentOf(site.path(name));
+        }
+        site.write("index.m3u8", playlist + "#EXT-X-ENDLIST\n");
+        await(proxy->dropCached("k"));
+        restart();
+        curl(serve("/index.m3u8"));
+        ASSERT_TRUE(assembles());
+        await(proxy->stripLocalAssembledAds("k"));
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+        EXPECT_THAT(proxy->spansOf("k", {}), ElementsAre(CacheSpan{0s, 40s}));
+        EXPECT_FALSE(proxy->needsAdSweep("k"));
+    }
+}
+
+TEST_F(Proxy, CancelledDownloadResumes)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    VlHttpClient client;
+    MediaDownloader downloader(client);
+    const QString path = cache.path("new/film.mp4");
+    int pieces = 0;
+    EXPECT_THAT(
+        await(downloader.download(nginx.url("/film.mp4"), path, [&] { return ++pieces > 1; })),
+        FailsWith("已取消下载"));
+    EXPECT_EQ(contentOf(must(await(downloader.download(nginx.url("/film.mp4"), path)))), film);
+    EXPECT_TRUE(eventually([&] { return nginx.accessLog().filter(" 206 ").size() == 1; }));
+    EXPECT_THAT(cache.files(), ElementsAre("new/film.mp4"));
+}
+
+}  // namespace
+}  // namespace vl::test
