@@ -26,7 +26,7 @@ QString withoutTrailingPunctuation(QString link)
 QString firstLink(const QString& text)
 {
     static const QRegularExpression kLink(
-        R"((?:https?://|www\.|vantrel-netdrive://)[^\s"'<>“”‘’，。；：！？、（）【】《》「」]+)",
+        R"((?:https?://|magnet:\?|www\.|vantrel-netdrive://)[^\s"'<>“”‘’，。；：！？、（）【】《》「」]+)",
         kOptions);
     // Ideographs that follow a separator are a part of the address, not a note behind it.
     static const QRegularExpression kNote(R"((?<=[A-Za-z0-9])\p{Han}+$)", kOptions);

@@ -13,4 +13,10 @@ inline std::optional<QString> nonBlank(const std::optional<QString>& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
 }
 
+// `text` without the characters that would end a header line.
+inline QString oneLine(QString text)
+{
+    return text.remove('\r').remove('\n');
+}
+
 }  // namespace vl

@@ -1,5 +1,7 @@
 #include "vl_http/http_headers.h"
 
+#include "vl_core/text.h"
+
 #include <QRegularExpression>
 
 namespace vl {
@@ -36,9 +38,9 @@ HttpHeaders withoutHeader(HttpHeaders headers, const QString& name)
     return headers;
 }
 
-QByteArray headerBytes(QString text)
+QByteArray headerBytes(const QString& text)
 {
-    return text.remove('\r').remove('\n').toUtf8();
+    return oneLine(text).toUtf8();
 }
 
 std::optional<ByteRange> parseRange(const std::optional<QString>& header, std::int64_t length)

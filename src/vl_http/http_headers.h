@@ -17,7 +17,7 @@ HttpHeaders withHeader(HttpHeaders headers, const QString& name, const QString& 
 HttpHeaders withoutHeader(HttpHeaders headers, const QString& name);
 
 // `text` as it goes on the wire, where it cannot end its line.
-QByteArray headerBytes(QString text);
+QByteArray headerBytes(const QString& text);
 
 // Both ends are included.
 struct ByteRange {

@@ -78,8 +78,10 @@ Result<> LoopbackServer::listen(quint16 port)
 void LoopbackServer::close()
 {
     server_.close();
-    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>())
+    for (QTcpSocket* socket : server_.findChildren<QTcpSocket*>()) {
+        socket->flush();  // a short answer that has just been given still arrives
         socket->abort();
+    }
 }
 
 QString LoopbackServer::baseUri() const

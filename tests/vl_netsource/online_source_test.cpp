@@ -35,24 +35,6 @@ TEST(OnlineSource, IsClassifiedByItsLooks)
     EXPECT_EQ(OnlineSource::classify(cases[9].first).displayName(), "片 1+.mkv");
 }
 
-TEST(OnlineInput, FindsTheLinkOrPathInAMessage)
-{
-    const QString magnet = "magnet:?xt=urn:btih:00&tr=http://t.test/announce";
-    const std::pair<QString, QString> cases[] = {
-        {"看这个：https://a.test/v.mp4，很好看", "https://a.test/v.mp4"},
-        {"链接 https://pan.baidu.com/s/1a提取码: abcd", "https://pan.baidu.com/s/1a"},
-        {"(see http://a.test/Film_(1999)).", "http://a.test/Film_(1999)"},
-        {"https://a.test/电影", "https://a.test/电影"},
-        {magnet + "&dn=a film", magnet + "&dn=a film"},
-        {"下载 " + magnet, magnet},
-        {"/films/www.a.test/my film.mkv", "/films/www.a.test/my film.mkv"},
-        {"打开 \"/films/my film.mkv\" 吧", "/films/my film.mkv"},
-        {"a.test/v.mp4", "a.test/v.mp4"},
-    };
-    for (const auto& [input, text] : cases)
-        EXPECT_EQ(OnlineInput::parse(input).text, text);
-}
-
 TEST(WebPageVideoFinder, TellsMediaFromPagesAndScansThePages)
 {
     const HttpHeaders html{{"Content-Type", "text/html; charset=utf-8"}};

@@ -1,5 +1,6 @@
 #include "vl_netsource/sources/online_source.h"
 
+#include "vl_core/online_input.h"
 #include "vl_core/url.h"
 #include "vl_netsource/netdrive/net_drive_provider.h"
 
@@ -65,17 +66,6 @@ OnlineSource classifyWebAddress(OnlineSource source)
     return source.provider ? refused(source, Netdrive, source.provider->shareLinkHint) : source;
 }
 
-// What follows a link in a share message is not part of it, but a bracket that it opened is.
-QString withoutTrailingNote(QString link)
-{
-    static const QRegularExpression note(R"((?<=[A-Za-z0-9])\p{Han}+:?$)");
-    static const QRegularExpression punctuation(R"([.,;:!?]+$)");
-    link.remove(punctuation);
-    while (link.endsWith(')') && link.count(')') > link.count('('))
-        link.chop(1);
-    return link.remove(punctuation).remove(note);
-}
-
 }  // namespace
 
 OnlineSource OnlineSource::classify(const QString& input)
@@ -116,40 +106,6 @@ QString OnlineSource::displayName() const
 {
     const QString host = hostOf(text);
     return !fileName.isEmpty() ? fileName : !host.isEmpty() ? host : raw;
-}
-
-OnlineInput OnlineInput::parse(const QString& input)
-{
-    static const QRegularExpression link(
-        R"((magnet:\?|https?://|www\.|vantrel-netdrive:)[^\s"'<>“”‘’\x{3000}-\x{303F}，；：！？（）]+)",
-        kAnyCase);
-    static const QRegularExpression path(
-        R"((?<![\w:/])([A-Za-z]:[\\/]|\\\\|/)[^"\n]+?\.(mp4|mkv|m4v|mov|webm|avi|flv|ts|rmvb|wmv|m3u8|mpd)\b)",
-        kAnyCase);
-
-    const QString whole = input.trimmed();
-    QString text = whole;
-    if (!looksLikeMediaFile(whole) && schemeOf(whole) != "magnet") {
-        if (const auto found = link.match(whole); found.hasMatch())
-            text = withoutTrailingNote(found.captured());
-        else if (const auto file = path.match(whole);
-                 file.hasMatch() && !looksLikeLocalPath(whole) && !isBareHost(whole))
-            text = file.captured();
-    }
-    return {text, text != whole};
-}
-
-bool OnlineInput::looksLikeLocalPath(const QString& input)
-{
-    static const QRegularExpression start(R"(^([A-Za-z]:[\\/]|\\\\|/(?!/)))");
-    return !input.contains("://") && start.match(input.trimmed()).hasMatch();
-}
-
-bool OnlineInput::looksLikeMediaFile(const QString& input)
-{
-    static const QStringList kExtensions{"mp4", "mkv", "m4v",  "mov", "webm", "avi",
-                                         "flv", "ts",  "rmvb", "wmv", "m3u8", "mpd"};
-    return looksLikeLocalPath(input) && kExtensions.contains(extensionOf(input.trimmed()));
 }
 
 QString extensionOf(const QString& name)

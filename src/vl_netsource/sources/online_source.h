@@ -40,16 +40,6 @@ struct OnlineSource {
     QString displayName() const;
 };
 
-// The link or the path in whatever was pasted, such as a share message.
-struct OnlineInput {
-    QString text;
-    bool extracted = false;  // `text` is less than the trimmed input
-
-    static OnlineInput parse(const QString& input);
-    static bool looksLikeLocalPath(const QString& input);
-    static bool looksLikeMediaFile(const QString& input);
-};
-
 // In lower case; empty when the only dot of `name` is its first or last character.
 QString extensionOf(const QString& name);
 

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "vl_async/task.h"
+#include "vl_core/result.h"
+
+namespace vl {
+
+// Waits on a loopback port for the browser to come back from a login, shows it a result page and
+// answers the authorisation code. A callback with another `state` is not ours and has no code.
+// Cancelling the task frees the port.
+Task<Result<QString>> catchAuthorizationCode(quint16 port, QString state);
+
+// The address that the browser is sent back to.
+QString loginCallbackUri(quint16 port);
+
+}  // namespace vl
