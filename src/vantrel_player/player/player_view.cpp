@@ -6,16 +6,17 @@
 #include "vantrel_player/player/player_area.h"
 #include "vantrel_player/player/player_chrome.h"
 #include "vantrel_player/player/stage/video_stage.h"
+#include "vantrel_player/player/transcript/transcript_panel.h"
 #include "vantrel_player/session/player_session_controller.h"
 #include "vl_design/kit.h"
+
+#include <QKeyEvent>
 
 namespace vl {
 
 PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
 {
-    const CueActions cueActions{
-        .onJump = [this](const Cue& cue, bool autoplay) { commands_.jumpToCue(cue, autoplay); },
-    };
+    const CueActions cueActions = study_.cueActions();
     const ControlBar::Actions barActions{
         .openHelp = [this] { (new ShortcutHelpDialog)->open(this); },
         .openAudio =
@@ -23,7 +24,8 @@ PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
         .toggleTranscript = [this] { area_->setTranscriptVisible(!area_->transcriptVisible()); },
     };
     stage_ = new VideoStage(session, commands_, cueActions);
-    area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), new QWidget);
+    transcript_ = new TranscriptPanel(session, cueActions);
+area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), transcript_);
     setLayout(column(0, {buildTopBar(), expanded(area_)}));
 
     connect(&session, &PlayerSessionController::changed, this, &PlayerView::maybePromptAudioTracks);
@@ -32,7 +34,15 @@ PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
 
 bool PlayerView::handleKey(const QKeyEvent& event)
 {
-    return keys_.handle(event);
+    if (event.key() == Qt::Key_F && event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+return focusSearch();
+return keys_.handle(event);
+}
+
+bool PlayerView::focusSearch()
+{
+area_->setTranscriptVisible(true);
+return transcript_->focusSearch();
 }
 
 QWidget* PlayerView::buildTopBar()

@@ -2,12 +2,14 @@
 
 #include "vantrel_player/player/player_commands.h"
 #include "vantrel_player/player/player_key_map.h"
+#include "vantrel_player/player/study/study_links.h"
 
 #include <QWidget>
 
 namespace vl {
 
 class PlayerArea;
+class TranscriptPanel;
 class VideoStage;
 
 // The player once its session exists, which must outlive it: the top bar, the stage, the controls
@@ -23,12 +25,15 @@ public:
 
 private:
     QWidget* buildTopBar();
-    void maybePromptAudioTracks();
+    bool focusSearch();
+void maybePromptAudioTracks();
 
     PlayerSessionController& session_;
     PlayerCommands commands_{session_};
     PlayerKeyMap keys_{session_, commands_};
-    VideoStage* stage_;
+    StudyLinks study_{session_, commands_, this};
+VideoStage* stage_;
+TranscriptPanel* transcript_;
     PlayerArea* area_;
 };
 

@@ -169,6 +169,17 @@ TextArea::TextArea(const QString& hint, const TextStyle& style)
             &QWidget::updateGeometry);
 }
 
+void TextArea::setBare()
+{
+bare_ = true;
+document()->setDocumentMargin(3);
+}
+
+void TextArea::setMaxLines(int lines)
+{
+setMaximumHeight(qRound(lines * fontMetrics().height() + 2 * document()->documentMargin()));
+}
+
 QSize TextArea::sizeHint() const
 {
     const double oneLine = fontMetrics().height() + 2 * document()->documentMargin();
@@ -180,9 +191,10 @@ void TextArea::paintEvent(QPaintEvent* event)
     auto box = kFieldBox;
     if (hasFocus())
         box.borderColor = VlTheme::kPrimary;
-    QPainter painter(viewport());
-    paintBox(painter, viewport()->rect(), box);
-    painter.end();
+    if (!bare_) {
+QPainter painter(viewport());
+paintBox(painter, viewport()->rect(), box);
+}
     QTextEdit::paintEvent(event);
 }
 

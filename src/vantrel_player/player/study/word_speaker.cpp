@@ -27,8 +27,8 @@ QLayout* WordSpeaker::pronunciationBar(const QString& word, const QString& fallb
 
 QLayout* WordSpeaker::compactButtons(const QString& word)
 {
-    return row(6, {pronounceButton({word, Us}, word + ' ')->compact(),
-                   pronounceButton({word, Uk}, word + ' ')->compact()});
+    return row(6, {pronounceButton({word, Us, {}}, word + ' ')->compact(),
+                   pronounceButton({word, Uk, {}}, word + ' ')->compact()});
 }
 
 Button* WordSpeaker::pronounceButton(const Request& request, const QString& tooltipPrefix)

@@ -61,7 +61,7 @@ void CueRow::paintEvent(QPaintEvent*)
     if (state_.active || state_.selected.value_or(false))
         decoration = RowDecoration::emphasised();
     else if (group_)
-        decoration = {withOpacity(VlTheme::kViolet, 0.055), withOpacity(VlTheme::kViolet, 0.7)};
+        decoration = {.fill = withOpacity(VlTheme::kViolet, 0.055), .edge = withOpacity(VlTheme::kViolet, 0.7)};
     const QMargins margins = outerMargins();
     decoration.progress = progress_;
     decoration.joinsAbove = margins.top() == 0;
