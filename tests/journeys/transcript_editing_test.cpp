@@ -11,7 +11,9 @@ protected:
     // In GB18030, with CR LF.
     static QByteArray legacySrt(const QStringList& texts)
     {
-        return srtOf(texts).replace("\n", "\r\n").replace("你好世界", "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7");
+        return srtOf(texts)
+            .replace("\n", "\r\n")
+            .replace("你好世界", "\xC4\xE3\xBA\xC3\xCA\xC0\xBD\xE7");
     }
 
     void startEditing()

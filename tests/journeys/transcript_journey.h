@@ -12,10 +12,14 @@ protected:
     // One cue for each text: three seconds long, the first from 1 s on and then every four.
     static QByteArray srtOf(const QStringList& texts)
     {
-        const auto clock = [](int second) { return QTime(0, 0).addSecs(second).toString() + ",000"; };
+        const auto clock = [](int second) {
+            return QTime(0, 0).addSecs(second).toString() + ",000";
+        };
         QStringList blocks;
         for (int index = 0; index < texts.size(); ++index) {
-            blocks << QString("%1\n%2 --> %3\n%4\n").arg(index + 1).arg(clock(4 * index + 1), clock(4 * index + 4), texts[index]);
+            blocks << QString("%1\n%2 --> %3\n%4\n")
+                          .arg(index + 1)
+                          .arg(clock(4 * index + 1), clock(4 * index + 4), texts[index]);
         }
         return blocks.join('\n').toUtf8();
     }

@@ -65,11 +65,13 @@ TEST_F(Transcript, WordsPhrasesAndSentencesAreLookedUpAndCollected)
     clickWord("学", "我们喜欢学习。");
     EXPECT_FALSE(findWidget("美式"));
     collectAndClose("加入生词本", "lookup-chinese");
-    EXPECT_EQ(player.vocabulary().collectedLemmas(), (QSet<QString>{"child", "look after", "学习"}));
+    EXPECT_EQ(player.vocabulary().collectedLemmas(),
+              (QSet<QString>{"child", "look after", "学习"}));
 
     hover(lineOf(text));
     click("加入生词本");
-    EXPECT_TRUE(eventually([&] { return player.vocabulary().isCueCollected(lineOf(text)->content().cue); }));
+    EXPECT_TRUE(eventually(
+        [&] { return player.vocabulary().isCueCollected(lineOf(text)->content().cue); }));
 }
 
 TEST_F(Transcript, MergedCuesLoopAsOneSentenceUntilTheyAreSplit)

@@ -3,6 +3,7 @@
 #include "vantrel_player/player/controls/control_bar.h"
 #include "vantrel_player/player/dialogs/audio_language_dialog.h"
 #include "vantrel_player/player/dialogs/shortcut_help_dialog.h"
+#include "vantrel_player/player/dialogs/subtitle_dialog.h"
 #include "vantrel_player/player/player_area.h"
 #include "vantrel_player/player/player_chrome.h"
 #include "vantrel_player/player/stage/video_stage.h"
@@ -21,11 +22,12 @@ PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
         .openHelp = [this] { (new ShortcutHelpDialog)->open(this); },
         .openAudio =
             [this] { (new AudioLanguageDialog(session_, {.automatic = false}))->open(this); },
+        .openSubtitles = [this] { openSubtitles(); },
         .toggleTranscript = [this] { area_->setTranscriptVisible(!area_->transcriptVisible()); },
     };
     stage_ = new VideoStage(session, commands_, cueActions);
     transcript_ = new TranscriptPanel(session, cueActions);
-area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), transcript_);
+    area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), transcript_);
     setLayout(column(0, {buildTopBar(), expanded(area_)}));
 
     connect(&session, &PlayerSessionController::changed, this, &PlayerView::maybePromptAudioTracks);
@@ -35,19 +37,28 @@ area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), t
 bool PlayerView::handleKey(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_F && event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-return focusSearch();
-return keys_.handle(event);
+        return focusSearch();
+    return keys_.handle(event);
 }
 
 bool PlayerView::focusSearch()
 {
-area_->setTranscriptVisible(true);
-return transcript_->focusSearch();
+    area_->setTranscriptVisible(true);
+    return transcript_->focusSearch();
 }
 
 QWidget* PlayerView::buildTopBar()
 {
     return playerTopBar(session_.media().ref.displayName);
+}
+
+void PlayerView::openSubtitles()
+{
+    const SubtitleDialog::Actions actions{
+        .attachFile = [this] { return attachFlows_.attachSubtitle(); },
+        .attachLink = [this] { return attachFlows_.attachOnlineSubtitle(); },
+    };
+    (new SubtitleDialog(session_, actions))->open(this);
 }
 
 void PlayerView::maybePromptAudioTracks()

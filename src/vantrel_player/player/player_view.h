@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vantrel_player/player/dialogs/subtitle_attach_flows.h"
 #include "vantrel_player/player/player_commands.h"
 #include "vantrel_player/player/player_key_map.h"
 #include "vantrel_player/player/study/study_links.h"
@@ -26,14 +27,16 @@ public:
 private:
     QWidget* buildTopBar();
     bool focusSearch();
-void maybePromptAudioTracks();
+    void openSubtitles();
+    void maybePromptAudioTracks();
 
     PlayerSessionController& session_;
     PlayerCommands commands_{session_};
     PlayerKeyMap keys_{session_, commands_};
     StudyLinks study_{session_, commands_, this};
-VideoStage* stage_;
-TranscriptPanel* transcript_;
+    SubtitleAttachFlows attachFlows_{session_, this};
+    VideoStage* stage_;
+    TranscriptPanel* transcript_;
     PlayerArea* area_;
 };
 

@@ -171,13 +171,13 @@ TextArea::TextArea(const QString& hint, const TextStyle& style)
 
 void TextArea::setBare()
 {
-bare_ = true;
-document()->setDocumentMargin(3);
+    bare_ = true;
+    document()->setDocumentMargin(3);
 }
 
 void TextArea::setMaxLines(int lines)
 {
-setMaximumHeight(qRound(lines * fontMetrics().height() + 2 * document()->documentMargin()));
+    setMaximumHeight(qRound(lines * fontMetrics().height() + 2 * document()->documentMargin()));
 }
 
 QSize TextArea::sizeHint() const
@@ -192,9 +192,9 @@ void TextArea::paintEvent(QPaintEvent* event)
     if (hasFocus())
         box.borderColor = VlTheme::kPrimary;
     if (!bare_) {
-QPainter painter(viewport());
-paintBox(painter, viewport()->rect(), box);
-}
+        QPainter painter(viewport());
+        paintBox(painter, viewport()->rect(), box);
+    }
     QTextEdit::paintEvent(event);
 }
 

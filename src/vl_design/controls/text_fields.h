@@ -61,10 +61,10 @@ class TextArea : public QTextEdit {
 public:
     explicit TextArea(const QString& hint = {}, const TextStyle& style = {});
 
-    void setBare();  // no box, and hardly a margin
-void setMaxLines(int lines);  // beyond which it scrolls
+    void setBare();               // no box, and hardly a margin
+    void setMaxLines(int lines);  // beyond which it scrolls
 
-QSize sizeHint() const override;
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {24, sizeHint().height()}; }
 
 protected:
@@ -72,7 +72,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-bool bare_ = false;
+    bool bare_ = false;
 };
 
 // A value that shows as text and becomes a field on a tap. Enter or losing the focus commits;

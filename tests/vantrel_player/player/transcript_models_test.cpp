@@ -10,7 +10,11 @@ std::vector<Cue> cuesOf(const QStringList& texts)
 {
     std::vector<Cue> cues;
     for (int index = 0; index < texts.size(); ++index) {
-        cues.push_back({.id = cueIdFor("t", index), .index = index, .start = index * 4s, .end = index * 4s + 3s, .plainText = texts[index]});
+        cues.push_back({.id = cueIdFor("t", index),
+                        .index = index,
+                        .start = index * 4s,
+                        .end = index * 4s + 3s,
+                        .plainText = texts[index]});
     }
     return cues;
 }
@@ -59,9 +63,10 @@ TEST(GroupMark, CountsOnlyUnbrokenRuns)
 
 TEST(WordLookupTarget, ASnapshotKeepsTheFirstFewTranslations)
 {
-    const Senses senses{{.headword = "run", .partOfSpeech = "v", .translations = {"A", "B", "C", "D"}},
-                        {.headword = "Run", .translations = {"E"}},
-                        {.headword = "away", .translations = {"F"}}};
+    const Senses senses{
+        {.headword = "run", .partOfSpeech = "v", .translations = {"A", "B", "C", "D"}},
+        {.headword = "Run", .translations = {"E"}},
+        {.headword = "away", .translations = {"F"}}};
     EXPECT_EQ(WordLookupTarget().translationSnapshot(senses), "v. A；B；C\nE");
     EXPECT_EQ(WordLookupTarget{.isPhrase = true}.translationSnapshot(senses), "run: A；B\naway: F");
     EXPECT_FALSE(WordLookupTarget().translationSnapshot({{.headword = "run"}}));

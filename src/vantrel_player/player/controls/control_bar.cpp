@@ -67,11 +67,16 @@ QWidget* ControlBar::buildRightGroup(const Actions& actions)
     panelAction_ =
         new BarAction(Icon::ViewSidebar, "面板", actions.toggleTranscript, "显示或隐藏字幕面板");
     panelToggle_ = widgetOf(row(2, {barDivider(), panelAction_}));
+    auto* subtitles = new BarAction(Icon::Subtitles, "字幕", actions.openSubtitles);
+    followSession(
+        session_, this, [this] { return session_.timeline().track().has_value(); },
+        [subtitles](bool shown) { subtitles->setActive(shown); });
     return widgetOf(flow(2, 4,
                          {
                              new VolumeControl(session_),
                              barDivider(),
                              new BarAction(Icon::RecordVoiceOver, "配音", actions.openAudio),
+                             subtitles,
                              panelToggle_,
                          }));
 }

@@ -15,6 +15,7 @@ public:
     struct Actions {
         Action openHelp;
         Action openAudio;
+        Action openSubtitles;
         Action openShadowing;
         Action toggleTranscript;
     };

@@ -35,8 +35,9 @@ QLayout* header(const WordLookupTarget& target, const Sense* surface)
 
 QWidget* notice(const QString& title, const QString& text)
 {
-    return new VlPanel(column(4, {paragraph(title, {.size = 14, .weight = 500}),
-                                  paragraph(text, {.size = 12, .color = VlTheme::kTextSecondary})}));
+    return new VlPanel(
+        column(4, {paragraph(title, {.size = 14, .weight = 500}),
+                   paragraph(text, {.size = 12, .color = VlTheme::kTextSecondary})}));
 }
 
 QLayout* senseBlock(const WordLookupTarget& target, const Sense& sense, WordSpeaker& speaker)
@@ -45,12 +46,13 @@ QLayout* senseBlock(const WordLookupTarget& target, const Sense& sense, WordSpea
     const bool isKey = headword == normalizeLookupText(target.key);
     QBoxLayout* block = column(4);
     if (headword != normalizeLookupText(target.text)) {
-        append(block, flow(8, 4,
-                           {label(sense.headword, {.size = 16, .weight = 600}),
-                            sense.fromInflection || isKey ? new Tag("原形") : nullptr,
-                            phonetic(&sense, true), posTag(&sense),
-                            target.isChinese() ? nullptr
-                                               : widgetOf(speaker.compactButtons(sense.headword))}));
+        append(block,
+               flow(8, 4,
+                    {label(sense.headword, {.size = 16, .weight = 600}),
+                     sense.fromInflection || isKey ? new Tag("原形") : nullptr,
+                     phonetic(&sense, true), posTag(&sense),
+                     target.isChinese() ? nullptr
+                                        : widgetOf(speaker.compactButtons(sense.headword))}));
     }
     if (!isKey)
         append(block, new ExamTagRow(sense.examTags));
@@ -71,7 +73,8 @@ LayoutItem body(const WordLookupTarget& target, const Result<Senses>& senses,
                       dictionaryAvailable ? hint : "离线词库没有安装成功，请在首页查看词库状态。");
     }
     if (senses->empty())
-        return notice("词库没有返回释义", target.isPhrase ? kPhraseHint : "试着点击词组中的另一个词。");
+        return notice("词库没有返回释义",
+                      target.isPhrase ? kPhraseHint : "试着点击词组中的另一个词。");
     QBoxLayout* list = column(16);
     for (const Sense& sense : *senses)
         append(list, senseBlock(target, sense, speaker));

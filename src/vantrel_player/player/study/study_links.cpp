@@ -10,8 +10,12 @@ namespace vl {
 CueActions StudyLinks::cueActions()
 {
     return {
-        .onWord = [this](const Cue& cue, const Token& token) { openLookup(cue, WordLookupTarget::word(token)); },
-        .onPhrase = [this](const Cue& cue, const std::vector<Token>& tokens) { openLookup(cue, WordLookupTarget::phrase(tokens)); },
+        .onWord = [this](const Cue& cue,
+                         const Token& token) { openLookup(cue, WordLookupTarget::word(token)); },
+        .onPhrase =
+            [this](const Cue& cue, const std::vector<Token>& tokens) {
+                openLookup(cue, WordLookupTarget::phrase(tokens));
+            },
         .onJump = [this](const Cue& cue, bool autoplay) { commands_.jumpToCue(cue, autoplay); },
         .onCollect = [this](const Cue& cue) { scope_.spawn(collectCue(cue)); },
     };

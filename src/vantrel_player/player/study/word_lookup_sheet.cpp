@@ -28,8 +28,9 @@ WordLookupSheet::WordLookupSheet(AppServices& services, WordLookupTarget target,
       senses_(services.dictionaryLookup->lookup(target_.query)),
       speaker_(*services.pronunciation),
       online_(new OnlineTranslationSection(*services.dictionaryLookup, target_.text)),
-      collectButton_(filledButton(target_.isPhrase ? "收藏短语" : "加入生词本",
-                                  [this] { scope_.spawn(collect()); }, Icon::Add)),
+      collectButton_(filledButton(
+          target_.isPhrase ? "收藏短语" : "加入生词本", [this] { scope_.spawn(collect()); },
+          Icon::Add)),
       collectedChip_(collectedChip()),
       collectError_(paragraph({}, {.size = 12, .color = VlTheme::kError}))
 {

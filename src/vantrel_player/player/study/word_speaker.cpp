@@ -14,12 +14,14 @@ WordSpeaker::~WordSpeaker()
 
 QLayout* WordSpeaker::pronunciationBar(const QString& word, const QString& fallbackWord)
 {
-    QWidget* error = widgetOf(row(6, {new IconView(Icon::VolumeOff, 14, VlTheme::kTextMuted),
-                                      expanded(label("没有取到读音，请检查网络后重试", VlTheme::caption()))}));
+    QWidget* error =
+        widgetOf(row(6, {new IconView(Icon::VolumeOff, 14, VlTheme::kTextMuted),
+                         expanded(label("没有取到读音，请检查网络后重试", VlTheme::caption()))}));
     error->hide();
     connect(this, &WordSpeaker::changed, error, [this, error] { error->setVisible(failed_); });
-    QLayout* buttons = row(8, {pronounceButton({word, Us, fallbackWord}, {}),
-                               pronounceButton({word, Uk, fallbackWord}, {}), autoPlaySwitch(), stretch});
+    QLayout* buttons =
+        row(8, {pronounceButton({word, Us, fallbackWord}, {}),
+                pronounceButton({word, Uk, fallbackWord}, {}), autoPlaySwitch(), stretch});
     if (service_.autoPlay())
         playing_.restart(playWord({word, Us, fallbackWord}));
     return column(6, {buttons, error});

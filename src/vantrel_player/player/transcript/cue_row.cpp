@@ -29,7 +29,8 @@ CueRow::CueRow(const Cue& cue, std::vector<Token> tokens, std::optional<GroupMar
       play_(rowPlayButton([this] { actions_.onJump(this->cue(), true); })),
       checkBox_(new IconView(Icon::None, 16)),
       time_(label(formatClock(cue.start, true), kSmall)),
-      collect_(editBarButton(Icon::None, {}, [this] { actions_.onCollect(this->cue()); }, 20)),
+      collect_(editBarButton(
+          Icon::None, {}, [this] { actions_.onCollect(this->cue()); }, 20)),
       line_(new SubtitleLine)
 {
     line_->setContent({.cue = cue, .tokens = std::move(tokens)});
@@ -61,7 +62,8 @@ void CueRow::paintEvent(QPaintEvent*)
     if (state_.active || state_.selected.value_or(false))
         decoration = RowDecoration::emphasised();
     else if (group_)
-        decoration = {.fill = withOpacity(VlTheme::kViolet, 0.055), .edge = withOpacity(VlTheme::kViolet, 0.7)};
+        decoration = {.fill = withOpacity(VlTheme::kViolet, 0.055),
+                      .edge = withOpacity(VlTheme::kViolet, 0.7)};
     const QMargins margins = outerMargins();
     decoration.progress = progress_;
     decoration.joinsAbove = margins.top() == 0;

@@ -8,7 +8,8 @@ namespace vl {
 QueryBar::QueryBar(const Texts& texts)
     : field_(barField(texts.hint, Icon::Search)),
       counter_(label({}, VlTheme::caption())),
-      clear_(editBarButton(Icon::Close, texts.clear, [this] { field_->clear(); }, 22)),
+      clear_(editBarButton(
+          Icon::Close, texts.clear, [this] { field_->clear(); }, 22)),
       previous_(editBarButton(Icon::ExpandLess, texts.previous, [this] { emit stepped(-1); })),
       next_(editBarButton(Icon::ExpandMore, texts.next, [this] { emit stepped(1); }))
 {

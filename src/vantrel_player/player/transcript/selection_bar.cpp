@@ -9,9 +9,8 @@ namespace vl {
 SelectionBar::SelectionBar(PlayerSessionController& session)
     : session_(session), message_(paragraph({}, {.size = 11, .color = VlTheme::kTextSecondary}, 2))
 {
-    merge_ = textButton("合并", [this] {
-        scope_.spawn(regroup(session_.editor().mergeCues(summary().cues)));
-    });
+    merge_ = textButton(
+        "合并", [this] { scope_.spawn(regroup(session_.editor().mergeCues(summary().cues))); });
     split_ = textButton("取消合并", [this] {
         scope_.spawn(regroup(session_.editor().unmergeCues(summary().cues)));
     });

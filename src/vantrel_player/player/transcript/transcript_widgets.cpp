@@ -83,10 +83,9 @@ QLayout* transcriptLayout(const Action& onOpenVocabulary, const LayoutItems& too
                           const LayoutItems& bars, VirtualList* rows)
 {
     QLayout* trailing = flow(4, 4, tools, Qt::AlignRight);
-    QBoxLayout* header =
-        column(8, {onOpenVocabulary
-                       ? new VlSectionLabel(vocabularyEntryButton(onOpenVocabulary), trailing)
-                       : new VlSectionLabel("字幕全文", trailing)});
+    QBoxLayout* header = column(
+        8, {onOpenVocabulary ? new VlSectionLabel(vocabularyEntryButton(onOpenVocabulary), trailing)
+                             : new VlSectionLabel("字幕全文", trailing)});
     for (const LayoutItem& bar : bars)
         append(header, bar);
     rows->setPadding({12, 0, 12, 24});

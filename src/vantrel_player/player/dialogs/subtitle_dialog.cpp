@@ -1,0 +1,231 @@
+#include "vantrel_player/player/dialogs/subtitle_dialog.h"
+
+#include "vantrel_player/player/dialogs/calibration_tools.h"
+#include "vantrel_player/player/dialogs/subtitle_tab_strip.h"
+#include "vantrel_player/session/player_session_controller.h"
+#include "vl_core/log.h"
+#include "vl_design/kit.h"
+
+namespace vl {
+namespace {
+
+constexpr int kWidth = 608;
+constexpr int kBodyHeight = 580;  // whatever the tab, so that the strip stays under the pointer
+constexpr int kLeastBodyHeight = 260;
+constexpr int kFrameHeight = 136;  // the title and the button
+const TextStyle kHint{.size = 12, .color = VlTheme::kTextMuted, .lineHeight = 1.5};
+
+QLayout* statusLine(const AlignOutcome& status)
+{
+    const QColor color = colorOf(status.tone);
+    return row(6, {new IconView(iconOf(status.tone), 14, color),
+                   expanded(paragraph(status.message, {.size = 12, .color = color}))});
+}
+
+void replaceContent(QBoxLayout* place, const LayoutItem& content)
+{
+    clearLayout(place);
+    append(place, content);
+}
+
+}  // namespace
+
+SubtitleDialog::SubtitleDialog(PlayerSessionController& session, Actions actions)
+    : Dialog(kWidth),
+      session_(session),
+      actions_(std::move(actions)),
+      tab_(session.subtitles().activeSubtitleTab().value_or(SubtitleTab::Embedded)),
+      tabs_(new SubtitleTabStrip([this](SubtitleTab tab) { pinTab(tab); })),
+      turnOff_(column(0)),
+      list_(column(0)),
+      footer_(column(0))
+{
+    setBody("字幕", buildBody(), {textButton("完成", [this] { dismiss(); })});
+    connect(&session.timeline(), &CueTimeline::cuesChanged, this, &SubtitleDialog::reload);
+    showChoices();
+    reload();
+}
+
+// The list takes the room that the window leaves, and alone scrolls while there is enough of it.
+void SubtitleDialog::resizeEvent(QResizeEvent*)
+{
+    body_->setFixedHeight(
+        std::clamp(roomForCard().height() - kFrameHeight, kLeastBodyHeight, kBodyHeight));
+}
+
+QWidget* SubtitleDialog::buildBody()
+{
+    Button* refresh = textButton("刷新", [this] {
+        status_.reset();
+        reload();
+    });
+    body_ = widgetOf(column(10, {turnOff_, row(8, {expanded(tabs_), refresh}),
+                                 expanded(new ScrollArea(column(8, {list_, stretch}))), footer_}));
+    return body_;
+}
+
+QLayout* SubtitleDialog::buildSubtitleList()
+{
+    if (!loaded_)
+        return padded(0, 16,
+                      row(8, {new Spinner(14), label("正在读取容器字幕轨…", kHint), stretch}));
+    QBoxLayout* list = column(6, {status_ ? statusLine(*status_) : nullptr});
+    for (const SubtitleChoice& choice : choices_) {
+        if (choice.tab() == tab_)
+            append(list, buildChoiceRow(choice));
+    }
+    if (countIn(tab_) == 0)
+        append(list, padded(2, 12, paragraph(emptyHint(), kHint)));
+    return list;
+}
+
+QWidget* SubtitleDialog::buildChoiceRow(const SubtitleChoice& choice)
+{
+    ChoiceOption::Content content{.selected = choice.isCurrent,
+                                  .edited = choice.isEdited,
+                                  .label = choice.label,
+                                  .detail = choice.detail};
+    content.onTap = [this, choice] {
+        dismiss();
+        if (!choice.isCurrent)
+            session_.subtitles().selectSubtitleChoice(choice);
+    };
+    if (const auto& track = choice.storedTrack) {
+        content.onDelete = [this, track] { scope_.spawn(deleteStored(*track)); };
+        content.tools = buildRowTools(*track);
+    } else if (choice.containerTrack) {
+        content.detail += " · 首次切换需提取";
+    }
+    return new ChoiceOption(content);
+}
+
+QWidget* SubtitleDialog::buildRowTools(const SubtitleTrack& track)
+{
+    auto* tools = new CalibrationTools(
+        session_, track, [this, id = track.id] { scope_.spawn(resetCalibration(id)); });
+    connect(tools, &CalibrationTools::offsetApplied, this, [this, id = track.id](Duration offset) {
+        for (SubtitleChoice& choice : choices_) {
+            if (choice.storedTrack && choice.storedTrack->id == id)
+                choice.storedTrack->offset = offset;
+        }
+    });
+    return tools;
+}
+
+QString SubtitleDialog::emptyHint() const
+{
+    if (tab_ == SubtitleTab::Online)
+        return session_.media().isSample ? "内置示例没有对应的影片文件，无法在线检索字幕。" : "";
+    if (tab_ == SubtitleTab::Sidecar)
+        return "还没有挂载外挂字幕。";
+    if (session_.media().isOnlineSource() && !isLocalMediaUri(session_.previews().analysisUri()))
+        return "这个片源没有自带字幕。";
+    return session_.subtitles().missingEmbeddedReason().value_or("容器里没有可切换的内嵌字幕轨。");
+}
+
+QLayout* SubtitleDialog::buildTabFooter()
+{
+    if (tab_ != SubtitleTab::Sidecar)
+        return nullptr;
+    Button* file = outlinedButton(
+        "加载本地字幕文件", [this] { scope_.spawn(attach(actions_.attachFile())); },
+        Icon::InsertDriveFile);
+    Button* link = outlinedButton("从链接加载字幕", [this] { actions_.attachLink(); }, Icon::Link);
+    return column(10, {divider(), flow(8, 8, {file, link})});
+}
+
+void SubtitleDialog::showChoices()
+{
+    const auto turnOff = [this] {
+        dismiss();
+        session_.subtitles().disableSubtitle();
+    };
+    const bool off = !session_.timeline().track();
+    replaceContent(turnOff_,
+                   new ChoiceOption({.selected = off, .label = "关闭字幕", .onTap = turnOff}));
+    for (const SubtitleTab tab : kSubtitleTabs) {
+        tabs_->showTab(tab, {.selected = tab == tab_,
+                             .inUse = tab == currentTab(),
+                             .count = loaded_ ? std::optional(countIn(tab)) : std::nullopt});
+    }
+    replaceContent(list_, buildSubtitleList());
+    replaceContent(footer_, buildTabFooter());
+}
+
+int SubtitleDialog::countIn(SubtitleTab tab) const
+{
+    return int(std::ranges::count(choices_, tab, &SubtitleChoice::tab));
+}
+
+std::optional<SubtitleTab> SubtitleDialog::currentTab() const
+{
+    const auto current = std::ranges::find_if(choices_, &SubtitleChoice::isCurrent);
+    return current == choices_.end() ? session_.subtitles().activeSubtitleTab() : current->tab();
+}
+
+std::optional<SubtitleTab> SubtitleDialog::firstFilledTab() const
+{
+    for (const SubtitleTab tab : kSubtitleTabs) {
+        if (countIn(tab) > 0)
+            return tab;
+    }
+    return std::nullopt;
+}
+
+void SubtitleDialog::pinTab(SubtitleTab tab)
+{
+    tab_ = tab;
+    tabPinned_ = true;
+    showChoices();
+}
+
+Task<> SubtitleDialog::load()
+{
+    choices_ = co_await session_.subtitles().listSubtitleChoices();
+    loaded_ = true;
+    debugLog(QString("[subtitle] 字幕候选已刷新：%1 条").arg(choices_.size()));
+    if (!tabPinned_)
+        tab_ = currentTab().value_or(firstFilledTab().value_or(SubtitleTab::Embedded));
+    showChoices();
+}
+
+Task<> SubtitleDialog::attach(Future<> attaching)
+{
+    co_await attaching;
+    pinTab(SubtitleTab::Sidecar);
+}
+
+Task<> SubtitleDialog::deleteStored(SubtitleTrack track)
+{
+    const Question question{.title = "删除字幕轨",
+                            .text =
+                                "会删掉这条轨和它的全部字幕（应用库缓存）。\n\n"
+                                "视频文件与外挂字幕文件都不受影响，重新打开或重新识别还能再生成。",
+                            .yes = "删除",
+                            .destructive = true};
+    if (!co_await confirm(this, question))
+        co_return;
+    debugLog(QString("[subtitle] 请求删除字幕轨 %1（kind=%2）").arg(track.id).arg(int(track.kind)));
+    if (const auto deleted = co_await session_.subtitles().deleteSubtitleTrack(track); !deleted) {
+        const Failure& failure = deleted.error();
+        showMessage(this, "删除失败", (failure.message + "\n\n" + failure.cause).trimmed());
+        co_return;
+    }
+    std::erase_if(choices_, [&](const SubtitleChoice& choice) {
+        return choice.storedTrack && choice.storedTrack->id == track.id && !choice.containerTrack;
+    });
+    if (countIn(tab_) == 0)
+        tab_ = firstFilledTab().value_or(tab_);
+    status_ = {"已删除这条字幕轨的缓存"};
+    reload();
+}
+
+Task<> SubtitleDialog::resetCalibration(QString trackId)
+{
+    const bool inUse = session_.timeline().isCurrentSubtitleTrack(trackId);
+    if (co_await session_.calibrator().resetSubtitleCalibrationFor(trackId))
+        status_ = {inUse ? "已清除校准，字幕回到原始时间轴" : "已清除这条字幕的校准"};
+    reload();
+}
+
+}  // namespace vl

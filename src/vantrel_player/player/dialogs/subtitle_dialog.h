@@ -1,0 +1,66 @@
+#pragma once
+
+#include "vantrel_player/player/dialogs/choice_option.h"
+#include "vantrel_player/session/subtitles/subtitle_choice.h"
+#include "vl_async/scope.h"
+#include "vl_design/navigation/dialog.h"
+
+namespace vl {
+
+class PlayerSessionController;
+class SubtitleTabStrip;
+
+// Chooses, attaches, calibrates, deletes and turns off the subtitles of the playing medium.
+class SubtitleDialog : public Dialog {
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<Future<>()> attachFile;
+        std::function<Future<>()> attachLink;
+    };
+
+    SubtitleDialog(PlayerSessionController& session, Actions actions);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    QWidget* buildBody();
+    QLayout* buildSubtitleList();
+    QWidget* buildChoiceRow(const SubtitleChoice& choice);
+    QWidget* buildRowTools(const SubtitleTrack& track);
+    QString emptyHint() const;
+    QLayout* buildTabFooter();
+    void showChoices();
+
+    int countIn(SubtitleTab tab) const;
+    std::optional<SubtitleTab> currentTab() const;
+    std::optional<SubtitleTab> firstFilledTab() const;
+    void pinTab(SubtitleTab tab);
+
+    // A newer read supersedes the running one.
+    void reload() { loading_.restart(load()); }
+    Task<> load();
+    Task<> attach(Future<> attaching);
+    Task<> deleteStored(SubtitleTrack track);
+    Task<> resetCalibration(QString trackId);
+
+    PlayerSessionController& session_;
+    Actions actions_;
+    std::vector<SubtitleChoice> choices_;
+    bool loaded_ = false;
+    std::optional<AlignOutcome> status_;
+    SubtitleTab tab_;
+    bool tabPinned_ = false;
+
+    SubtitleTabStrip* tabs_;
+    QBoxLayout* turnOff_;
+    QBoxLayout* list_;
+    QBoxLayout* footer_;
+    QWidget* body_ = nullptr;
+    Scope loading_;
+    Scope scope_;
+};
+
+}  // namespace vl
