@@ -105,9 +105,11 @@ void Label::paintEvent(QPaintEvent*)
 
 const QStringList& Label::linesFor(int width) const
 {
-    if (std::exchange(wrappedWidth_, width) != width)
-        wrapped_ =
-            maxLines_ == 1 ? QStringList(text_) : wrap(text_, style_.font(), width, maxLines_);
+    if (std::exchange(wrappedWidth_, width) == width)
+        return wrapped_;
+    // A layout can want a little more than the measured width, and would wrap a text that fits.
+    const bool oneLine = maxLines_ == 1 || (!text_.contains('\n') && width >= sizeHint().width());
+    wrapped_ = oneLine ? QStringList(text_) : wrap(text_, style_.font(), width, maxLines_);
     return wrapped_;
 }
 

@@ -68,8 +68,8 @@ TEST_F(SubtitleChoosing, ASidecarIsAttachedResetAndDeleted)
     screenshot("subtitles-link");
     click("取消");
 
-    chooseFile(folder.write("other.srt", srtOf({"Hello"})));
     click("加载本地字幕文件");
+    chooseFile(folder.write("other.srt", srtOf({"Hello"})));
     click("这条字幕提前 100ms");
     click("复原");
     EXPECT_TRUE(appears("已清除校准，字幕回到原始时间轴"));

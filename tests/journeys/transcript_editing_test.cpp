@@ -26,7 +26,7 @@ protected:
     static void append(const QString& text)
     {
         click("正文（清空后保存会删除这条）");
-        press(Qt::Key_End);
+        press(Qt::CTRL | Qt::Key_End);
         type(text);
     }
 

@@ -129,6 +129,9 @@ void TextField::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+    const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isEnter && isSignalConnected(QMetaMethod::fromSignal(&TextField::returnPressed)))
+        event->accept();  // or it would also press a clickable row around the field
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)
