@@ -104,7 +104,7 @@ TEST_F(TranscriptEditing, AFailedSaveKeepsTheDraftsAndTheOldFile)
 
     ASSERT_TRUE(QFile::rename(sidecar, sidecar + ".away") && QDir().mkdir(sidecar));
     save("替换原字幕");
-    ASSERT_TRUE(eventually([&] { return session().latestNotice()->text.contains("失败"); }));
+    ASSERT_TRUE(appears("原字幕文件已不存在"));
     EXPECT_EQ(session().timeline().cues().back().plainText, "A Cat ran");
     click("退出编辑模式");
     click("继续编辑");
