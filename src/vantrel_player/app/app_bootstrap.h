@@ -9,14 +9,16 @@
 namespace vl {
 
 class AppServices;
+class CaptionAccessory;
 class StartupPage;
+class UpdatePillPresenter;
 
 // The road to the home page: starts the services behind the start-up page, again on request after
 // a failure, and owns them for the rest of the run.
 class AppBootstrap {
 public:
-    AppBootstrap(Navigator& navigator, AppPathChooser pathChooser,
-                 std::optional<QString> launchPath);
+    AppBootstrap(Navigator& navigator, CaptionAccessory& captionAccessory,
+                 AppPathChooser pathChooser, std::optional<QString> launchPath);
     ~AppBootstrap();
 
     AppServices* services() const { return services_.get(); }
@@ -29,10 +31,12 @@ private:
     Task<> close(Future<> pagesGone);
 
     Navigator& navigator_;
+    CaptionAccessory& captionAccessory_;
     AppPathChooser pathChooser_;
     std::optional<QString> launchPath_;
     StartupPage* startupPage_;  // null once it has left the navigator
     std::unique_ptr<AppServices> services_;
+    std::unique_ptr<UpdatePillPresenter> updatePill_;
     SerialQueue steps_;
 };
 

@@ -1,15 +1,20 @@
 #include "vantrel_player/app/app_services.h"
 
 #include "vantrel_player/app/dictionary_lookup.h"
+#include "vantrel_player/app/language_settings.h"
 #include "vantrel_player/app/paths_migration.h"
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/app/update/update_service.h"
 #include "vantrel_player/library/media_library.h"
 #include "vantrel_player/session/engine_releases.h"
+#include "vantrel_player/vocab/vocabulary_cue_audio.h"
 #include "vl_async/worker.h"
+#include "vl_core/endpoints.h"
 #include "vl_dictionary/offline_dictionary.h"
 #include "vl_dictionary/public_translation_gateway.h"
 #include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
+#include "vl_platform/app_installer.h"
 #include "vl_pronunciation/online_pronunciation_source.h"
 #include "vl_pronunciation/pronunciation_service.h"
 #include "vl_storage/sqlite_local_storage.h"
@@ -71,7 +76,11 @@ Task<Result<>> AppServices::openStorage()
 Task<> AppServices::buildServices()
 {
     const auto dictionaries = background_.start(openDictionaries());
+    runOnWorker([folder = paths.updatesDirectory()] { AppInstaller::prune(folder); });
+    languages = std::make_unique<LanguagePreferences>(storage->settings());
+    co_await languages->load();
     vocabulary = std::make_unique<VocabularyService>(storage->vocabulary());
+    vocabularyCueAudio = std::make_unique<VocabularyCueAudio>(paths.vocabularyAudio(), *storage);
     pronunciation = co_await PronunciationService::create(
         std::make_unique<MpvAudioClipPlayer>(/*trimLeadingSilence=*/true), &storage->settings(),
         std::make_unique<OnlinePronunciationSource>(paths.pronunciation()));
@@ -79,6 +88,8 @@ Task<> AppServices::buildServices()
     mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
+    update = std::make_unique<UpdateService>(
+        paths.updatesDirectory(), UpdateSource(endpoints::kUpdateManifest.address(), webClient));
     co_await dictionaries;
 }
 
@@ -104,6 +115,8 @@ Task<> AppServices::dispose()
     co_await torrents->dispose();
     thumbnailStrips->dispose();
     pronunciation->dispose();
+    update->dispose();
+    vocabularyCueAudio->dispose();
     co_await vocabulary->drained();
     co_await mediaLibrary->tracks().drained();
     co_await engineReleases->settled();

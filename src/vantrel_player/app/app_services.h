@@ -13,12 +13,15 @@ namespace vl {
 class ChineseDictionaryProvider;
 class DictionaryLookup;
 class EngineReleases;
+class LanguagePreferences;
 class MediaLibrary;
 class OfflineDictionaryProvider;
 class PronunciationService;
 class SqliteLocalStorage;
 class ThumbnailStripService;
 class TorrentPlaybackService;
+class UpdateService;
+class VocabularyCueAudio;
 class VocabularyService;
 
 // The service graph: every long-lived service, built once per run and owned by the bootstrap.
@@ -42,12 +45,15 @@ public:
     std::shared_ptr<ChineseDictionaryProvider> chineseDictionary;  // likewise
     SubtitleTokenizer tokenizer;
     std::unique_ptr<DictionaryLookup> dictionaryLookup;
+    std::unique_ptr<LanguagePreferences> languages;
     std::unique_ptr<VocabularyService> vocabulary;
+    std::unique_ptr<VocabularyCueAudio> vocabularyCueAudio;
     std::unique_ptr<PronunciationService> pronunciation;
     std::unique_ptr<TorrentPlaybackService> torrents;
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<ThumbnailStripService> thumbnailStrips;
     std::unique_ptr<EngineReleases> engineReleases;
+    std::unique_ptr<UpdateService> update;
 
 private:
     explicit AppServices(AppPathChooser pathChooser);

@@ -12,7 +12,8 @@ VantrelApp::VantrelApp(Messenger& messenger, std::optional<QString> launchPath)
       frame_(std::make_unique<WindowFrame>(
           navigator_, captionAccessory_, messenger,
           [](Duration limit) { return AppShutdown::instance().run(limit); })),
-      bootstrap_(*navigator_, createAppPathChooser(messenger), std::move(launchPath))
+      bootstrap_(*navigator_, captionAccessory_, createAppPathChooser(messenger),
+                 std::move(launchPath))
 {
     setWindowTitle("VantrelPlayer");
     setWindowIcon(applicationIcon());

@@ -1,12 +1,15 @@
 #include "vantrel_player/home/home_page.h"
 
 #include "vantrel_player/app/app_services.h"
+#include "vantrel_player/app/update/update_service.h"
 #include "vantrel_player/home/home_layout.h"
 #include "vantrel_player/home/home_recents_section.h"
 #include "vantrel_player/home/home_vocabulary_section.h"
 #include "vantrel_player/home/library_unavailable_page.h"
 #include "vantrel_player/home/quick_open_bar.h"
+#include "vantrel_player/profile/profile_page.h"
 #include "vantrel_player/ui/top_bar.h"
+#include "vantrel_player/vocab/vocabulary_page.h"
 #include "vl_core/app_update.h"
 #include "vl_design/kit.h"
 #include "vl_vocab/vocabulary_service.h"
@@ -15,12 +18,18 @@ namespace vl {
 
 HomePage::HomePage(AppServices& services, std::optional<QString> launchPath) : services_(services)
 {
-    navigation_ =
-        new AppNavigation({buildHomeSection(),
-                           new LibraryUnavailablePage([this] { selectSection(AppSection::Home); }),
-                           new QWidget, new QWidget},
-                          [this](AppSection section) { selectSection(section); });
+    const Action goHome = [this] { selectSection(AppSection::Home); };
+    vocabulary_ = new VocabularyPage(
+        services, {.onOpenContext = std::bind_front(&OpeningFlows::openContext, &flows_),
+                   .onLeaveEmpty = goHome});
+    navigation_ = new AppNavigation(
+        {buildHomeSection(), new LibraryUnavailablePage(goHome), vocabulary_,
+         new ProfilePage(services, [this] { selectSection(AppSection::Learning); })},
+        [this](AppSection section) { selectSection(section); });
     setLayout(column(0, {navigation_}));
+
+    connect(services.update.get(), &UpdateService::changed, this, &HomePage::showUpdateError);
+    services.update->checkSilently();
 
     connect(&flows_, &OpeningFlows::busyChanged, this, &HomePage::onBusyChanged);
     // The film comes first: the recents are loaded when its flow ends.
@@ -46,23 +55,45 @@ QWidget* HomePage::buildHomeSection()
     auto* recents = new HomeRecentsSection([this](const MediaRef& ref) { flows_.openRecent(ref); });
     connect(&recents_, &HomeRecents::loaded, recents, &HomeRecentsSection::setEntries);
 
-    auto* vocabulary =
-        new HomeVocabularySection([this] { selectSection(AppSection::Learning); },
-                                  [this](const QString&) { selectSection(AppSection::Learning); });
+    auto* vocabulary = new HomeVocabularySection(
+        [this] { selectSection(AppSection::Learning); },
+        [this](const QString& cardId) { selectSection(AppSection::Learning, cardId); });
     services_.vocabulary->watch(vocabulary,
                                 std::bind_front(&HomeVocabularySection::setCards, vocabulary));
 
     return new HomeLayout({.quickOpenBar = quickOpenBar_,
                            .recents = recents,
                            .vocabulary = vocabulary,
-                           .versionLine = label(QString("v") + kAppVersion, VlTheme::caption())});
+                           .versionLine = buildVersionLine()});
 }
 
-void HomePage::selectSection(AppSection section)
+QWidget* HomePage::buildVersionLine()
 {
+    UpdateService& updates = *services_.update;
+    const QString version = QString("v") + kAppVersion;
+    Label* text = label(version, VlTheme::caption());
+    connect(&updates, &UpdateService::changed, text, [&updates, text, version] {
+        text->setText(updates.manualMessage().value_or(version));
+    });
+    auto* line = new Clickable(padded(10, 4, text), [&updates] { updates.checkNow(); });
+    line->setBackground({.radius = VlTheme::kRadiusPill});
+    line->setToolTip("检查更新");
+    return line;
+}
+
+void HomePage::selectSection(AppSection section, const std::optional<QString>& focusCardId)
+{
+    vocabulary_->setFocusCard(focusCardId);
     if (section != navigation_->selected())
         setFocus();  // or hiding a section would hand its focus to some button
     navigation_->setSelected(section);
+}
+
+void HomePage::showUpdateError()
+{
+    const auto& error = services_.update->state().error;
+    if (std::exchange(lastUpdateError_, error) != error && error)
+        showSnack(this, *error, SnackKind::Error);
 }
 
 void HomePage::onBusyChanged(bool busy)

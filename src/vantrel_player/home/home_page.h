@@ -7,6 +7,7 @@
 namespace vl {
 
 class QuickOpenBar;
+class VocabularyPage;
 
 // The first page of the running application: the four sections behind their navigation.
 class HomePage : public Page {
@@ -21,12 +22,16 @@ protected:
 
 private:
     QWidget* buildHomeSection();
-    void selectSection(AppSection section);
+    QWidget* buildVersionLine();
+    void selectSection(AppSection section, const std::optional<QString>& focusCardId = {});
+    void showUpdateError();
     void onBusyChanged(bool busy);
 
     AppServices& services_;
     QuickOpenBar* quickOpenBar_ = nullptr;
+    VocabularyPage* vocabulary_;
     AppNavigation* navigation_;
+    std::optional<QString> lastUpdateError_;
     HomeRecents recents_{services_};
     OpeningFlows flows_{services_, *this};
 };

@@ -65,7 +65,7 @@ PlayerSessionController::PlayerSessionController(AppServices& services,
       editor_(core_, timeline_, loops_, edits_, services.mediaLibrary->tracks()),
       calibrator_(core_, timeline_, loops_, services.storage->subtitles()),
       previews_(core_, seeks_, *services.mediaLibrary, *services.thumbnailStrips),
-      vocabulary_(core_, timeline_, audioTracks_, services.tokenizer, *services.vocabulary)
+      vocabulary_(core_, timeline_, audioTracks_, seeks_, previews_, services)
 {
     connect(&core_, &SessionCore::changed, this, &PlayerSessionController::changed);
     connect(&core_, &SessionCore::noticePosted, this, &PlayerSessionController::noticePosted);

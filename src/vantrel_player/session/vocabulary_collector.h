@@ -9,10 +9,11 @@
 
 namespace vl {
 
+class AppServices;
 class AudioTrackSelector;
 class CueTimeline;
-class SubtitleTokenizer;
-class VocabularyService;
+class FramePreviews;
+class SeekDisplay;
 
 // The words of the cues, which of them are in the vocabulary book, and the way into it.
 class VocabularyCollector : public QObject {
@@ -27,8 +28,8 @@ public:
     };
 
     VocabularyCollector(SessionCore& core, const CueTimeline& timeline,
-                        const AudioTrackSelector& audio, const SubtitleTokenizer& tokenizer,
-                        VocabularyService& vocabulary);
+                        const AudioTrackSelector& audio, const SeekDisplay& seeks,
+                        FramePreviews& previews, AppServices& services);
 
     std::vector<Token> tokensFor(const Cue& cue);
 
@@ -41,7 +42,8 @@ public:
     bool isCueCollected(const Cue& cue) const { return isCollectedLemma(cueSentenceLemma(cue)); }
     static QString cueSentenceLemma(const Cue& cue);
 
-    // A failure to store the card is shown as well as answered.
+    // A failure to store the card is shown as well as answered. The cue's audio clip and still
+    // follow in the background.
     Future<Result<WordCard>> collect(const Entry& entry, const Cue& cue);
     Future<Result<WordCard>> collectCue(const Cue& cue);
 
@@ -50,12 +52,14 @@ signals:
 
 private:
     Task<Result<WordCard>> store(Entry entry, CardContext context);
+    Task<> keepStill(Duration start);
 
     SessionCore& core_;
     const CueTimeline& timeline_;
     const AudioTrackSelector& audio_;
-    const SubtitleTokenizer& tokenizer_;
-    VocabularyService& vocabulary_;
+    const SeekDisplay& seeks_;
+    FramePreviews& previews_;
+    AppServices& services_;
     QHash<QString, std::vector<Token>> tokenMemo_;  // by text
     QSet<QString> collectedLemmas_;
     Scope scope_;

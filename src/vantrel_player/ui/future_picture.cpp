@@ -1,6 +1,7 @@
 #include "vantrel_player/ui/future_picture.h"
 
 #include "vl_async/worker.h"
+#include "vl_core/bytes.h"
 #include "vl_design/painting.h"
 
 #include <QBuffer>
@@ -8,6 +9,8 @@
 
 namespace vl {
 namespace {
+
+constexpr qsizetype kQuickToDecode = 48 * kKiB;
 
 QImage decodedAtMost(int width, QByteArray bytes)
 {
@@ -35,8 +38,9 @@ void FuturePicture::load(Future<std::optional<QByteArray>> bytes)
 Task<> FuturePicture::decode(Future<std::optional<QByteArray>> bytes)
 {
     const QByteArray encoded = (co_await bytes).value_or(QByteArray());
-    picture_ = co_await runOnWorker(
-        [encoded, width = look_.decodedWidth] { return decodedAtMost(width, encoded); });
+    const auto decoded = std::bind_front(decodedAtMost, look_.decodedWidth, encoded);
+    // A small picture is decoded at once, so that a list that rebuilds its rows does not flicker.
+    picture_ = encoded.size() <= kQuickToDecode ? decoded() : co_await runOnWorker(decoded);
     update();
 }
 

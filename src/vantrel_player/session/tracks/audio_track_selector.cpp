@@ -8,8 +8,6 @@
 namespace vl {
 namespace {
 
-constexpr const char* kLanguageKey = "playback.audio_language";
-
 std::optional<QString> knownLanguageOf(const PlaybackAudioTrack& track)
 {
     const auto language = nonBlank(track.language);

@@ -10,6 +10,9 @@ class SqliteSettingsRepository;
 // the learner's own choice, which becomes that preference.
 class AudioTrackSelector {
 public:
+    // The setting that holds the preferred audio language.
+    static constexpr const char* kLanguageKey = "playback.audio_language";
+
     AudioTrackSelector(SessionCore& core, SqliteSettingsRepository& settings)
         : core_(core), settings_(settings)
     {}
