@@ -157,7 +157,7 @@ bool isXmlCharacter(char32_t c)
 
 DocxBody DocxBody::of(const PrintVocabulary& vocabulary)
 {
-    DocxBody body{titleOf(vocabulary)};
+    DocxBody body{.xml = titleOf(vocabulary)};
     for (const PrintWord& word : vocabulary.words) {
         body.xml += headOf(word);
         for (const PrintContext& context : word.contexts)

@@ -1,0 +1,162 @@
+#include "journeys/player_journey.h"
+#include "vantrel_player/player/vocabulary_route.h"
+#include "vantrel_player/ui/future_picture.h"
+#include "vantrel_player/vocab/card_files.h"
+#include "vantrel_player/vocab/word_card_tile.h"
+#include "vl_platform/folders.h"
+#include "vl_vocab/vocabulary_service.h"
+
+namespace vl::test {
+namespace {
+
+class Book : public PlayerJourney {
+protected:
+    // Leaves the player open, once the still and the clip of the cue are on disk.
+    void collectTwoWords()
+    {
+        folder.write("film.srt", "1\n00:00:20,000 --> 00:00:26,000\nThe harbour lights linger.\n");
+        VocabularyCollector& collector = startPaused(film).vocabulary();
+        for (const char* lemma : {"harbour", "linger"}) {
+            context =
+                must(await(collector.collect({lemma, "en"}, session().timeline().cues().at(0))))
+                    .contexts.at(0);
+        }
+        const QString still =
+            vocabularyThumbnailPath(services().paths.vocabularyThumbs(), context.mediaRefId, 20s);
+        ASSERT_TRUE(
+            eventually([&] { return QFile::exists(still) && QFile::exists(*context.audioPath); }));
+    }
+
+    // In reading order.
+    QStringList lemmasShown() const
+    {
+        std::map<std::pair<int, int>, QString> byPlace;
+        for (const WordCardTile* tile : window().findChildren<WordCardTile*>()) {
+            const QPoint place = tile->mapTo(&window(), QPoint());
+            if (tile->isVisible())
+                byPlace[{place.y(), place.x()}] = visibleTexts(*tile).value(0);
+        }
+        const auto lemmas = byPlace | std::views::values;
+        return {lemmas.begin(), lemmas.end()};
+    }
+
+    [[nodiscard]] bool shows(const QStringList& lemmas) const
+    {
+        return eventually([&] { return lemmasShown() == lemmas; });
+    }
+
+    void removeACard()
+    {
+        click("移出生词本");
+        click("移出");
+    }
+
+    QString film = makeVideo(folder, "film.mkv", {.seconds = 60});
+    CardContext context;
+};
+
+TEST_F(Book, ACardKeepsItsFrameAndSoundWhenTheFilmAndItsSiblingAreGone)
+{
+    collectTwoWords();
+    close();
+    QFile::remove(film);
+    start();
+    click("学习");
+    ASSERT_TRUE(shows({"linger", "harbour"}) && appears("film · 00:20"));
+    screenshot("book");
+    removeACard();
+    ASSERT_TRUE(eventually([&] { return lemmasShown().size() == 1; }));
+    EXPECT_TRUE(eventually(
+        [&] { return secondShownBy(findVisible<FuturePicture>(window())->picture()) == 20; }));
+    click("播放台词");
+    EXPECT_TRUE(appears("停止播放"));
+    click("美式发音");
+    EXPECT_TRUE(appears("没有取到读音，请检查网络后重试"));
+    screenshot("book-single");
+
+    removeACard();
+    EXPECT_TRUE(appears("还没有收藏任何词"));
+    EXPECT_TRUE(eventually([&] { return !QFile::exists(*context.audioPath); }));
+    screenshot("book-empty");
+}
+
+TEST_F(Book, FiltersGradesAndLeadsBackToTheFilm)
+{
+    collectTwoWords();
+    must(await(services().vocabulary->collect(
+        "take off", "en", {.mediaRefId = "forgotten", .cueText = "Take off."})));
+    click("首页");
+    click("harbour");
+    ASSERT_TRUE(shows({"harbour", "take off", "linger"}));
+    click("vocab-filter-kind-phrase");
+    ASSERT_TRUE(shows({"take off"}));
+    click("回到原片");
+    EXPECT_TRUE(appears("找不到这条上下文对应的媒体记录"));
+    click("vocab-filter-mastery-fuzzy");
+    click("掌握程度");
+    screenshot("book-mastery");
+    click("已掌握");
+    click("清除筛选");
+    click("vocab-filter-mastery-mastered");
+    ASSERT_TRUE(shows({"take off"}));
+    window().resize(480, 720);
+    click("vocab-filter-mastery-fuzzy");
+    ASSERT_TRUE(eventually([&] { return lemmasShown().startsWith("harbour"); }));
+    screenshot("book-narrow");
+
+    click("回到原片");
+    EXPECT_TRUE(eventually([&] { return session().state().position >= 20s; }, 15s));
+}
+
+TEST_F(Book, OverThePlayerItSeeksInTheSameFilmAndOpensAnother)
+{
+    collectTwoWords();
+    std::optional<Duration> sought;
+    const auto openBook = [&](const QString& playing) {
+        navigator().push(
+            new VocabularyRoute(services(), playing, [&](Duration to) { sought = to; }));
+        click("回到原片");
+    };
+    openBook(context.mediaRefId);
+    EXPECT_EQ(sought, 20s);
+    EXPECT_EQ(navigator().depth(), 2);
+    openBook("another");
+    EXPECT_TRUE(eventually([&] { return navigator().depth() == 4; }));
+}
+
+TEST_F(Book, ExportsBothFormatsAndTellsOfATargetThatCannotBeWritten)
+{
+    const auto exportTo = [&](const QString& format, const QString& path) {
+        click("导出文档");
+        click(format);
+        chooseFile(path);
+    };
+    collectTwoWords();
+    click("首页");
+    click("学习");
+    exportTo("导出 PDF 文档", folder.path("book.pdf"));
+    EXPECT_TRUE(appears("已导出 book.pdf"));
+    runTool("qpdf", {"--check", folder.path("book.pdf")});
+    exportTo("导出 Word 文档", folder.path("book.docx"));
+    EXPECT_TRUE(appears("已导出 book.docx"));
+    EXPECT_TRUE(contentOf(folder.path("book.docx")).contains("word/media/image2.jpeg"));
+    exportTo("导出 Word 文档", "/proc/book.docx");
+    EXPECT_TRUE(appears("保存文件失败"));
+}
+
+TEST_F(Book, OfFiveThousandCardsOnlyThoseInSightAreBuilt)
+{
+    start();
+    close();
+    runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
+                        "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
+                        " value, 'word' || value, 'en', 1, value FROM generate_series(1, 5000)"});
+    start();
+    click("学习");
+    ASSERT_TRUE(eventually([&] { return lemmasShown().startsWith("word5000"); }));
+    EXPECT_LT(window().findChildren<WordCardTile*>().size(), 30);
+}
+
+}  // namespace
+
+}  // namespace vl::test
