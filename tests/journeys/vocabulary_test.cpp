@@ -17,9 +17,9 @@ protected:
         folder.write("film.srt", "1\n00:00:20,000 --> 00:00:26,000\nThe harbour lights linger.\n");
         VocabularyCollector& collector = startPaused(film).vocabulary();
         for (const char* lemma : {"harbour", "linger"}) {
-            context =
-                must(await(collector.collect({lemma, "en"}, session().timeline().cues().at(0))))
-                    .contexts.at(0);
+            context = must(await(collector.collect({.lemma = lemma, .language = "en"},
+                                                   session().timeline().cues().at(0))))
+                          .contexts.at(0);
         }
         const QString still =
             vocabularyThumbnailPath(services().paths.vocabularyThumbs(), context.mediaRefId, 20s);

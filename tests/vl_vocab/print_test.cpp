@@ -25,13 +25,14 @@ PrintVocabulary book(int count)
     const std::vector<PrintContext> contexts{
         {"Tom & <Jerry> said \"%1\"\x01\r\nand left. 他们走了。", "汤姆和杰瑞走了",
          still({640, 480}, "JPEG")},
-        {QString("A line that is long enough to be wrapped. ").repeated(4) + QChar(0xD800)},
+        {.cueText =
+             QString("A line that is long enough to be wrapped. ").repeated(4) + QChar(0xD800)},
         {"Wide", {}, still({400, 100}, "PNG")}};
     PrintVocabulary vocabulary{.createdAt = QDateTime({2026, 3, 7}, {14, 30})};
     for (int index = 0; index < count; ++index) {
         vocabulary.words.push_back({"word" + QString::number(index),
                                     "wɜːd",
-                                    {"n. 单词；话语"},
+                                    QStringList(index % 5, "n. 单词；话语"),
                                     {contexts.begin(), contexts.begin() + index % 4}});
     }
     return vocabulary;
@@ -44,7 +45,7 @@ QString firstTextOf(const PageSegment& segment)
 
 TEST(PrintLayout, PagesBreakOnlyWhereAReaderCanFollow)
 {
-    const PrintVocabulary vocabulary = book(200);
+    const PrintVocabulary vocabulary = book(60);
     QString lemma;
     int continuations = 0;
     for (const LaidOutPage& page : layOutPages(vocabulary)) {

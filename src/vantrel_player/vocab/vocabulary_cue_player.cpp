@@ -13,9 +13,9 @@
 namespace vl {
 namespace {
 
-RequestHeaders headersOf(const MediaSourceHint& hint)
+HttpHeaders headersOf(const MediaSourceHint& hint)
 {
-    RequestHeaders headers = refererHeaders(nonBlank(hint.referer));
+    HttpHeaders headers = refererHeaders(nonBlank(hint.referer));
     if (const auto agent = nonBlank(hint.userAgent))
         headers.append({"User-Agent", *agent});
     return headers;
