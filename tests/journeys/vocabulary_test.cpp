@@ -1,5 +1,4 @@
 #include "journeys/player_journey.h"
-#include "vantrel_player/player/vocabulary_route.h"
 #include "vantrel_player/ui/future_picture.h"
 #include "vantrel_player/vocab/card_files.h"
 #include "vantrel_player/vocab/word_card_tile.h"
@@ -111,16 +110,17 @@ TEST_F(Book, FiltersGradesAndLeadsBackToTheFilm)
 TEST_F(Book, OverThePlayerItSeeksInTheSameFilmAndOpensAnother)
 {
     collectTwoWords();
-    std::optional<Duration> sought;
-    const auto openBook = [&](const QString& playing) {
-        navigator().push(
-            new VocabularyRoute(services(), playing, [&](Duration to) { sought = to; }));
-        click("回到原片");
-    };
-    openBook(context.mediaRefId);
-    EXPECT_EQ(sought, 20s);
+    click("生词本");
+    click("回到原片");
     EXPECT_EQ(navigator().depth(), 2);
-    openBook("another");
+    EXPECT_NEAR(toSeconds(session().displayPosition()), 20, 0.5);
+
+    click("首页");
+    folder.write("other.srt", contentOf(folder.path("film.srt")));
+    showPlayer(makeVideo(folder, "other.mkv", {.seconds = 30}));
+    session();
+    click("生词本");
+    click("回到原片");
     EXPECT_TRUE(eventually([&] { return navigator().depth() == 4; }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "vantrel_player/player/player_commands.h"
 #include "vantrel_player/player/study/word_lookup_sheet.h"
+#include "vantrel_player/player/vocabulary_route.h"
 #include "vantrel_player/session/player_session_controller.h"
 #include "vl_design/kit.h"
 
@@ -18,6 +19,7 @@ CueActions StudyLinks::cueActions()
             },
         .onJump = [this](const Cue& cue, bool autoplay) { commands_.jumpToCue(cue, autoplay); },
         .onCollect = [this](const Cue& cue) { scope_.spawn(collectCue(cue)); },
+        .onOpenVocabulary = [this] { openVocabulary(); },
     };
 }
 
@@ -32,6 +34,13 @@ void StudyLinks::openLookup(const Cue& cue, const WordLookupTarget& target)
     };
     const bool collected = vocabulary.isCollectedLemma(target.key);
     (new WordLookupSheet(session_.services(), target, collected, collect))->open(view_);
+}
+
+void StudyLinks::openVocabulary()
+{
+    Navigator::of(view_)->push(
+        new VocabularyRoute(session_.services(), session_.media().ref.id,
+                            std::bind_front(&PlayerCommands::seekTo, &commands_)));
 }
 
 Task<> StudyLinks::collectCue(Cue cue)

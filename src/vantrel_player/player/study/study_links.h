@@ -23,6 +23,7 @@ public:
 private:
     void openLookup(const Cue& cue, const WordLookupTarget& target);
     Task<> collectCue(Cue cue);
+    void openVocabulary();
 
     PlayerSessionController& session_;
     PlayerCommands& commands_;
