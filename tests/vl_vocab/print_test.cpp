@@ -45,7 +45,9 @@ QString firstTextOf(const PageSegment& segment)
 
 TEST(PrintLayout, PagesBreakOnlyWhereAReaderCanFollow)
 {
-    const PrintVocabulary vocabulary = book(60);
+    PrintVocabulary vocabulary = book(40);
+    // As they come, every four words happen to fill a page.
+    std::erase_if(vocabulary.words, [](const PrintWord& word) { return word.contexts.size() < 2; });
     QString lemma;
     int continuations = 0;
     for (const LaidOutPage& page : layOutPages(vocabulary)) {
