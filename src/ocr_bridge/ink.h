@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+
+#include <vector>
+
+// Tesseract reads print, not pictures: given a film's frame as it is, it gets a third of a subtitle
+// right. These lift the text off a luma bitmap and put it on a white page.
+namespace vl {
+
+struct InkPage {
+    QImage pixels;  // Format_Grayscale8
+    int top = 0;    // the row of the bitmap at which the page starts; may be negative
+    bool isOneLine = false;
+};
+
+// From the top down. Lines get a page each where they can be told apart, for Tesseract is apt to
+// cut a short line of ideographs into several.
+using InkPages = std::vector<InkPage>;
+
+// Bright shapes with a dark outline all round.
+InkPages outlinedInk(const QImage& luma);
+
+// Shapes that are nearly white, for subtitles without an outline.
+InkPages whiteInk(const QImage& luma);
+
+// Everything that stands out from a plain background.
+InkPage plainInk(const QImage& luma);
+
+}  // namespace vl

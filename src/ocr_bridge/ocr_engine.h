@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ocr_bridge/ink.h"
+
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+namespace tesseract {
+class TessBaseAPI;
+}
+
+namespace vl {
+
+struct OcrPack;
+
+// The tags of the languages whose data is there now.
+QStringList listOcrLanguages();
+
+struct RecognizedLine {
+    int top = 0;  // in the bitmap from which the page was made
+    int height = 0;
+    QString text;
+    float confidence = 0;  // of 100
+    std::vector<int> wordHeights;
+};
+
+// Tesseract with one language loaded, for the thread that made it. Failures throw a BridgeError.
+class OcrEngine {
+public:
+    explicit OcrEngine(const OcrPack& pack);
+    ~OcrEngine();
+
+    std::vector<RecognizedLine> recognizeLines(const InkPage& page);
+
+private:
+    std::unique_ptr<tesseract::TessBaseAPI> tesseract_;
+};
+
+// One thread's engines, which are kept because each takes a fifth of a second to start.
+class OcrEngines {
+public:
+    // For an empty `language`, that of the user's first language that is installed.
+    OcrEngine& engineFor(const QString& language);
+
+private:
+    std::map<const OcrPack*, OcrEngine> started_;
+};
+
+}  // namespace vl

@@ -1,0 +1,93 @@
+#include "ocr_bridge/recognition.h"
+
+#include "ocr_bridge/band_bitmap.h"
+#include "vl_core/cjk.h"
+
+namespace vl {
+namespace {
+
+using Lines = std::vector<RecognizedLine>;
+
+constexpr QChar kFieldSeparator(0x1F);
+constexpr int kSmallWordHeight = 20;
+constexpr QSize kSmallBand(480, 60);
+constexpr int kRetryScale = 2;
+constexpr int kMaxImageDimension = 10'000;
+
+// Tesseract is less sure of ideographs that it reads rightly than of letters.
+struct LeastConfidence {
+    float letters;
+    float ideographs;
+};
+
+constexpr LeastConfidence kWhenOutlined{60, 40};
+constexpr LeastConfidence kWhenWhite{80, 80};
+
+// Scenery that passed for ink is read too, as a stray sign or without confidence.
+Lines credibleLines(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
+{
+    Lines lines;
+    for (const InkPage& page : pages)
+        std::ranges::move(engine.recognizeLines(page), std::back_inserter(lines));
+    std::erase_if(lines, [least](const RecognizedLine& line) {
+        const auto count = [&](auto is) { return std::ranges::count_if(line.text, is); };
+        const bool chinese = count([](QChar c) { return isIdeograph(c.unicode()); }) > 0;
+        return count([](QChar c) { return c.isLetter(); }) < 2
+               || line.confidence < (chinese ? least.ideographs : least.letters);
+    });
+    return lines;
+}
+
+Lines subtitleLines(const QImage& band, OcrEngine& engine)
+{
+    const QImage luma = lumaOf(band);
+    const Lines lines = credibleLines(outlinedInk(luma), engine, kWhenOutlined);
+    return lines.empty() ? credibleLines(whiteInk(luma), engine, kWhenWhite) : lines;
+}
+
+bool isSmall(const Lines& lines, QSize band)
+{
+    std::vector<int> heights;
+    for (const RecognizedLine& line : lines)
+        std::ranges::copy_if(line.wordHeights, std::back_inserter(heights), std::identity());
+    if (heights.empty())
+        return band.width() < kSmallBand.width() || band.height() < kSmallBand.height();
+    std::ranges::sort(heights);
+    return heights[heights.size() / 2] < kSmallWordHeight;
+}
+
+QString recognitionText(const Lines& lines, double bitmapHeight)
+{
+    const auto fraction = [=](int pixels) {
+        return QString::number(std::max(pixels, 0) / bitmapHeight, 'f', 4) + kFieldSeparator;
+    };
+    QStringList written;
+    for (RecognizedLine line : lines) {
+        const QString text = line.text.replace(kFieldSeparator, ' ').replace('|', 'I').simplified();
+        written.append(fraction(line.top) + fraction(line.height) + text);
+    }
+    return written.join('\n');
+}
+
+}  // namespace
+
+QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
+{
+    const Lines first = subtitleLines(band, engine);
+    const QSize doubled = band.size() * kRetryScale;
+    if (isSmall(first, band.size())
+        && std::max(doubled.width(), doubled.height()) <= kMaxImageDimension) {
+        const Lines second = subtitleLines(
+            band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
+        if (!second.empty())
+            return recognitionText(second, doubled.height());
+    }
+    return recognitionText(first, band.height());
+}
+
+QString recognizePlainBitmap(const QImage& bitmap, OcrEngine& engine)
+{
+    return recognitionText(engine.recognizeLines(plainInk(lumaOf(bitmap))), bitmap.height());
+}
+
+}  // namespace vl

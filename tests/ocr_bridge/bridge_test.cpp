@@ -1,0 +1,158 @@
+#include "ocr_bridge/vl_ocr_bridge.h"
+#include "support/test.h"
+#include "vl_media/image_bytes.h"
+#include "vl_platform/folders.h"
+
+#include <thread>
+
+namespace vl::test {
+namespace {
+
+const uint8_t* bytesOf(const QByteArray& bytes)
+{
+    return reinterpret_cast<const uint8_t*>(bytes.constData());
+}
+
+// The result, or the error after "!".
+QString take(char* result)
+{
+    const QString text = result ? QString(result) : QString("!") + vl_ocr_last_error();
+    vl_ocr_free(result);
+    return text;
+}
+
+QImage filled(QSize size, QColor color)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+struct Caption {
+    QString text;
+    int baseline = 660;
+    int size = 40;
+    QColor fill = Qt::white;
+    QColor outline = Qt::black;
+};
+
+QImage withCaption(QImage image, const Caption& caption)
+{
+    QFont font("Noto Sans CJK SC");
+    font.setPixelSize(caption.size);
+    QPainterPath path;
+    path.addText(60, caption.baseline, font, caption.text);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(path, QPen(caption.outline, caption.size / 8.0));
+    painter.fillPath(path, caption.fill);
+    return image;
+}
+
+QString readBand(const QImage& image, double bandTop, const char* language = "en")
+{
+    const QByteArray png = *encodeImage(image, "PNG");
+    return take(vl_ocr_recognize_band_png(bytesOf(png), int(png.size()), bandTop, language));
+}
+
+QString textOf(const QString& line)
+{
+    return line.section(QChar(0x1F), 2);
+}
+
+TEST(OcrBridge, ReadsTheBandAndSaysWhereEachLineIs)
+{
+    QImage frame = withCaption(filled({1280, 720}, Qt::white), {"Above the band", 100});
+    frame = withCaption(withCaption(frame, {"Hello there, Harold", 610}), {"Good night"});
+    const QStringList lines = readBand(frame, 0.7).split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_THAT(lines[0].toStdString(),
+                testing::MatchesRegex("0\\.3[0-9]{3}\x1f"
+                                      "0\\.1[0-9]{3}\x1fHello there, Harold"));
+    EXPECT_EQ(textOf(lines[1]), "Good night");
+    EXPECT_EQ(readBand(frame, 0).count('\n'), 2);
+    EXPECT_EQ(readBand(frame, 1.5), "");
+    EXPECT_STREQ(vl_ocr_last_error(), "");
+}
+
+TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    for (const Caption& caption : std::vector<Caption>{
+             {.text = "Yellow with an outline", .fill = Qt::yellow},
+             {.text = "White without one", .outline = Qt::transparent},
+             {.text = "Small print needs another look", .size = 20},
+         })
+        EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), caption.text);
+    EXPECT_EQ(textOf(readBand(withCaption(scene, {"我们明天见"}), 0.7, "ZH-hans")).remove(' '),
+              "我们明天见");
+}
+
+TEST(OcrBridge, ReadsBitmapsOnEitherBackground)
+{
+    for (const auto& [paper, ink] : {std::pair(Qt::black, Qt::white), {Qt::white, Qt::black}}) {
+        const QImage rgba =
+            withCaption(filled({500, 70}, paper), {"Plain text", 50, 40, ink, Qt::transparent})
+                .convertToFormat(QImage::Format_RGBA8888);
+        EXPECT_EQ(textOf(take(vl_ocr_recognize_rgba(rgba.constBits(), 500, 70, nullptr))),
+                  "Plain text");
+    }
+}
+
+TEST(OcrBridge, EachThreadHasItsOwnLastError)
+{
+    const uint8_t junk[4] = {};
+    EXPECT_EQ(take(vl_ocr_recognize_png(junk, 0, "en")), "!HRESULT 0x80070057 empty PNG payload");
+    EXPECT_EQ(take(vl_ocr_recognize_rgba(junk, 0, 1, "en")),
+              "!HRESULT 0x80070057 invalid RGBA bitmap");
+    EXPECT_EQ(take(vl_ocr_recognize_rgba(junk, 1, 1, "eng")),
+              "!HRESULT 0x80004001 requested OCR language pack is not installed");
+    uint64_t hash = 0;
+    EXPECT_EQ(vl_ocr_hash_band_png(junk, 4, 0, &hash), 2);
+    EXPECT_STREQ(vl_ocr_last_error(), "the image cannot be decoded");
+    EXPECT_EQ(vl_ocr_hash_band_png(junk, 4, 0, nullptr), 1);
+    std::jthread([] { EXPECT_STREQ(vl_ocr_last_error(), ""); }).join();
+    EXPECT_STREQ(vl_ocr_last_error(), "outHash is null");
+}
+
+TEST(OcrBridge, ListsTheLanguagesThatAreThereNow)
+{
+    const TempFolder data;
+    qputenv("TESSDATA_PREFIX", data.path().toUtf8());
+    EXPECT_EQ(take(vl_ocr_languages()), "");
+    EXPECT_EQ(readBand(filled({9, 9}, Qt::black), 0, ""),
+              "!HRESULT 0x80004001 no OCR language pack available");
+    data.write("fra.traineddata", "");
+    data.write("chi_sim.traineddata", "");
+    EXPECT_EQ(take(vl_ocr_languages()), "zh-Hans-CN\nfr-FR");
+    qunsetenv("TESSDATA_PREFIX");
+}
+
+TEST(OcrBridge, HashesWhereTheBrightPixelsAre)
+{
+    constexpr uint64_t kFirstColumn = 0x0101010101010101;
+    const auto hashOf = [](QSize size, int level, double bandTop = 0) {
+        const QByteArray png = *encodeImage(filled(size, {level, level, level}), "PNG");
+        uint64_t hash = 1;
+        EXPECT_EQ(vl_ocr_hash_band_png(bytesOf(png), int(png.size()), bandTop, &hash), 0);
+        return hash;
+    };
+    EXPECT_EQ(hashOf({10, 8}, 172), kFirstColumn);
+    EXPECT_EQ(hashOf({10, 8}, 171), 0U);
+    EXPECT_EQ(hashOf({18, 8}, 255), 0U);
+    EXPECT_EQ(hashOf({10, 25}, 255, 0.7), 0U);  // seven rows are left
+}
+
+TEST(OcrBridge, ExportsOnlyItsSevenFunctions)
+{
+    const QString symbols = runTool("nm", {"--dynamic", "--defined-only", "--just-symbols",
+                                           bundledLibraryPath("vl_ocr_bridge")});
+    EXPECT_THAT(symbols.split('\n', Qt::SkipEmptyParts),
+                testing::UnorderedElementsAre("vl_ocr_languages", "vl_ocr_recognize_png",
+                                              "vl_ocr_recognize_band_png", "vl_ocr_recognize_rgba",
+                                              "vl_ocr_hash_band_png", "vl_ocr_last_error",
+                                              "vl_ocr_free"));
+}
+
+}  // namespace
+}  // namespace vl::test
