@@ -33,6 +33,23 @@ QString makeVideo(const TempFolder& folder, const QString& name, const VideoSpec
     return folder.path(name);
 }
 
+QString makeSubtitledVideo(const TempFolder& folder, const QString& name, const QStringList& lines)
+{
+    constexpr int kSecondsEach = 6;
+    const auto stamp = [](int line) {
+        return QTime(0, 0).addSecs(line * kSecondsEach).toString("hh:mm:ss,zzz");
+    };
+    QString srt;
+    for (int i = 0; i < lines.size(); ++i)
+        srt += QString("%1\n%2 --> %3\n%4\n\n").arg(i + 1).arg(stamp(i), stamp(i + 1), lines[i]);
+    const QString burn = "subtitles=" + folder.write("burnt-in.srt", srt.toUtf8())
+                         + ":force_style='FontName=Noto Sans CJK SC,FontSize=26,MarginV=14'";
+    return makeVideo(folder, name,
+                     {.seconds = int(lines.size()) * kSecondsEach,
+                      .size = {640, 360},
+                      .outputOptions = {"-vf", burn}});
+}
+
 int secondShownBy(const QImage& picture)
 {
     if (picture.isNull())

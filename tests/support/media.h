@@ -24,6 +24,16 @@ struct VideoSpec {
 // `secondShownBy`. Answers its path.
 QString makeVideo(const TempFolder& folder, const QString& name, const VideoSpec& spec = {});
 
+// Enough for a minute.
+inline const QStringList kDialogue{"Where were you last night?",   "I was working late.",
+                                   "Nobody believes that story.",  "Give me five more minutes.",
+                                   "What did the doctor say?",     "Put the keys on the table.",
+                                   "Could you speak more slowly?", "They found the car.",
+                                   "Keep your voice down.",        "Wait for me outside."};
+
+// A video of 640 × 360 in which each of `lines` is burnt into the picture for six seconds.
+QString makeSubtitledVideo(const TempFolder& folder, const QString& name, const QStringList& lines);
+
 // The second of a `makeVideo` that a picture shows at its centre; -1 for no picture.
 int secondShownBy(const QImage& picture);
 int secondShownBy(const QByteArray& encodedPicture);

@@ -1,3 +1,5 @@
+#include "support/pgs.h"
+
 #include "support/test.h"
 #include "vl_core/bytes.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
@@ -6,76 +8,6 @@ namespace vl::test {
 namespace {
 
 using testing::ElementsAre;
-
-QByteArray words(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (const int value : values)
-        appendBigEndian<std::uint16_t>(bytes, value);
-    return bytes;
-}
-
-// A display set as it stands in a .sup file.
-class DisplaySet {
-public:
-    struct Place {
-        int x = 0;
-        int y = 0;
-        bool cropped = false;
-    };
-
-    // Shows object 0 at each of `places`.
-    DisplaySet(Duration time, const std::vector<Place>& places, QSize screen = {1280, 720})
-        : time_(time)
-    {
-        QByteArray data = words({screen.width(), screen.height(), 0x1000})
-                          + QByteArray::fromHex(places.empty() ? "00000000" : "00800000")
-                          + static_cast<char>(places.size());
-        for (const auto& [x, y, cropped] : places)
-            data += words({0, cropped ? 0x80 : 0, x, y}) + QByteArray(cropped ? 8 : 0, 1);
-        add(0x16, data);
-    }
-
-    // Entries of index, Y, Cr, Cb and alpha.
-    DisplaySet& palette(const char* hex)
-    {
-        return add(0x14, words({0}) + QByteArray::fromHex(hex));
-    }
-
-    // Pixels take the colours 1 to `colours` in turn.
-    DisplaySet& object(QSize size, int colours = 1)
-    {
-        QByteArray data = words({size.width(), size.height()});
-        for (int y = 0; y < size.height(); ++y) {
-            data += QByteArray::fromHex("0081 01");
-            for (int x = 1; x < size.width(); ++x)
-                data += static_cast<char>((x + y) % colours + 1);
-            data += words({0});
-        }
-        data.prepend(words({int(data.size() >> 16), int(data.size() & 0xFFFF)}).mid(1));
-        constexpr qsizetype kFragment = 60'000;
-        for (qsizetype at = 0; at < data.size(); at += kFragment) {
-            const int flags = (at == 0 ? 0x80 : 0) | (at + kFragment >= data.size() ? 0x40 : 0);
-            add(0x15, words({0, flags}) + data.mid(at, kFragment));
-        }
-        return *this;
-    }
-
-    QByteArray bytes() { return add(0x80, {}).bytes_; }
-    void feed(PgsDecoder& decoder) { decoder.addBlock(time_, bytes()); }
-
-private:
-    DisplaySet& add(int type, const QByteArray& data)
-    {
-        bytes_ += "PG";
-        appendBigEndian<std::uint32_t>(bytes_, wholeMilliseconds(time_) * 90);
-        bytes_ += words({0, 0}) + static_cast<char>(type) + words({int(data.size())}) + data;
-        return *this;
-    }
-
-    Duration time_;
-    QByteArray bytes_;
-};
 
 constexpr auto kWhite = "01 EB8080FF";
 

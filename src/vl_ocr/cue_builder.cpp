@@ -1,0 +1,112 @@
+#include "vl_ocr/cue_builder.h"
+
+#include "vl_core/edit_distance.h"
+
+namespace vl {
+namespace {
+
+constexpr double kLargestDifference = 0.3;
+constexpr Duration kLargestGap = 100ms;
+
+struct Run {
+    Duration start;
+    Duration end;
+    QStringList texts;
+};
+
+int distance(const QString& a, const QString& b)
+{
+    return a == b ? 0 : editDistances(a, b).back().back();
+}
+
+QString lettersOf(QString text)
+{
+    return text.removeIf([](QChar c) { return !c.isLetterOrNumber(); }).toLower();
+}
+
+// The reading that is closest to all the others.
+QString consensusOf(const QStringList& texts)
+{
+    std::map<QString, int> votes;
+    for (const QString& text : texts)
+        ++votes[text];
+    const auto dissent = [&](const auto& candidate) {
+        int sum = 0;
+        for (const auto& [text, count] : votes)
+            sum += count * distance(candidate.first, text);
+        return sum;
+    };
+    return std::ranges::min_element(votes, {}, dissent)->first;
+}
+
+// Whether `part` is a single reading that missed a line of its neighbour `whole`.
+bool isPartialReading(const Run& part, const Run& whole)
+{
+    const bool adjacent =
+        std::max(part.start, whole.start) - std::min(part.end, whole.end) <= kLargestGap;
+    return adjacent && part.texts.size() == 1
+           && consensusOf(whole.texts).split('\n').contains(part.texts.first());
+}
+
+void absorbPartialReadings(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (Run& run : runs) {
+        if (!kept.empty() && isPartialReading(run, kept.back())) {
+            kept.back().end = run.end;
+        } else if (!kept.empty() && isPartialReading(kept.back(), run)) {
+            run.start = kept.back().start;
+            kept.back() = std::move(run);
+        } else {
+            kept.push_back(std::move(run));
+        }
+    }
+    runs = std::move(kept);
+}
+
+}  // namespace
+
+bool isSameSubtitle(const QString& a, const QString& b)
+{
+    const QString first = lettersOf(a);
+    const QString second = lettersOf(b);
+    return distance(first, second)
+           <= kLargestDifference * double(std::max(first.size(), second.size()));
+}
+
+std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
+{
+    std::vector<Run> runs;
+    for (const auto& [start, end, text] : readings) {
+        if (text.isEmpty())
+            continue;
+        if (runs.empty() || start - runs.back().end > kLargestGap
+            || !isSameSubtitle(runs.back().texts.last(), text))
+            runs.push_back({.start = start});
+        runs.back().end = end;
+        runs.back().texts.append(text);
+    }
+
+    absorbPartialReadings(runs);
+
+    std::vector<OcrReading> merged;
+    for (const auto& [start, end, texts] : runs)
+        merged.push_back({start, end, consensusOf(texts)});
+    return merged;
+}
+
+std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
+{
+    std::vector<Cue> cues;
+    for (const auto& [start, end, text] : readings) {
+        if (!text.isEmpty())
+            cues.push_back({.index = int(cues.size()),
+                            .start = start,
+                            .end = end,
+                            .rawText = text,
+                            .plainText = text});
+    }
+    return cues;
+}
+
+}  // namespace vl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "vl_core/entities/cue.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace vl {
+
+// What was read in the picture for a stretch of time; the text may be empty.
+struct OcrReading {
+    Duration start{};
+    Duration end{};
+    QString text;
+};
+
+// Whether the texts differ by no more than two readings of one subtitle do.
+bool isSameSubtitle(const QString& a, const QString& b);
+
+// One reading for each run of samples that follow on each other and show the same subtitle, with
+// the text on which they agree best.
+std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings);
+
+// A cue for each reading that has a text, with an index but no id.
+std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings);
+
+}  // namespace vl

@@ -1,0 +1,129 @@
+#include "vl_ocr/cue_recognition.h"
+
+#include "vl_async/waiting.h"
+#include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_ocr/band_sampler.h"
+#include "vl_ocr/cue_builder.h"
+#include "vl_ocr/subtitle_reading.h"
+#include "vl_subtitle_core/pgs_subtitle.h"
+
+#include <atomic>
+
+namespace vl {
+namespace {
+
+// ffmpeg decodes one batch while the one before is read, which bounds the memory.
+constexpr int kSamplesPerBatch = 30;
+constexpr Duration kBatchLength = kSamplesPerBatch * kSampleInterval;
+constexpr Duration kProgressInterval = 200ms;
+
+// Reads one sample after another, and spares the engine those in which nothing has changed.
+class SampleReader {
+public:
+    explicit SampleReader(QStringList languages) : languages_(std::move(languages)) {}
+
+    Result<QString> read(const OcrBridgeClient& bridge, const BandSample& sample)
+    {
+        const auto hash = bridge.hashBand(sample.image, 0);
+        if (!hash)
+            return Err(hash.error());
+        // The hash alone is too coarse: centred lines of about one length often share it.
+        if (*hash != hash_ || !looksUnchanged(sample_, sample)) {
+            text_ = readBand(bridge, sample.image, 0, languages_);
+            hash_ = *hash;
+            sample_ = sample;
+        }
+        return text_;
+    }
+
+private:
+    QStringList languages_;
+    std::optional<std::uint64_t> hash_;
+    BandSample sample_;
+    Result<QString> text_;
+};
+
+struct BitmapWalk {
+    QString path;
+    Duration duration;
+    QStringList languages;
+    EmbeddedSubtitleInfo track;
+    std::optional<int> limit;
+    CancelCheck cancelled;
+    std::shared_ptr<std::atomic<Duration>> position = std::make_shared<std::atomic<Duration>>();
+
+    Result<std::vector<Cue>> operator()(const OcrBridgeClient& bridge) const
+    {
+        std::vector<OcrReading> readings;
+        std::optional<Failure> failure;
+        const auto hasEnough = [&] { return limit && std::ssize(readings) >= *limit; };
+        const auto isOver = [&] { return failure || hasEnough() || cancelled(); };
+        const auto read = [&](const PgsBitmapFrame& frame) {
+            if (isOver())
+                return;
+            const auto text = readBitmap(bridge, frame, languages);
+            failure = failureOrNull(text);
+
+            readings.push_back({frame.start, frame.end, text.value_or(QString())});
+            *position = frame.end;
+        };
+        MediaFileByteSource source(path);
+        const auto walked = PgsSubtitleExtractor::walk(source, isOver, duration, read, track);
+        if (failure)
+            return Err(*failure);
+        if (!walked && !hasEnough())
+            return Err(walked.error());
+        return cuesOf(readings);
+    }
+};
+
+}  // namespace
+
+Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionRequest request)
+{
+    const std::optional<QString> ffmpeg = co_await FfmpegLocator().locate();
+    if (!ffmpeg)
+        co_return Err(OcrFailure("没有找到 ffmpeg，无法从画面抽帧"));
+
+    Scope decoding;
+    const auto decode = [&](Duration from) {
+        return decoding.start(sampleBands(*ffmpeg, request.path, from, kSamplesPerBatch));
+    };
+    const auto reader = std::make_shared<SampleReader>(request.languages);
+    std::vector<OcrReading> readings;
+    auto batch = decode(0s);
+    for (Duration from = 0s; from < request.duration; from += kBatchLength) {
+        const auto samples = co_await batch;
+        if (!samples)
+            co_return Err(samples.error());
+        if (from + kBatchLength < request.duration)
+            batch = decode(from + kBatchLength);
+        for (const BandSample& sample : *samples) {
+            const auto text = co_await worker->run(
+                [reader, sample](const auto& bridge) { return reader->read(bridge, sample); });
+            if (!text)
+                co_return Err(text.error());
+            const Duration end = sample.start + kSampleInterval;
+            readings.push_back({sample.start, end, *text});
+            request.onPosition(end);
+        }
+    }
+    co_return co_await runOnWorker(
+        [readings = std::move(readings)] { return cuesOf(mergeReadings(readings)); });
+}
+
+Task<Result<std::vector<Cue>>> recognizeBitmaps(OcrWorker* worker, RecognitionRequest request,
+                                                EmbeddedSubtitleInfo track,
+                                                std::optional<int> limit)
+{
+    const BitmapWalk walk{request.path, request.duration,     request.languages, track,
+                          limit,        worker->cancelCheck()};
+    const auto walking = worker->run(walk);
+    while (!co_await waitAtMost(walking, kProgressInterval)) {
+        if (request.onPosition)
+            request.onPosition(*walk.position);
+    }
+    co_return co_await walking;
+}
+
+}  // namespace vl

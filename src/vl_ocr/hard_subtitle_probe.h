@@ -1,0 +1,38 @@
+#pragma once
+
+#include "vl_core/time.h"
+#include "vl_ocr/ocr_worker.h"
+
+// Telling from a few frames whether a video has subtitles burnt in.
+namespace vl {
+
+struct HardSubtitleProbeResult {
+    bool hasHardSubtitles = false;
+};
+
+// `texts` has one text for each frame, empty ones too. Subtitles are there often and keep changing,
+// which a logo does not. Absent for too few frames.
+std::optional<HardSubtitleProbeResult> judgeHardSubtitleTexts(const QStringList& texts);
+
+// A dozen times spread over the video, without its titles; none for an unknown duration.
+std::vector<Duration> hardSubtitleProbeTimestamps(Duration duration);
+
+// The middle time, then by turns the next after and the next before. A short list stays as it is.
+std::vector<Duration> middleOutOrder(const std::vector<Duration>& times);
+
+// Reads the subtitle band of single frames, one at a time in the order asked.
+class HardSubtitleFrameReader {
+public:
+    // `languages` are system tags.
+    HardSubtitleFrameReader(std::unique_ptr<OcrWorker> worker, QStringList languages)
+        : worker_(std::move(worker)), languages_(std::move(languages))
+    {}
+
+    Future<Result<QString>> read(QByteArray png);
+
+private:
+    std::unique_ptr<OcrWorker> worker_;
+    QStringList languages_;
+};
+
+}  // namespace vl

@@ -1,0 +1,185 @@
+#include "vl_ocr/ocr_subtitle_service.h"
+
+#include "vl_async/scope.h"
+#include "vl_media/ffmpeg/hard_subtitle_frame_grabber.h"
+#include "vl_media/language_codes.h"
+#include "vl_ocr/cue_recognition.h"
+#include "vl_ocr/subtitle_reading.h"
+#include "vl_platform/folders.h"
+#include "vl_platform/ocr_packs.h"
+
+namespace vl {
+namespace {
+
+const QStringList kLikelyLanguages{"en", "zh"};
+constexpr int kProbePictures = 12;
+
+Future<Result<OcrLanguagePlan>> planOn(OcrWorker& worker, const QStringList& tags)
+{
+    return worker.run([tags](const OcrBridgeClient& bridge) {
+        return bridge.languages().map(std::bind_front(OcrLanguagePlan::of, tags));
+    });
+}
+
+Failure noLanguagePack()
+{
+    return OcrFailure("系统里没有可用的 OCR 语言包");
+}
+
+QStringList likelyLanguagesOf(const QStringList& texts)
+{
+    const QStringList shown = languagesShownBy(texts);
+    return shown.isEmpty() ? kLikelyLanguages : shown;
+}
+
+// Containers have one code for both Chinese scripts and leave the rest to the track's name.
+bool isTraditionalChinese(const EmbeddedSubtitleInfo& track)
+{
+    static const QRegularExpression marks(R"(繁|traditional|\b(cht|hant|tw|hk)\b)",
+                                          QRegularExpression::CaseInsensitiveOption);
+    return (track.language.value_or("") + ' ' + track.name.value_or("")).contains(marks);
+}
+
+QString missingPacksText(const OcrLanguagePlan& plan)
+{
+    QStringList tags;
+    for (const OcrLanguageRequirement& requirement : plan.missing())
+        tags.append(requirement.systemTag);
+    return "缺少 " + tags.join("、") + " 的 OCR 语言包";
+}
+
+}  // namespace
+
+std::optional<double> OcrJobProgress::fraction() const
+{
+    if (duration <= 0s)
+        return std::nullopt;
+    return std::clamp(toSeconds(position) / toSeconds(duration), 0.0, 1.0);
+}
+
+OcrSubtitleService::OcrSubtitleService() : bridgePath_(bundledLibraryPath("vl_ocr_bridge")) {}
+
+Task<OcrLanguagePlan> OcrSubtitleService::checkOcrLanguages(QStringList tags) const
+{
+    OcrWorker worker(bridgePath_);
+    co_return (co_await planOn(worker, tags)).value_or(OcrLanguagePlan());
+}
+
+Task<OcrLanguagePlan> OcrSubtitleService::resolveHardSubtitleLanguage(OcrMedia media) const
+{
+    co_return co_await checkOcrLanguages(likelyLanguagesOf(co_await readProbeFrames(media)));
+}
+
+Task<OcrLanguagePlan> OcrSubtitleService::resolvePgsLanguage(OcrMedia media,
+                                                             EmbeddedSubtitleInfo track) const
+{
+    // A Chinese track often has an English line too, so only other languages are taken on trust.
+    const QString declared = cueLanguageKey(track.language);
+    if (declared != "zh" && ocrPackFor(declared))
+        co_return co_await checkOcrLanguages({declared});
+
+    const QString chinese = isTraditionalChinese(track) ? "zh-Hant" : "zh";
+    const OcrLanguagePlan both = co_await checkOcrLanguages({"en", chinese});
+    if (both.needsInstall())
+        co_return both;
+    OcrWorker worker(bridgePath_);
+    const auto cues = co_await recognizeBitmaps(
+        &worker, {media.path, media.duration, both.usableSystemTags(), {}}, track, kProbePictures);
+    QStringList texts;
+    for (const Cue& cue : cues.value_or(std::vector<Cue>()))
+        texts.append(cue.plainText);
+    co_return co_await checkOcrLanguages(likelyLanguagesOf(texts).replaceInStrings("zh", chinese));
+}
+
+Task<Result<RecognizedSubtitle>> OcrSubtitleService::recognizeHardSubtitle(OcrJob job) const
+{
+    return recognize(std::move(job), std::nullopt);
+}
+
+Task<Result<RecognizedSubtitle>>
+OcrSubtitleService::recognizePgsTrack(OcrJob job, EmbeddedSubtitleInfo track) const
+{
+    return recognize(std::move(job), std::move(track));
+}
+
+Task<Result<RecognizedSubtitle>>
+OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> track) const
+{
+    if (job.languages.isEmpty()) {
+        job.languages = (co_await (track ? resolvePgsLanguage(job.media, *track)
+                                         : resolveHardSubtitleLanguage(job.media)))
+                            .languages();
+    }
+    OcrWorker worker(bridgePath_);
+    const auto plan = co_await planOn(worker, job.languages);
+    if (!plan)
+        co_return Err(plan.error());
+    if (!plan->engineLanguage)
+        co_return Err(noLanguagePack());
+    if (plan->needsInstall() && !job.allowLanguageFallback)
+        co_return Err(OcrFailure(missingPacksText(*plan)));
+
+    const RecognitionRequest request{
+        .path = job.media.path,
+        .duration = job.media.duration,
+        .languages = plan->usableSystemTags(),
+        .onPosition =
+            [&](Duration position) {
+                if (job.onProgress)
+                    job.onProgress({OcrJobStage::Recognizing, position, job.media.duration});
+            },
+    };
+    auto cues = co_await (track ? recognizeBitmaps(&worker, request, *track)
+                                : recognizeFrames(&worker, request));
+    if (!cues)
+        co_return Err(cues.error());
+    if (cues->empty())
+        co_return Err(OcrFailure(track ? "这条字幕轨里没有识别出文字" : "画面底部没有识别出字幕"));
+
+    RecognizedSubtitle subtitle{.cues = std::move(*cues), .language = job.languages.value(0)};
+    if (plan->needsInstall())
+        subtitle.note = missingPacksText(*plan) + "，已改用 " + *plan->engineLanguage + " 模型";
+    co_return subtitle;
+}
+
+Task<Result<HardSubtitleProbeResult>>
+OcrSubtitleService::probeHardSubtitlePresence(OcrMedia media) const
+{
+    if (const auto verdict = judgeHardSubtitleTexts(co_await readProbeFrames(media)))
+        co_return *verdict;
+    co_return Err(OcrFailure("无法读取视频画面"));
+}
+
+Task<Result<HardSubtitleFrameReader>> OcrSubtitleService::openHardSubtitleFrameReader() const
+{
+    auto worker = std::make_unique<OcrWorker>(bridgePath_);
+    const auto plan = co_await planOn(*worker, kLikelyLanguages);
+    if (!plan)
+        co_return Err(plan.error());
+    if (!plan->engineLanguage)
+        co_return Err(noLanguagePack());
+    co_return HardSubtitleFrameReader(std::move(worker), plan->usableSystemTags());
+}
+
+// One text for each frame that could be read.
+Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media) const
+{
+    const auto grabber = co_await HardSubtitleFrameGrabber::create();
+    auto reader = co_await openHardSubtitleFrameReader();
+    if (!grabber || !reader)
+        co_return {};
+
+    std::vector<Future<Result<QString>>> readings;
+    for (const Duration time : hardSubtitleProbeTimestamps(media.duration)) {
+        if (const auto png = co_await grabber->grab(media.path, time))
+            readings.push_back(reader->read(*png));
+    }
+    QStringList texts;
+    for (const auto& reading : readings) {
+        if (const auto text = co_await reading)
+            texts.append(*text);
+    }
+    co_return texts;
+}
+
+}  // namespace vl

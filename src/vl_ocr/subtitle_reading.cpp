@@ -1,0 +1,100 @@
+#include "vl_ocr/subtitle_reading.h"
+
+#include "vl_core/cjk.h"
+
+namespace vl {
+namespace {
+
+// An ideograph says as much as several letters, and a Chinese line may hold a Latin name.
+bool isChineseLine(const QString& text)
+{
+    const auto letters = std::ranges::count_if(text, [](QChar c) { return c.isLetter(); });
+    return letters > 0 && 3 * ideographCount(text) >= letters;
+}
+
+QString tidy(QString text)
+{
+    static const QRegularExpression gapInChinese(
+        R"((?<=[\p{Han}，。！？、：；]) +(?=[\p{Han},.!?，。！？、：；]))");
+    static const std::array<std::pair<QRegularExpression, QString>, 3> kFullWidth{{
+        {QRegularExpression(R"((?<=\p{Han}), *)"), "，"},
+        {QRegularExpression(R"((?<=\p{Han})\? *)"), "？"},
+        {QRegularExpression(R"((?<=\p{Han})! *)"), "！"},
+    }};
+    text.remove(gapInChinese);
+    for (const auto& [narrow, wide] : kFullWidth)
+        text.replace(narrow, wide);
+    return text;
+}
+
+bool overlap(const OcrLine& a, const OcrLine& b)
+{
+    const double shared = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return 2 * shared > std::min(a.height, b.height);
+}
+
+template <class Recognize>
+Result<QString> readIn(const QStringList& languages, Recognize recognize)
+{
+    // Any engine makes letters of ideographs, but none makes ideographs of letters. And the Chinese
+    // ones read letters, if less well than the others.
+    OcrLines chinese;
+    OcrLines others;
+    OcrLines lettersByChinese;
+    for (const QString& language : languages) {
+        const Result<OcrLines> lines = recognize(language);
+        if (!lines)
+            return Err(lines.error());
+        for (const OcrLine& line : *lines) {
+            OcrLines& kind = isChineseLine(line.text)    ? chinese
+                             : language.startsWith("zh") ? lettersByChinese
+                                                         : others;
+            kind.push_back(line);
+        }
+    }
+
+    OcrLines chosen;
+    for (const OcrLines& kind : {chinese, others, lettersByChinese}) {
+        for (const OcrLine& line : kind) {
+            if (std::ranges::none_of(chosen, std::bind_front(overlap, line)))
+                chosen.push_back(line);
+        }
+    }
+    std::ranges::sort(chosen, {}, &OcrLine::top);
+    QStringList texts;
+    for (const OcrLine& line : chosen)
+        texts.append(tidy(line.text));
+    return texts.join('\n');
+}
+
+}  // namespace
+
+Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
+                         const QStringList& languages)
+{
+    return readIn(languages,
+                  [&](const QString& tag) { return bridge.recognizeBand(image, bandTop, tag); });
+}
+
+Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,
+                           const QStringList& languages)
+{
+    return readIn(languages, [&](const QString& tag) {
+        return bridge.recognizeRgba(frame.rgba, {frame.width, frame.height}, tag);
+    });
+}
+
+QStringList languagesShownBy(const QStringList& texts)
+{
+    constexpr int kStrayOneIn = 5;
+    const QStringList lines = texts.join('\n').split('\n', Qt::SkipEmptyParts);
+    const auto chinese = std::ranges::count_if(lines, isChineseLine);
+    QStringList languages;
+    if (kStrayOneIn * (lines.size() - chinese) > lines.size())
+        languages.append("en");
+    if (kStrayOneIn * chinese > lines.size())
+        languages.append("zh");
+    return languages;
+}
+
+}  // namespace vl

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "vl_ocr/ocr_bridge_client.h"
+#include "vl_subtitle_core/pgs/pgs_decoder.h"
+
+// The text of one picture: tidy lines from the top down, joined by line feeds. An engine knows one
+// language, so each of `languages` (system tags) reads, and a line goes to the one whose script it
+// has. These block.
+namespace vl {
+
+// Where burnt-in subtitles are looked for, as a fraction of the picture's height.
+constexpr double kSubtitleBandTop = 0.7;
+
+Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
+                         const QStringList& languages);
+
+Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,
+                           const QStringList& languages);
+
+// "en", "zh" or both, for the scripts of which `texts` have more than a stray line.
+QStringList languagesShownBy(const QStringList& texts);
+
+}  // namespace vl

@@ -1,0 +1,122 @@
+#include "support/media.h"
+#include "support/pgs.h"
+#include "support/test.h"
+#include "vl_ocr/cue_builder.h"
+#include "vl_ocr/ocr_subtitle_service.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+
+// "1200-3600 text"
+QStringList summaryOf(const std::vector<Cue>& cues)
+{
+    QStringList lines;
+    for (const Cue& cue : cues) {
+        lines << QString("%1-%2 %3")
+                     .arg(wholeMilliseconds(cue.start))
+                     .arg(wholeMilliseconds(cue.end))
+                     .arg(cue.plainText);
+    }
+    return lines;
+}
+
+TEST(CueBuilder, MergesNearlyEqualReadingsAndKeepsTheBestText)
+{
+    std::vector<OcrReading> readings;
+    for (const char* text : {"Put the keys dowm", "Put the keys down", "Pul the keys down.", "Yes",
+                             "", "Yes", "No", "Well\nNo"})
+        readings.push_back({std::ssize(readings) * 1s, std::ssize(readings) * 1s + 1s, text});
+    EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))),
+                ElementsAre("0-3000 Put the keys down", "3000-4000 Yes", "5000-6000 Yes",
+                            "6000-8000 Well\nNo"));
+}
+
+TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
+{
+    const auto judge = [](const QString& texts) {
+        return judgeHardSubtitleTexts(texts.split('|')).value().hasHardSubtitles;
+    };
+    EXPECT_FALSE(judgeHardSubtitleTexts({"one", "two"}));
+    EXPECT_TRUE(judge("one|two|||"));
+    EXPECT_FALSE(judge("one|two||||"));
+    EXPECT_FALSE(judge("Channel Nine|Channel Nine|Channel Nlne|Channe1 Nine"));
+
+    const auto times = middleOutOrder(hardSubtitleProbeTimestamps(600s));
+    ASSERT_EQ(times.size(), 12U);
+    EXPECT_THAT(std::span(times).first(3), ElementsAre(323s, 369s, 277s));
+    EXPECT_EQ(times.back(), 47s);
+}
+
+class OcrService : public testing::Test {
+protected:
+    TempFolder folder;
+    OcrSubtitleService service;
+};
+
+TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
+{
+    // The seventh line starts where the second batch of frames does.
+    const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", kDialogue.first(7)), 42s};
+    std::vector<double> progress;
+    const auto note = [&](const OcrJobProgress& now) { progress.push_back(*now.fraction()); };
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = film, .onProgress = note})));
+
+    QStringList expected;
+    for (int i = 0; i < 7; ++i)
+        expected << QString("%1-%2 %3").arg(i * 6000).arg(i * 6000 + 6000).arg(kDialogue[i]);
+    EXPECT_EQ(summaryOf(read.cues), expected);
+    EXPECT_EQ(read.language, "en");
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+    EXPECT_EQ(progress.back(), 1);
+}
+
+TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
+{
+    const QString text = "我们明天见\nSee you tomorrow.";
+    const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", {"{\\fs20}" + text}), 6s};
+    const QStringList languages = await(service.resolveHardSubtitleLanguage(film)).languages();
+    EXPECT_THAT(languages, ElementsAre("en", "zh"));
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = film, .languages = languages})));
+    EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
+}
+
+TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
+{
+    const QString video = makeVideo(folder, "plain.mkv", {.audio = {}});
+    const OcrMedia film{withPgsTrack(folder, video, {"Merci beaucoup", "Bonne nuit"}, "fre"), 6s};
+    const EmbeddedSubtitleInfo track{.codec = kPgsCodec, .number = 2, .language = "fre"};
+    qputenv("TESSDATA_PREFIX", folder.path().toUtf8());
+    QFile::link("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata",
+                folder.path("eng.traineddata"));
+
+    EXPECT_THAT(await(service.resolvePgsLanguage(film, track)).missing(),
+                ElementsAre(OcrLanguageRequirement{"fr", "fr-FR", false}));
+    EXPECT_THAT(await(service.recognizePgsTrack({.media = film}, track)),
+                FailsWith("缺少 fr-FR 的 OCR 语言包"));
+    const auto read = must(
+        await(service.recognizePgsTrack({.media = film, .allowLanguageFallback = true}, track)));
+    EXPECT_THAT(summaryOf(read.cues),
+                ElementsAre("1000-2500 Merci beaucoup", "3000-4500 Bonne nuit"));
+    EXPECT_EQ(read.note, "缺少 fr-FR 的 OCR 语言包，已改用 en-US 模型");
+    qunsetenv("TESSDATA_PREFIX");
+}
+
+TEST_F(OcrService, SaysWhyItFoundNothing)
+{
+    const OcrJob job{.media = {makeVideo(folder, "plain.mkv"), 6s}, .languages = {"en"}};
+    EXPECT_THAT(await(service.recognizeHardSubtitle(job)), FailsWith("画面底部没有识别出字幕"));
+    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {folder.path("gone.mkv"), 6s}})),
+                FailsWith("无法读取视频画面"));
+
+    const OcrSubtitleService withoutBridge(folder.path("libgone.so"));
+    EXPECT_FALSE(await(withoutBridge.checkOcrLanguages({"en"})).engineLanguage);
+    EXPECT_THAT(await(withoutBridge.recognizeHardSubtitle(job)),
+                FailsWith("OCR 组件缺失或无法加载，请重新安装应用"));
+}
+
+}  // namespace
+}  // namespace vl::test
