@@ -8,12 +8,14 @@
 #include "vantrel_player/library/media_library.h"
 #include "vantrel_player/session/engine_releases.h"
 #include "vantrel_player/vocab/vocabulary_cue_audio.h"
+#include "vl_async/waiting.h"
 #include "vl_async/worker.h"
 #include "vl_core/endpoints.h"
 #include "vl_dictionary/offline_dictionary.h"
 #include "vl_dictionary/public_translation_gateway.h"
 #include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
+#include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/app_installer.h"
 #include "vl_pronunciation/online_pronunciation_source.h"
 #include "vl_pronunciation/pronunciation_service.h"
@@ -58,6 +60,8 @@ Task<Result<std::unique_ptr<AppServices>>> AppServices::start(AppPathChooser pat
         co_return Err(opened.error());
     co_await attachInstallId(&services->storage->settings());
     co_await services->buildServices();
+    if (ReportClient::current())
+        services->background_.spawn(services->publishCapabilities());
     co_return services;
 }
 
@@ -79,6 +83,7 @@ Task<> AppServices::buildServices()
     runOnWorker([folder = paths.updatesDirectory()] { AppInstaller::prune(folder); });
     languages = std::make_unique<LanguagePreferences>(storage->settings());
     co_await languages->load();
+    const auto grabber = background_.start(HardSubtitleFrameGrabber::create());
     vocabulary = std::make_unique<VocabularyService>(storage->vocabulary());
     vocabularyCueAudio = std::make_unique<VocabularyCueAudio>(paths.vocabularyAudio(), *storage);
     pronunciation = co_await PronunciationService::create(
@@ -90,6 +95,8 @@ Task<> AppServices::buildServices()
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
     update = std::make_unique<UpdateService>(
         paths.updatesDirectory(), UpdateSource(endpoints::kUpdateManifest.address(), webClient));
+    ocr = std::make_unique<OcrSubtitleService>();
+    frameGrabber = co_await grabber;
     co_await dictionaries;
 }
 
@@ -107,6 +114,23 @@ Task<> AppServices::openDictionaries()
         .translationGateway = translationGatewayOver(webClient),
         .tokenizer = tokenizer,
     });
+}
+
+Task<> AppServices::publishCapabilities()
+{
+    Json capabilities{{"dictionary_en", englishDictionary != nullptr},
+                      {"dictionary_zh", chineseDictionary != nullptr},
+                      {"ffmpeg", frameGrabber ? "present" : "missing"}};
+    attachCapabilityContext(capabilities);
+
+    // Asking about OCR loads its libraries, which must not hold up the start.
+    constexpr Duration kQuietStart = 10s;
+    co_await sleep(kQuietStart);
+    const OcrLanguagePlan plan = co_await ocr->checkOcrLanguages({"en", "zh"});
+    capabilities["ocr_engine"] = plan.engineLanguage ? "ready" : "unavailable";
+    for (OcrLanguageRequirement language : plan.requirements)
+        capabilities["ocr_" + language.tag.replace('-', '_').toStdString()] = language.installed;
+    attachCapabilityContext(capabilities);
 }
 
 Task<> AppServices::dispose()

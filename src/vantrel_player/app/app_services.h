@@ -4,6 +4,7 @@
 #include "vl_async/scope.h"
 #include "vl_http/http_client.h"
 #include "vl_language/subtitle_tokenizer.h"
+#include "vl_media/ffmpeg/hard_subtitle_frame_grabber.h"
 #include "vl_platform/local_file_system_access.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ class DictionaryLookup;
 class EngineReleases;
 class LanguagePreferences;
 class MediaLibrary;
+class OcrSubtitleService;
 class OfflineDictionaryProvider;
 class PronunciationService;
 class SqliteLocalStorage;
@@ -51,6 +53,8 @@ public:
     std::unique_ptr<PronunciationService> pronunciation;
     std::unique_ptr<TorrentPlaybackService> torrents;
     std::unique_ptr<MediaLibrary> mediaLibrary;
+    std::unique_ptr<OcrSubtitleService> ocr;
+    std::optional<HardSubtitleFrameGrabber> frameGrabber;  // absent without ffmpeg
     std::unique_ptr<ThumbnailStripService> thumbnailStrips;
     std::unique_ptr<EngineReleases> engineReleases;
     std::unique_ptr<UpdateService> update;
@@ -61,6 +65,7 @@ private:
     Task<Result<>> openStorage();
     Task<> buildServices();
     Task<> openDictionaries();
+    Task<> publishCapabilities();
 
     Scope background_;
 };

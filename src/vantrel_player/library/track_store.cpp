@@ -5,6 +5,7 @@
 #include "vl_core/log.h"
 #include "vl_core/text.h"
 #include "vl_http/http_client.h"
+#include "vl_language/script_language.h"
 #include "vl_platform/local_file_system_access.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_subtitle_core/srt_serializer.h"
@@ -16,6 +17,14 @@ namespace {
 QString selectionKey(const QString& mediaId)
 {
     return "subtitle.selected.v1." + mediaId;
+}
+
+std::optional<QString> scriptLanguageOf(const std::vector<Cue>& cues)
+{
+    QString text;
+    for (const Cue& cue : cues)
+        text += cue.plainText + '\n';
+    return detectScriptLanguage(text);
 }
 
 Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
@@ -160,6 +169,50 @@ Task<Result<OpenedSubtitle>> TrackStore::storeText(TrackOrigin origin, SubtitleT
     if (report->skipped > 0)
         stored->notice = QString("有 %1 个坏块被跳过").arg(report->skipped);
     co_return stored;
+}
+
+Future<Result<OpenedSubtitle>> TrackStore::saveOcrSubtitle(const OpenedMedia& media,
+                                                           std::vector<Cue> cues,
+                                                           std::optional<int> containerTrackNumber,
+                                                           const QString& language)
+{
+    const TrackOrigin origin{.mediaId = media.ref.id,
+                             .trackId = ocrTrackId(media.ref.id, containerTrackNumber),
+                             .kind = SubtitleTrackKind::Ocr,
+                             .source = media.playableUri,
+                             .language = scriptLanguageOf(cues).value_or(language)};
+    return writes_.run(writeOcrCues(origin, std::move(cues)));
+}
+
+Task<Result<OpenedSubtitle>> TrackStore::writeOcrCues(TrackOrigin origin, std::vector<Cue> cues)
+{
+    for (Cue& cue : cues)
+        cue.id = cueIdFor(origin.trackId, cue.index);
+    auto stored = co_await writeCues(origin, std::move(cues));
+    if (stored)
+        stored->notice = "OCR 识别生成，可能存在错误";
+    co_return stored;
+}
+
+Future<> TrackStore::repairOcrTrackLanguages(QString mediaId)
+{
+    return writes_.run(writeOcrLanguages(std::move(mediaId)));
+}
+
+Task<> TrackStore::writeOcrLanguages(QString mediaId)
+{
+    for (const SubtitleTrack& track : co_await tracksOf(mediaId)) {
+        const auto stored =
+            track.kind == SubtitleTrackKind::Ocr ? co_await withCues(track) : std::nullopt;
+        const auto language = stored ? scriptLanguageOf(stored->cues) : std::nullopt;
+        if (!language || language == track.language)
+            continue;
+        // Read again, for its calibration may have been changed meanwhile.
+        if (auto repaired = co_await existingTrack(mediaId, track.id)) {
+            repaired->language = *language;
+            co_await storage_.subtitles().saveTrack(*repaired);
+        }
+    }
 }
 
 Task<Result<OpenedSubtitle>> TrackStore::attachSubtitle(QString mediaId, QString path)

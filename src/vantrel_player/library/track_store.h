@@ -58,6 +58,15 @@ public:
     Future<Result<OpenedSubtitle>> storeCues(TrackOrigin origin, std::vector<Cue> cues);
     Task<Result<OpenedSubtitle>> storeText(TrackOrigin origin, SubtitleText text);
 
+    // Recognised from a bitmap track of the container or, without one, from the picture. The
+    // script of the cues decides their language, if it can.
+    Future<Result<OpenedSubtitle>> saveOcrSubtitle(const OpenedMedia& media, std::vector<Cue> cues,
+                                                   std::optional<int> containerTrackNumber,
+                                                   const QString& language);
+
+    // Gives the medium's recognised tracks the language of their script.
+    Future<> repairOcrTrackLanguages(QString mediaId);
+
     // Into the sidecar slot.
     Task<Result<OpenedSubtitle>> attachSubtitle(QString mediaId, QString path);
     Task<Result<OpenedSubtitle>> attachOnlineSubtitle(QString mediaId, QString address,
@@ -82,6 +91,8 @@ public:
 private:
     Task<std::optional<OpenedSubtitle>> withCues(SubtitleTrack track);
     Task<Result<OpenedSubtitle>> writeCues(TrackOrigin origin, std::vector<Cue> cues);
+    Task<Result<OpenedSubtitle>> writeOcrCues(TrackOrigin origin, std::vector<Cue> cues);
+    Task<> writeOcrLanguages(QString mediaId);
     Task<Result<OpenedSubtitle>> writeEdit(TrackEdit edit);
     Task<Result<>> writeGroup(SubtitleTrack track, QStringList cueIds,
                               std::optional<QString> groupId);

@@ -25,7 +25,7 @@ PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
         .openSubtitles = [this] { openSubtitles(); },
         .toggleTranscript = [this] { area_->setTranscriptVisible(!area_->transcriptVisible()); },
     };
-    stage_ = new VideoStage(session, commands_, cueActions);
+    stage_ = new VideoStage(session, commands_, cueActions, ocrFlow_.packInstall());
     transcript_ = new TranscriptPanel(session, cueActions);
     area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), transcript_);
     setLayout(column(0, {buildTopBar(), expanded(area_)}));
@@ -57,6 +57,8 @@ void PlayerView::openSubtitles()
     const SubtitleDialog::Actions actions{
         .attachFile = [this] { return attachFlows_.attachSubtitle(); },
         .attachLink = [this] { return attachFlows_.attachOnlineSubtitle(); },
+        .runOcr = [this] { ocrFlow_.runOcr(); },
+        .startOcr = [this](const EmbeddedSubtitleInfo& track) { ocrFlow_.startOcr(track); },
     };
     (new SubtitleDialog(session_, actions))->open(this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vantrel_player/player/dialogs/subtitle_attach_flows.h"
+#include "vantrel_player/player/ocr/ocr_flow.h"
 #include "vantrel_player/player/player_commands.h"
 #include "vantrel_player/player/player_key_map.h"
 #include "vantrel_player/player/study/study_links.h"
@@ -35,6 +36,7 @@ private:
     PlayerKeyMap keys_{session_, commands_};
     StudyLinks study_{session_, commands_, this};
     SubtitleAttachFlows attachFlows_{session_, this};
+    OcrFlow ocrFlow_{session_, this};
     VideoStage* stage_;
     TranscriptPanel* transcript_;
     PlayerArea* area_;

@@ -61,9 +61,11 @@ PlayerSessionController::PlayerSessionController(AppServices& services,
       audioTracks_(core_, services.storage->settings()),
       audioDelay_(core_, services.storage->settings()),
       edits_(core_, timeline_, services.mediaLibrary->tracks().editMarks()),
-      subtitles_(core_, timeline_, loops_, edits_, *services.mediaLibrary),
+      subtitles_(core_, timeline_, loops_, edits_, *services.mediaLibrary, *services.ocr),
       editor_(core_, timeline_, loops_, edits_, services.mediaLibrary->tracks()),
       calibrator_(core_, timeline_, loops_, services.storage->subtitles()),
+      maskBoard_(core_, services.storage->settings()),
+      maskProbe_(core_, maskBoard_, *services.mediaLibrary, *services.ocr, services.frameGrabber),
       previews_(core_, seeks_, *services.mediaLibrary, *services.thumbnailStrips),
       vocabulary_(core_, timeline_, audioTracks_, seeks_, previews_, services)
 {
@@ -91,6 +93,7 @@ Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> initi
     co_await volumeRate_.load();
     co_await audioDelay_.load();
     co_await audioTracks_.load();
+    co_await maskBoard_.load();
     co_await edits_.refresh();
     const auto start = initialSeek ? initialSeek : co_await progress_.resumePosition();
     if (const auto started = co_await startPlayback(start); !started)
@@ -150,6 +153,7 @@ void PlayerSessionController::onState()
     audioTracks_.onState();
     if (state().duration > 0s && !std::exchange(durationSeen_, true))
         onFirstDuration();
+    maskProbe_.onState();
     previews_.onState();
     progress_.onState(previous.playing);
     announceTrouble(previous);

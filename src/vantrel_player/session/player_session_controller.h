@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vantrel_player/session/frame_previews.h"
+#include "vantrel_player/session/mask/mask_probe_runner.h"
 #include "vantrel_player/session/playback/loop_controller.h"
 #include "vantrel_player/session/playback/progress_keeper.h"
 #include "vantrel_player/session/playback/resume_landing.h"
@@ -48,6 +49,8 @@ public:
     SubtitleSwitcher& subtitles() { return subtitles_; }
     SubtitleEditor& editor() { return editor_; }
     SubtitleCalibrator& calibrator() { return calibrator_; }
+    OcrRunner& ocr() { return subtitles_.ocr(); }
+    MaskBoardState& maskBoard() { return maskBoard_; }
     FramePreviews& previews() { return previews_; }
     VocabularyCollector& vocabulary() { return vocabulary_; }
 
@@ -96,6 +99,8 @@ private:
     SubtitleSwitcher subtitles_;
     SubtitleEditor editor_;
     SubtitleCalibrator calibrator_;
+    MaskBoardState maskBoard_;
+    MaskProbeRunner maskProbe_;
     FramePreviews previews_;
     VocabularyCollector vocabulary_;
     bool desync_ = false;

@@ -64,6 +64,12 @@ QWidget* ControlBar::buildLeftGroup(const Actions& actions)
 
 QWidget* ControlBar::buildRightGroup(const Actions& actions)
 {
+    MaskBoardState& board = session_.maskBoard();
+    auto* mask = new BarAction(Icon::VisibilityOff, "遮挡", [&board] { board.toggleMaskBoard(); });
+    const auto showMask = [mask, &board] { mask->setActive(board.settings().enabled); };
+    showMask();
+    connect(&board, &MaskBoardState::changed, mask, showMask);
+
     panelAction_ =
         new BarAction(Icon::ViewSidebar, "面板", actions.toggleTranscript, "显示或隐藏字幕面板");
     panelToggle_ = widgetOf(row(2, {barDivider(), panelAction_}));
@@ -77,6 +83,7 @@ QWidget* ControlBar::buildRightGroup(const Actions& actions)
                              barDivider(),
                              new BarAction(Icon::RecordVoiceOver, "配音", actions.openAudio),
                              subtitles,
+                             mask,
                              panelToggle_,
                          }));
 }

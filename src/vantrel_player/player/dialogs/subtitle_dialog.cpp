@@ -2,6 +2,7 @@
 
 #include "vantrel_player/player/dialogs/calibration_tools.h"
 #include "vantrel_player/player/dialogs/subtitle_tab_strip.h"
+#include "vantrel_player/player/follow_session.h"
 #include "vantrel_player/session/player_session_controller.h"
 #include "vl_core/log.h"
 #include "vl_design/kit.h"
@@ -43,7 +44,10 @@ SubtitleDialog::SubtitleDialog(PlayerSessionController& session, Actions actions
     setBody("字幕", buildBody(), {textButton("完成", [this] { dismiss(); })});
     connect(&session.timeline(), &CueTimeline::cuesChanged, this, &SubtitleDialog::reload);
     showChoices();
-    reload();
+    followSession(
+        session, this,
+        [&] { return std::pair(session.ocr().ocrRunning(), session.ocr().canRunOcr()); },
+        [this](auto) { reload(); });
 }
 
 // The list takes the room that the window leaves, and alone scrolls while there is enough of it.
@@ -86,6 +90,8 @@ QWidget* SubtitleDialog::buildChoiceRow(const SubtitleChoice& choice)
                                   .label = choice.label,
                                   .detail = choice.detail};
     content.onTap = [this, choice] {
+        if (choice.bitmapTrack)
+            return scope_.spawn(recognize(choice));
         dismiss();
         if (!choice.isCurrent)
             session_.subtitles().selectSubtitleChoice(choice);
@@ -125,6 +131,8 @@ QString SubtitleDialog::emptyHint() const
 
 QLayout* SubtitleDialog::buildTabFooter()
 {
+    if (tab_ == SubtitleTab::Embedded)
+        return buildOcrFooter();
     if (tab_ != SubtitleTab::Sidecar)
         return nullptr;
     Button* file = outlinedButton(
@@ -132,6 +140,19 @@ QLayout* SubtitleDialog::buildTabFooter()
         Icon::InsertDriveFile);
     Button* link = outlinedButton("从链接加载字幕", [this] { actions_.attachLink(); }, Icon::Link);
     return column(10, {divider(), flow(8, 8, {file, link})});
+}
+
+QLayout* SubtitleDialog::buildOcrFooter()
+{
+    const auto run = [this] {
+        dismiss();
+        actions_.runOcr();
+    };
+    Button* button = outlinedButton("识别字幕（OCR）", run, Icon::DocumentScanner);
+    button->setEnabled(session_.ocr().canRunOcr());
+    const auto reason = session_.ocr().ocrUnavailableReason();
+    return column(10, {divider(), aligned(Qt::AlignLeft, button),
+                       reason ? paragraph(*reason, kHint) : nullptr});
 }
 
 void SubtitleDialog::showChoices()
@@ -193,6 +214,21 @@ Task<> SubtitleDialog::attach(Future<> attaching)
 {
     co_await attaching;
     pinTab(SubtitleTab::Sidecar);
+}
+
+Task<> SubtitleDialog::recognize(SubtitleChoice bitmap)
+{
+    const Question question{
+        .title = "识别位图字幕",
+        .text = QString("「%1」不能直接读取文本（%2 位图字幕）。\n\n"
+                        "现在开始 OCR 吗？识别会持续一段时间，完成后会自动作为字幕轨应用。")
+                    .arg(bitmap.label, bitmap.bitmapTrack->codec),
+        .yes = "开始识别"};
+    // While another runs there is nothing to ask: starting only says so.
+    if (!session_.ocr().ocrRunning() && !co_await confirm(this, question))
+        co_return;
+    dismiss();
+    actions_.startOcr(*bitmap.bitmapTrack);
 }
 
 Task<> SubtitleDialog::deleteStored(SubtitleTrack track)

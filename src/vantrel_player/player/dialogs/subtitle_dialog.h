@@ -18,6 +18,8 @@ public:
     struct Actions {
         std::function<Future<>()> attachFile;
         std::function<Future<>()> attachLink;
+        Action runOcr;
+        std::function<void(const EmbeddedSubtitleInfo&)> startOcr;
     };
 
     SubtitleDialog(PlayerSessionController& session, Actions actions);
@@ -32,6 +34,7 @@ private:
     QWidget* buildRowTools(const SubtitleTrack& track);
     QString emptyHint() const;
     QLayout* buildTabFooter();
+    QLayout* buildOcrFooter();
     void showChoices();
 
     int countIn(SubtitleTab tab) const;
@@ -43,6 +46,7 @@ private:
     void reload() { loading_.restart(load()); }
     Task<> load();
     Task<> attach(Future<> attaching);
+    Task<> recognize(SubtitleChoice bitmap);
     Task<> deleteStored(SubtitleTrack track);
     Task<> resetCalibration(QString trackId);
 

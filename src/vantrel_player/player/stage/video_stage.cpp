@@ -1,5 +1,7 @@
 #include "vantrel_player/player/stage/video_stage.h"
 
+#include "vantrel_player/player/mask/mask_board_overlay.h"
+#include "vantrel_player/player/ocr/ocr_status_chips.h"
 #include "vantrel_player/player/player_chrome.h"
 #include "vantrel_player/player/player_commands.h"
 #include "vantrel_player/player/stage/playback_flash.h"
@@ -17,6 +19,13 @@ namespace {
 constexpr int kEdge = 12;
 
 // Darkens the foot of the picture so that the line stays legible.
+void paintShade(QPainter& painter, const QRect& area)
+{
+    QLinearGradient gradient(area.topLeft(), area.bottomLeft());
+    gradient.setStops({{0, VlTheme::kTransparent}, {1, withOpacity(VlTheme::kBlack, 0.62)}});
+    painter.fillRect(area, gradient);
+}
+
 class Shade : public QWidget {
 public:
     Shade() { setAttribute(Qt::WA_TransparentForMouseEvents); }
@@ -24,11 +33,20 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setStops({{0, VlTheme::kTransparent}, {1, withOpacity(VlTheme::kBlack, 0.62)}});
-        QPainter(this).fillRect(rect(), gradient);
+        QPainter painter(this);
+        paintShade(painter, rect());
     }
 };
+
+// The text of the line with room for its shadow. Beside that the pointer reaches the mask board.
+QRegion textRegionOf(const SubtitleLine& line)
+{
+    constexpr QMargins kRoom(12, 6, 12, 6);
+    QRegion region;
+    for (const QRectF& box : line.boxesOf({0, int(line.content().cue.plainText.size())}))
+        region += box.toAlignedRect() + kRoom;
+    return region;
+}
 
 void centerIn(const QRect& area, QWidget* widget, QSize size)
 {
@@ -38,7 +56,7 @@ void centerIn(const QRect& area, QWidget* widget, QSize size)
 }  // namespace
 
 VideoStage::VideoStage(PlayerSessionController& session, PlayerCommands& commands,
-                       CueActions actions)
+                       CueActions actions, PackInstall& packInstall)
     : session_(session),
       commands_(commands),
       actions_(std::move(actions)),
@@ -46,6 +64,7 @@ VideoStage::VideoStage(PlayerSessionController& session, PlayerCommands& command
       spinner_(new Spinner(28, VlTheme::kWhite)),
       shade_(new Shade),
       line_(new SubtitleLine),
+      ocrChips_(ocrStatusChips(session, packInstall)),
       status_(new StatusPill),
       failureDetail_(paragraph({}, VlTheme::caption(), 3)->align(Qt::AlignHCenter)),
       failure_(failurePanel(
@@ -57,8 +76,11 @@ VideoStage::VideoStage(PlayerSessionController& session, PlayerCommands& command
     surface_->setCursor(Qt::PointingHandCursor);
     surface_->setAccessibleName("播放或暂停");
     spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* layer :
-         std::initializer_list<QWidget*>{spinner_, shade_, line_, status_, failure_})
+    spinner_->setParent(this);
+    shade_->setParent(this);
+    mask_ = new MaskBoardOverlay(this, session.maskBoard(),
+                                 std::bind_front(&VideoStage::paintBackdrop, this));
+    for (QWidget* layer : std::initializer_list<QWidget*>{line_, ocrChips_, status_, failure_})
         layer->setParent(this);
     flash_ = new PlaybackFlash(this);
 
@@ -106,12 +128,22 @@ void VideoStage::mouseReleaseEvent(QMouseEvent* event)
         commands_.togglePlayback();
 }
 
+void VideoStage::paintBackdrop(QPainter& painter) const
+{
+    painter.drawImage(surface_->pictureRect().translated(surface_->pos()), surface_->picture());
+    paintShade(painter, shade_->geometry());
+}
+
 void VideoStage::arrange()
 {
     constexpr double kShadeStart = 0.55;
     const QRect box = pictureBox();
     surface_->setGeometry(box);
     shade_->setGeometry(box.adjusted(0, qRound(box.height() * kShadeStart), 0, 0));
+    mask_->setBox(box);
+    ocrChips_->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignTop | Qt::AlignRight,
+                                               ocrChips_->sizeHint(),
+                                               box.adjusted(0, kEdge, -kEdge, 0)));
     centerIn(box, spinner_, spinner_->size());
     centerIn(box, flash_, flash_->size());
     centerIn(box, failure_, sizeWithin(failure_, std::min(420, width() - 2 * kEdge)));
@@ -140,6 +172,7 @@ void VideoStage::showActiveCue()
     QRect place = box.adjusted(kSide, 0, -kSide, SubtitleLine::kBleed - 16);
     place.setTop(place.bottom() + 1 - line_->heightForWidth(place.width()));
     line_->setGeometry(place);
+    line_->setMask(textRegionOf(*line_));
 }
 
 void VideoStage::showState()
@@ -149,6 +182,7 @@ void VideoStage::showState()
     const bool unplayable = state.error && state.duration <= 0s && state.position <= 0s;
     if (unplayable)
         failureDetail_->setText(state.error->message);
+    mask_->setPlaying(state.playing);
     failure_->setVisible(unplayable);
     spinner_->setVisible(state.buffering && !unplayable);
 }

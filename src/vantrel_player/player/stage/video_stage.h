@@ -7,6 +7,8 @@
 namespace vl {
 
 class Label;
+class MaskBoardOverlay;
+class PackInstall;
 class PlaybackFlash;
 class PlayerCommands;
 class PlayerSessionController;
@@ -14,13 +16,14 @@ class StatusPill;
 class SubtitleLine;
 class VideoSurface;
 
-// The picture in a 16:9 box on black, and what lies over it: the active cue, the status, the
-// buffering spinner and the toggle flash. A tap on the picture toggles playback.
+// The picture in a 16:9 box on black, and what lies over it: the mask board, the active cue, the
+// status, the buffering spinner and the toggle flash. A tap on the picture toggles playback.
 class VideoStage : public QWidget {
     Q_OBJECT
 
 public:
-    VideoStage(PlayerSessionController& session, PlayerCommands& commands, CueActions actions);
+    VideoStage(PlayerSessionController& session, PlayerCommands& commands, CueActions actions,
+               PackInstall& packInstall);
 
     // The 16:9 box, in the stage's coordinates.
     QRect pictureBox() const;
@@ -32,6 +35,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void paintBackdrop(QPainter& painter) const;
     void arrange();
     void showActiveCue();
     void showState();
@@ -44,7 +48,9 @@ private:
     VideoSurface* surface_;
     QWidget* spinner_;
     QWidget* shade_;
+    MaskBoardOverlay* mask_;
     SubtitleLine* line_;
+    QWidget* ocrChips_;
     StatusPill* status_;
     Label* failureDetail_;
     QWidget* failure_;

@@ -51,6 +51,17 @@ SubtitleChoice containerChoice(SubtitleSources& sources, const EmbeddedSubtitleI
     return choice;
 }
 
+SubtitleChoice bitmapChoice(const EmbeddedSubtitleInfo& track, bool running)
+{
+    return {.label = nameOrLanguage(track.name, track.language) + " · 位图字幕 · "
+                     + (running ? "识别中" : "未识别"),
+            .detail = running ? "正在 OCR 识别，完成后会作为新字幕出现在列表里"
+                              : QString("轨道 #%1 · %2 · 需要 OCR 识别后才能显示")
+                                    .arg(track.number)
+                                    .arg(track.codec),
+            .bitmapTrack = track};
+}
+
 SubtitleChoice storedChoice(SubtitleSources& sources, SubtitleTrack track)
 {
     const bool editedCopy = sources.edits.value(track.id).copyOf.has_value();
@@ -86,6 +97,11 @@ std::vector<SubtitleChoice> subtitleChoicesOf(SubtitleSources sources)
     std::vector<SubtitleChoice> choices;
     for (const EmbeddedSubtitleInfo& track : sources.textTracks)
         choices.push_back(containerChoice(sources, track));
+    for (const EmbeddedSubtitleInfo& track : sources.bitmapTracks) {
+        const QString recognized = ocrTrackId(sources.mediaId, track.number);
+        if (std::ranges::count(sources.stored, recognized, &SubtitleTrack::id) == 0)
+            choices.push_back(bitmapChoice(track, sources.recognizingTrack == track.number));
+    }
     while (!sources.stored.empty())
         choices.push_back(storedChoice(sources, sources.stored.front()));
     return choices;

@@ -21,6 +21,7 @@ struct SubtitleChoice {
     bool isEdited = false;
     std::optional<SubtitleTrack> storedTrack;  // alone, or what a source below gave earlier
     std::optional<EmbeddedSubtitleInfo> containerTrack;
+    std::optional<EmbeddedSubtitleInfo> bitmapTrack;  // has to be recognised first
 
     bool isStored() const { return storedTrack.has_value(); }
     SubtitleTab tab() const;
@@ -33,6 +34,8 @@ struct SubtitleSources {
     SubtitleEdits edits;
     std::vector<SubtitleTrack> stored;
     std::vector<EmbeddedSubtitleInfo> textTracks;
+    std::vector<EmbeddedSubtitleInfo> bitmapTracks;
+    std::optional<int> recognizingTrack;  // the number of one of those
 };
 
 // The medium's own tracks, then the stored ones that are not among them.

@@ -16,8 +16,15 @@ QString nameOfUrl(const QString& address)
 }  // namespace
 
 SubtitleSwitcher::SubtitleSwitcher(SessionCore& core, CueTimeline& timeline, LoopController& loops,
-                                   SessionEdits& edits, MediaLibrary& library)
-    : core_(core), timeline_(timeline), loops_(loops), edits_(edits), library_(library)
+                                   SessionEdits& edits, MediaLibrary& library,
+                                   const OcrSubtitleService& ocrService)
+    : core_(core),
+      timeline_(timeline),
+      loops_(loops),
+      edits_(edits),
+      library_(library),
+      ocr_(core, timeline, edits, library, ocrService,
+           std::bind_front(&SubtitleSwitcher::apply, this))
 {}
 
 Future<std::vector<SubtitleChoice>> SubtitleSwitcher::listSubtitleChoices()
@@ -31,9 +38,12 @@ Task<std::vector<SubtitleChoice>> SubtitleSwitcher::list()
     SubtitleSources sources{.mediaId = core_.mediaId()};
     sources.textTracks =
         (co_await container.listTextTracks()).value_or(std::vector<EmbeddedSubtitleInfo>());
+    sources.bitmapTracks = co_await ocr_.listPgsTracks();
+    co_await library_.tracks().repairOcrTrackLanguages(core_.mediaId());
     sources.stored = co_await library_.tracks().tracksOf(core_.mediaId());
     co_await edits_.refresh();
     sources.edits = edits_.editMarks();
+    sources.recognizingTrack = ocr_.ocrTrackNumber();
     if (timeline_.track())
         sources.currentTrackId = timeline_.track()->id;
     co_return subtitleChoicesOf(std::move(sources));
@@ -55,6 +65,8 @@ Task<> SubtitleSwitcher::switchTo(SubtitleChoice choice)
     core_.notify();
     if (const auto& info = choice.containerTrack)
         co_await load(loadEmbedded(*info), "已切换字幕：" + info->displayLabel());
+    else if (choice.bitmapTrack)
+        ocr_.runOcr(choice.bitmapTrack);
     else if (const auto& track = choice.storedTrack)
         co_await load(loadStored(*track), "已切换字幕：" + describeTrack(*track));
     switching_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vantrel_player/session/subtitles/ocr_runner.h"
 #include "vantrel_player/session/subtitles/session_edits.h"
 #include "vantrel_player/session/subtitles/subtitle_choice.h"
 #include "vl_platform/local_file_system_access.h"
@@ -14,12 +15,15 @@ class MediaLibrary;
 class SubtitleSwitcher {
 public:
     SubtitleSwitcher(SessionCore& core, CueTimeline& timeline, LoopController& loops,
-                     SessionEdits& edits, MediaLibrary& library);
+                     SessionEdits& edits, MediaLibrary& library,
+                     const OcrSubtitleService& ocrService);
+
+    OcrRunner& ocr() { return ocr_; }
 
     Future<std::vector<SubtitleChoice>> listSubtitleChoices();
     std::optional<SubtitleTab> activeSubtitleTab() const;
 
-    // Does nothing while another switch runs.
+    // Does nothing while another switch runs. For a bitmap track it only starts the recognition.
     Future<> selectSubtitleChoice(SubtitleChoice choice);
     bool switchingSubtitle() const { return switching_; }
 
@@ -61,6 +65,7 @@ private:
     bool subtitlesOff_ = false;
     bool embeddedExtractionTried_ = false;
     std::optional<QString> missingEmbeddedReason_;
+    OcrRunner ocr_;
     Scope scope_;
 };
 

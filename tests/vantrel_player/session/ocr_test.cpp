@@ -1,0 +1,57 @@
+#include "support/pgs.h"
+#include "vantrel_player/session/session_fixture.h"
+
+namespace vl::test {
+namespace {
+
+class OcrSession : public Session {
+protected:
+    QString filmWithBitmaps()
+    {
+        return withPgsTrack(folder, makeVideo(folder, "plain.mkv"), kDialogue.first(2), "eng");
+    }
+
+    std::vector<SubtitleChoice> choices()
+    {
+        return await(session->subtitles().listSubtitleChoices());
+    }
+};
+
+TEST_F(OcrSession, ABitmapTrackBecomesTheCurrentTextTrack)
+{
+    open(filmWithBitmaps());
+    const SubtitleChoice bitmap = choices().at(0);
+    EXPECT_EQ(bitmap.label, "英语 · 位图字幕 · 未识别");
+
+    session->subtitles().selectSubtitleChoice(bitmap);
+    EXPECT_EQ(session->ocr().ocrTrackNumber(), 3);
+    session->ocr().cancelOcr();
+    session->ocr().cancelOcr();
+    ASSERT_TRUE(noticed("OCR 识别已取消"));
+    EXPECT_EQ(notices.count("正在取消 OCR…"), 1);
+
+    session->subtitles().selectSubtitleChoice(bitmap);
+    ASSERT_TRUE(noticed("OCR 识别生成，可能存在错误"));
+    EXPECT_EQ(cue(1).plainText, kDialogue[1]);
+    EXPECT_EQ(cue(1).id, "track_" + session->media().ref.id + "_ocr_3_1");
+    ASSERT_EQ(choices().size(), 1U);
+    EXPECT_EQ(choices()[0].detail, "来自容器轨道 #3 的识别结果，可能有错字");
+
+    SubtitleTrack mislabelled = *session->timeline().track();
+    mislabelled.language = "zh";
+    must(await(services->storage->subtitles().saveTrack(mislabelled)));
+    EXPECT_EQ(choices()[0].label, "OCR 字幕 · 英语");
+}
+
+TEST_F(OcrSession, AResultDoesNotReplaceAnotherKindOfTrack)
+{
+    folder.write("pgs.srt", kCues);
+    open(filmWithBitmaps());
+    session->ocr().runOcr(await(session->ocr().listPgsTracks()).at(0));
+    ASSERT_TRUE(eventually([&] { return !session->ocr().ocrRunning(); }));
+    EXPECT_EQ(choices().at(1).label, "OCR 字幕 · 英语");
+    EXPECT_EQ(session->timeline().track()->kind, SubtitleTrackKind::Sidecar);
+}
+
+}  // namespace
+}  // namespace vl::test
