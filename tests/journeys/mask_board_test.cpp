@@ -6,6 +6,13 @@ namespace {
 
 class MaskBoard : public PlayerJourney {
 protected:
+    // From elsewhere, for the first move in a window enters nothing.
+    void pointAt(QWidget* widget)
+    {
+        hover(waitForWidget("遮挡"));
+        hover(widget);
+    }
+
     // What the window shows at a widget's place.
     QImage lookOf(const QWidget* widget)
     {
@@ -36,7 +43,7 @@ TEST_F(MaskBoard, ComesOnOverBurntInSubtitlesIsAdjustedAndSurvivesARestart)
     EXPECT_THAT(sharpnessOf(lookOf(block)), testing::AllOf(testing::Gt(1), testing::Lt(20)));
 
     const QRect before = block->geometry();
-    hover(block);
+    pointAt(block);
     drag(block, {100, 30}, {70, -10});
     EXPECT_EQ(block->geometry(), before.translated(-30, -40));
     hover(block);
@@ -60,7 +67,7 @@ TEST_F(MaskBoard, ComesOnOverBurntInSubtitlesIsAdjustedAndSurvivesARestart)
     restart();
     showPlayer(film);
     EXPECT_EQ(session().maskBoard().settings().encode(), adjusted);
-    hover(waitForWidget("mask-board-block"));
+    pointAt(waitForWidget("mask-board-block"));
     click("关闭遮挡板");
     EXPECT_TRUE(disappears("mask-board-block"));
 }
