@@ -15,6 +15,8 @@
 #include "vl_dictionary/public_translation_gateway.h"
 #include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
+#include "vl_netsource/media_downloader.h"
+#include "vl_netsource/stream_proxy.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/app_installer.h"
 #include "vl_pronunciation/online_pronunciation_source.h"
@@ -25,6 +27,8 @@
 
 namespace vl {
 namespace {
+
+constexpr auto kAutoCacheKey = "media.auto_cache";
 
 // The provider of an installed pack; null, and reported, when the installation failed.
 template <class Provider>
@@ -89,8 +93,13 @@ Task<> AppServices::buildServices()
     pronunciation = co_await PronunciationService::create(
         std::make_unique<MpvAudioClipPlayer>(/*trimLeadingSilence=*/true), &storage->settings(),
         std::make_unique<OnlinePronunciationSource>(paths.pronunciation()));
+    const auto storedAutoCache = co_await storage->settings().readOrNull(kAutoCacheKey);
+    autoCache_ = storedAutoCache.value_or(QString()).trimmed() != "0";
+    streamProxy = std::make_unique<StreamProxy>(paths.mediaCache());
+    streamProxy->setPrefetchEnabled(autoCache_);
+    downloader = std::make_unique<MediaDownloader>(webClient);
     torrents = std::make_unique<TorrentPlaybackService>(paths.torrentsDirectory(), webClient);
-    mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient);
+    mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient, *streamProxy);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
     update = std::make_unique<UpdateService>(
@@ -133,6 +142,13 @@ Task<> AppServices::publishCapabilities()
     attachCapabilityContext(capabilities);
 }
 
+Future<Result<>> AppServices::setAutoCache(bool enabled)
+{
+    autoCache_ = enabled;
+    streamProxy->setPrefetchEnabled(enabled);
+    return storage->settings().write(kAutoCacheKey, enabled ? "1" : "0");
+}
+
 Task<> AppServices::dispose()
 {
     background_.cancel();
@@ -144,6 +160,7 @@ Task<> AppServices::dispose()
     co_await vocabulary->drained();
     co_await mediaLibrary->tracks().drained();
     co_await engineReleases->settled();
+    streamProxy->close();
     co_await storage->close();
 }
 

@@ -15,11 +15,13 @@ class ChineseDictionaryProvider;
 class DictionaryLookup;
 class EngineReleases;
 class LanguagePreferences;
+class MediaDownloader;
 class MediaLibrary;
 class OcrSubtitleService;
 class OfflineDictionaryProvider;
 class PronunciationService;
 class SqliteLocalStorage;
+class StreamProxy;
 class ThumbnailStripService;
 class TorrentPlaybackService;
 class UpdateService;
@@ -39,6 +41,10 @@ public:
     // Lets pending writes finish and closes the services. Nothing is used afterwards.
     Task<> dispose();
 
+    // Whether played streams are cached to their end in the background.
+    bool autoCache() const { return autoCache_; }
+    Future<Result<>> setAutoCache(bool enabled);
+
     const LocalFileSystemAccess fileAccess;
     const AppPaths paths;
     std::unique_ptr<SqliteLocalStorage> storage;
@@ -51,6 +57,8 @@ public:
     std::unique_ptr<VocabularyService> vocabulary;
     std::unique_ptr<VocabularyCueAudio> vocabularyCueAudio;
     std::unique_ptr<PronunciationService> pronunciation;
+    std::unique_ptr<StreamProxy> streamProxy;
+    std::unique_ptr<MediaDownloader> downloader;
     std::unique_ptr<TorrentPlaybackService> torrents;
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<OcrSubtitleService> ocr;
@@ -67,6 +75,7 @@ private:
     Task<> openDictionaries();
     Task<> publishCapabilities();
 
+    bool autoCache_ = true;
     Scope background_;
 };
 

@@ -21,8 +21,8 @@ Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> o
 
 }  // namespace
 
-MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http)
-    : storage_(storage), tracks_(storage, http)
+MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, StreamProxy& proxy)
+    : storage_(storage), tracks_(storage, http), cache_(storage, proxy)
 {}
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
