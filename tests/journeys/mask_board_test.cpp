@@ -53,7 +53,7 @@ TEST_F(MaskBoard, ComesOnOverBurntInSubtitlesIsAdjustedAndSurvivesARestart)
     hover(block);
     click("遮挡设置");
     click("纯色");
-    click(waitForWidget("mask-board-wheel"), QPoint(119, 60));
+    click(waitForWidget("mask-board-wheel"), QPoint(126, 67));
     QWidget* brightness = waitForWidget("mask-board-brightness");
     click(brightness, QPoint(brightness->width() - 1, brightness->height() / 2));
     screenshot("mask-panel");

@@ -8,7 +8,8 @@ namespace vl {
 namespace {
 
 constexpr int kRadius = 60;
-constexpr QPointF kCentre(kRadius, kRadius);
+constexpr int kSide = 2 * (kRadius + 7);  // with room for the marker on the rim
+constexpr QPointF kCentre(kSide / 2.0, kSide / 2.0);
 constexpr double kTurn = 2 * std::numbers::pi;
 
 QConicalGradient hues()
@@ -35,7 +36,7 @@ QColor Hsv::toRgb() const
 ColorWheel::ColorWheel()
 {
     setObjectName("mask-board-wheel");
-    setFixedSize(2 * kRadius, 2 * kRadius);
+    setFixedSize(kSide, kSide);
     setCursor(Qt::CrossCursor);
 }
 
