@@ -30,6 +30,10 @@ inline constexpr Endpoint kGoogleTranslate{"VL_GOOGLE_TRANSLATE_URL",
 inline constexpr Endpoint kWordAudio{"VL_WORD_AUDIO_URL", "https://dict.youdao.com"};
 
 // Subtitle services
+inline constexpr Endpoint kOpenSubtitles{"VL_OPENSUBTITLES_URL", "https://api.opensubtitles.com"};
+inline constexpr Endpoint kSubdl{"VL_SUBDL_URL", "https://api.subdl.com"};
+inline constexpr Endpoint kSubdlDownloads{"VL_SUBDL_DOWNLOAD_URL", "https://dl.subdl.com"};
+inline constexpr Endpoint kYifySubtitles{"VL_YIFY_SUBTITLES_URL", "https://yifysubtitles.ch"};
 
 // Net drives and video sites
 inline constexpr Endpoint kAliyunDrive{"VL_ALIYUN_DRIVE_URL", "https://openapi.alipan.com"};

@@ -25,7 +25,8 @@ void isolateIn(const QString& home)
         qunsetenv(variable);
     for (const vl::Endpoint& service :
          {vl::endpoints::kVolcengineTranslate, vl::endpoints::kMyMemory,
-          vl::endpoints::kGoogleTranslate, vl::endpoints::kWordAudio,
+          vl::endpoints::kGoogleTranslate, vl::endpoints::kWordAudio, vl::endpoints::kOpenSubtitles,
+          vl::endpoints::kSubdl, vl::endpoints::kSubdlDownloads, vl::endpoints::kYifySubtitles,
           vl::endpoints::kFallbackTrackers, vl::endpoints::kDhtRouters})
         qputenv(service.variable, "http://127.0.0.1:1");
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
