@@ -6,6 +6,8 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/app/update/update_service.h"
 #include "vantrel_player/library/media_library.h"
+#include "vantrel_player/library/online_subtitle_service.h"
+#include "vantrel_player/library/subtitle_alignment_service.h"
 #include "vantrel_player/session/engine_releases.h"
 #include "vantrel_player/vocab/vocabulary_cue_audio.h"
 #include "vl_async/waiting.h"
@@ -100,6 +102,10 @@ Task<> AppServices::buildServices()
     downloader = std::make_unique<MediaDownloader>(webClient);
     torrents = std::make_unique<TorrentPlaybackService>(paths.torrentsDirectory(), webClient);
     mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient, *streamProxy);
+    onlineSubtitles = std::make_unique<OnlineSubtitleService>(webClient, storage->settings(),
+                                                              mediaLibrary->tracks(), *languages);
+    co_await onlineSubtitles->load();
+    alignment = std::make_unique<SubtitleAlignmentService>(*mediaLibrary);
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
     update = std::make_unique<UpdateService>(

@@ -19,9 +19,11 @@ class MediaDownloader;
 class MediaLibrary;
 class OcrSubtitleService;
 class OfflineDictionaryProvider;
+class OnlineSubtitleService;
 class PronunciationService;
 class SqliteLocalStorage;
 class StreamProxy;
+class SubtitleAlignmentService;
 class ThumbnailStripService;
 class TorrentPlaybackService;
 class UpdateService;
@@ -63,6 +65,8 @@ public:
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<OcrSubtitleService> ocr;
     std::optional<HardSubtitleFrameGrabber> frameGrabber;  // absent without ffmpeg
+    std::unique_ptr<OnlineSubtitleService> onlineSubtitles;
+    std::unique_ptr<SubtitleAlignmentService> alignment;
     std::unique_ptr<ThumbnailStripService> thumbnailStrips;
     std::unique_ptr<EngineReleases> engineReleases;
     std::unique_ptr<UpdateService> update;

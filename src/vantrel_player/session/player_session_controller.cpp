@@ -66,6 +66,8 @@ PlayerSessionController::PlayerSessionController(AppServices& services,
       calibrator_(core_, timeline_, loops_, services.storage->subtitles()),
       maskBoard_(core_, services.storage->settings()),
       maskProbe_(core_, maskBoard_, *services.mediaLibrary, *services.ocr, services.frameGrabber),
+      aligner_(core_, timeline_, subtitles_, calibrator_, *services.alignment),
+      online_(core_, subtitles_, *services.onlineSubtitles, services.storage->subtitles()),
       previews_(core_, seeks_, *services.mediaLibrary, *services.thumbnailStrips),
       vocabulary_(core_, timeline_, audioTracks_, seeks_, previews_, services)
 {

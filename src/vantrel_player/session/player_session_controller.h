@@ -8,6 +8,8 @@
 #include "vantrel_player/session/playback/seek_display.h"
 #include "vantrel_player/session/playback/transport.h"
 #include "vantrel_player/session/playback/volume_rate.h"
+#include "vantrel_player/session/subtitles/online_subtitles.h"
+#include "vantrel_player/session/subtitles/subtitle_aligner.h"
 #include "vantrel_player/session/subtitles/subtitle_calibrator.h"
 #include "vantrel_player/session/subtitles/subtitle_editor.h"
 #include "vantrel_player/session/subtitles/subtitle_switcher.h"
@@ -51,6 +53,8 @@ public:
     SubtitleCalibrator& calibrator() { return calibrator_; }
     OcrRunner& ocr() { return subtitles_.ocr(); }
     MaskBoardState& maskBoard() { return maskBoard_; }
+    SubtitleAligner& aligner() { return aligner_; }
+    OnlineSubtitles& online() { return online_; }
     FramePreviews& previews() { return previews_; }
     VocabularyCollector& vocabulary() { return vocabulary_; }
 
@@ -101,6 +105,8 @@ private:
     SubtitleCalibrator calibrator_;
     MaskBoardState maskBoard_;
     MaskProbeRunner maskProbe_;
+    SubtitleAligner aligner_;
+    OnlineSubtitles online_;
     FramePreviews previews_;
     VocabularyCollector vocabulary_;
     bool desync_ = false;

@@ -8,7 +8,7 @@ namespace {
 QWidget* outcomeLine(const ChoiceOption::Content& content)
 {
     if (content.aligning)
-        return label("正在自动对齐字幕时间轴…", {.size = 11, .color = VlTheme::kTextSecondary});
+        return label(kAligningText, {.size = 11, .color = VlTheme::kTextSecondary});
     if (content.outcome)
         return paragraph(content.outcome->message,
                          {.size = 11, .color = colorOf(content.outcome->tone)}, 2);

@@ -10,6 +10,8 @@ enum class AlignTone { Ok, Quiet, Error };
 QColor colorOf(AlignTone tone);
 Icon iconOf(AlignTone tone);
 
+inline const QString kAligningText = "正在自动对齐字幕时间轴…";
+
 // How a row's last automatic alignment went.
 struct AlignOutcome {
     QString message;

@@ -1,6 +1,8 @@
 #include "vantrel_player/player/dialogs/subtitle_dialog.h"
 
+#include "vantrel_player/player/dialogs/align_notice.h"
 #include "vantrel_player/player/dialogs/calibration_tools.h"
+#include "vantrel_player/player/dialogs/online/online_subtitle_panel.h"
 #include "vantrel_player/player/dialogs/subtitle_tab_strip.h"
 #include "vantrel_player/player/follow_session.h"
 #include "vantrel_player/session/player_session_controller.h"
@@ -23,6 +25,14 @@ QLayout* statusLine(const AlignOutcome& status)
                    expanded(paragraph(status.message, {.size = 12, .color = color}))});
 }
 
+// Tells a row from the others, also after its container track has been extracted.
+QString rowKeyOf(const SubtitleChoice& choice)
+{
+    if (choice.containerTrack)
+        return 'e' + QString::number(choice.containerTrack->number);
+    return choice.storedTrack ? choice.storedTrack->id : choice.label + choice.detail;
+}
+
 void replaceContent(QBoxLayout* place, const LayoutItem& content)
 {
     clearLayout(place);
@@ -37,12 +47,17 @@ SubtitleDialog::SubtitleDialog(PlayerSessionController& session, Actions actions
       actions_(std::move(actions)),
       tab_(session.subtitles().activeSubtitleTab().value_or(SubtitleTab::Embedded)),
       tabs_(new SubtitleTabStrip([this](SubtitleTab tab) { pinTab(tab); })),
+      online_(new OnlineSubtitlePanel(session)),
       turnOff_(column(0)),
       list_(column(0)),
       footer_(column(0))
 {
     setBody("字幕", buildBody(), {textButton("完成", [this] { dismiss(); })});
     connect(&session.timeline(), &CueTimeline::cuesChanged, this, &SubtitleDialog::reload);
+    connect(online_, &OnlineSubtitlePanel::tracksChanged, this, &SubtitleDialog::reload);
+    connect(online_, &OnlineSubtitlePanel::searchStateChanged, this, &SubtitleDialog::showTabs);
+    connect(online_, &OnlineSubtitlePanel::downloaded, this,
+            [this] { pinTab(SubtitleTab::Online); });
     showChoices();
     followSession(
         session, this,
@@ -62,9 +77,11 @@ QWidget* SubtitleDialog::buildBody()
     Button* refresh = textButton("刷新", [this] {
         status_.reset();
         reload();
+        online_->refresh();
     });
-    body_ = widgetOf(column(10, {turnOff_, row(8, {expanded(tabs_), refresh}),
-                                 expanded(new ScrollArea(column(8, {list_, stretch}))), footer_}));
+    body_ = widgetOf(
+        column(10, {turnOff_, row(8, {expanded(tabs_), refresh}),
+                    expanded(new ScrollArea(column(8, {list_, online_, stretch}))), footer_}));
     return body_;
 }
 
@@ -78,37 +95,46 @@ QLayout* SubtitleDialog::buildSubtitleList()
         if (choice.tab() == tab_)
             append(list, buildChoiceRow(choice));
     }
-    if (countIn(tab_) == 0)
+    if (countIn(tab_) == 0 && !emptyHint().isEmpty())
         append(list, padded(2, 12, paragraph(emptyHint(), kHint)));
     return list;
 }
 
 QWidget* SubtitleDialog::buildChoiceRow(const SubtitleChoice& choice)
 {
+    const QString key = rowKeyOf(choice);
     ChoiceOption::Content content{.selected = choice.isCurrent,
                                   .edited = choice.isEdited,
                                   .label = choice.label,
-                                  .detail = choice.detail};
-    content.onTap = [this, choice] {
-        if (choice.bitmapTrack)
-            return scope_.spawn(recognize(choice));
-        dismiss();
-        if (!choice.isCurrent)
-            session_.subtitles().selectSubtitleChoice(choice);
-    };
+                                  .detail = choice.detail,
+                                  .aligning = aligningKey_ == key};
+    if (!aligningKey_) {
+        content.onTap = [this, choice] {
+            if (choice.bitmapTrack)
+                return scope_.spawn(recognize(choice));
+            dismiss();
+            if (!choice.isCurrent)
+                session_.subtitles().selectSubtitleChoice(choice);
+        };
+    }
+    if (!choice.bitmapTrack)
+        content.onAlign = [this, choice] { scope_.spawn(align(choice)); };
+    if (outcomes_.contains(key))
+        content.outcome = outcomes_[key];
     if (const auto& track = choice.storedTrack) {
         content.onDelete = [this, track] { scope_.spawn(deleteStored(*track)); };
-        content.tools = buildRowTools(*track);
+        content.tools = buildRowTools(choice);
     } else if (choice.containerTrack) {
         content.detail += " · 首次切换需提取";
     }
     return new ChoiceOption(content);
 }
 
-QWidget* SubtitleDialog::buildRowTools(const SubtitleTrack& track)
+QWidget* SubtitleDialog::buildRowTools(const SubtitleChoice& choice)
 {
-    auto* tools = new CalibrationTools(
-        session_, track, [this, id = track.id] { scope_.spawn(resetCalibration(id)); });
+    const SubtitleTrack& track = *choice.storedTrack;
+    auto* tools = new CalibrationTools(session_, track,
+                                       [this, choice] { scope_.spawn(resetCalibration(choice)); });
     connect(tools, &CalibrationTools::offsetApplied, this, [this, id = track.id](Duration offset) {
         for (SubtitleChoice& choice : choices_) {
             if (choice.storedTrack && choice.storedTrack->id == id)
@@ -164,13 +190,22 @@ void SubtitleDialog::showChoices()
     const bool off = !session_.timeline().track();
     replaceContent(turnOff_,
                    new ChoiceOption({.selected = off, .label = "关闭字幕", .onTap = turnOff}));
-    for (const SubtitleTab tab : kSubtitleTabs) {
-        tabs_->showTab(tab, {.selected = tab == tab_,
-                             .inUse = tab == currentTab(),
-                             .count = loaded_ ? std::optional(countIn(tab)) : std::nullopt});
-    }
+    showTabs();
+    online_->setVisible(tab_ == SubtitleTab::Online);
     replaceContent(list_, buildSubtitleList());
     replaceContent(footer_, buildTabFooter());
+}
+
+void SubtitleDialog::showTabs()
+{
+    for (const SubtitleTab tab : kSubtitleTabs) {
+        const bool isOnline = tab == SubtitleTab::Online;
+        const int count = isOnline ? online_->resultCount().value_or(countIn(tab)) : countIn(tab);
+        tabs_->showTab(tab, {.selected = tab == tab_,
+                             .inUse = tab == currentTab(),
+                             .busy = isOnline && online_->isSearching(),
+                             .count = loaded_ ? std::optional(count) : std::nullopt});
+    }
 }
 
 int SubtitleDialog::countIn(SubtitleTab tab) const
@@ -256,11 +291,31 @@ Task<> SubtitleDialog::deleteStored(SubtitleTrack track)
     reload();
 }
 
-Task<> SubtitleDialog::resetCalibration(QString trackId)
+Task<> SubtitleDialog::resetCalibration(SubtitleChoice choice)
 {
+    const QString trackId = choice.storedTrack->id;
     const bool inUse = session_.timeline().isCurrentSubtitleTrack(trackId);
     if (co_await session_.calibrator().resetSubtitleCalibrationFor(trackId))
         status_ = {inUse ? "已清除校准，字幕回到原始时间轴" : "已清除这条字幕的校准"};
+    outcomes_.remove(rowKeyOf(choice));
+    reload();
+}
+
+Task<> SubtitleDialog::align(SubtitleChoice choice)
+{
+    if (aligningKey_)
+        co_return;
+    debugLog("[subtitle/align] 轨道列表开始：" + choice.label);
+    aligningKey_ = rowKeyOf(choice);
+    status_.reset();
+    showChoices();
+    const auto aligned = co_await awaitAlignment(session_.aligner().autoAlignSubtitleChoice(choice),
+                                                 "[subtitle/align] 轨道列表结束");
+    status_ = outcomes_[*aligningKey_] = outcomeOf(aligned);
+    if (!aligned)
+        status_->message =
+            aligned.error().inconclusive ? kInconclusiveAlignmentText : aligned.error().message;
+    aligningKey_.reset();
     reload();
 }
 

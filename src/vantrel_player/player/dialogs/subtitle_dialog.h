@@ -7,10 +7,11 @@
 
 namespace vl {
 
+class OnlineSubtitlePanel;
 class PlayerSessionController;
 class SubtitleTabStrip;
 
-// Chooses, attaches, calibrates, deletes and turns off the subtitles of the playing medium.
+// Chooses, attaches, finds, calibrates, aligns, deletes and turns off the medium's subtitles.
 class SubtitleDialog : public Dialog {
     Q_OBJECT
 
@@ -31,11 +32,12 @@ private:
     QWidget* buildBody();
     QLayout* buildSubtitleList();
     QWidget* buildChoiceRow(const SubtitleChoice& choice);
-    QWidget* buildRowTools(const SubtitleTrack& track);
+    QWidget* buildRowTools(const SubtitleChoice& choice);
     QString emptyHint() const;
     QLayout* buildTabFooter();
     QLayout* buildOcrFooter();
     void showChoices();
+    void showTabs();
 
     int countIn(SubtitleTab tab) const;
     std::optional<SubtitleTab> currentTab() const;
@@ -48,17 +50,21 @@ private:
     Task<> attach(Future<> attaching);
     Task<> recognize(SubtitleChoice bitmap);
     Task<> deleteStored(SubtitleTrack track);
-    Task<> resetCalibration(QString trackId);
+    Task<> resetCalibration(SubtitleChoice choice);
+    Task<> align(SubtitleChoice choice);
 
     PlayerSessionController& session_;
     Actions actions_;
     std::vector<SubtitleChoice> choices_;
     bool loaded_ = false;
     std::optional<AlignOutcome> status_;
+    std::optional<QString> aligningKey_;
+    QHash<QString, AlignOutcome> outcomes_;  // by row key
     SubtitleTab tab_;
     bool tabPinned_ = false;
 
     SubtitleTabStrip* tabs_;
+    OnlineSubtitlePanel* online_;
     QBoxLayout* turnOff_;
     QBoxLayout* list_;
     QBoxLayout* footer_;

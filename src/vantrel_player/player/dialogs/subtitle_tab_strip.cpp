@@ -1,5 +1,7 @@
 #include "vantrel_player/player/dialogs/subtitle_tab_strip.h"
 
+#include "vl_design/controls/progress.h"
+
 namespace vl {
 
 SubtitleTabStrip::SubtitleTabStrip(std::function<void(SubtitleTab)> onSelected)
@@ -8,9 +10,11 @@ SubtitleTabStrip::SubtitleTabStrip(std::function<void(SubtitleTab)> onSelected)
 {
     for (int index = 0; index < std::ssize(kSubtitleTabs); ++index) {
         marks_.push_back({.dot = new IconView(Icon::Circle, 7, VlTheme::kGreen),
-                          .count = label({}, VlTheme::caption())});
+                          .count = label({}, VlTheme::caption()),
+                          .spinner = new Spinner(11)});
         addLeading(index, marks_.back().dot);
         addTrailing(index, marks_.back().count);
+        addTrailing(index, marks_.back().spinner);
     }
 }
 
@@ -24,7 +28,8 @@ void SubtitleTabStrip::showTab(SubtitleTab which, const TabState& state)
     marks.dot->setVisible(state.inUse);
     marks.count->setText(QString::number(state.count.value_or(0)));
     marks.count->setColor(state.selected ? VlTheme::kPrimary : VlTheme::kTextMuted);
-    marks.count->setVisible(state.count.has_value());
+    marks.count->setVisible(state.count && !state.busy);
+    marks.spinner->setVisible(state.busy);
 }
 
 }  // namespace vl

@@ -16,6 +16,7 @@ public:
     struct TabState {
         bool selected = false;
         bool inUse = false;
+        bool busy = false;  // in place of the count
         std::optional<int> count;
     };
 
@@ -27,6 +28,7 @@ private:
     struct Marks {
         QWidget* dot;
         Label* count;
+        QWidget* spinner;
     };
 
     std::vector<Marks> marks_;
