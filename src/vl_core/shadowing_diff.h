@@ -37,6 +37,11 @@ struct ShadowingDiff {
     int expectedCount = 0;
     int matchedCount = 0;
     QString leading;  // the separators before the first expected unit
+
+    double matchRatio() const
+    {
+        return expectedCount > 0 ? double(matchedCount) / expectedCount : 0;
+    }
 };
 
 // The alignment with the fewest edits.

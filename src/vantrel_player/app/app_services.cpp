@@ -4,6 +4,7 @@
 #include "vantrel_player/app/language_settings.h"
 #include "vantrel_player/app/paths_migration.h"
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/app/speech_services.h"
 #include "vantrel_player/app/update/update_service.h"
 #include "vantrel_player/library/media_library.h"
 #include "vantrel_player/library/online_subtitle_service.h"
@@ -106,6 +107,7 @@ Task<> AppServices::buildServices()
                                                               mediaLibrary->tracks(), *languages);
     co_await onlineSubtitles->load();
     alignment = std::make_unique<SubtitleAlignmentService>(*mediaLibrary);
+    speech = std::make_unique<SpeechServices>(paths.modelsDirectory());
     thumbnailStrips = std::make_unique<ThumbnailStripService>(paths.thumbnails());
     engineReleases = std::make_unique<EngineReleases>(paths.recentCovers());
     update = std::make_unique<UpdateService>(

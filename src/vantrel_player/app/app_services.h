@@ -21,6 +21,7 @@ class OcrSubtitleService;
 class OfflineDictionaryProvider;
 class OnlineSubtitleService;
 class PronunciationService;
+class SpeechServices;
 class SqliteLocalStorage;
 class StreamProxy;
 class SubtitleAlignmentService;
@@ -61,6 +62,7 @@ public:
     std::unique_ptr<PronunciationService> pronunciation;
     std::unique_ptr<StreamProxy> streamProxy;
     std::unique_ptr<MediaDownloader> downloader;
+    std::unique_ptr<SpeechServices> speech;
     std::unique_ptr<TorrentPlaybackService> torrents;
     std::unique_ptr<MediaLibrary> mediaLibrary;
     std::unique_ptr<OcrSubtitleService> ocr;

@@ -23,7 +23,7 @@ void PlayerCommands::seekBy(Duration delta)
 
 void PlayerCommands::jumpToCue(const Cue& cue, bool autoplay)
 {
-    session_.transport().jumpToCue(cue, autoplay);
+    session_.transport().jumpToCue(cue, autoplay && jumpsStartPlayback_);
     announce(cue);
 }
 

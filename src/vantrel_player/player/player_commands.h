@@ -25,6 +25,9 @@ public:
     void previousSentence();
     void nextSentence();
 
+    // While shadowing, a jump leaves the player paused.
+    void setJumpsStartPlayback(bool start) { jumpsStartPlayback_ = start; }
+
     // These show the volume as the status.
     void changeVolume(double delta);
     void toggleMute();
@@ -41,6 +44,7 @@ private:
     void showVolume();
 
     PlayerSessionController& session_;
+    bool jumpsStartPlayback_ = true;
 };
 
 }  // namespace vl

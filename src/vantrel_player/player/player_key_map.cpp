@@ -27,10 +27,6 @@ PlayerKeyMap::PlayerKeyMap(PlayerSessionController& session, PlayerCommands& com
     bind(Qt::Key_Up, [&] { commands.changeVolume(kVolumeStep); });
     bind(Qt::Key_Down, [&] { commands.changeVolume(-kVolumeStep); });
     bind(Qt::Key_M, [&] { commands.toggleMute(); });
-    bind(Qt::Key_Escape, [&] {
-        if (loops.loopMode() != LoopMode::None)
-            loops.clearLoop();
-    });
 }
 
 bool PlayerKeyMap::handle(const QKeyEvent& event) const

@@ -23,12 +23,16 @@ PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
         .openAudio =
             [this] { (new AudioLanguageDialog(session_, {.automatic = false}))->open(this); },
         .openSubtitles = [this] { openSubtitles(); },
+        .openShadowing = [this] { shadowing_->toggle(); },
         .toggleTranscript = [this] { area_->setTranscriptVisible(!area_->transcriptVisible()); },
     };
     stage_ = new VideoStage(session, commands_, cueActions, ocrFlow_.packInstall());
     transcript_ = new TranscriptPanel(session, cueActions);
     area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), transcript_);
     setLayout(column(0, {buildTopBar(), expanded(area_)}));
+    shadowing_.emplace(session, commands_, *this, *stage_, barActions.openSubtitles);
+    keys_.bind(Qt::Key_S, barActions.openShadowing);
+    keys_.bind(Qt::Key_Escape, [this] { onEscape(); });
 
     connect(&session, &PlayerSessionController::changed, this, &PlayerView::maybePromptAudioTracks);
     QTimer::singleShot(0, this, &PlayerView::maybePromptAudioTracks);
@@ -61,6 +65,12 @@ void PlayerView::openSubtitles()
         .startOcr = [this](const EmbeddedSubtitleInfo& track) { ocrFlow_.startOcr(track); },
     };
     (new SubtitleDialog(session_, actions))->open(this);
+}
+
+void PlayerView::onEscape()
+{
+    if (session_.loops().loopMode() != LoopMode::None && !shadowing_->close())
+        session_.loops().clearLoop();
 }
 
 void PlayerView::maybePromptAudioTracks()

@@ -4,6 +4,7 @@
 #include "vantrel_player/player/ocr/ocr_flow.h"
 #include "vantrel_player/player/player_commands.h"
 #include "vantrel_player/player/player_key_map.h"
+#include "vantrel_player/player/study/shadowing/shadowing_overlay.h"
 #include "vantrel_player/player/study/study_links.h"
 
 #include <QWidget>
@@ -29,6 +30,7 @@ private:
     QWidget* buildTopBar();
     bool focusSearch();
     void openSubtitles();
+    void onEscape();
     void maybePromptAudioTracks();
 
     PlayerSessionController& session_;
@@ -40,6 +42,7 @@ private:
     VideoStage* stage_;
     TranscriptPanel* transcript_;
     PlayerArea* area_;
+    std::optional<ShadowingOverlay> shadowing_;
 };
 
 }  // namespace vl

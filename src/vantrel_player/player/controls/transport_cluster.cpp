@@ -90,10 +90,8 @@ public:
     PlayBlock(PlayPauseButton* play, QWidget* chip) : play_(play)
     {
         setFixedSize(kGlow + kDisc + kTabReach, kDisc + 2 * kGlow);
-        if (chip) {
-            chip->setParent(this);
-            chip->move(kGlow + 30, kGlow + 4);
-        }
+        chip->setParent(this);
+        chip->move(kGlow + 30, kGlow + 4);
         play->setParent(this);
         play->move(kGlow, kGlow);
         connect(play, &Clickable::hoverChanged, this, qOverload<>(&QWidget::update));
@@ -126,8 +124,7 @@ QWidget* transportCluster(PlayerSessionController& session, PlayerCommands& comm
                iconButton(
                    Icon::SkipPrevious, "上一句 (J)", [&] { commands.previousSentence(); }, 22, 34),
                gap(12 - kGlow),
-               new PlayBlock(play,
-                             openShadowing ? new ShadowingChip(std::move(openShadowing)) : nullptr),
+               new PlayBlock(play, new ShadowingChip(std::move(openShadowing))),
                gap(12),
                iconButton(
                    Icon::SkipNext, "下一句 (L)", [&] { commands.nextSentence(); }, 22, 34),

@@ -1,0 +1,148 @@
+#include "journeys/player_journey.h"
+#include "support/speech.h"
+#include "vantrel_player/player/study/shadowing/shadowing_panel.h"
+
+namespace vl::test {
+namespace {
+
+struct Shadowing : PlayerJourney {
+    void openPanel()
+    {
+        folder.write("film.srt",
+                     "1\n00:00:00,000 --> 00:00:20,000\nHello, world!\n\n"
+                     "2\n00:00:30,000 --> 00:00:40,000\nHello there, the world is wide.\n");
+        PlayerSessionController& player =
+            startPaused(makeVideo(folder, "film.mkv", {.seconds = 60}));
+        ASSERT_TRUE(eventually([&] { return player.timeline().hasSubtitle(); }));
+        player.transport().seekTo(1s);
+        press(Qt::Key_S);
+        waitForWidget("第 1 句 · 00:00 – 00:20");
+    }
+
+    const ShadowingAttempt& attempt() const
+    {
+        return findVisible<ShadowingPanel>(window())->flow().attempt();
+    }
+
+    void record(const std::vector<Tone>& speech)
+    {
+        click("shadowing-restart");
+        waitForWidget("shadowing-finish");
+        ASSERT_TRUE(eventually([&] { return !attempt().waveform.normalizedPeaks().empty(); }));
+        microphone.say(tones(speech));
+    }
+
+    void showScores(const QString& picture)
+    {
+        screenshot(picture);
+        click("shadowing-assessment-流利度");  // scrolls there
+        screenshot(picture + "-scores");
+    }
+
+    QString modelsFolder() const
+    {
+        return AppPaths::inDocuments(LocalFileSystemAccess::documentsDirectory()).modelsDirectory();
+    }
+
+    VirtualMicrophone microphone;
+};
+
+TEST_F(Shadowing, WithoutModelsItWaitsForAMicrophoneScoresTheSignalAndPlaysBothVoices)
+{
+    openPanel();
+    screenshot("shadowing-ready");
+    click("开始录音");
+    EXPECT_TRUE(appears("未检测到可用的麦克风，请连接或启用麦克风后再试"));
+    screenshot("shadowing-no-microphone");
+    microphone.plugIn();
+    waitForWidget("结束并比对");
+    microphone.say(tones({{kSilence, 1s}}));
+    click("结束并比对");
+    EXPECT_TRUE(appears("没有检测到有效人声，建议靠近麦克风重录。逐字比对仍正常显示。"));
+
+    record({{200}, {kSilence}, {240}, {kSilence}});
+    click("结束并比对");
+    EXPECT_TRUE(appears("准确度 —（需音素模型）"));
+    showScores("shadowing-signal");
+    click("播放我的录音");
+    EXPECT_TRUE(disappears("停止回放"));
+    EXPECT_EQ(attempt().error, "");
+    click("回放原句");
+    EXPECT_TRUE(eventually([&] { return session().state().playing; }));
+    click("停止原句");
+    EXPECT_TRUE(eventually([&] { return !session().state().playing; }));
+}
+
+TEST_F(Shadowing, WithModelsItShowsLiveTextEndsByItselfAndJudgesThePhonemes)
+{
+    installToneModels(modelsFolder());
+    microphone.plugIn();
+    openPanel();
+    record({{kHello}, {kWorld}});
+    EXPECT_TRUE(eventually([&] { return attempt().transcript == "HELLO WORLD"; }));
+    screenshot("shadowing-recording");
+    EXPECT_TRUE(appears("2/2 词"));
+    EXPECT_TRUE(appears("AI 听懂 100%：整句机器跟上了。"));
+    EXPECT_TRUE(appears("音素 + 信号"));
+    EXPECT_FALSE(microphone.isInUse());
+
+    click("shadowing-next-sentence");
+    record({{kHello}});
+    EXPECT_TRUE(appears("1/3 词"));
+    EXPECT_TRUE(appears("AI 听懂 17%：一半以上没跟上，先确认音量与连贯度。"));
+    showScores("shadowing-verdicts");
+}
+
+TEST_F(Shadowing, AChangedLexiconLeavesTheWordComparisonAndTheSignal)
+{
+    installToneModels(modelsFolder());
+    runTool("sed", {"-i", "s/hello/jello/", modelsFolder() + "/lexicon.tsv"});
+    microphone.plugIn();
+    openPanel();
+    record({{kHello}});
+    EXPECT_TRUE(appears("正确率 50%"));
+    EXPECT_TRUE(appears("漏读了「world!」"));
+    EXPECT_TRUE(appears("完整度 50"));
+    EXPECT_TRUE(appears("信号三维"));
+    showScores("shadowing-comparison");
+}
+
+TEST_F(Shadowing, MovingOnOrClosingAtAnyStageReleasesTheMicrophone)
+{
+    installToneModels(modelsFolder());
+    microphone.plugIn();
+    openPanel();
+    const auto released = [&] { return eventually([&] { return !microphone.isInUse(); }); };
+    QWidget* panel = waitForWidget("shadowing-panel");
+    drag(waitForWidget("shadowing-drag-handle"), {60, 20}, {60, -80});
+    const QPoint place = panel->pos();
+
+    record({{kSilence}});
+    press(Qt::Key_L);
+    EXPECT_TRUE(appears("第 2 句 · 00:30 – 00:40"));
+    EXPECT_TRUE(appears("待录音"));
+    EXPECT_TRUE(released());
+    EXPECT_EQ(panel->pos(), place);
+
+    click("开始录音");
+    click("shadowing-close");
+    EXPECT_TRUE(released());
+
+    click("跟读 (S)");
+    EXPECT_NE(waitForWidget("shadowing-panel")->pos(), place);
+    record({{kSilence}});
+    click("结束并比对");
+    press(Qt::Key_R);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(disappears("shadowing-panel"));
+    EXPECT_NE(session().loops().loopMode(), LoopMode::None);
+
+    press(Qt::Key_S);
+    record({{kSilence}});
+    navigator().maybePop();
+    EXPECT_TRUE(released());
+}
+
+}  // namespace
+
+}  // namespace vl::test

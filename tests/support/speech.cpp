@@ -1,0 +1,64 @@
+#include "support/speech.h"
+
+#include "support/waiting.h"
+#include "vl_async/child_process.h"
+
+#include <numbers>
+
+namespace vl::test {
+
+VoiceSamples tones(const std::vector<Tone>& sequence)
+{
+    constexpr double kAmplitude = 10000;
+    VoiceSamples samples;
+    for (const Tone& tone : sequence) {
+        // Faded in and out, for a click has every pitch.
+        const int count = qRound(toSeconds(tone.length) * kVoiceSampleRate);
+        for (int i = 0; i < count; ++i) {
+            const double fade = std::min({i, count - i, 80}) / 80.0;
+            const double angle = 2 * std::numbers::pi * tone.hertz * i / kVoiceSampleRate;
+            samples.push_back(std::int16_t(kAmplitude * fade * std::sin(angle)));
+        }
+    }
+    return samples;
+}
+
+void installToneModels(const QString& folder)
+{
+    QDir().mkpath(folder);
+    runTool("cp", {"-rT", QCoreApplication::applicationDirPath() + "/../tone_models", folder});
+}
+
+VirtualMicrophone::VirtualMicrophone()
+{
+    server_.start(runProcess({.program = "pulseaudio",
+                              .arguments = {"-n", "--exit-idle-time=-1", "-L",
+                                            "module-null-sink sink_name=room norewinds=1", "-L",
+                                            "module-native-protocol-unix"}}));
+    if (!eventually([] {
+            return await(runProcess({.program = "pactl", .arguments = {"info"}})).succeeded();
+        }))
+        throw std::runtime_error("no sound server");
+}
+
+void VirtualMicrophone::plugIn()
+{
+    // Qt does not list a monitor itself.
+    runTool("pactl", {"load-module", "module-remap-source", "master=room.monitor",
+                      "source_name=microphone"});
+}
+
+void VirtualMicrophone::say(const VoiceSamples& samples)
+{
+    const QString file = folder_.write("voice.raw", {reinterpret_cast<const char*>(samples.data()),
+                                                     qsizetype(std::span(samples).size_bytes())});
+    runTool("paplay",
+            {"--device=room", "--raw", "--format=s16le", "--rate=16000", "--channels=1", file});
+}
+
+bool VirtualMicrophone::isInUse() const
+{
+    return runTool("pactl", {"list", "short", "source-outputs"}).contains("protocol-native");
+}
+
+}  // namespace vl::test

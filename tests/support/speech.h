@@ -1,0 +1,42 @@
+#pragma once
+
+#include "support/files.h"
+#include "vl_async/scope.h"
+#include "vl_core/time.h"
+#include "vl_core/voice_samples.h"
+
+namespace vl::test {
+
+// What the models of `installToneModels` take for "hello" and "world", in hertz.
+constexpr int kHello = 400;
+constexpr int kWorld = 2500;
+constexpr int kSilence = 0;
+
+struct Tone {
+    int hertz;
+    Duration length = 400ms;
+};
+
+VoiceSamples tones(const std::vector<Tone>& sequence);
+
+// Puts a tiny recogniser and a tiny phoneme model into a models folder.
+void installToneModels(const QString& folder);
+
+// A private sound server, at first without a microphone. One to a process, before any other audio.
+class VirtualMicrophone {
+public:
+    VirtualMicrophone();
+
+    void plugIn();
+
+    // Returns when it has been said.
+    void say(const VoiceSamples& samples);
+
+    bool isInUse() const;
+
+private:
+    TempFolder folder_;
+    Scope server_;
+};
+
+}  // namespace vl::test
