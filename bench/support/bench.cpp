@@ -25,14 +25,6 @@ QString describe(const Report::Comparison& c)
              figure(c.ours / c.reference));
 }
 
-double megabytesOf(const QByteArray& statusField)
-{
-    QFile status("/proc/self/status");
-    status.open(QIODevice::ReadOnly);
-    const QList<QByteArray> words = status.readAll().simplified().split(' ');
-    return words.at(words.indexOf(statusField) + 1).toDouble() / 1024;
-}
-
 }  // namespace
 
 void Report::ratioAtMost(const Comparison& comparison, double target)
@@ -74,6 +66,14 @@ double secondsOf(const std::function<void()>& work, int runs)
         best = std::min(best, std::chrono::duration<double>(steady_clock::now() - start).count());
     }
     return best;
+}
+
+double megabytesOf(const QByteArray& statusField, qint64 processId)
+{
+    QFile status(QString("/proc/%1/status").arg(processId));
+    status.open(QIODevice::ReadOnly);
+    const QList<QByteArray> words = status.readAll().simplified().split(' ');
+    return words.at(words.indexOf(statusField) + 1).toDouble() / 1024;
 }
 
 AddedMemory::AddedMemory() : before_(megabytesOf("VmRSS:"))

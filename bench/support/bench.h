@@ -3,6 +3,7 @@
 #include "vl_async/scope.h"
 #include "vl_core/time.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTimer>
 
@@ -38,6 +39,10 @@ private:
 
 // The wall-clock seconds of the fastest of `runs` runs.
 double secondsOf(const std::function<void()>& work, int runs = 1);
+
+// A memory figure of a process, such as "VmHWM:" for its peak, in MB.
+double megabytesOf(const QByteArray& statusField,
+ qint64 processId = QCoreApplication::applicationPid());
 
 // How far the process's resident memory rose above its level at construction, in MB.
 class AddedMemory {

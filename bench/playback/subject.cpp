@@ -1,0 +1,80 @@
+#include "subject.h"
+
+#include "runner/wendral_window.h"
+#include "support/bench.h"
+#include "vl_async/waiting.h"
+#include "vl_media/video/video_surface.h"
+
+#include <QApplication>
+#include <QWindow>
+
+#include <clocale>
+#include <cstdio>
+
+namespace vl::bench {
+namespace {
+
+void say(const QString& line)
+{
+    std::puts(qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+void press(QWidget& window, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(window.windowHandle(), &event);
+}
+
+void scrollTranscript(QWidget& window, int notches)
+{
+    const QPointF point(window.width() - 200, window.height() / 2);
+    QWheelEvent event(point, window.mapToGlobal(point), {},
+                      {0, notches * QWheelEvent::DefaultDeltasPerStep}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.windowHandle(), &event);
+}
+
+Task<double> longestStallUnderStress(QWidget* window)
+{
+    const StallWatch stalls;
+    co_await sleep(3s);
+    for (int round = 0; round < 10; ++round) {
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_L, Qt::Key_Right, Qt::Key_J}) {
+            press(*window, key);
+            co_await sleep(120ms);
+        }
+    }
+    for (int step = 0; step < 250; ++step) {
+        scrollTranscript(*window, step < 200 ? -3 : 10);
+        co_await sleep(16ms);
+    }
+    co_return stalls.longestMilliseconds();
+}
+
+}  // namespace
+
+int runSubject(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    const QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    WendralWindow window(QApplication::arguments().mid(1));
+    window.show();
+
+    const VideoSurface* surface = nullptr;
+    runUntil([&] {
+        surface = window.findChild<VideoSurface*>();
+        return surface && !surface->picture().isNull();
+    });
+    say(QString("frame %1x%2").arg(surface->width()).arg(surface->height()));
+    if (!QApplication::arguments().contains(kStressOption))
+        return QApplication::exec();
+
+    say(QString("stall %1").arg(await(longestStallUnderStress(&window))));
+    window.close();
+    await(nextSignal(&window, &WendralWindow::finished));
+    return 0;
+}
+
+}  // namespace vl::bench
