@@ -1,11 +1,13 @@
 #include "vantrel_player/player/player_page.h"
 
+#include "vantrel_player/app/app_services.h"
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/player/player_chrome.h"
 #include "vantrel_player/player/player_view.h"
 #include "vantrel_player/session/player_session_controller.h"
 #include "vl_async/waiting.h"
 #include "vl_design/kit.h"
+#include "vl_pronunciation/pronunciation_service.h"
 
 namespace vl {
 
@@ -49,6 +51,7 @@ Task<> PlayerPage::open()
     session_ = std::move(*session);
     view_ = new PlayerView(*session_);
     showBody(view_);
+    services_.pronunciation->warmUp();
     connect(this, &Page::uncovered, this, [this] { session_->previews().takeStrips(); });
     co_await session_->subtitles().tryLoadEmbeddedSubtitle();
 }

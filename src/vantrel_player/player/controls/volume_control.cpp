@@ -4,6 +4,7 @@
 #include "vl_design/kit.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 
 namespace vl {
 namespace {
@@ -29,6 +30,10 @@ public:
     {
         connect(slider_, &Slider::moved, this,
                 [&control](double level) { control.setVolume(level); });
+        auto* fade = new QGraphicsOpacityEffect(this);
+        fade->setOpacity(0);
+        setGraphicsEffect(fade);
+        entered_.onChange([fade](double amount) { fade->setOpacity(amount); });
     }
 
     void showVolume(PlaybackVolume volume)
@@ -38,6 +43,9 @@ public:
         slider_->setValue(volume.audible());
         slider_->setAccessibleDescription(QString("音量 %1%").arg(qRound(volume.audible() * 100)));
     }
+
+protected:
+    void showEvent(QShowEvent*) override { entered_.animateTo(1); }
 
 private:
     VolumePanel(Label* reading, Slider* slider)
@@ -56,6 +64,7 @@ private:
 
     Label* reading_;
     Slider* slider_;
+    Tween entered_{this, 120ms};
 };
 
 VolumeControl::VolumeControl(PlayerSessionController& session)

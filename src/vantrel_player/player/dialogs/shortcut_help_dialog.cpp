@@ -5,6 +5,8 @@
 namespace vl {
 namespace {
 
+const TextStyle kRowText{.size = 12, .color = VlTheme::kTextSecondary};
+
 struct HelpRow {
     const char* input;
     const char* effect;
@@ -36,23 +38,25 @@ QLayout* helpRow(QWidget* input, const QString& effect)
     constexpr int kCellWidth = 140;  // holds the longest gesture on one line
     QWidget* cell = widgetOf(row(0, {input, stretch}));
     cell->setFixedWidth(kCellWidth);
-    return row(8, {cell, expanded(label(effect, {.size = 12, .color = VlTheme::kTextSecondary}))});
+    return row(8, {cell, expanded(label(effect, kRowText))});
 }
 
 }  // namespace
 
 ShortcutHelpDialog::ShortcutHelpDialog() : Dialog(488)
 {
-    auto* body = column(6, {new VlSectionLabel("键盘")});
+    auto* title = row(8, {new IconView(Icon::HelpOutline, 20, VlTheme::kPrimary),
+                          expanded(label("操作说明", VlTheme::title()))});
+    auto* body = column(6, {title, gap(8), new VlSectionLabel("键盘")});
     for (const auto& [key, effect] : kKeys)
         append(body, helpRow(new VlKeyHint(key), effect));
     append(body, gap(6));
     append(body, new VlSectionLabel("鼠标"));
     for (const auto& [gesture, effect] : kGestures)
-        append(body, helpRow(label(gesture, {.size = 12}), effect));
+        append(body, helpRow(label(gesture, kRowText), effect));
     append(body, label("快捷键只在应用内生效，不注册全局热键。",
                        {.size = 10, .color = VlTheme::kTextMuted}));
-    setBody("操作说明", body, {textButton("关闭", [this] { dismiss(); })});
+    setBody({}, body, {textButton("关闭", [this] { dismiss(); })});
 }
 
 }  // namespace vl
