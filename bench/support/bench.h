@@ -42,7 +42,7 @@ double secondsOf(const std::function<void()>& work, int runs = 1);
 
 // A memory figure of a process, such as "VmHWM:" for its peak, in MB.
 double megabytesOf(const QByteArray& statusField,
- qint64 processId = QCoreApplication::applicationPid());
+                   qint64 processId = QCoreApplication::applicationPid());
 
 // How far the process's resident memory rose above its level at construction, in MB.
 class AddedMemory {
