@@ -110,10 +110,12 @@ TEST_F(MainRoad, TheTranscriptStandsBesideOrBelowAsTheWindowAllows)
     ASSERT_TRUE(eventually([&] { return secondOnStage() == 40; }));
     const QWidget& stage = *findVisible<VideoStage>(window());
     EXPECT_GT(placeOf(panel()).left(), placeOf(stage).right());
+    EXPECT_EQ(findVisible<VideoSurface>(window())->pictureRect().width(), stage.width());
     screenshot("layout-wide");
 
     resizeTo({800, 640});
     EXPECT_GT(placeOf(panel()).top(), placeOf(*waitForWidget("面板")).bottom());
+    EXPECT_TRUE(eventually([&] { return !lineOf(kHalf)->visibleRegion().isEmpty(); }));
     screenshot("layout-narrow");
     click("面板");
     EXPECT_FALSE(findVisible<TranscriptPanel>(window()));

@@ -30,6 +30,14 @@ RenderThread::MakeRenderer chooseRenderer()
     };
 }
 
+// A box of the picture's shape is filled: rounding must not leave a black line at its edge.
+QSize fittedInto(QSize box, QSize picture)
+{
+    const QSize fitted = picture.scaled(box, Qt::KeepAspectRatio);
+    const QSize spare = box - fitted;
+    return spare.width() + spare.height() <= 2 ? box : fitted;
+}
+
 }  // namespace
 
 VideoOutput::VideoOutput()
@@ -75,8 +83,7 @@ void VideoOutput::setBox(QSize box)
 void VideoOutput::retarget()
 {
     const bool shown = !box_.isEmpty() && !displaySize_.isEmpty();
-    renderer_->setTarget(
-        {shown ? displaySize_.scaled(box_, Qt::KeepAspectRatio) : QSize(), rotation_});
+    renderer_->setTarget({shown ? fittedInto(box_, displaySize_) : QSize(), rotation_});
 }
 
 void VideoOutput::deliver()

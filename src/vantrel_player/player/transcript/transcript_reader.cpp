@@ -44,6 +44,13 @@ void TranscriptReader::focusSearch()
         setSearchOpen(true);
 }
 
+void TranscriptReader::resizeEvent(QResizeEvent*)
+{
+    const auto active = session_.timeline().activeCueIndex();
+    if (active && follow_->isChecked() && !search_.current())
+        jumpToRow(*rows_, *active);
+}
+
 QLayout* TranscriptReader::buildLayout()
 {
     searchButton_ =

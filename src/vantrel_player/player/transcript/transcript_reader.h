@@ -30,6 +30,9 @@ public:
 signals:
     void editRequested();
 
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
 private:
     QLayout* buildLayout();
     void connectSearch();
