@@ -140,9 +140,13 @@ Task<> AppServices::publishCapabilities()
                       {"ffmpeg", frameGrabber ? "present" : "missing"}};
     attachCapabilityContext(capabilities);
 
-    // Asking about OCR loads its libraries, which must not hold up the start.
+    // Asking about speech and OCR reads files and loads libraries, which must not hold up the
+    // start.
     constexpr Duration kQuietStart = 10s;
     co_await sleep(kQuietStart);
+    const SpeechModels models = co_await speech->models();
+    capabilities["phoneme_model"] = models.phonemeSource != nullptr;
+    capabilities["speech_text"] = models.hasSpeechModel();
     const OcrLanguagePlan plan = co_await ocr->checkOcrLanguages({"en", "zh"});
     capabilities["ocr_engine"] = plan.engineLanguage ? "ready" : "unavailable";
     for (OcrLanguageRequirement language : plan.requirements)
