@@ -38,10 +38,13 @@ protected:
         });
     }
 
+    // -1 until the film shows: before its first frame the stage may hold a black picture.
     int secondOnStage() const
     {
         const auto* surface = findVisible<VideoSurface>(window());
-        return surface ? secondShownBy(surface->picture()) : -1;
+        const QImage picture = surface ? surface->picture() : QImage();
+        const bool blank = picture.isNull() || qBlue(picture.pixel(picture.rect().center())) < 64;
+        return blank ? -1 : secondShownBy(picture);
     }
 
     QRect placeOf(const QWidget& widget) const
