@@ -92,11 +92,13 @@ constexpr std::int64_t kKiB = 1024;
 constexpr std::int64_t kMiB = 1024 * kKiB;
 constexpr std::int64_t kGiB = 1024 * kMiB;
 
+constexpr std::uint32_t kFnvPrime = 0x01000193;
+
 // The 32-bit FNV-1a hash. Pass an earlier answer as `hash` to go on from it.
 constexpr std::uint32_t fnv1a32(QByteArrayView bytes, std::uint32_t hash = 0x811c9dc5)
 {
     for (const char byte : bytes)
-        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 0x01000193;
+        hash = (hash ^ static_cast<std::uint8_t>(byte)) * kFnvPrime;
     return hash;
 }
 

@@ -74,6 +74,13 @@ std::optional<QString> originOf(const QString& url)
     return schemeOf(url) + "://" + split(url).authority.mid(2).section('@', -1) + '/';
 }
 
+bool isLoopbackUrl(const QString& url)
+{
+    const QString host = hostOf(url);
+    return host == "127.0.0.1" || host == "localhost"
+           || host.contains(QRegularExpression(R"(^\[?::1\]?$)"));
+}
+
 bool isHttpUrl(const QString& url)
 {
     const QString scheme = schemeOf(url);

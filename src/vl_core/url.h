@@ -24,6 +24,9 @@ std::optional<QString> originOf(const QString& url);
 // Whether the scheme is http or https.
 bool isHttpUrl(const QString& url);
 
+// Whether the host is this machine.
+bool isLoopbackUrl(const QString& url);
+
 // `reference` resolved against `base` (RFC 3986), with every escape left as it was.
 QString resolveUrl(const QString& base, const QString& reference);
 

@@ -7,6 +7,18 @@
 #include <QFileDialog>
 #include <QLineEdit>
 
+// The Chromium inside Qt WebEngine deletes some of its objects as their base class, and leaves
+// others for the end of the process.
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
+{
+    return "leak:libQt6WebEngineCore\nleak:libfontconfig";
+}
+
 namespace vl::test {
 namespace {
 
@@ -31,6 +43,7 @@ Journey::Journey()
 {
     for (const char* variable : kEndpointVariables)
         qputenv(variable, "http://127.0.0.1:1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");  // the private desktop has none
     QApplication::setQuitOnLastWindowClosed(false);
     QCursor::setPos(0, 0);  // the desktop's own pointer stays off the window
 }

@@ -14,12 +14,12 @@
 #include "vl_async/waiting.h"
 #include "vl_async/worker.h"
 #include "vl_core/endpoints.h"
+#include "vl_core/text.h"
 #include "vl_dictionary/offline_dictionary.h"
 #include "vl_dictionary/public_translation_gateway.h"
 #include "vl_dictionary/zh_dictionary.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
-#include "vl_netsource/media_downloader.h"
-#include "vl_netsource/stream_proxy.h"
+#include "vl_netsource/netdrive/net_drive_service.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/app_installer.h"
 #include "vl_pronunciation/online_pronunciation_source.h"
@@ -92,17 +92,12 @@ Task<> AppServices::buildServices()
     co_await languages->load();
     const auto grabber = background_.start(HardSubtitleFrameGrabber::create());
     vocabulary = std::make_unique<VocabularyService>(storage->vocabulary());
-    vocabularyCueAudio = std::make_unique<VocabularyCueAudio>(paths.vocabularyAudio(), *storage);
     pronunciation = co_await PronunciationService::create(
         std::make_unique<MpvAudioClipPlayer>(/*trimLeadingSilence=*/true), &storage->settings(),
         std::make_unique<OnlinePronunciationSource>(paths.pronunciation()));
-    const auto storedAutoCache = co_await storage->settings().readOrNull(kAutoCacheKey);
-    autoCache_ = storedAutoCache.value_or(QString()).trimmed() != "0";
-    streamProxy = std::make_unique<StreamProxy>(paths.mediaCache());
-    streamProxy->setPrefetchEnabled(autoCache_);
-    downloader = std::make_unique<MediaDownloader>(webClient);
-    torrents = std::make_unique<TorrentPlaybackService>(paths.torrentsDirectory(), webClient);
-    mediaLibrary = std::make_unique<MediaLibrary>(*storage, webClient, *streamProxy);
+    co_await buildLibrary();
+    vocabularyCueAudio = std::make_unique<VocabularyCueAudio>(paths.vocabularyAudio(), *storage,
+                                                              mediaLibrary->cache());
     onlineSubtitles = std::make_unique<OnlineSubtitleService>(webClient, storage->settings(),
                                                               mediaLibrary->tracks(), *languages);
     co_await onlineSubtitles->load();
@@ -115,6 +110,26 @@ Task<> AppServices::buildServices()
     ocr = std::make_unique<OcrSubtitleService>();
     frameGrabber = co_await grabber;
     co_await dictionaries;
+}
+
+Task<> AppServices::buildLibrary()
+{
+    netDrive = std::make_unique<NetDriveService>(paths.mediaCache(), storage->settings());
+    autoCache_ = nonBlank(co_await storage->settings().readOrNull(kAutoCacheKey)) != "0";
+    netDrive->streamProxy().setPrefetchEnabled(autoCache_);
+    torrents = std::make_unique<TorrentPlaybackService>(paths.torrentsDirectory(), webClient);
+    mediaLibrary = std::make_unique<MediaLibrary>(
+        *storage, webClient, netDrive->streamProxy(),
+        LinkResolvers{
+            .netDrive = [this](const QString& link) { return netDrive->resolve(link); },
+            .torrent = [this](const QString& link) { return taskOf(torrents->resolve(link)); }});
+}
+
+Future<Result<>> AppServices::setAutoCache(bool enabled)
+{
+    autoCache_ = enabled;
+    netDrive->streamProxy().setPrefetchEnabled(enabled);
+    return storage->settings().write(kAutoCacheKey, enabled ? "1" : "0");
 }
 
 Task<> AppServices::openDictionaries()
@@ -154,13 +169,6 @@ Task<> AppServices::publishCapabilities()
     attachCapabilityContext(capabilities);
 }
 
-Future<Result<>> AppServices::setAutoCache(bool enabled)
-{
-    autoCache_ = enabled;
-    streamProxy->setPrefetchEnabled(enabled);
-    return storage->settings().write(kAutoCacheKey, enabled ? "1" : "0");
-}
-
 Task<> AppServices::dispose()
 {
     background_.cancel();
@@ -172,7 +180,7 @@ Task<> AppServices::dispose()
     co_await vocabulary->drained();
     co_await mediaLibrary->tracks().drained();
     co_await engineReleases->settled();
-    streamProxy->close();
+    netDrive->dispose();
     co_await storage->close();
 }
 

@@ -3,6 +3,8 @@
 #include "vantrel_player/home/home_recents.h"
 #include "vantrel_player/home/opening_flows.h"
 #include "vantrel_player/ui/app_navigation.h"
+#include "vantrel_player/web/finder_session.h"
+#include "vantrel_player/web/web_views.h"
 
 namespace vl {
 
@@ -16,13 +18,18 @@ class HomePage : public Page {
 public:
     // Opens `launchPath` as soon as it is shown.
     HomePage(AppServices& services, std::optional<QString> launchPath);
+    ~HomePage() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QWidget* buildHomeSection();
+    QWidget* buildLibrarySection();
     QWidget* buildVersionLine();
+    Task<> openCacheManager();
+    Task<> pollCache();
+    void teardownWebviews();
     void selectSection(AppSection section, const std::optional<QString>& focusCardId = {});
     void showUpdateError();
     void onBusyChanged(bool busy);
@@ -33,7 +40,10 @@ private:
     AppNavigation* navigation_;
     std::optional<QString> lastUpdateError_;
     HomeRecents recents_{services_};
-    OpeningFlows flows_{services_, *this};
+    WebViews webViews_;
+    OpeningFlows flows_{services_, webViews_, *this};
+    FinderSession finder_{webViews_, std::bind_front(&OpeningFlows::playFromFinder, &flows_)};
+    Scope scope_;
 };
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "vantrel_player/home/home_recents_section.h"
 
+#include "vantrel_player/home/cache_manager_sheet.h"
 #include "vantrel_player/home/section_parts.h"
 #include "vantrel_player/ui/future_picture.h"
 #include "vl_core/url.h"
@@ -41,7 +42,10 @@ public:
         ref_ = entry.ref;
         setAccessibleName(ref_.displayName);
         name_->setText(ref_.displayName);
-        detail_->setText(recentDetailLine(ref_, entry.position));
+        QStringList details{entry.cacheLabel.value_or(QString()),
+                            recentDetailLine(ref_, entry.position)};
+        details.removeAll(QString());
+        detail_->setText(details.join("  ·  "));
         detail_->setVisible(!detail_->text().isEmpty());
         thumb_->load(entry.cover);
     }
@@ -56,17 +60,28 @@ private:
     Label* detail_ = label({}, {.size = 11.5, .color = VlTheme::kTextMuted});
 };
 
-HomeRecentsSection::HomeRecentsSection(OpenAction onOpen)
-    : onOpen_(std::move(onOpen)), list_(column(2, {sectionPlaceholder(new Spinner)}))
+HomeRecentsSection::HomeRecentsSection(OpenAction onOpen, Action onOpenCacheManager)
+    : onOpen_(std::move(onOpen)),
+      cacheUsage_(new Button({}, Icon::None,
+                             {.text = VlTheme::caption(), .height = 24, .padding = 8},
+                             std::move(onOpenCacheManager))),
+      list_(column(2, {sectionPlaceholder(new Spinner)}))
 {
-    QWidget* header = widgetOf(
-        padded(kSectionRowPadding, 0, row(8, {label("最近打开", sectionTitleStyle()), stretch})));
+    cacheUsage_->hide();
+    QWidget* header =
+        widgetOf(padded(kSectionRowPadding, 0,
+                        row(8, {label("最近打开", sectionTitleStyle()), stretch, cacheUsage_})));
     header->setFixedHeight(kSectionHeaderHeight);
     setLayout(column(6, {header, list_, stretch}));
 }
 
-void HomeRecentsSection::setEntries(const std::vector<HomeRecentEntry>& entries)
+void HomeRecentsSection::setEntries(const std::vector<HomeRecentEntry>& entries,
+                                    const CacheUsage& usage)
 {
+    const auto usageLabel = cacheUsageLabel(usage);
+    cacheUsage_->setText("缓存 " + usageLabel.value_or(QString()));
+    cacheUsage_->setVisible(usageLabel.has_value());
+
     std::map<QString, Row*> kept;
     for (const HomeRecentEntry& entry : entries) {
         const auto known = rows_.find(entry.ref.id);

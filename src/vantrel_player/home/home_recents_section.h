@@ -1,9 +1,7 @@
 #pragma once
 
 #include "vantrel_player/home/home_recents.h"
-
-#include <QBoxLayout>
-#include <QWidget>
+#include "vl_design/controls/buttons.h"
 
 namespace vl {
 
@@ -15,14 +13,15 @@ class HomeRecentsSection : public QWidget {
 public:
     using OpenAction = std::function<void(const MediaRef&)>;
 
-    explicit HomeRecentsSection(OpenAction onOpen);
+    HomeRecentsSection(OpenAction onOpen, Action onOpenCacheManager);
 
-    void setEntries(const std::vector<HomeRecentEntry>& entries);
+    void setEntries(const std::vector<HomeRecentEntry>& entries, const CacheUsage& usage);
 
 private:
     class Row;
 
     OpenAction onOpen_;
+    Button* cacheUsage_;
     QBoxLayout* list_;
     std::map<QString, Row*> rows_;  // by media id: a row keeps its cover while a new one loads
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vantrel_player/home/online/link_opener.h"
 #include "vantrel_player/player/player_page.h"
 #include "vl_core/entities/word_card.h"
 #include "vl_platform/local_file_system_access.h"
@@ -13,7 +14,9 @@ class OpeningFlows : public QObject {
 
 public:
     // The player and the messages appear over `page`, which outlives this.
-    OpeningFlows(AppServices& services, QWidget& page) : services_(services), page_(page) {}
+    OpeningFlows(AppServices& services, WebViews& views, QWidget& page)
+        : services_(services), page_(page), links_(services, views)
+    {}
 
     bool busy() const { return busy_; }
 
@@ -25,8 +28,19 @@ public:
     void openRecent(const MediaRef& ref);
     void openContext(const CardContext& context);
 
+    // Answers whether the player took the title, once the player is closed.
+    Future<bool> playFromFinder(const FinderPlayRequest& request);
+
+    void dispose() { links_.dispose(); }
+
 signals:
     void busyChanged(bool busy);
+
+    // A player has covered the finder's page whose title it takes.
+    void tookOverFromFinder();
+
+    // A recent title can be reached only through its page on a site.
+    void sitePageWanted(const QString& uri);
 
 private:
     void run(Task<> flow);
@@ -34,11 +48,19 @@ private:
     Task<> pickFile();
     Task<> openFile(PickedFile file);
     Task<> reopen(MediaRef ref);
+    Task<> openOnlineSheet(QString text);
+    Task<> playLink(OnlineSource source);
+    Task<bool> takeFromFinder(FinderPlayRequest request);
+    Task<> playDirect(FinderPlayRequest request);
+    PlayerPage::Options finderOptions(const FinderPlayRequest& request,
+                                      Future<Result<OpenedMedia>> opening);
+    Task<> pushWhenOpened(Future<Result<OpenedMedia>> opening);
     Future<> pushPlayer(PlayerPage::Options options);
     void showFailure(const Failure& failure);
 
     AppServices& services_;
     QWidget& page_;
+    LinkOpener links_;
     bool busy_ = false;
     Scope scope_;
 };

@@ -2,6 +2,7 @@
 
 #include "vl_core/online_input.h"
 #include "vl_design/kit.h"
+#include "vl_netsource/sources/online_source.h"
 #include "vl_platform/capabilities.h"
 
 #include <QClipboard>
@@ -14,6 +15,25 @@ constexpr qsizetype kMostTypedAtOnce = 8;  // an edit that adds more is a paste
 constexpr qsizetype kMaxClipboardLength = 2048;
 constexpr int kControlHeight = 40;
 constexpr int kFramePadding = 7;
+
+// Empty for what simply plays.
+QString statusText(const QString& text)
+{
+    if (text.isEmpty() || OnlineInput::looksLikeLocalPath(text))
+        return {};
+    switch (const OnlineSource source = OnlineSource::classify(text); source.kind) {
+    case OnlineSourceKind::Netdrive:
+        return "需要登录网盘";
+    case OnlineSourceKind::SubtitleFile:
+        return "字幕文件";
+    case OnlineSourceKind::Unsupported:
+        return source.hint.value_or("只支持 http/https 地址");
+    case OnlineSourceKind::Invalid:
+        return source.hint.value_or("请粘贴链接或本地文件路径");
+    default:
+        return {};
+    }
+}
 
 }  // namespace
 
@@ -44,7 +64,7 @@ QuickOpenBar::QuickOpenBar(std::function<void(const QString&)> onSubmit, Action 
     frame_ = new VlPanel(
         row(2, {expanded(field_), play_}),
         {.radius = VlTheme::kRadius + kFramePadding / 2.0, .padding = QMargins() + kFramePadding});
-    setLayout(column(0, {frame_}));
+    setLayout(column(0, {frame_, padded({12, 6, 12, 0}, status_)}));
     refresh();
 }
 
@@ -140,6 +160,8 @@ void QuickOpenBar::submit()
 void QuickOpenBar::refresh()
 {
     clear_->setVisible(!field_->text().isEmpty());
+    status_->setText(statusText(currentText()));
+    status_->setVisible(!status_->text().isEmpty());
     play_->setEnabled(!working_ && !currentText().isEmpty());
 }
 

@@ -37,6 +37,7 @@ private:
     Button* clear_;
     Button* play_;
     VlPanel* frame_;
+    Label* status_ = paragraph({}, VlTheme::caption(), 2);
     qsizetype lastLength_ = 0;
     bool working_ = false;
     bool focusedBeforeWork_ = false;

@@ -1,6 +1,7 @@
 #include "vantrel_player/home/recent_cover_resolver.h"
 
 #include "vantrel_player/library/cover_cache.h"
+#include "vantrel_player/library/media_cache.h"
 #include "vl_async/worker.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
 #include "vl_platform/files.h"
@@ -18,6 +19,7 @@ constexpr std::int64_t kNoPosition = -1;
 constexpr std::int64_t kAnyPosition = -2;
 
 constexpr std::int64_t kToleranceSeconds = 10;
+constexpr double kDarkestLuma = 10;
 
 std::int64_t secondsOf(std::optional<Duration> position)
 {
@@ -76,8 +78,9 @@ QStringList sidecarCoverCandidates(const QString& videoPath)
     return plain + posters;
 }
 
-RecentCoverResolver::RecentCoverResolver(QString coversFolder, ThumbnailStripService& frameSource)
-    : folder_(std::move(coversFolder)), frameSource_(frameSource)
+RecentCoverResolver::RecentCoverResolver(QString coversFolder, ThumbnailStripService& frameSource,
+                                         MediaCache& cache)
+    : folder_(std::move(coversFolder)), frameSource_(frameSource), cache_(cache)
 {}
 
 Future<Cover> RecentCoverResolver::coverFor(const MediaRef& ref, std::optional<Duration> position)
@@ -94,11 +97,30 @@ Task<Cover> RecentCoverResolver::resolve(MediaRef ref, std::optional<Duration> p
         [folder = folder_, id = ref.id, position] { return readCached(folder, id, position); });
     if (cached.fits)
         co_return cached.jpeg;
-    const QString path = ref.lastKnownPath.value_or("");
-    if (!co_await runOnWorker([path] { return QFileInfo(path).isFile(); }))
-        co_return cached.jpeg;
-    const Cover found = co_await coverOfFile(ref, path, position);
+    const QString path = cache_.assembledPathOfRef(ref.id).value_or(ref.lastKnownPath.value_or(""));
+    Cover found;
+    if (co_await runOnWorker([path] { return QFileInfo(path).isFile(); }))
+        found = co_await coverOfFile(ref, path, position);
+    if (!found && ref.isOnline())
+        found = co_await coverOfSegments(ref, position);
     co_return found ? found : cached.jpeg;
+}
+
+Task<Cover> RecentCoverResolver::coverOfSegments(MediaRef ref, std::optional<Duration> position)
+{
+    const auto candidates = co_await cache_.proxy().coverFrameCandidates(
+        ref.id, coverFramePosition(ref.duration, position));
+    for (const CoverFrameCandidate& candidate : candidates) {
+        const FrameRequest request{
+            .source = candidate.path, .at = candidate.offset, .seekAfterInput = true};
+        const Cover frame = co_await queue_.run(frameSource_.extractFrame(request));
+        if (frame && meanLumaOfJpeg(*frame) >= kDarkestLuma) {
+            co_await keep(ref.id, *frame,
+                          secondsOf(position.value_or(candidates.front().position)));
+            co_return frame;
+        }
+    }
+    co_return std::nullopt;
 }
 
 Task<Cover> RecentCoverResolver::coverOfFile(MediaRef ref, QString path,

@@ -9,6 +9,7 @@
 
 namespace vl {
 
+class MediaCache;
 class ThumbnailStripService;
 
 // Where to take the frame of a medium's cover: at `position` when that is well inside it.
@@ -18,12 +19,14 @@ Duration coverFramePosition(std::optional<Duration> duration, std::optional<Dura
 QStringList sidecarCoverCandidates(const QString& videoPath);
 
 // Finds the covers of recent media: the cached one, a picture beside the file, the art inside it,
-// or a frame near where the learner stopped. One ffmpeg runs at a time.
+// or a frame near where the learner stopped, from the file or from the cached segments of a stream.
+// One ffmpeg runs at a time.
 class RecentCoverResolver {
 public:
     using Cover = std::optional<QByteArray>;
 
-    RecentCoverResolver(QString coversFolder, ThumbnailStripService& frameSource);
+    RecentCoverResolver(QString coversFolder, ThumbnailStripService& frameSource,
+                        MediaCache& cache);
 
     // Looks only once for each medium and second.
     Future<Cover> coverFor(const MediaRef& ref, std::optional<Duration> position);
@@ -31,11 +34,13 @@ public:
 private:
     Task<Cover> resolve(MediaRef ref, std::optional<Duration> position);
     Task<Cover> coverOfFile(MediaRef ref, QString path, std::optional<Duration> position);
+    Task<Cover> coverOfSegments(MediaRef ref, std::optional<Duration> position);
     Task<Cover> embedded(QString path);
     Future<> keep(const QString& mediaId, const QByteArray& jpeg, std::int64_t seconds) const;
 
     QString folder_;
     ThumbnailStripService& frameSource_;
+    MediaCache& cache_;
     FfmpegLocator ffmpeg_;
     std::map<std::pair<QString, std::int64_t>, Future<Cover>> memo_;
     CoverTaskQueue queue_;

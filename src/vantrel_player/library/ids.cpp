@@ -4,6 +4,7 @@
 #include "vl_core/time.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace vl {
 namespace {
@@ -31,6 +32,14 @@ Result<QString> localMediaId(const QString& path)
     return QString("m_%1_%2").arg(file.size()).arg(hash, 0, 16);
 }
 
+QString onlineMediaId(const QString& address)
+{
+    std::uint32_t hash = fnv1a32({});
+    for (const QChar unit : address.trimmed())
+        hash = (hash ^ unit.unicode()) * kFnvPrime;
+    return "u_" + QString::number(hash, 16);
+}
+
 QString sidecarTrackId(const QString& mediaId)
 {
     return trackId(mediaId, "sidecar");
@@ -39,6 +48,16 @@ QString sidecarTrackId(const QString& mediaId)
 QString embeddedTrackId(const QString& mediaId, int containerTrack)
 {
     return trackId(mediaId, "embedded_" + QString::number(containerTrack));
+}
+
+QString hlsSubtitleTrackId(const QString& mediaId, const std::optional<QString>& language,
+                           int index, bool hasEarlierNamesake)
+{
+    static const QRegularExpression kUnsafe("[^a-z0-9-]");
+    QString key = language.value_or(QString()).trimmed().toLower().replace(kUnsafe, "_");
+    if (key.isEmpty() || hasEarlierNamesake)
+        key += QString(key.isEmpty() ? "r%1" : "_r%1").arg(index);
+    return trackId(mediaId, "hls_" + key);
 }
 
 QString ocrTrackId(const QString& mediaId, std::optional<int> containerTrack)

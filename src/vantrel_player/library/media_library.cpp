@@ -2,12 +2,16 @@
 
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/library/ids.h"
+#include "vl_netsource/netdrive/net_drive_provider.h"
+#include "vl_platform/folders.h"
 #include "vl_storage/sqlite_local_storage.h"
 
 #include <QFileInfo>
 
 namespace vl {
 namespace {
+
+constexpr auto kSampleId = "builtin_sample";
 
 Future<bool> isFile(const QString& path)
 {
@@ -21,8 +25,13 @@ Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> o
 
 }  // namespace
 
-MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, StreamProxy& proxy)
-    : storage_(storage), tracks_(storage, http), cache_(storage, proxy)
+MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, StreamProxy& proxy,
+                           LinkResolvers resolvers)
+    : storage_(storage),
+      tracks_(storage, http),
+      cache_(proxy, storage.mediaRefs()),
+      hints_(storage.mediaRefs()),
+      online_({storage.mediaRefs(), tracks_, cache_, hints_, http, std::move(resolvers)})
 {}
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
@@ -30,8 +39,22 @@ Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
     return scope_.start(traced("file", openFile(std::move(file), "文件已不存在")));
 }
 
+Future<Result<OpenedMedia>> MediaLibrary::openOnline(OnlineRequest request)
+{
+    return scope_.start(traced("online", online_.open(std::move(request))));
+}
+
+Future<Result<OpenedMedia>> MediaLibrary::openSample()
+{
+    return scope_.start(traced("sample", openBuiltInSample()));
+}
+
 Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref)
 {
+    if (ref.id == kSampleId)
+        return openSample();
+    if (ref.isOnline() || NetDriveFileRef::parse(ref.lastKnownPath.value_or(QString())))
+        return scope_.start(traced("online", online_.reopen(std::move(ref))));
     return scope_.start(traced("file", reopenFile(std::move(ref))));
 }
 
@@ -42,7 +65,54 @@ ContainerSubtitles MediaLibrary::containerOf(const OpenedMedia& media)
 
 QString MediaLibrary::analysisPath(const OpenedMedia& media) const
 {
-    return media.playableUri;
+    return cache_.assembledPathFor(media).value_or(media.playableUri);
+}
+
+Task<Result<OpenedSubtitle>> MediaLibrary::loadHlsSubtitle(QString mediaId, QString trackId,
+                                                           HlsSubtitleInfo info)
+{
+    if (auto stored = co_await tracks_.cachedSubtitle(mediaId, trackId))
+        co_return std::move(*stored);
+    const auto text = co_await cache_.proxy().subtitleTextOf(mediaId, info.index);
+    if (!text)
+        co_return Err(text.error());
+    const TrackOrigin origin{mediaId,  trackId,       SubtitleTrackKind::Embedded,
+                             info.uri, info.language, info.name};
+    const SubtitleText subtitle{.text = *text, .encoding = "utf-8"};
+    co_return co_await tracks_.storeText(origin, subtitle);
+}
+
+Task<Result<OpenedMedia>> MediaLibrary::openBuiltInSample()
+{
+    const auto known = (co_await storage_.mediaRefs().findById(kSampleId)).value_or(std::nullopt);
+    OpenedMedia media{.ref = {.id = kSampleId,
+                              .displayName = "内置示例 · Vantrel Player",
+                              .lastKnownPath = "asset:///assets/sample.mp4",
+                              .duration = known && known->duration ? *known->duration : 12250ms,
+                              .openedAt = currentTime()},
+                      .playableUri = assetPath("assets/sample.mp4"),
+                      .isSample = true};
+    storage_.mediaRefs().upsert(media.ref);
+    auto stored = co_await tracks_.rememberedSubtitle(kSampleId);
+    if (!stored)
+        stored = co_await tracks_.firstStoredSubtitle(kSampleId);
+    if (stored)
+        co_return std::move(media).with(std::move(stored), std::nullopt);
+
+    // Its source is no path, so that saving an edit never rewrites the installed file.
+    const auto text = co_await runOnWorker(
+        [] { return SubtitleTextReader::read(assetPath("assets/sample.srt")); });
+    if (!text)
+        co_return Err(ParseFailure("打开内置示例失败", text.error().message));
+    const TrackOrigin origin{.mediaId = kSampleId,
+                             .trackId = sidecarTrackId(kSampleId),
+                             .source = "asset:///assets/sample.srt"};
+    auto subtitle = co_await tracks_.storeText(origin, *text);
+    if (!subtitle)
+        co_return Err(subtitle.error());
+    const auto notice = subtitle->notice;
+    co_return std::move(media).with(std::move(*subtitle),
+                                    notice ? std::optional("示例字幕" + *notice) : std::nullopt);
 }
 
 Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
@@ -105,12 +175,7 @@ Task<OpenedMedia> MediaLibrary::withSidecar(OpenedMedia media, QString sidecarPa
 
 Task<OpenedMedia> MediaLibrary::withoutSidecar(OpenedMedia media)
 {
-    const QString slot = sidecarTrackId(media.ref.id);
-    std::optional<OpenedSubtitle> stored;
-    if (co_await tracks_.rememberedSubtitleTrackId(media.ref.id) == slot)
-        stored = co_await tracks_.cachedSubtitle(media.ref.id, slot);
-    if (!stored)
-        stored = co_await tracks_.firstStoredSubtitle(media.ref.id);
+    auto stored = co_await tracks_.lastUsedSubtitle(media.ref.id);
     if (!stored)
         co_return std::move(media).with(std::nullopt, "未找到同名外挂字幕（.srt/.vtt/.ass）");
 

@@ -1,25 +1,33 @@
 #pragma once
 
 #include "vantrel_player/library/container_subtitles.h"
-#include "vantrel_player/library/stream_cache.h"
+#include "vantrel_player/library/online_opener.h"
 #include "vantrel_player/library/track_store.h"
 #include "vl_platform/local_file_system_access.h"
 
 namespace vl {
 
-// Turns a file or a recent entry into a medium that is ready to play, with the subtitle track that
-// goes with it. It keeps nothing in memory: what it learns goes into the database.
+// Turns a file, a link or a recent entry into a medium that is ready to play, with the subtitle
+// track that goes with it. It keeps nothing in memory: what it learns goes into the database.
 class MediaLibrary {
 public:
-    MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, StreamProxy& proxy);
+    MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, StreamProxy& proxy,
+                 LinkResolvers resolvers);
 
     // A subtitle that cannot be loaded never fails an opening: the notice tells of it.
     Future<Result<OpenedMedia>> openPicked(PickedFile file);
+    Future<Result<OpenedMedia>> openOnline(OnlineRequest request);
+    Future<Result<OpenedMedia>> openSample();
     Future<Result<OpenedMedia>> openRecent(MediaRef ref);
 
     TrackStore& tracks() { return tracks_; }
-    StreamCache& cache() { return cache_; }
+    MediaCache& cache() { return cache_; }
+    SourceHints& hints() { return hints_; }
     ContainerSubtitles containerOf(const OpenedMedia& media);
+
+    // Downloads and stores a subtitle rendition of the stream, or answers the stored one.
+    Task<Result<OpenedSubtitle>> loadHlsSubtitle(QString mediaId, QString trackId,
+                                                 HlsSubtitleInfo info);
 
     // Where frames, audio and container tracks of `media` are best read from.
     QString analysisPath(const OpenedMedia& media) const;
@@ -27,13 +35,16 @@ public:
 private:
     Task<Result<OpenedMedia>> reopenFile(MediaRef ref);
     Task<Result<OpenedMedia>> openFile(PickedFile file, QString messageWhenMissing);
+    Task<Result<OpenedMedia>> openBuiltInSample();
     Task<OpenedMedia> withLocalSubtitle(OpenedMedia media);
     Task<OpenedMedia> withSidecar(OpenedMedia media, QString sidecarPath);
     Task<OpenedMedia> withoutSidecar(OpenedMedia media);
 
     SqliteLocalStorage& storage_;
     TrackStore tracks_;
-    StreamCache cache_;
+    MediaCache cache_;
+    SourceHints hints_;
+    OnlineOpener online_;
     Scope scope_;
 };
 

@@ -98,6 +98,17 @@ Task<std::optional<QString>> TrackStore::rememberedSubtitleTrackId(QString media
     co_return nonBlank(co_await storage_.settings().readOrNull(selectionKey(mediaId)));
 }
 
+Task<std::optional<OpenedSubtitle>> TrackStore::lastUsedSubtitle(QString mediaId)
+{
+    const QString slot = sidecarTrackId(mediaId);
+    std::optional<OpenedSubtitle> stored;
+    if (co_await rememberedSubtitleTrackId(mediaId) == slot)
+        stored = co_await cachedSubtitle(mediaId, slot);
+    if (!stored)
+        stored = co_await firstStoredSubtitle(mediaId);
+    co_return stored;
+}
+
 Task<std::optional<OpenedSubtitle>> TrackStore::rememberedSubtitle(QString mediaId)
 {
     const auto trackId = co_await rememberedSubtitleTrackId(mediaId);

@@ -48,6 +48,9 @@ public:
     void rememberSubtitleTrack(const QString& mediaId, const QString& trackId);
     Task<std::optional<QString>> rememberedSubtitleTrackId(QString mediaId);
 
+    // The sidecar slot if that is the track chosen last, else the first stored one.
+    Task<std::optional<OpenedSubtitle>> lastUsedSubtitle(QString mediaId);
+
     // That track, unless it is the sidecar slot, which stands for whatever file is there now.
     Task<std::optional<OpenedSubtitle>> rememberedSubtitle(QString mediaId);
 

@@ -2,6 +2,8 @@
 
 #include "vantrel_player/app/app_services.h"
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/player/online/opening_subtitle.h"
+#include "vantrel_player/player/online/save_online.h"
 #include "vantrel_player/player/player_chrome.h"
 #include "vantrel_player/player/player_view.h"
 #include "vantrel_player/session/player_session_controller.h"
@@ -15,6 +17,15 @@ PlayerPage::PlayerPage(AppServices& services, Options options)
     : services_(services), options_(std::move(options))
 {
     setLayout(column(0));
+    connect(this, &Page::uncovered, this, [this] {
+        if (session_)
+            session_->previews().takeStrips();
+    });
+    start();
+}
+
+void PlayerPage::start()
+{
     if (options_.transparentLoading)
         setOpaque(false);
     else
@@ -49,11 +60,44 @@ Task<> PlayerPage::open()
         co_return showFailure(session.error(), "player_init");
 
     session_ = std::move(*session);
-    view_ = new PlayerView(*session_);
+    view_ = new PlayerView(*session_, [this] { scope_.spawn(saveAndOfferCopy()); });
     showBody(view_);
     services_.pronunciation->warmUp();
-    connect(this, &Page::uncovered, this, [this] { session_->previews().takeStrips(); });
-    co_await session_->subtitles().tryLoadEmbeddedSubtitle();
+    if (options_.watchSlowStart)
+        scope_.spawn(switchLineIfSlow());
+    co_await loadOpeningSubtitles(session_.get(), options_.initialSubtitleCandidates);
+}
+
+Task<> PlayerPage::switchLineIfSlow()
+{
+    auto media = co_await watchSlowStart(session_.get(), &options_.altLines);
+    if (!media)
+        co_return;
+    const Duration position = session_->state().position;
+    replaceWith({.opening = readyFuture<Result<OpenedMedia>>(std::move(*media)),
+                 .initialSeek = position > 0s ? std::optional(position) : std::nullopt,
+                 .loadingTitle = options_.loadingTitle,
+                 .altLines = options_.altLines,
+                 .watchSlowStart = true});
+}
+
+Task<> PlayerPage::saveAndOfferCopy()
+{
+    if (auto copy = co_await saveToLocal(session_.get(), this))
+        replaceWith({.opening = readyFuture<Result<OpenedMedia>>(std::move(*copy))});
+}
+
+// The page stays, so that whoever waits for it to close goes on waiting.
+void PlayerPage::replaceWith(Options options)
+{
+    scope_.cancel();
+    scope_.spawn([this, options = std::move(options)]() -> Task<> {
+        co_await Navigator::of(this)->removeDialogsOver(this);
+        delete std::exchange(view_, nullptr);
+        session_.reset();
+        options_ = options;
+        start();
+    });
 }
 
 void PlayerPage::showFailure(const Failure& failure, const QString& stage)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vantrel_player/library/opened_media.h"
+#include "vantrel_player/player/online/slow_start_watch.h"
 #include "vl_async/scope.h"
 #include "vl_design/navigation/route.h"
 
@@ -22,6 +22,9 @@ public:
         bool transparentLoading = false;  // leave the page below in sight while opening
         std::optional<QString> loadingTitle;
         std::function<void()> onPlayerReady;  // called once the page has something to show
+        std::vector<SubtitleCandidate> initialSubtitleCandidates;
+        AlternativeLines altLines;
+        bool watchSlowStart = false;
     };
 
     PlayerPage(AppServices& services, Options options);
@@ -34,7 +37,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void start();
     Task<> open();
+    Task<> switchLineIfSlow();
+    Task<> saveAndOfferCopy();
+    void replaceWith(Options options);
     void showFailure(const Failure& failure, const QString& stage);
     void showBody(QWidget* body);
     void pauseCoveredPlayers();

@@ -15,7 +15,7 @@
 
 namespace vl {
 
-PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
+PlayerView::PlayerView(PlayerSessionController& session, Action onSave) : session_(session)
 {
     const CueActions cueActions = study_.cueActions();
     const ControlBar::Actions barActions{
@@ -29,7 +29,7 @@ PlayerView::PlayerView(PlayerSessionController& session) : session_(session)
     stage_ = new VideoStage(session, commands_, cueActions, ocrFlow_.packInstall());
     transcript_ = new TranscriptPanel(session, cueActions);
     area_ = new PlayerArea(stage_, new ControlBar(session, commands_, barActions), transcript_);
-    setLayout(column(0, {buildTopBar(), expanded(area_)}));
+    setLayout(column(0, {buildTopBar(std::move(onSave)), expanded(area_)}));
     shadowing_.emplace(session, commands_, *this, *stage_, barActions.openSubtitles);
     keys_.bind(Qt::Key_S, barActions.openShadowing);
     keys_.bind(Qt::Key_Escape, [this] { onEscape(); });
@@ -51,9 +51,14 @@ bool PlayerView::focusSearch()
     return transcript_->focusSearch();
 }
 
-QWidget* PlayerView::buildTopBar()
+QWidget* PlayerView::buildTopBar(Action onSave)
 {
-    return playerTopBar(session_.media().ref.displayName);
+    const OpenedMedia& media = session_.media();
+    if (!media.isOnlineSource())
+        return playerTopBar(media.ref.displayName);
+    return playerTopBar(
+        media.ref.displayName,
+        row(8, {new Tag("在线"), iconButton(Icon::Download, "保存到本地", std::move(onSave))}));
 }
 
 void PlayerView::openSubtitles()

@@ -21,13 +21,14 @@ class PlayerView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PlayerView(PlayerSessionController& session);
+    // `onSave` is offered for an online medium.
+    PlayerView(PlayerSessionController& session, std::function<void()> onSave);
 
     // Answers whether the key was a shortcut.
     bool handleKey(const QKeyEvent& event);
 
 private:
-    QWidget* buildTopBar();
+    QWidget* buildTopBar(std::function<void()> onSave);
     bool focusSearch();
     void openSubtitles();
     void onEscape();

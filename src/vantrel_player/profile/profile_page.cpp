@@ -4,6 +4,7 @@
 #include "vantrel_player/app/language_preferences.h"
 #include "vantrel_player/app/language_settings.h"
 #include "vantrel_player/app/update/update_service.h"
+#include "vantrel_player/home/cache_manager_sheet.h"
 #include "vantrel_player/profile/language_settings_dialog.h"
 #include "vantrel_player/ui/top_bar.h"
 #include "vl_core/app_title.h"
@@ -100,10 +101,14 @@ QLayout* ProfilePage::statistics()
 
 QWidget* ProfilePage::settings()
 {
-    return new VlPanel(column(2, {languageTile(), divider(), updateTile(), divider(),
-                                  settingTile(Icon::InfoOutline, "关于", subtitleLabel(kAppTitle),
-                                              [this] { showAbout(); })}),
-                       {.padding = {4, 4, 4, 4}});
+    return new VlPanel(
+        column(2, {languageTile(), divider(),
+                   settingTile(Icon::Storage, "缓存管理", subtitleLabel("查看与清理已下载的视频"),
+                               [this] { (new CacheManagerSheet(services_))->open(this); }),
+                   divider(), updateTile(), divider(),
+                   settingTile(Icon::InfoOutline, "关于", subtitleLabel(kAppTitle),
+                               [this] { showAbout(); })}),
+        {.padding = {4, 4, 4, 4}});
 }
 
 QWidget* ProfilePage::languageTile()

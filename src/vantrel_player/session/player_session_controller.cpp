@@ -60,6 +60,7 @@ PlayerSessionController::PlayerSessionController(AppServices& services,
       volumeRate_(core_, services.storage->settings()),
       audioTracks_(core_, services.storage->settings()),
       audioDelay_(core_, services.storage->settings()),
+      quality_(core_, services.mediaLibrary->cache().proxy()),
       edits_(core_, timeline_, services.mediaLibrary->tracks().editMarks()),
       subtitles_(core_, timeline_, loops_, edits_, *services.mediaLibrary, *services.ocr),
       editor_(core_, timeline_, loops_, edits_, services.mediaLibrary->tracks()),
@@ -85,6 +86,11 @@ PlayerSessionController::~PlayerSessionController()
     core_.setState(engine_->snapshot());
     progress_.saveProgress();
     services_.engineReleases->release(std::move(engine_), core_.mediaId(), displayPosition());
+}
+
+std::vector<CacheSpan> PlayerSessionController::cachedSpans() const
+{
+    return services_.mediaLibrary->cache().proxy().spansOf(core_.mediaId(), state().duration);
 }
 
 Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> initialSeek)

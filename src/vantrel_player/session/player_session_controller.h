@@ -15,7 +15,9 @@
 #include "vantrel_player/session/subtitles/subtitle_switcher.h"
 #include "vantrel_player/session/tracks/audio_delay_control.h"
 #include "vantrel_player/session/tracks/audio_track_selector.h"
+#include "vantrel_player/session/tracks/quality_selector.h"
 #include "vantrel_player/session/vocabulary_collector.h"
+#include "vl_netsource/cache/cache_types.h"
 
 namespace vl {
 
@@ -48,6 +50,7 @@ public:
     VolumeRate& volumeRate() { return volumeRate_; }
     AudioTrackSelector& audioTracks() { return audioTracks_; }
     AudioDelayControl& audioDelay() { return audioDelay_; }
+    QualitySelector& quality() { return quality_; }
     SubtitleSwitcher& subtitles() { return subtitles_; }
     SubtitleEditor& editor() { return editor_; }
     SubtitleCalibrator& calibrator() { return calibrator_; }
@@ -57,6 +60,12 @@ public:
     OnlineSubtitles& online() { return online_; }
     FramePreviews& previews() { return previews_; }
     VocabularyCollector& vocabulary() { return vocabulary_; }
+
+    // What the cache holds of a streamed title.
+    std::vector<CacheSpan> cachedSpans() const;
+
+    // Called now and then: a title that has become one local file may have subtitles to extract.
+    void noteCacheProgress() { subtitles_.tryLoadEmbeddedSubtitle(); }
 
     void showNotice(const QString& text) { core_.showNotice(text); }
     void showError(const QString& text) { core_.showError(text); }
@@ -99,6 +108,7 @@ private:
     VolumeRate volumeRate_;
     AudioTrackSelector audioTracks_;
     AudioDelayControl audioDelay_;
+    QualitySelector quality_;
     SessionEdits edits_;
     SubtitleSwitcher subtitles_;
     SubtitleEditor editor_;

@@ -1,5 +1,6 @@
 #include "vantrel_player/vocab/vocabulary_cue_audio.h"
 
+#include "vantrel_player/library/media_cache.h"
 #include "vantrel_player/vocab/card_files.h"
 #include "vl_async/worker.h"
 #include "vl_core/text.h"
@@ -65,12 +66,23 @@ Task<std::vector<CueAudioRequest>> VocabularyCueAudio::attemptsFor(QString media
     if (!ref)
         co_return attempts;
 
-    wanted.input = ref->lastKnownPath.value_or("");
-    if (co_await runOnWorker([path = wanted.input] { return QFileInfo(path).isFile(); })) {
-        attempts.push_back(wanted);
-        if (wanted.languageTag)
-            attempts.emplace_back(wanted).languageTag.reset();  // a file's default track will do
-    }
+    const auto addFile = [&](const QString& path, Duration offset) {
+        CueAudioRequest attempt = wanted;
+        attempt.input = path;
+        attempt.start -= offset;
+        attempt.end -= offset;
+        attempts.push_back(attempt);
+        if (attempt.languageTag)
+            attempts.emplace_back(attempt).languageTag.reset();  // a file's default track will do
+    };
+    const auto clip = co_await cache_.proxy().cachedClipFor(mediaId, wanted.start, wanted.end);
+    if (const auto assembled = cache_.assembledPathOfRef(mediaId))
+        addFile(*assembled, 0s);
+    const QString path = ref->lastKnownPath.value_or("");
+    if (co_await runOnWorker([path] { return QFileInfo(path).isFile(); }))
+        addFile(path, 0s);
+    if (clip)
+        addFile(clip->path, clip->start);
 
     const auto hint = (co_await storage_.mediaRefs().sourceHintOf(mediaId)).value_or(std::nullopt);
     if (hint && nonBlank(hint->uri)) {

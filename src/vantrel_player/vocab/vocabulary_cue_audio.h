@@ -8,6 +8,7 @@
 
 namespace vl {
 
+class MediaCache;
 class SqliteLocalStorage;
 
 // The audio clips of card contexts, which let a cue be heard when its medium has gone. A clip is
@@ -16,8 +17,8 @@ class VocabularyCueAudio {
 public:
     using Clip = std::optional<QString>;
 
-    VocabularyCueAudio(QString folder, SqliteLocalStorage& storage)
-        : folder_(std::move(folder)), storage_(storage)
+    VocabularyCueAudio(QString folder, SqliteLocalStorage& storage, MediaCache& cache)
+        : folder_(std::move(folder)), storage_(storage), cache_(cache)
     {}
 
     QString pathFor(const CardContext& context) const;
@@ -39,6 +40,7 @@ private:
 
     QString folder_;
     SqliteLocalStorage& storage_;
+    MediaCache& cache_;
     std::map<QString, Future<Clip>> extractions_;  // by path
     Scope scope_;
 };

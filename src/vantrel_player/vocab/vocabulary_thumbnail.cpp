@@ -1,6 +1,7 @@
 #include "vantrel_player/vocab/vocabulary_thumbnail.h"
 
 #include "vantrel_player/app/app_services.h"
+#include "vantrel_player/library/media_library.h"
 #include "vantrel_player/vocab/card_files.h"
 #include "vl_async/worker.h"
 #include "vl_platform/files.h"
@@ -79,6 +80,8 @@ Task<std::optional<QString>> VocabularyThumbnailResolver::frameSourceOf(QString 
 {
     const auto ref =
         (co_await services_.storage->mediaRefs().findById(mediaId)).value_or(std::nullopt);
+    if (const auto assembled = services_.mediaLibrary->cache().assembledPathOfRef(mediaId))
+        co_return assembled;
     if (!ref || !canExtractFrom(*ref))
         co_return std::nullopt;
     const bool exists =

@@ -67,6 +67,15 @@ void Navigator::remove(Route* route)
     removeRange(first, end);
 }
 
+Task<> Navigator::removeDialogsOver(Page* page)
+{
+    while (topPage() == page && top() != page) {
+        const Future<> closed = top()->closed();
+        remove(top());
+        co_await closed;
+    }
+}
+
 bool Navigator::maybePop()
 {
     if (depth() <= 1)

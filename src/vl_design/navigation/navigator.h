@@ -23,6 +23,9 @@ public:
 
     void remove(Route* route);
 
+    // Answers once they have been destroyed.
+    Task<> removeDialogsOver(Page* page);
+
     // Removes the top route unless it is the first. Answers whether it did.
     bool maybePop();
 

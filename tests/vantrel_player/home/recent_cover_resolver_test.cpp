@@ -3,7 +3,9 @@
 #include "support/media.h"
 #include "support/test.h"
 #include "vantrel_player/library/cover_cache.h"
+#include "vantrel_player/library/media_cache.h"
 #include "vl_media/strips/thumbnail_strip_service.h"
+#include "vl_storage/sqlite_local_storage.h"
 
 namespace vl::test {
 namespace {
@@ -13,7 +15,7 @@ protected:
     // By a new resolver, so that only the files remember.
     QByteArray coverOf(const QString& path, std::optional<Duration> position)
     {
-        RecentCoverResolver resolver(covers.path(), strips);
+        RecentCoverResolver resolver(covers.path(), strips, cache);
         const MediaRef ref{.id = "m", .lastKnownPath = path, .duration = 100s};
         return await(resolver.coverFor(ref, position)).value_or("none");
     }
@@ -21,6 +23,10 @@ protected:
     TempFolder folder;
     TempFolder covers;
     ThumbnailStripService strips{folder.path("strips")};
+    std::unique_ptr<SqliteLocalStorage> storage =
+        must(await(SqliteLocalStorage::openAt(folder.path("data"))));
+    StreamProxy proxy{folder.path("cache")};
+    MediaCache cache{proxy, storage->mediaRefs()};
 };
 
 TEST_F(RecentCovers, FramesAreTakenAwayFromTheEnds)

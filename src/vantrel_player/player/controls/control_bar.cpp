@@ -1,6 +1,7 @@
 #include "vantrel_player/player/controls/control_bar.h"
 
 #include "vantrel_player/player/controls/action_row.h"
+#include "vantrel_player/player/controls/quality_menu_button.h"
 #include "vantrel_player/player/controls/seek_bar.h"
 #include "vantrel_player/player/controls/toolbar_groups.h"
 #include "vantrel_player/player/controls/transport_cluster.h"
@@ -82,6 +83,7 @@ QWidget* ControlBar::buildRightGroup(const Actions& actions)
                              new VolumeControl(session_),
                              barDivider(),
                              new BarAction(Icon::RecordVoiceOver, "配音", actions.openAudio),
+                             new QualityMenuButton(session_),
                              subtitles,
                              mask,
                              panelToggle_,

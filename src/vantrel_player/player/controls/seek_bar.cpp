@@ -50,6 +50,9 @@ SeekBar::SeekBar(PlayerSessionController& session, PlayerCommands& commands)
     showDelay_.setSingleShot(true);
     showDelay_.setInterval(180ms);
     showDelay_.callOnTimeout(this, &SeekBar::revealPreview);
+    spansTimer_.callOnTimeout(this, &SeekBar::pollCachedSpans);
+    if (session.media().cacheKey)
+        spansTimer_.start(1s);
     connect(&session, &PlayerSessionController::positionChanged, this, &SeekBar::onPositionTick);
     connect(&session, &PlayerSessionController::changed, this, qOverload<>(&QWidget::update));
 }
@@ -66,6 +69,7 @@ void SeekBar::paintEvent(QPaintEvent*)
     paintedThumbX_ = thumbX();
     played.setRight(paintedThumbX_);
     paintBar(painter, track(), VlTheme::kRaised);
+    paintSpans(painter);
     paintBar(painter, played, VlTheme::kPrimary);
     paintLoop(painter);
 
@@ -74,6 +78,15 @@ void SeekBar::paintEvent(QPaintEvent*)
         paintDisc(painter, thumb, kHaloRadius,
                   withOpacity(VlTheme::kPrimary, dragTime_ ? 0.24 : 0.12));
     paintDisc(painter, thumb, kThumbRadius, duration() > 0s ? VlTheme::kText : VlTheme::kTextMuted);
+}
+
+void SeekBar::paintSpans(QPainter& painter) const
+{
+    for (const auto& [start, end] : spans_) {
+        if (const double width = xOf(end) - xOf(start); width >= 1)
+            paintBar(painter, {xOf(start), track().top(), width, kTrackHeight},
+                     withOpacity(VlTheme::kPrimary, 0.3));
+    }
 }
 
 void SeekBar::paintLoop(QPainter& painter) const
@@ -148,6 +161,13 @@ Duration SeekBar::timeAt(double x) const
 double SeekBar::thumbX() const
 {
     return xOf(dragTime_.value_or(session_.displayPosition()));
+}
+
+void SeekBar::pollCachedSpans()
+{
+    session_.noteCacheProgress();
+    if (const auto spans = session_.cachedSpans(); std::exchange(spans_, spans) != spans)
+        update();
 }
 
 void SeekBar::onPositionTick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_design/motion.h"
+#include "vl_netsource/cache/cache_types.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,8 +12,8 @@ class HoverPreviewCard;
 class PlayerCommands;
 class PlayerSessionController;
 
-// The position in the medium, the loop's points, and a preview of wherever the pointer rests. A
-// press moves the thumb; the seek follows on release.
+// The position in the medium, what is cached of it, the loop's points, and a preview of wherever
+// the pointer rests. A press moves the thumb; the seek follows on release.
 class SeekBar : public QWidget {
     Q_OBJECT
 
@@ -34,6 +35,8 @@ private:
     Duration timeAt(double x) const;
     double thumbX() const;
     void onPositionTick();
+    void pollCachedSpans();
+    void paintSpans(QPainter& painter) const;
     void paintLoop(QPainter& painter) const;
     void trackPointer(double x);
     void revealPreview();
@@ -44,6 +47,8 @@ private:
     double paintedThumbX_ = 0;
     Duration pointedTime_{};
     QPointer<HoverPreviewCard> card_;
+    std::vector<CacheSpan> spans_;
+    QTimer spansTimer_;
     QTimer showDelay_;
     HoverLatch hover_;
 };

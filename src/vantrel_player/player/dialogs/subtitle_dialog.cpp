@@ -28,9 +28,7 @@ QLayout* statusLine(const AlignOutcome& status)
 // Tells a row from the others, also after its container track has been extracted.
 QString rowKeyOf(const SubtitleChoice& choice)
 {
-    if (choice.containerTrack)
-        return 'e' + QString::number(choice.containerTrack->number);
-    return choice.storedTrack ? choice.storedTrack->id : choice.label + choice.detail;
+    return choice.bitmapTrack ? 'b' + QString::number(choice.bitmapTrack->number) : choice.trackId;
 }
 
 void replaceContent(QBoxLayout* place, const LayoutItem& content)

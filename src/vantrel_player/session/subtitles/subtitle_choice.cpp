@@ -31,7 +31,7 @@ QString trackDetail(const SubtitleTrack& track, bool editedCopy)
 // The entry for a track id. It takes the stored track of that id out of `sources`.
 SubtitleChoice claim(SubtitleSources& sources, const QString& trackId)
 {
-    SubtitleChoice choice{.isCurrent = trackId == sources.currentTrackId};
+    SubtitleChoice choice{.trackId = trackId, .isCurrent = trackId == sources.currentTrackId};
     if (const auto stored = std::ranges::find(sources.stored, trackId, &SubtitleTrack::id);
         stored != sources.stored.end()) {
         choice.isEdited = sources.edits.contains(trackId);
@@ -60,6 +60,22 @@ SubtitleChoice bitmapChoice(const EmbeddedSubtitleInfo& track, bool running)
                                     .arg(track.number)
                                     .arg(track.codec),
             .bitmapTrack = track};
+}
+
+SubtitleChoice streamChoice(SubtitleSources& sources, const HlsSubtitleInfo& rendition)
+{
+    const auto idOf = [&](const HlsSubtitleInfo& info, bool hasEarlierNamesake) {
+        return hlsSubtitleTrackId(sources.mediaId, info.language, info.index, hasEarlierNamesake);
+    };
+    const bool hasEarlierNamesake = std::ranges::any_of(sources.renditions, [&](const auto& other) {
+        return other.index < rendition.index && idOf(other, false) == idOf(rendition, false);
+    });
+    SubtitleChoice choice = claim(sources, idOf(rendition, hasEarlierNamesake));
+    choice.streamRendition = rendition;
+    choice.label = nameOrLanguage(rendition.name, rendition.language);
+    choice.detail = QString("片源字幕") + (rendition.isDefault ? " · 默认" : "")
+                    + (choice.isStored() ? " · 已下载" : " · 首次切换需下载");
+    return choice;
 }
 
 SubtitleChoice storedChoice(SubtitleSources& sources, SubtitleTrack track)
@@ -97,6 +113,8 @@ std::vector<SubtitleChoice> subtitleChoicesOf(SubtitleSources sources)
     std::vector<SubtitleChoice> choices;
     for (const EmbeddedSubtitleInfo& track : sources.textTracks)
         choices.push_back(containerChoice(sources, track));
+    for (const HlsSubtitleInfo& rendition : sources.renditions)
+        choices.push_back(streamChoice(sources, rendition));
     for (const EmbeddedSubtitleInfo& track : sources.bitmapTracks) {
         const QString recognized = ocrTrackId(sources.mediaId, track.number);
         if (std::ranges::count(sources.stored, recognized, &SubtitleTrack::id) == 0)

@@ -2,6 +2,7 @@
 
 #include "vantrel_player/library/edit_marks.h"
 #include "vl_core/entities/subtitle_track.h"
+#include "vl_netsource/hls/hls_subtitles.h"
 #include "vl_subtitle_core/embedded_subtitle.h"
 
 namespace vl {
@@ -15,6 +16,7 @@ QString describeTrack(const SubtitleTrack& track);
 
 // One subtitle that the medium can show.
 struct SubtitleChoice {
+    QString trackId;  // under which it is stored, or will be
     QString label;
     QString detail;
     bool isCurrent = false;
@@ -22,6 +24,7 @@ struct SubtitleChoice {
     std::optional<SubtitleTrack> storedTrack;  // alone, or what a source below gave earlier
     std::optional<EmbeddedSubtitleInfo> containerTrack;
     std::optional<EmbeddedSubtitleInfo> bitmapTrack;  // has to be recognised first
+    std::optional<HlsSubtitleInfo> streamRendition;
 
     bool isStored() const { return storedTrack.has_value(); }
     SubtitleTab tab() const;
@@ -36,6 +39,7 @@ struct SubtitleSources {
     std::vector<EmbeddedSubtitleInfo> textTracks;
     std::vector<EmbeddedSubtitleInfo> bitmapTracks;
     std::optional<int> recognizingTrack;  // the number of one of those
+    std::vector<HlsSubtitleInfo> renditions;
 };
 
 // The medium's own tracks, then the stored ones that are not among them.

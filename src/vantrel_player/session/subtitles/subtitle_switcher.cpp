@@ -40,6 +40,7 @@ Task<std::vector<SubtitleChoice>> SubtitleSwitcher::list()
         (co_await container.listTextTracks()).value_or(std::vector<EmbeddedSubtitleInfo>());
     sources.bitmapTracks = co_await ocr_.listPgsTracks();
     co_await library_.tracks().repairOcrTrackLanguages(core_.mediaId());
+    sources.renditions = library_.cache().proxy().subtitlesOf(core_.mediaId());
     sources.stored = co_await library_.tracks().tracksOf(core_.mediaId());
     co_await edits_.refresh();
     sources.edits = edits_.editMarks();
@@ -69,8 +70,18 @@ Task<> SubtitleSwitcher::switchTo(SubtitleChoice choice)
         ocr_.runOcr(choice.bitmapTrack);
     else if (const auto& track = choice.storedTrack)
         co_await load(loadStored(*track), "已切换字幕：" + describeTrack(*track));
+    else if (choice.streamRendition)
+        co_await switchToStream(choice);
     switching_ = false;
     core_.notify();
+}
+
+Task<> SubtitleSwitcher::switchToStream(SubtitleChoice choice)
+{
+    core_.showNotice("正在下载片源字幕…");
+    co_await load(
+        library_.loadHlsSubtitle(core_.mediaId(), choice.trackId, *choice.streamRendition),
+        "已切换字幕：" + choice.label);
 }
 
 Task<Result<OpenedSubtitle>> SubtitleSwitcher::loadEmbedded(EmbeddedSubtitleInfo info)

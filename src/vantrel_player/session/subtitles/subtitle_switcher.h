@@ -50,6 +50,7 @@ private:
     Task<> switchTo(SubtitleChoice choice);
     Task<Result<OpenedSubtitle>> loadEmbedded(EmbeddedSubtitleInfo info);
     Task<Result<OpenedSubtitle>> loadStored(SubtitleTrack track);
+    Task<> switchToStream(SubtitleChoice choice);
     Task<> extractEmbedded();
     Task<Result<>> load(Task<Result<OpenedSubtitle>> loading, QString message);
     Task<> apply(OpenedSubtitle subtitle, QString message);
