@@ -1,5 +1,6 @@
 #include "vantrel_player/app/reports/report_client.h"
 
+#include "vl_core/app_update.h"
 #include "vl_platform/files.h"
 
 #include <QDateTime>
@@ -121,7 +122,7 @@ void ReportClient::submit(const char* type, Json record)
 {
     record["type"] = type;
     record["time"] = timeText();
-    record["release"] = QCoreApplication::applicationVersion();
+    record["release"] = kAppVersion;
     logWriter_.run([path = options_.logFile, limit = options_.maxLogBytes,
                     line = toJsonBytes(record) + '\n'] { appendToLog(path, limit, line); });
     if (options_.send)
