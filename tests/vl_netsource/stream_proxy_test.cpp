@@ -120,6 +120,28 @@ TEST_F(Proxy, UpstreamThatDiesIsNoShortSuccess)
     EXPECT_THAT(cache.files(), ElementsAre("k/meta.json"));
 }
 
+TEST_F(Proxy, ServerThatAnswersLessThanABlockIsAskedForTheRest)
+{
+    const QByteArray film = "0123456789abcdefghij";
+    HttpServer server;
+    server.route("/film.mp4", [&](HttpExchange& exchange) {
+        const qint64 first =
+            parseRange(exchange.request().header("range"), film.size()).value_or(ByteRange()).first;
+        const QByteArray part = film.mid(first, 4);
+        const QString range = QString("bytes %1-%2/20").arg(first).arg(first + part.size() - 1);
+        exchange.start(206, {{"content-range", range}}, part.size());
+        return exchange.write(part);
+    });
+    EXPECT_EQ(curl(must(proxy->serveCached(server.url("/film.mp4"), "k")), "10-"), film.mid(10));
+}
+
+TEST_F(Proxy, NoAddressOfAPlaylistReachesThePlayer)
+{
+    site.write("a.m3u8",
+               "#EXTM3U\n#EXT-X-MAP:URI=file:///etc/passwd\n#EXTINF:1,\n0.ts\n#EXT-X-ENDLIST\n");
+    EXPECT_FALSE(curl(serve("/a.m3u8")).contains("file:"));
+}
+
 TEST_F(Proxy, HlsTitlesPlayToTheEndWithSound)
 {
     site.write("key", "0123456789abcdef");

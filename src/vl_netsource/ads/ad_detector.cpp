@@ -72,7 +72,7 @@ Task<> AdDetector::probe(Upstream upstream, CacheEntryPtr entry, int variant, Fe
 {
     auto segments = hlsSegmentsOf(playlist.base, playlist.text);
     if (segments.size() < kFewestProbedSegments || entry->probedVariants.contains(variant)
-        || !started_.emplace(entry->key, variant).second)
+        || !started_[entry].insert(variant).second)
         co_return;
     co_await waitAtMost(scope_.start(runProbe(upstream, entry, variant, std::move(segments))),
                         kRequestPatience);

@@ -28,7 +28,8 @@ private:
                     std::vector<HlsUriRef> segments);
 
     MediaCacheStore& store_;
-    std::set<std::pair<QString, int>> started_;
+    // By entry, not by key: a title whose cache was dropped may come back with other breaks.
+    std::map<std::weak_ptr<MediaCacheEntry>, std::set<int>, std::owner_less<>> started_;
     Scope scope_;
 };
 

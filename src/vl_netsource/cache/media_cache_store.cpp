@@ -46,9 +46,12 @@ Task<CacheEntryPtr> MediaCacheStore::open(QString key, std::optional<Duration> d
 {
     co_await read(key);
     CacheEntryPtr& entry = entries_[key];
-    if (!entry)
+    if (!entry) {
         entry =
             std::make_shared<MediaCacheEntry>(MediaCacheEntry{.key = key, .dir = folderOf(key)});
+        // These are found by name alone, and only the lost record knew what they hold.
+        deleteFiles({entry->dir + "/aux", entry->dir + "/parts"});
+    }
     entry->lastUsed = QDateTime::currentDateTime();
     if (duration)
         entry->duration = duration;

@@ -62,13 +62,14 @@ private:
 
     QString withUrisRewritten(const QString& line, HlsUriKind kind)
     {
-        static const QRegularExpression attribute(R"re(URI="([^"]*)")re");
+        // Players also follow a value without its quotes.
+        static const QRegularExpression attribute(R"re([:,\s]URI=("[^"]*"|[^,]*))re");
         QString out;
         qsizetype copied = 0;
         for (const auto& match : attribute.globalMatch(line)) {
             out += line.mid(copied, match.capturedStart(1) - copied);
-            out += record({resolveUrl(base_, match.captured(1)), kind,
-                           static_cast<int>(playlist_.refs.size())});
+            const QString uri = resolveUrl(base_, match.captured(1).remove('"'));
+            out += '"' + record({uri, kind, static_cast<int>(playlist_.refs.size())}) + '"';
             copied = match.capturedEnd(1);
         }
         return out + line.mid(copied);

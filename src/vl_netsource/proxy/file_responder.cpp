@@ -31,6 +31,23 @@ Task<Measure> probeTotal(CachedMediaTarget* target)
     co_return Measure{};
 }
 
+// An expired link or a hotspot's login answers with a page, which is no new version of the title.
+bool isStandIn(const Measure& measure, const MediaCacheEntry& entry)
+{
+    return entry.total && measure.type != entry.type
+           && measure.type.value_or("").startsWith("text/html");
+}
+
+// The first byte from `position` on that is not stored.
+std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
+{
+    for (const ByteSpan held : stored.ranges()) {
+        if (held.start <= position && position < held.end)
+            return held.end;
+    }
+    return position;
+}
+
 }  // namespace
 
 Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
@@ -67,7 +84,7 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
             : co_await probeTotal(target);
     target->lengthChecked = true;
     entry = co_await store_.open(target->key, target->duration);
-    if (measure.total > 0 && measure.total != entry->total) {
+    if (measure.total > 0 && measure.total != entry->total && !isStandIn(measure, *entry)) {
         if (entry->total || !entry->segments.empty()) {
             target->download->transferring.cancel();
             entry = store_.reset(entry);
@@ -103,15 +120,15 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
             co_return true;
     }
     // A server may answer less than a block: then the rest is asked for by itself.
-    const bool continues =
-        rest.start > block.start && entry->ranges.covers({block.start, rest.start});
-    const ByteSpan missing{continues ? rest.start : block.start, block.end};
+    const ByteSpan missing{std::min(rest.start, firstMissing(entry->ranges, block.start)),
+                           block.end};
     const auto transfer = fetcher_.block(target, entry, missing);
     const bool intact =
         co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
-    if (intact && body->sent() - before < wanted.size())
-        co_await transfer->stored.future();
-    co_return intact && body->sent() > before;
+    if (!intact || body->sent() - before == wanted.size())
+        co_return intact;
+    co_await transfer->stored.future();
+    co_return body->sent() > before || firstMissing(entry->ranges, block.start) > missing.start;
 }
 
 }  // namespace vl

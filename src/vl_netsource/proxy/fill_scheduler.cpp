@@ -132,6 +132,8 @@ Task<> FillScheduler::workLoop(QString key)
             co_return;
         CachedMediaTarget* target = targets_[key];
         const auto aux = co_await missingAuxFiles(entry, target->currentVariant.value_or(-1));
+        if (entry->removed)
+            continue;
         auto transfer =
             aux.empty() ? startNextJob(target, entry) : fetcher_.aux(target, entry, aux[0]);
         if (!transfer && !download.isPlaying() && download.transfers.empty())

@@ -149,8 +149,8 @@ Task<QString> PlaylistService::rewriteVariant(CachedMediaTarget* target, int var
                                               FetchedText source)
 {
     if (variant >= kFirstRelayedNumber)
-        co_return source.text.contains("#EXTINF") ? rewriteForRelay(target, variant, source)
-                                                  : source.text;
+        co_return source.text.contains("#EXT") ? rewriteForRelay(target, variant, source)
+                                               : source.text;
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     const bool isLive = !source.text.contains("#EXT-X-ENDLIST");
     if (isLive && source.text.contains("#EXTINF") && !std::exchange(entry->wasLive, true))
