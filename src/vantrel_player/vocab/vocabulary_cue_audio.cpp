@@ -19,6 +19,12 @@ QString VocabularyCueAudio::pathFor(const CardContext& context) const
     return cueAudioPathFor(folder_, context);
 }
 
+std::optional<QString> VocabularyCueAudio::cachedSoundOf(const QString& mediaId) const
+{
+    const auto companion = cache_.assembledPathOfRef(MediaCache::companionAudioKey(mediaId));
+    return companion ? companion : cache_.playableAssembledPathOfRef(mediaId);
+}
+
 Future<Clip> VocabularyCueAudio::ensure(const CardContext& context,
                                         const std::optional<QString>& audioLanguage)
 {
@@ -76,8 +82,8 @@ Task<std::vector<CueAudioRequest>> VocabularyCueAudio::attemptsFor(QString media
             attempts.emplace_back(attempt).languageTag.reset();  // a file's default track will do
     };
     const auto clip = co_await cache_.proxy().cachedClipFor(mediaId, wanted.start, wanted.end);
-    if (const auto assembled = cache_.assembledPathOfRef(mediaId))
-        addFile(*assembled, 0s);
+    if (const auto sound = cachedSoundOf(mediaId))
+        addFile(*sound, 0s);
     const QString path = ref->lastKnownPath.value_or("");
     if (co_await runOnWorker([path] { return QFileInfo(path).isFile(); }))
         addFile(path, 0s);

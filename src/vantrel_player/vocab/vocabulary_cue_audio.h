@@ -23,6 +23,9 @@ public:
 
     QString pathFor(const CardContext& context) const;
 
+    // The file of the cache that holds the whole sound of a stream, if there is one.
+    std::optional<QString> cachedSoundOf(const QString& mediaId) const;
+
     // The clip's path once it exists; nothing when none can be cut. `audioLanguage` replaces the
     // context's own. The cutting goes on whether or not it is awaited.
     Future<Clip> ensure(const CardContext& context,

@@ -6,6 +6,7 @@
 #include "vantrel_player/vocab/vocabulary_cue_audio.h"
 #include "vl_async/worker.h"
 #include "vl_core/text.h"
+#include "vl_netsource/netdrive/net_drive_service.h"
 #include "vl_storage/sqlite_local_storage.h"
 
 #include <filesystem>
@@ -88,6 +89,8 @@ Task<Result<>> VocabularyCuePlayer::play(CardContext context)
 
 Task<Result<CueAudioPlayer::Request>> VocabularyCuePlayer::sourceOf(QString mediaId)
 {
+    if (const auto sound = services_.vocabularyCueAudio->cachedSoundOf(mediaId))
+        co_return CueAudioPlayer::Request{.source = *sound};
     SqliteMediaRefRepository& media = services_.storage->mediaRefs();
     const auto ref = (co_await media.findById(mediaId)).value_or(std::nullopt);
     if (!ref)
@@ -96,6 +99,12 @@ Task<Result<CueAudioPlayer::Request>> VocabularyCuePlayer::sourceOf(QString medi
     if (path.isEmpty())
         co_return Err(PlaybackFailure("这句台词找不到片源"));
 
+    if (NetDriveFileRef::parse(path)) {
+        const auto stream = co_await services_.netDrive->resolve(path);
+        if (!stream)
+            co_return Err(stream.error());
+        co_return CueAudioPlayer::Request{.source = *stream};
+    }
     if (ref->isOnline()) {
         const auto hint = (co_await media.sourceHintOf(mediaId)).value_or(std::nullopt);
         if (hint && nonBlank(hint->uri))
