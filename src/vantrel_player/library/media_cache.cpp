@@ -48,7 +48,11 @@ Task<bool> MediaCache::removeCached(QString key)
 
 Task<int> MediaCache::clearCache()
 {
-    co_return co_await proxy_.clearCache();
+    int titles = 0;
+    for (const CachedMediaEntry& entry : co_await cachedMedia())
+        titles += co_await removeCached(entry.info.key);
+    co_await proxy_.clearCache();  // companions that have lost their title
+    co_return titles;
 }
 
 std::optional<QString> MediaCache::assembledPathOfRef(const QString& key) const
@@ -71,8 +75,8 @@ Task<bool> MediaCache::hasOfflineCopy(QString key)
 {
     const auto info = co_await proxy_.cacheInfoOf(key);
     const auto companion = co_await proxy_.cacheInfoOf(companionAudioKey(key));
-    co_return info && info->complete&& assembledPathOfRef(key)
-        && (!companion || assembledPathOfRef(companion->key));
+    const bool whole = info && info->complete && assembledPathOfRef(key);
+    co_return whole && (!companion || assembledPathOfRef(companion->key));
 }
 
 QString formatCacheBytes(std::int64_t bytes)

@@ -37,21 +37,25 @@ Task<> DownloadDialog::start()
     percent_ = label({}, VlTheme::caption());
     pace_ = label({}, VlTheme::caption())->align(Qt::AlignRight);
     setBody(kTitle, column(4, {status_, gap(4), bar_, row(8, {percent_, expanded(pace_)})}),
-            {textButton("取消", [this] { attempt_.cancelled = true; })});
+            {textButton("取消", [this] { cancel(); })});
     co_await yieldToEventLoop();  // until it is open
 
-    const auto saved = co_await transfer_([this] { return attempt_.cancelled; },
-                                          std::bind_front(&DownloadDialog::showProgress, this));
+    const auto saved = co_await transfer_(std::bind_front(&DownloadDialog::showProgress, this));
     if (saved) {
         status_->setText("已保存到 " + *saved);
         answer(*saved);
-    } else if (saved.error().is<CancelledFailure>()) {
-        showSnack(this, "已取消。下好的部分会留着，下次点同一个链接接着下");
-        dismiss();
     } else {
         reportFailure(saved.error(), "netdrive_download");
         showError(saved.error().message);
     }
+}
+
+// Without waiting for the transfer, whose server may never send another byte.
+void DownloadDialog::cancel()
+{
+    scope_.cancel();
+    showSnack(this, "已取消。下好的部分会留着，下次点同一个链接接着下");
+    dismiss();
 }
 
 void DownloadDialog::showProgress(std::int64_t received, std::optional<std::int64_t> total)

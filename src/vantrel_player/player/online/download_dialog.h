@@ -17,19 +17,19 @@ QString paceText(double bytesPerSecond, std::int64_t bytesLeft);
 // Shows a transfer into a file and answers the file's path. Only its own buttons close it early.
 class DownloadDialog : public Prompt<QString> {
 public:
-    using Transfer = std::function<Task<Result<QString>>(CancelCheck, MediaDownloader::Progress)>;
+    using Transfer = std::function<Task<Result<QString>>(MediaDownloader::Progress)>;
 
     explicit DownloadDialog(Transfer transfer);
 
 private:
     struct Attempt {
-        bool cancelled = false;
         QElapsedTimer sinceFirstReport;
         std::int64_t firstReceived = 0;  // a resumed part does not count towards the pace
         double bytesPerSecond = 0;
     };
 
     Task<> start();
+    void cancel();
     void showProgress(std::int64_t received, std::optional<std::int64_t> total);
     void showError(const QString& message);
 

@@ -33,8 +33,7 @@ QString suggestedName(QString name, const QString& source)
     return name;
 }
 
-Task<Result<QString>> copyFile(QString from, QString to, CancelCheck cancelled,
-                               MediaDownloader::Progress onProgress)
+Task<Result<QString>> copyFile(QString from, QString to, MediaDownloader::Progress onProgress)
 {
     struct Copy {
         QFile source;
@@ -44,15 +43,38 @@ Task<Result<QString>> copyFile(QString from, QString to, CancelCheck cancelled,
     const auto step = [copy] { return copy->target.write(copy->source.read(16 * kMiB)); };
     QFile& source = copy->source;
     source.open(QIODevice::ReadOnly);
-    while (source.error() == QFile::NoError && !source.atEnd() && co_await runOnWorker(step)) {
-        if (isCancelled(cancelled))
-            co_return Err(CancelledFailure("已取消"));
+    while (source.error() == QFile::NoError && !source.atEnd() && co_await runOnWorker(step))
         onProgress(source.pos(), source.size());
-    }
     if (source.error() != QFile::NoError)
         co_return Err(StorageFailure("读不了缓存里的影片", source.errorString()));
     const auto commit = [copy] { return copy->target.commit(); };
     co_return (co_await runOnWorker(commit)).map([&] { return to; });
+}
+
+// An address need not say that it is a playlist's.
+Task<bool> holdsPlaylist(VlHttpClient* client, QString source)
+{
+    constexpr std::int64_t kHeadBytes = 512;
+    const auto readHead = [source] {
+        QFile file(source);
+        return file.open(QIODevice::ReadOnly) ? file.read(kHeadBytes) : QByteArray();
+    };
+    QByteArray head;
+    if (isLocalMediaUri(source))
+        head = co_await runOnWorker(readHead);
+    else
+        head = (co_await client->getBytes(source, kHeadBytes)).value_or(QByteArray());
+    co_return head.contains("#EXTM3U") || head.contains("<MPD");
+}
+
+Task<Result<QString>> transfer(AppServices* services, QString from, QString to,
+                               MediaDownloader::Progress onProgress)
+{
+    if (co_await holdsPlaylist(&services->webClient, from))
+        co_return Err(ParseFailure("这个地址是一份播放清单，不是视频文件，没法保存到本地。"));
+    if (isLocalMediaUri(from))
+        co_return co_await copyFile(from, to, onProgress);
+    co_return co_await services->downloader.download(from, to, {}, onProgress);
 }
 
 Task<std::optional<QString>> save(AppServices* services, QWidget* page, OpenedMedia media)
@@ -71,12 +93,9 @@ Task<std::optional<QString>> save(AppServices* services, QWidget* page, OpenedMe
     if (!*chosen)
         co_return std::nullopt;
 
-    auto* dialog = new DownloadDialog(
-        [services, from = *source, to = **chosen](CancelCheck cancelled, auto onProgress) {
-            return isLocalMediaUri(from)
-                       ? copyFile(from, to, cancelled, onProgress)
-                       : services->downloader.download(from, to, cancelled, onProgress);
-        });
+    auto* dialog = new DownloadDialog([services, from = *source, to = **chosen](auto onProgress) {
+        return transfer(services, from, to, onProgress);
+    });
     co_return co_await dialog->ask(page);
 }
 
