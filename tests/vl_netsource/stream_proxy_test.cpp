@@ -3,6 +3,7 @@
 #include "support/http_server.h"
 #include "support/nginx.h"
 #include "support/test.h"
+#include "vl_async/child_process.h"
 #include "vl_netsource/media_downloader.h"
 
 namespace vl::test {
@@ -84,6 +85,34 @@ TEST_F(Proxy, FileIsFetchedOnceAssembledAndServedOffline)
     EXPECT_THAT(cache.files(), ElementsAre("k/meta.json", "k/movie.mp4"));
 }
 
+TEST_F(Proxy, TwoReadersShareTheBlocksThatAThirdWalkedAwayFrom)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    const QString url = serve("/film.mp4");
+    VlHttpClient client;
+    must(await(must(await(client.open(url)))->read()));
+
+    Scope readers;
+    const auto other = readers.start(runProcess({.program = "curl", .arguments = {"-sf", url}}));
+    EXPECT_EQ(curl(url), film);
+    EXPECT_EQ(await(other).output, film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(nginx.accessLog().filter("GET").size(), 3);
+    EXPECT_TRUE(
+        eventually([&] { return cache.files() == QStringList{"k/meta.json", "k/movie.mp4"}; }));
+}
+
+TEST_F(Proxy, CacheThatCannotBeWrittenGivesNoWrongBytes)
+{
+    const QByteArray film = writeFilm(kMiB);
+    cache.write("k", "a file in the folder's place");
+    const ProcessResult read =
+        await(runProcess({.program = "curl", .arguments = {"-sf", serve("/film.mp4")}}));
+    EXPECT_TRUE(read.succeeded() ? read.output == film : film.startsWith(read.output));
+    EXPECT_FALSE(proxy->assembledPath("k"));
+    EXPECT_THAT(cache.files(), ElementsAre("k"));
+}
+
 TEST_F(Proxy, StaleOrDamagedCacheNeverGivesWrongBytes)
 {
     const std::function<void()> mishaps[] = {
@@ -150,6 +179,9 @@ TEST_F(Proxy, HlsTitlesPlayToTheEndWithSound)
     const std::tuple<QString, QString, Offline> titles[] = {
         {"@index.m3u8", "/old/list.m3u8", Assembled},
         {"-hls_segment_type fmp4 @index.m3u8", "/index.m3u8", Assembled},
+        {"-map 0 -map 1 -map 0 -map 1 -s:v:1 128x96 -hls_segment_type fmp4 -master_pl_name two.m3u8 "
+         "-var_stream_map v:0,a:0\tv:1,a:1 @f%v.m3u8",
+         "/two.m3u8", Assembled},
         {"-hls_key_info_file @key.info @index.m3u8", "/index.m3u8", FromSegments},
         {"-hls_flags single_file @index.m3u8", "/index.m3u8", No},
         {"-map 0 -map 1 -master_pl_name top.m3u8 -var_stream_map v:0,agroup:a\ta:0,agroup:a @v%v.m3u8",
@@ -184,6 +216,23 @@ TEST_F(Proxy, LivePlaylistMovesOnAndIsNeverCached)
     EXPECT_TRUE(curl(url).contains("/s/0/8.ts"));
     EXPECT_EQ(curl(QString(url).replace("m.m3u8", "s/0/8.ts")), "B");
     EXPECT_EQ(await(proxy->cacheUsage()).usedBytes, 0);
+}
+
+TEST_F(Proxy, LiveStreamPlaysBeyondItsWindow)
+{
+    makeHls("@index.m3u8");
+    HttpServer server;
+    server.serveFolder(site.path());
+    server.route("/live.m3u8", [&](HttpExchange& exchange) -> Task<> {
+        // The window moves on once the last of its three segments has been asked for.
+        const int first = server.requestsFor("/index2.ts").empty() ? 0 : 3;
+        QString playlist =
+            QString("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:%1\n").arg(first);
+        for (int index = first; index < first + 3; ++index)
+            playlist += QString("#EXTINF:1,\nindex%1.ts\n").arg(index);
+        co_return exchange.respond(200, playlist.toUtf8() + (first > 0 ? "#EXT-X-ENDLIST\n" : ""));
+    });
+    EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url("/live.m3u8"), "k"))), 6, 0.3);
 }
 
 TEST_F(Proxy, SplicedAdvertisementsAreCutAndNothingElse)
