@@ -1,12 +1,11 @@
 """Installs the speech recogniser and the phoneme model where the player looks for them."""
 
 import argparse
+import contextlib
 import http.client
 import json
 import os
 import re
-import shutil
-import subprocess
 import sys
 import urllib.error
 import urllib.request
@@ -54,7 +53,8 @@ def fetch(url, part):
 
 def download(url, target, check):
     """A file gets its name only once it is whole and `check` has raised nothing."""
-    if target.exists():
+    with contextlib.suppress(Exception):  # one that is missing or damaged is fetched anew
+        check(target)
         return
     target.parent.mkdir(parents=True, exist_ok=True)
     part = target.with_name(target.name + ".part")
@@ -110,11 +110,11 @@ def install_phoneme_model(mirror, folder, cmudict):
 
 
 def documents_folder():
-    if shutil.which("xdg-user-dir"):
-        named = Path(subprocess.check_output(["xdg-user-dir", "DOCUMENTS"], text=True).strip())
-        if named != Path.home():  # its answer when none is set
-            return named
-    return Path.home() / "Documents"
+    """The folder that Qt names, which may be the home folder itself."""
+    dirs = Path(os.environ.get("XDG_CONFIG_HOME") or Path.home() / ".config") / "user-dirs.dirs"
+    text = dirs.read_text("utf-8") if dirs.exists() else ""
+    named = re.findall(r'^XDG_DOCUMENTS_DIR="?([^"\n]+)', text, re.MULTILINE) or ["$HOME/Documents"]
+    return Path(named[-1].replace("$HOME", str(Path.home()), 1))
 
 
 def main():
