@@ -118,7 +118,7 @@ TEST(SubtitleClock, ReadsWhatItWritesAndRefusesTheRest)
 TEST(SerializeSrt, NumbersTheWritableCues)
 {
     const Cue cues[] = {
-        {.start = 1s, .end = 2500ms, .rawText = "<i>Hi</i>", .plainText = " Hi\nthere "},
+        {.start = 1s, .end = 2500ms, .rawText = "<i>Hi</i>", .plainText = " Hi\n\n \nthere "},
         {.start = 3s, .end = 4s, .plainText = " "},
         {.start = 5s, .end = 5s, .plainText = "no length"},
         {.start = 3723004500us, .end = 2h, .plainText = "Bye."},

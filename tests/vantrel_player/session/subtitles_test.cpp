@@ -19,6 +19,19 @@ TEST(SubtitleEditing, FindsAndReplacesLiterallyInAnyCase)
     EXPECT_EQ(replaceAllInSubtitleDrafts(drafts, "  ", "x").drafts, drafts);
 }
 
+TEST(SubtitleChoices, RenditionsDifferBeforeTheyAreDownloaded)
+{
+    SubtitleSources sources{.mediaId = "m"};
+    for (int index = 0; index < 2; ++index) {
+        HlsSubtitleInfo& rendition = sources.renditions.emplace_back();
+        rendition.index = index;
+        rendition.language = "en";
+    }
+    const auto choices = subtitleChoicesOf(sources);
+    ASSERT_EQ(choices.size(), 2U);
+    EXPECT_NE(choices[0].trackId, choices[1].trackId);
+}
+
 TEST_F(Session, SavingEditsRewritesTheSidecarAndAFailedSaveChangesNothing)
 {
     const QString film = filmWithCues();

@@ -1,6 +1,7 @@
 #include "vantrel_player/player/transcript/transcript_editor.h"
 
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vantrel_player/library/ids.h"
 #include "vantrel_player/player/transcript/cue_edit_row.h"
 #include "vantrel_player/player/transcript/find_replace_bar.h"
 #include "vantrel_player/player/transcript/transcript_widgets.h"
@@ -15,7 +16,8 @@ QString whatReplacingWrites(PlayerSessionController& session)
     const auto& track = session.timeline().track();
     if (session.editor().writableSubtitleSourcePath())
         return "对应的 .srt 文件也会一并改写，并保留原文件的编码与换行；SRT 只能保存纯文本，ASS 样式标签会丢失。";
-    if (track && track->kind == SubtitleTrackKind::Sidecar && track->sourceUri)
+    if (track && track->kind == SubtitleTrackKind::Sidecar
+        && !isEditedCopyTrackId(track->mediaRefId, track->id))
         return "源文件是 ASS/VTT 等带样式的字幕，应用无法无损回写，因此只更新应用库，源文件保持不变。";
     if (track && track->kind == SubtitleTrackKind::Embedded)
         return "内嵌字幕来自视频容器，不会写回视频文件，只更新应用库里的缓存。";

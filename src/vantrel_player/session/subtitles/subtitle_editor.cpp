@@ -72,7 +72,9 @@ Task<Result<>> SubtitleEditor::save(bool asNew, std::vector<SubtitleEditDraft> d
     if (!core_.succeeded(saved))
         co_return Err(saved.error());
     co_await edits_.refresh();
-    adopt(saved->track, std::move(saved->cues));
+    // The current track may have been calibrated meanwhile.
+    adopt(timeline_.isCurrentSubtitleTrack(targetId) ? *timeline_.track() : saved->track,
+          std::move(saved->cues));
     core_.showNotice(notice);
     co_return Ok();
 }

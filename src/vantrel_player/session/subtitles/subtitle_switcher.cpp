@@ -184,7 +184,7 @@ Task<Result<>> SubtitleSwitcher::remove(SubtitleTrack track)
 
 void SubtitleSwitcher::disableSubtitle()
 {
-    if (std::exchange(subtitlesOff_, true))
+    if (std::exchange(subtitlesOff_, true) && !timeline_.track())
         return;
     unload();
     core_.showNotice("字幕已关闭");
