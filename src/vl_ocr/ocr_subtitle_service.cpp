@@ -67,6 +67,10 @@ Task<OcrLanguagePlan> OcrSubtitleService::checkOcrLanguages(QStringList tags) co
 
 Task<OcrLanguagePlan> OcrSubtitleService::resolveHardSubtitleLanguage(OcrMedia media) const
 {
+    // Without their pack, Chinese lines would pass for English ones or for none.
+    const OcrLanguagePlan both = co_await checkOcrLanguages(kLikelyLanguages);
+    if (std::ranges::count(both.missing(), "zh", &OcrLanguageRequirement::tag) > 0)
+        co_return both;
     co_return co_await checkOcrLanguages(likelyLanguagesOf(co_await readProbeFrames(media)));
 }
 

@@ -97,6 +97,8 @@ TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
                 ElementsAre(OcrLanguageRequirement{"fr", "fr-FR", false}));
     EXPECT_THAT(await(service.recognizePgsTrack({.media = film}, track)),
                 FailsWith("缺少 fr-FR 的 OCR 语言包"));
+    EXPECT_THAT(await(service.resolveHardSubtitleLanguage(film)).missing(),
+                ElementsAre(OcrLanguageRequirement{"zh", "zh-Hans-CN", false}));
     const auto read = must(
         await(service.recognizePgsTrack({.media = film, .allowLanguageFallback = true}, track)));
     EXPECT_THAT(summaryOf(read.cues),

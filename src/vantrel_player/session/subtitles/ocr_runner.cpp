@@ -54,7 +54,9 @@ void OcrRunner::runOcr(OcrSource source, OcrOptions options)
 
 void OcrRunner::cancelOcr()
 {
-    if (!job_ || std::exchange(job_->cancelRequested, true))
+    // A result that is being saved replaces the stored track whether or not anyone waits for it.
+    if (!job_ || job_->progress.stage == OcrJobStage::Saving
+        || std::exchange(job_->cancelRequested, true))
         return;
     core_.showNotice("正在取消 OCR…");
     running_.restart(finishCancelled());
