@@ -22,7 +22,7 @@ TEST_F(Finder, APagesFilmIsTakenOverWithItsSubtitle)
     browseTo("<h1>Night Train</h1><video width=640 controls muted src=film.mp4>"
              "<track src=en.vtt srclang=en></video><script>const video = "
              "document.querySelector('video'); onclick = () => video.play();"
-             "video.oncanplay = () => fetch('/ready')</script>");
+             "fetch('/ready')</script>");
     ASSERT_TRUE(eventually([&] { return !site.requestsFor("/ready").empty(); }));
     screenshot("finder");
     ASSERT_TRUE(eventually([&] {

@@ -16,7 +16,8 @@ extern "C" [[gnu::visibility("default")]] const char* __asan_default_options()
 
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
 {
-    return "leak:libQt6WebEngineCore\nleak:libfontconfig";
+    return "leak:libQt6WebEngineCore\nleak:libfontconfig\n"
+           "leak:<unknown module>";  // the OpenGL driver, which is unloaded by then
 }
 
 namespace vl::test {

@@ -64,10 +64,10 @@ high/index.m3u8
     await(session().transport().pause());
     await(session().engine().seek(14s));
     click("画质");
-    ASSERT_TRUE(appears("720P 准高清"));
+    ASSERT_TRUE(appears("360P 流畅"));
     screenshot("quality-menu");
-    click("360P 流畅");
-    ASSERT_TRUE(appears("已切换到 360P"));
+    click("720P 准高清");
+    ASSERT_TRUE(appears("已切换到 720P"));
     EXPECT_TRUE(eventually([&] { return abs(session().state().position - 14s) <= 2s; }));
 
     const auto choices = await(session().subtitles().listSubtitleChoices());
