@@ -19,16 +19,17 @@ TEST_F(Finder, APagesFilmIsTakenOverWithItsSubtitle)
 {
     makeVideo(folder, "film.mp4", {.seconds = 40});
     folder.write("en.vtt", "WEBVTT\n\n00:00.000 --> 00:30.000\nFrom the page.\n");
+    const Promise<> go;
+    site.route("/go", [go](HttpExchange& exchange) -> Task<> {
+        co_await go.future();
+        exchange.respond(200);
+    });
     browseTo("<h1>Night Train</h1><video width=640 controls muted src=film.mp4>"
-             "<track src=en.vtt srclang=en></video><script>const video = "
-             "document.querySelector('video'); onclick = () => video.play();"
-             "fetch('/ready')</script>");
-    ASSERT_TRUE(eventually([&] { return !site.requestsFor("/ready").empty(); }));
+             "<track src=en.vtt srclang=en></video><script>"
+             "fetch('/go').then(() => document.querySelector('video').play())</script>");
+    ASSERT_TRUE(eventually([&] { return !site.requestsFor("/film.mp4").empty(); }));
     screenshot("finder");
-    ASSERT_TRUE(eventually([&] {
-        click(&window(), QPoint(1000, 600));
-        return window().findChild<PlayerPage*>() != nullptr;
-    }));
+    go.resolve();
 
     ASSERT_TRUE(plays());
     EXPECT_EQ(session().media().ref.displayName, "Night Train");
