@@ -9,7 +9,7 @@
 namespace vl {
 namespace {
 
-constexpr qint64 kReadBuffer = 2 * kMiB;
+constexpr qint64 kReadBuffer = 4 * kMiB;  // with less, the reading thread mostly waits for ours
 constexpr QLatin1StringView kProtocolError("protocol error");
 
 int statusOf(const QNetworkReply& reply)

@@ -11,6 +11,18 @@ constexpr int kFilesPerCapacityCheck = 20;
 constexpr Duration kStallLimit = 30s;
 constexpr std::int64_t kLargestSegment = 512 * kMiB;
 
+// A transfer stays in memory until it is stored, so a network faster than the disk must wait.
+Task<> untilDiskKeepsUp(const TitleDownload* download)
+{
+    std::vector<Future<Result<>>> storing;
+    for (const auto& transfer : download->transfers | std::views::values) {
+        if (transfer->received)
+            storing.push_back(transfer->stored.future());
+    }
+    for (const auto& stored : storing)
+        co_await stored;
+}
+
 std::optional<Duration> firstPtsOf(const QByteArrayList& pieces)
 {
     QByteArray head;
@@ -67,7 +79,8 @@ Task<> CacheFetcher::run(Job job, TransferPtr transfer)
         transfer->stored.resolve(Err(NetworkFailure("缓存失败")));
         transfer->announce();
     });
-    const std::int64_t bytes = co_await receive(job, transfer);
+    co_await untilDiskKeepsUp(job.target->download);
+const std::int64_t bytes = co_await receive(job, transfer);
     transfer->received = bytes > 0;
     transfer->announce();
     if (bytes == 0 || !co_await store_.write(job.entry, job.path, transfer->pieces))
