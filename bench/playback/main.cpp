@@ -19,6 +19,7 @@ constexpr int kUsualCues = 5'000;
 constexpr int kManyCues = 50'000;
 constexpr Duration kSettling = 2s;
 constexpr Duration kMeasured = 10s;
+constexpr Duration kFirstOpening = 40s;
 
 // A running player that says when it shows its first picture.
 class Player {
@@ -53,6 +54,14 @@ public:
         for (const QByteArray& field : stat.mid(stat.lastIndexOf(')')).split(' ').mid(12, 4))
             ticks += field.toDouble();
         return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
+    // Plays on until what is done once for a film (its previews, the search for burnt-in subtitles)
+    // has had its time.
+    void outlastFirstOpening()
+    {
+        awaitLine("frame");
+        await(sleep(kFirstOpening));
     }
 
     double peakMegabytes() const { return megabytesOf("VmHWM:", process_.processId()); }
@@ -154,7 +163,11 @@ int compareWithMpv()
     // This first start also unpacks the dictionaries.
     const QString size = Player(self, {kPlayOption, films.withCues(1)}).awaitLine("frame");
 
+    const QString known = films.withCues(kUsualCues);
+    Player(self, {kPlayOption, known}).outlastFirstOpening();
+
     Cost ours;
+    Cost oursAgain;
     Cost oursWithManyCues;
     Cost mpv;
     double stall = std::numeric_limits<double>::infinity();
@@ -163,6 +176,7 @@ int compareWithMpv()
         mpv.measure("mpv", {"--no-config", "--vo=x11", "--ao=null", "--quiet", "--geometry=" + size,
                             "--term-playing-msg=frame", film});
         ours.measure(self, {kPlayOption, film});
+        oursAgain.measure(self, {kPlayOption, known});
         oursWithManyCues.measure(self, {kPlayOption, films.withCues(kManyCues)});
         Player stressed(self, {kStressOption, films.withCues(kUsualCues)});
         stall = std::min(stall, stressed.awaitLine("stall").toDouble());
@@ -174,6 +188,11 @@ int compareWithMpv()
         {"launch to first frame", "ms", ours.launchMilliseconds, "mpv", mpv.launchMilliseconds},
         1.5);
     report.ratioAtMost({"peak memory", "MB", ours.megabytes, "mpv", mpv.megabytes}, 2);
+    report.ratioAtMost(
+        {"CPU for a film opened before", "%", oursAgain.cpuPercent, "mpv", mpv.cpuPercent}, 1.5);
+    report.ratioAtMost(
+        {"peak memory for a film opened before", "MB", oursAgain.megabytes, "mpv", mpv.megabytes},
+        2);
     report.atMost("longest stall while playing, seeking and scrolling", stall, 50, "ms");
     report.ratioAtMost(
         {"CPU with 50,000 cues", "%", oursWithManyCues.cpuPercent, "with 5,000", ours.cpuPercent},

@@ -98,7 +98,7 @@ TEST_F(PlayerControls, WhatCannotBePlayedSaysSoAndLeadsBack)
     ASSERT_TRUE(disappears("打开失败"));
 
     showPlayer(folder.write("notes.mp4", "This is no film."));
-    EXPECT_TRUE(appears("返回"));
+    EXPECT_TRUE(appears("无法播放：内容已损坏、无法访问，或者不是视频和音频"));
     screenshot("player-unplayable");
     click("返回");
     EXPECT_TRUE(eventually([&] { return navigator().depth() == 1; }));

@@ -80,7 +80,7 @@ Task<> CacheFetcher::run(Job job, TransferPtr transfer)
         transfer->announce();
     });
     co_await untilDiskKeepsUp(job.target->download);
-const std::int64_t bytes = co_await receive(job, transfer);
+    const std::int64_t bytes = co_await receive(job, transfer);
     transfer->received = bytes > 0;
     transfer->announce();
     if (bytes == 0 || !co_await store_.write(job.entry, job.path, transfer->pieces))
