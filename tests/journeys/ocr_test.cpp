@@ -1,5 +1,6 @@
 #include "journeys/transcript_journey.h"
 #include "support/pgs.h"
+#include "vl_ocr/ocr_subtitle_service.h"
 
 namespace vl::test {
 namespace {
@@ -65,6 +66,18 @@ TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
     EXPECT_TRUE(showedProgress);
     screenshot("ocr-done");
     session().disconnect(&window());
+}
+
+TEST_F(Ocr, AMissingBridgeIsTold)
+{
+    start();
+    services().ocr = std::make_unique<OcrSubtitleService>(folder.path("libgone.so"));
+    showPlayer(makeVideo(folder, "film.mkv"));
+    await(session().transport().pause());
+    click("字幕");
+    click("识别字幕（OCR）");
+    click("开始识别");
+    EXPECT_TRUE(appears("OCR 组件缺失或无法加载，请重新安装应用"));
 }
 
 TEST_F(Ocr, AMissingLanguageIsInstalledAndUsedWithoutARestart)

@@ -11,17 +11,28 @@ struct Shadowing : PlayerJourney {
         folder.write("film.srt",
                      "1\n00:00:00,000 --> 00:00:20,000\nHello, world!\n\n"
                      "2\n00:00:30,000 --> 00:00:40,000\nHello there, the world is wide.\n");
-        PlayerSessionController& player =
-            startPaused(makeVideo(folder, "film.mkv", {.seconds = 60}));
+        startPaused(makeVideo(folder, "film.mkv", {.seconds = 60}));
+        pressS();
+    }
+
+    void pressS()
+    {
+        PlayerSessionController& player = session();
+        await(player.transport().pause());
         ASSERT_TRUE(eventually([&] { return player.timeline().hasSubtitle(); }));
         player.transport().seekTo(1s);
         press(Qt::Key_S);
         waitForWidget("第 1 句 · 00:00 – 00:20");
     }
 
-    const ShadowingAttempt& attempt() const
+    auto& flow() const { return findVisible<ShadowingPanel>(window())->flow(); }
+    const ShadowingAttempt& attempt() const { return flow().attempt(); }
+
+    DimensionScores scores() const
     {
-        return findVisible<ShadowingPanel>(window())->flow().attempt();
+        if (!eventually([&] { return attempt().assessment.has_value(); }))
+            throw std::runtime_error("no scores");
+        return must(*attempt().assessment).scores;
     }
 
     void record(const std::vector<Tone>& speech)
@@ -64,13 +75,27 @@ TEST_F(Shadowing, WithoutModelsItWaitsForAMicrophoneScoresTheSignalAndPlaysBothV
     click("结束并比对");
     EXPECT_TRUE(appears("准确度 —（需音素模型）"));
     showScores("shadowing-signal");
+    EXPECT_EQ(runTool("ffprobe",
+                      {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels",
+                       "-of", "csv=p=0", *attempt().recordingPath}),
+              "pcm_s16le,16000,1\n");
+    bool played = false;
+    const QObject watching;
+    QObject::connect(&flow(), &ShadowingFlow::changed, &watching,
+                     [&] { played |= flow().playback() == ShadowingPlayback::Recording; });
     click("播放我的录音");
+    EXPECT_TRUE(eventually([&] { return played; }));
     EXPECT_TRUE(disappears("停止回放"));
     EXPECT_EQ(attempt().error, "");
     click("回放原句");
     EXPECT_TRUE(eventually([&] { return session().state().playing; }));
     click("停止原句");
     EXPECT_TRUE(eventually([&] { return !session().state().playing; }));
+
+    const double smooth = scores().fluency;
+    record({{200}, {kSilence, 2s}, {240}, {kSilence}});
+    click("结束并比对");
+    EXPECT_LT(scores().fluency, smooth);
 }
 
 TEST_F(Shadowing, WithModelsItShowsLiveTextEndsByItselfAndJudgesThePhonemes)
@@ -85,6 +110,10 @@ TEST_F(Shadowing, WithModelsItShowsLiveTextEndsByItselfAndJudgesThePhonemes)
     EXPECT_TRUE(appears("AI 听懂 100%：整句机器跟上了。"));
     EXPECT_TRUE(appears("音素 + 信号"));
     EXPECT_FALSE(microphone.isInUse());
+
+    const auto right = scores().accuracy;
+    record({{kWorld}, {kHello}});
+    EXPECT_LT(scores().accuracy, right);
 
     click("shadowing-next-sentence");
     record({{kHello}});
@@ -141,6 +170,34 @@ TEST_F(Shadowing, MovingOnOrClosingAtAnyStageReleasesTheMicrophone)
     record({{kSilence}});
     navigator().maybePop();
     EXPECT_TRUE(released());
+}
+
+TEST_F(Shadowing, ThePanelOrThePlayerMayCloseAsEachStageBegins)
+{
+    using enum ShadowingStage;
+    installToneModels(modelsFolder());
+    microphone.plugIn();
+    openPanel();
+    for (const bool wholePlayer : {false, true}) {
+        for (const ShadowingStage stage : {Preparing, Recording, Analyzing, Result}) {
+            const QPointer shadowing(&flow());
+            QObject::connect(shadowing, &ShadowingFlow::stageEntered, shadowing, [=] {
+                if (shadowing->attempt().stage != stage)
+                    return;
+                auto* close = qobject_cast<QAbstractButton*>(
+                    findWidget(wholePlayer ? "首页" : "shadowing-close"));
+                QTimer::singleShot(0, close, &QAbstractButton::click);
+            });
+            if (stage <= Recording)
+                click("shadowing-restart");
+            else
+                record({{kHello}, {kWorld}});
+            ASSERT_TRUE(eventually([&] { return !shadowing && !microphone.isInUse(); }));
+            if (wholePlayer)
+                showPlayer(folder.path("film.mkv"));
+            pressS();
+        }
+    }
 }
 
 }  // namespace
