@@ -97,6 +97,10 @@ public:
         };
         QObject::connect(&page_, &Page::urlChanged, changed);
         QObject::connect(&page_, &Page::titleChanged, changed);
+        QObject::connect(&page_, &Page::loadProgress, [this, changed](int percent) {
+            loadPercent_ = percent;
+            changed();
+        });
         QObject::connect(&page_, &Page::loadingChanged,
                          [this, changed](const QWebEngineLoadingInfo& info) {
                              loadStatus_ = info.status();
@@ -130,6 +134,7 @@ public:
                            .toString(QUrl::FullyEncoded),
                 .title = page_.title(),
                 .loading = loadStatus_ == QWebEngineLoadingInfo::LoadStartedStatus,
+                .progress = loadPercent_ / 100.0,
                 .failed = loadStatus_ == QWebEngineLoadingInfo::LoadFailedStatus,
                 .canGoBack = page_.history()->canGoBack(),
                 .canGoForward = page_.history()->canGoForward()};
@@ -148,6 +153,7 @@ public:
 
 private:
     WebViewEvents events_;
+    int loadPercent_ = 0;
     RequestObserver observer_;
     Page page_;
     QPointer<QWebEngineView> widget_;

@@ -22,6 +22,7 @@ struct WebViewState {
     QString url;
     QString title;
     bool loading = false;
+    double progress = 0;  // of that, from 0 to 1
     bool failed = false;
     bool canGoBack = false;
     bool canGoForward = false;

@@ -1,6 +1,7 @@
 #include "journeys/player_journey.h"
 #include "support/media.h"
 #include "vantrel_player/ui/future_picture.h"
+#include "vl_media/video/video_surface.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_vocab/vocabulary_service.h"
 
@@ -24,7 +25,8 @@ TEST_F(Home, AFilmGivenAtStartIsListedWithItsCoverAndResumes)
     start({makeVideo(folder, "film.mkv", {.seconds = 100})});
     await(session().transport().pause());
     session().transport().seekTo(42s);
-    ASSERT_TRUE(eventually([&] { return session().state().position >= 42s; }));
+    ASSERT_TRUE(eventually(
+        [&] { return secondShownBy(findVisible<VideoSurface>(window())->picture()) == 42; }));
     click("首页");
     ASSERT_TRUE(appears("00:42 / 01:40"));
     EXPECT_TRUE(eventually(

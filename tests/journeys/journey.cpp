@@ -44,7 +44,9 @@ Journey::Journey()
 {
     for (const char* variable : kEndpointVariables)
         qputenv(variable, "http://127.0.0.1:1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");  // the private desktop has none
+    // The private desktop has no graphics card, and emulating one makes web pages crawl.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    qputenv("QT_QUICK_BACKEND", "software");
     QApplication::setQuitOnLastWindowClosed(false);
     QCursor::setPos(0, 0);  // the desktop's own pointer stays off the window
 }

@@ -10,7 +10,8 @@ struct Shadowing : PlayerJourney {
     {
         folder.write("film.srt",
                      "1\n00:00:00,000 --> 00:00:20,000\nHello, world!\n\n"
-                     "2\n00:00:30,000 --> 00:00:40,000\nHello there, the world is wide.\n");
+                     "2\n00:00:30,000 --> 00:00:40,000\nHello there, the world is wide.\n\n"
+                     "3\n00:00:45,000 --> 00:00:55,000\nWorld.\n");
         startPaused(makeVideo(folder, "film.mkv", {.seconds = 60}));
         pressS();
     }
@@ -111,15 +112,17 @@ TEST_F(Shadowing, WithModelsItShowsLiveTextEndsByItselfAndJudgesThePhonemes)
     EXPECT_TRUE(appears("音素 + 信号"));
     EXPECT_FALSE(microphone.isInUse());
 
-    const auto right = scores().accuracy;
-    record({{kWorld}, {kHello}});
-    EXPECT_LT(scores().accuracy, right);
-
     click("shadowing-next-sentence");
     record({{kHello}});
     EXPECT_TRUE(appears("1/3 词"));
     EXPECT_TRUE(appears("AI 听懂 17%：一半以上没跟上，先确认音量与连贯度。"));
     showScores("shadowing-verdicts");
+
+    click("shadowing-next-sentence");
+    record({{kWorld}});
+    const double right = scores().accuracy.value();
+    record({{kHello}});
+    EXPECT_LT(scores().accuracy.value(), right);
 }
 
 TEST_F(Shadowing, AChangedLexiconLeavesTheWordComparisonAndTheSignal)

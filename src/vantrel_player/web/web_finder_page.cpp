@@ -123,6 +123,8 @@ void WebFinderPage::refresh()
     const WebViewState page = tab ? tab->view->state() : WebViewState();
     back_->setEnabled(page.canGoBack);
     forward_->setEnabled(page.canGoForward);
+    // Without a value it would run, and redrawing a web view that often starves its loading.
+    progress_->setValue(page.progress);
     progress_->setVisible(page.loading);
     if (!address_->hasFocus() || !address_->isModified()) {
         address_->setText(page.url);
