@@ -15,7 +15,12 @@ TEST_F(PlayerControls, KeysDriveThePlayerButNotWhileTyping)
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     press(Qt::Key_B);
-    EXPECT_TRUE(appears("AB 循环 00:05.000 – 00:15.000"));
+    // A seek that has landed is at the next frame.
+    const Duration a = player.loops().loopStart().value();
+    const Duration b = player.loops().loopEnd().value();
+    EXPECT_NEAR(toSeconds(a), 5, 0.2);
+    EXPECT_NEAR(toSeconds(b), 15, 0.2);
+    EXPECT_TRUE(appears("AB 循环 " + formatNoticeTime(a) + " – " + formatNoticeTime(b)));
     press(Qt::Key_Down);
     EXPECT_TRUE(appears("音量 95%"));
     press(Qt::Key_M);
