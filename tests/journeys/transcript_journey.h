@@ -30,7 +30,12 @@ protected:
         return startPaused(makeVideo(folder, "film.mkv", {.seconds = 120}));
     }
 
-    TranscriptPanel& panel() const { return *findVisible<TranscriptPanel>(window()); }
+    TranscriptPanel& panel() const
+    {
+        if (!eventually([&] { return findVisible<TranscriptPanel>(window()) != nullptr; }))
+            throw std::runtime_error("no transcript is shown");
+        return *findVisible<TranscriptPanel>(window());
+    }
 
     // The line of the transcript that reads `text`, once it is in sight.
     SubtitleLine* lineOf(const QString& text) const
