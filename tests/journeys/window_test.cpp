@@ -139,6 +139,11 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Now and then the OpenGL driver leaves a block behind, and it is unloaded before the end.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LSAN_OPTIONS",
+                       "suppressions=" + folder.write("leaks.supp", "leak:<unknown module>\n"));
+    program.setProcessEnvironment(environment);
     program.start(programFolder() + "/vantrel_player", QStringList());
     id = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
     ASSERT_EQ(geometry(), QRect(10, 10, 1280, 720));
