@@ -41,6 +41,38 @@ TEST_F(Online, AFileIsCachedReopensWithoutItsServerAndIsRemoved)
     EXPECT_FALSE(await(services().mediaLibrary->cache().hasOfflineCopy(onlineMediaId(link))));
 }
 
+TEST_F(Online, ClearingTheCacheAsksFirstAndTakesTheCoversAndStripsAlong)
+{
+    makeVideo(folder, "Night Train.mp4", {.seconds = 20});
+    const QString link = site.url("/Night%20Train.mp4");
+    start();
+    paste(link);
+    ASSERT_TRUE(plays());
+    MediaCache& cache = services().mediaLibrary->cache();
+    ASSERT_TRUE(
+        eventually([&] { return cache.assembledPathOfRef(onlineMediaId(link)).has_value(); }));
+    goHome();
+    const QDir covers(services().paths.recentCovers());
+    const QDir strips(services().paths.thumbnails());
+    ASSERT_TRUE(eventually([&] { return !covers.isEmpty(); }));  // left by the player
+    ASSERT_TRUE(QDir().mkpath(strips.filePath("strip/chunks")));
+
+    click("我的");
+    click("缓存管理");
+    click("清空");
+    ASSERT_TRUE(appears("清空影片缓存？"));
+    click("取消");
+    EXPECT_TRUE(appears("127.0.0.1"));
+    EXPECT_FALSE(covers.isEmpty());
+
+    click("清空");
+    click("删除");
+    EXPECT_TRUE(appears("已清掉 1 部"));
+    EXPECT_TRUE(appears("还没有缓存"));
+    EXPECT_TRUE(covers.isEmpty());
+    EXPECT_TRUE(strips.exists() && strips.isEmpty());
+}
+
 TEST_F(Online, AStreamKeepsItsPositionOverAQualityChangeAndOffersItsSubtitles)
 {
     makeHls("low", 30, {640, 360});
@@ -124,6 +156,29 @@ TEST_F(Online, WhatCannotPlaySaysWhy)
         EXPECT_TRUE(appears(message)) << link.toStdString();
         goHome();
     }
+}
+
+TEST_F(Online, TheSheetOfAShareLinkProbesAnotherLinkBeforeItPlays)
+{
+    makeVideo(folder, "film.mp4");
+    site.answer("/private.mp4", "", 403);
+    start();
+    paste("https://www.alipan.com/s/abc");
+    ASSERT_TRUE(appears("打开在线视频"));
+    EXPECT_FALSE(waitForWidget("探测并播放")->isEnabled());
+
+    auto* link = qobject_cast<QLineEdit*>(waitForWidget("粘贴视频直链、m3u8、或网盘链接"));
+    link->setText(site.url("/private.mp4"));
+    click("探测并播放");
+    EXPECT_TRUE(appears(
+        "对方要求登录或授权（HTTP 403）。如果这个链接来自网盘，多半是有效期到了，需要重新获取。"));
+    EXPECT_TRUE(appears("仍然播放"));
+    link->setText(site.url("/film.mp4"));
+    EXPECT_TRUE(disappears("仍然播放"));
+
+    click("探测并播放");
+    ASSERT_TRUE(plays());
+    EXPECT_EQ(session().media().ref.lastKnownPath, site.url("/film.mp4"));
 }
 
 TEST_F(Online, AFileIsSavedAndItsCopyTakesThePlayersPlace)
