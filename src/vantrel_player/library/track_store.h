@@ -44,8 +44,9 @@ public:
     Task<std::optional<OpenedSubtitle>> cachedSubtitle(QString mediaId, QString trackId);
     Task<std::optional<OpenedSubtitle>> firstStoredSubtitle(QString mediaId);
 
-    // The track that the learner chose last.
-    void rememberSubtitleTrack(const QString& mediaId, const QString& trackId);
+    // The track that the learner chose last. `failureText` opens the debug line of a failed write.
+    void rememberSubtitleTrack(const QString& mediaId, const QString& trackId,
+                               const QString& failureText = "记录选择的字幕轨失败");
     Task<std::optional<QString>> rememberedSubtitleTrackId(QString mediaId);
 
     // The sidecar slot if that is the track chosen last, else the first stored one.
@@ -100,7 +101,7 @@ private:
     Task<Result<>> writeGroup(SubtitleTrack track, QStringList cueIds,
                               std::optional<QString> groupId);
     Task<Result<>> writeRemoval(SubtitleTrack track);
-    Task<> markEdited(SubtitleTrack track, QString targetId);
+    Task<> markEdited(SubtitleTrack track, QString targetId, QString failureText);
 
     SqliteLocalStorage& storage_;
     VlHttpClient& http_;
