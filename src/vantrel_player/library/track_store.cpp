@@ -43,6 +43,11 @@ Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
 
 }  // namespace
 
+std::optional<QString> skippedBlocksNotice(int skipped)
+{
+    return skipped > 0 ? std::optional(QString("有 %1 个坏块被跳过").arg(skipped)) : std::nullopt;
+}
+
 TrackStore::TrackStore(SqliteLocalStorage& storage, VlHttpClient& http)
     : storage_(storage), http_(http), marks_(storage.settings())
 {}
@@ -178,8 +183,7 @@ Task<Result<OpenedSubtitle>> TrackStore::storeText(TrackOrigin origin, SubtitleT
     debugLog(QString("SUBTITLE_OK source=%1 encoding=%2 cues=%3 skipped=%4")
                  .arg(source, text.encoding, QString::number(stored->cues.size()),
                       QString::number(report->skipped)));
-    if (report->skipped > 0)
-        stored->notice = QString("有 %1 个坏块被跳过").arg(report->skipped);
+    stored->notice = skippedBlocksNotice(report->skipped);
     co_return stored;
 }
 

@@ -29,6 +29,10 @@ struct TrackEdit {
     bool isCopy() const { return targetId != track.id; }
 };
 
+// What the learner is told of a subtitle file whose unusable blocks were left out; nothing when
+// there were none.
+std::optional<QString> skippedBlocksNotice(int skipped);
+
 // The stored subtitle tracks of every medium. An operation that answers a Future runs to its end
 // even when the screen that asked for it has gone. A look-up that fails finds nothing.
 class TrackStore {
