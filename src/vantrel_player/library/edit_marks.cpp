@@ -56,14 +56,14 @@ Future<SubtitleEdits> EditMarks::subtitleEdits(const QString& mediaId)
 }
 
 Future<> EditMarks::saveSubtitleEdit(const QString& mediaId, const QString& trackId,
-                                     SubtitleEditInfo mark)
+                                     SubtitleEditInfo mark, QString failureText)
 {
-    return queue_.run(change(mediaId, trackId, std::move(mark)));
+    return queue_.run(change(mediaId, trackId, std::move(mark), std::move(failureText)));
 }
 
 Future<> EditMarks::clearSubtitleEdit(const QString& mediaId, const QString& trackId)
 {
-    return queue_.run(change(mediaId, trackId, std::nullopt));
+    return queue_.run(change(mediaId, trackId, std::nullopt, "清除修改标记失败"));
 }
 
 Task<SubtitleEdits> EditMarks::read(QString mediaId)
@@ -71,7 +71,8 @@ Task<SubtitleEdits> EditMarks::read(QString mediaId)
     co_return decode((co_await settings_.readOrNull(keyFor(mediaId))).value_or(QString()));
 }
 
-Task<> EditMarks::change(QString mediaId, QString trackId, std::optional<SubtitleEditInfo> mark)
+Task<> EditMarks::change(QString mediaId, QString trackId, std::optional<SubtitleEditInfo> mark,
+                         QString failureText)
 {
     SubtitleEdits marks = co_await read(mediaId);
     if (mark)
@@ -83,9 +84,8 @@ Task<> EditMarks::change(QString mediaId, QString trackId, std::optional<Subtitl
     const auto written =
         co_await (marks.isEmpty() ? settings_.remove(key) : settings_.write(key, encode(marks)));
     if (!written) {
-        debugLog(QString("[subtitle] %1 %2：%3")
-                     .arg(mark ? "记录修改标记失败" : "清除修改标记失败", trackId,
-                          written.error().toString()));
+        debugLog(
+            QString("[subtitle] %1 %2：%3").arg(failureText, trackId, written.error().toString()));
     }
 }
 

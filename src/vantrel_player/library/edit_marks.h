@@ -25,15 +25,17 @@ public:
     // Empty when they cannot be read.
     Future<SubtitleEdits> subtitleEdits(const QString& mediaId);
 
-    Future<> saveSubtitleEdit(const QString& mediaId, const QString& trackId,
-                              SubtitleEditInfo mark);
+    // `failureText` opens the debug line of a failed write.
+    Future<> saveSubtitleEdit(const QString& mediaId, const QString& trackId, SubtitleEditInfo mark,
+                              QString failureText = "记录修改标记失败");
     Future<> clearSubtitleEdit(const QString& mediaId, const QString& trackId);
 
     Future<> drained() { return queue_.drained(); }
 
 private:
     Task<SubtitleEdits> read(QString mediaId);
-    Task<> change(QString mediaId, QString trackId, std::optional<SubtitleEditInfo> mark);
+    Task<> change(QString mediaId, QString trackId, std::optional<SubtitleEditInfo> mark,
+                  QString failureText);
 
     SqliteSettingsRepository& settings_;
     SerialQueue queue_;

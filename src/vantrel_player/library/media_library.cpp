@@ -2,9 +2,11 @@
 
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/library/ids.h"
+#include "vl_core/log.h"
 #include "vl_netsource/netdrive/net_drive_provider.h"
 #include "vl_platform/folders.h"
 #include "vl_storage/sqlite_local_storage.h"
+#include "vl_subtitle_core/subtitle_parser.h"
 
 #include <QFileInfo>
 
@@ -21,6 +23,21 @@ Future<bool> isFile(const QString& path)
 Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> opening)
 {
     return traceStage("media_open", std::move(opening), {{"media.source", source}});
+}
+
+// The sample still plays with its subtitle when the database cannot keep it.
+Result<OpenedSubtitle> unstoredSample(const TrackOrigin& origin, const SubtitleText& text,
+                                      const Failure& storing)
+{
+    debugLog("[subtitle] 内置示例字幕没能存入本地库：" + storing.toString());
+    return SubtitleParser::forSource(text.text)
+        .parse(text.text, origin.trackId)
+        .map([&](SubtitleParseReport report) {
+            const SubtitleTrack track{
+                .id = origin.trackId, .mediaRefId = origin.mediaId, .sourceUri = origin.source};
+            return OpenedSubtitle{track, std::move(report.cues),
+                                  skippedBlocksNotice(report.skipped)};
+        });
 }
 
 }  // namespace
@@ -108,6 +125,8 @@ Task<Result<OpenedMedia>> MediaLibrary::openBuiltInSample()
                              .trackId = sidecarTrackId(kSampleId),
                              .source = "asset:///assets/sample.srt"};
     auto subtitle = co_await tracks_.storeText(origin, *text);
+    if (!subtitle && !subtitle.error().is<ParseFailure>())
+        subtitle = unstoredSample(origin, *text, subtitle.error());
     if (!subtitle)
         co_return Err(subtitle.error());
     const auto notice = subtitle->notice;

@@ -43,6 +43,11 @@ Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
 
 }  // namespace
 
+std::optional<QString> skippedBlocksNotice(int skipped)
+{
+    return skipped > 0 ? std::optional(QString("有 %1 个坏块被跳过").arg(skipped)) : std::nullopt;
+}
+
 TrackStore::TrackStore(SqliteLocalStorage& storage, VlHttpClient& http)
     : storage_(storage), http_(http), marks_(storage.settings())
 {}
@@ -83,14 +88,15 @@ Task<std::optional<OpenedSubtitle>> TrackStore::withCues(SubtitleTrack track)
     co_return OpenedSubtitle{.track = track, .cues = std::move(*cues)};
 }
 
-void TrackStore::rememberSubtitleTrack(const QString& mediaId, const QString& trackId)
+void TrackStore::rememberSubtitleTrack(const QString& mediaId, const QString& trackId,
+                                       const QString& failureText)
 {
-    scope_.spawn(
-        [trackId, writing = storage_.settings().write(selectionKey(mediaId), trackId)]() -> Task<> {
-            if (const auto written = co_await writing; !written)
-                debugLog("[subtitle] 记录选择的字幕轨失败 " + trackId + "："
-                         + written.error().toString());
-        });
+    scope_.spawn([trackId, failureText,
+                  writing = storage_.settings().write(selectionKey(mediaId), trackId)]() -> Task<> {
+        if (const auto written = co_await writing; !written)
+            debugLog("[subtitle] " + failureText + " " + trackId + "："
+                     + written.error().toString());
+    });
 }
 
 Task<std::optional<QString>> TrackStore::rememberedSubtitleTrackId(QString mediaId)
@@ -177,8 +183,7 @@ Task<Result<OpenedSubtitle>> TrackStore::storeText(TrackOrigin origin, SubtitleT
     debugLog(QString("SUBTITLE_OK source=%1 encoding=%2 cues=%3 skipped=%4")
                  .arg(source, text.encoding, QString::number(stored->cues.size()),
                       QString::number(report->skipped)));
-    if (report->skipped > 0)
-        stored->notice = QString("有 %1 个坏块被跳过").arg(report->skipped);
+    stored->notice = skippedBlocksNotice(report->skipped);
     co_return stored;
 }
 
@@ -288,9 +293,9 @@ Task<Result<OpenedSubtitle>> TrackStore::writeEdit(TrackEdit edit)
         co_return Err(saved.error());
     }
 
-    co_await markEdited(edit.track, target.id);
+    co_await markEdited(edit.track, target.id, "记录修改标记失败");
     if (edit.isCopy())
-        rememberSubtitleTrack(target.mediaRefId, target.id);
+        rememberSubtitleTrack(target.mediaRefId, target.id, "记录编辑副本失败");
     debugLog(QString("[subtitle] 保存字幕 %1 asNew=%2 cues=%3 file=%4")
                  .arg(target.id, edit.isCopy() ? "true" : "false",
                       QString::number(edit.cues.size()), path.value_or("-")));
@@ -308,18 +313,18 @@ Task<Result<>> TrackStore::writeGroup(SubtitleTrack track, QStringList cueIds,
 {
     const auto grouped = co_await storage_.subtitles().setCueGroup(track.id, cueIds, groupId);
     if (grouped)
-        co_await markEdited(track, track.id);
+        co_await markEdited(track, track.id, "记录整句分组修改失败");
     co_return grouped;
 }
 
-Task<> TrackStore::markEdited(SubtitleTrack track, QString targetId)
+Task<> TrackStore::markEdited(SubtitleTrack track, QString targetId, QString failureText)
 {
     SubtitleEditInfo mark = (co_await marks_.subtitleEdits(track.mediaRefId)).value(track.id);
     if (targetId != track.id)
         mark.copyOf = track.id;
     if (track.kind == SubtitleTrackKind::Sidecar)
         mark.sourceMtimeMs = co_await subtitleSourceMtimeMs(track.sourceUri);
-    co_await marks_.saveSubtitleEdit(track.mediaRefId, targetId, mark);
+    co_await marks_.saveSubtitleEdit(track.mediaRefId, targetId, mark, std::move(failureText));
 }
 
 Future<Result<>> TrackStore::remove(const SubtitleTrack& track)

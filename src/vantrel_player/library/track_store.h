@@ -29,6 +29,10 @@ struct TrackEdit {
     bool isCopy() const { return targetId != track.id; }
 };
 
+// What the learner is told of a subtitle file whose unusable blocks were left out; nothing when
+// there were none.
+std::optional<QString> skippedBlocksNotice(int skipped);
+
 // The stored subtitle tracks of every medium. An operation that answers a Future runs to its end
 // even when the screen that asked for it has gone. A look-up that fails finds nothing.
 class TrackStore {
@@ -44,8 +48,9 @@ public:
     Task<std::optional<OpenedSubtitle>> cachedSubtitle(QString mediaId, QString trackId);
     Task<std::optional<OpenedSubtitle>> firstStoredSubtitle(QString mediaId);
 
-    // The track that the learner chose last.
-    void rememberSubtitleTrack(const QString& mediaId, const QString& trackId);
+    // The track that the learner chose last. `failureText` opens the debug line of a failed write.
+    void rememberSubtitleTrack(const QString& mediaId, const QString& trackId,
+                               const QString& failureText = "记录选择的字幕轨失败");
     Task<std::optional<QString>> rememberedSubtitleTrackId(QString mediaId);
 
     // The sidecar slot if that is the track chosen last, else the first stored one.
@@ -100,7 +105,7 @@ private:
     Task<Result<>> writeGroup(SubtitleTrack track, QStringList cueIds,
                               std::optional<QString> groupId);
     Task<Result<>> writeRemoval(SubtitleTrack track);
-    Task<> markEdited(SubtitleTrack track, QString targetId);
+    Task<> markEdited(SubtitleTrack track, QString targetId, QString failureText);
 
     SqliteLocalStorage& storage_;
     VlHttpClient& http_;

@@ -112,5 +112,18 @@ TEST_F(Library, TheDefaultContainerTrackLoadsAndAnAttachedFileWinsOnceChosen)
     EXPECT_EQ(open().cues.at(0).plainText, "first");
 }
 
+TEST_F(Library, TheSamplePlaysWithItsSubtitleEvenWhenTheStoreCannotKeepIt)
+{
+    const OpenedMedia stored = must(await(library.openSample()));
+    EXPECT_TRUE(stored.isSample);
+    EXPECT_EQ(stored.track->id, "track_builtin_sample_sidecar");
+    ASSERT_FALSE(stored.cues.empty());
+
+    must(await(services->storage->close()));
+    const OpenedMedia unstored = must(await(library.openSample()));
+    EXPECT_EQ(unstored.track->id, stored.track->id);
+    EXPECT_EQ(unstored.cues, stored.cues);
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -2,6 +2,7 @@
 
 #include "vantrel_player/library/media_library.h"
 #include "vantrel_player/session/playback/seek_display.h"
+#include "vl_core/text.h"
 
 namespace vl {
 
@@ -99,7 +100,8 @@ Task<> SpeechSentences::runStep(bool forward)
 {
     const auto found = co_await neighbourOf(seeks_.displayPosition(), forward);
     if (!found)
-        co_return core_.showError("无法定位句子：" + found.error().message);
+        co_return core_.showError("无法定位句子："
+                                  + nonBlank(found.error().message).value_or("音轨分析失败"));
     if (!*found)
         co_return core_.showNotice(forward ? "后面没有更多句子了" : "前面没有更多句子了");
     const auto [start, end] = **found;

@@ -15,7 +15,7 @@ Task<> AudioDelayControl::load()
     byDevice_ = AudioDelayByDevice::decode(
         (co_await settings_.readOrNull(kByDeviceKey)).value_or(QString()));
     const auto legacyMs =
-        (co_await settings_.readOrNull(kLastDelayKey)).value_or(QString()).toLongLong();
+        (co_await settings_.readOrNull(kLastDelayKey)).value_or(QString()).trimmed().toLongLong();
     deviceKey_ = core_.engine().audioDeviceKey();
     delayMs_ = initialAudioDelayMs(byDevice_, deviceKey_, AudioDelayByDevice::clampMs(legacyMs));
     if (byDevice_.isEmpty() && delayMs_ != 0)
