@@ -102,12 +102,13 @@ high/index.m3u8
     ASSERT_TRUE(appears("已切换到 720P"));
     EXPECT_TRUE(eventually([&] { return abs(session().state().position - 14s) <= 2s; }));
 
-    const auto choices = await(session().subtitles().listSubtitleChoices());
+    const auto choices = must(await(session().subtitles().listSubtitleChoices()));
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_NE(choices[0].trackId, choices[1].trackId);
     await(session().subtitles().selectSubtitleChoice(choices[1]));
     EXPECT_TRUE(session().timeline().hasSubtitle());
-    EXPECT_EQ(await(session().subtitles().listSubtitleChoices())[1].detail, "片源字幕 · 已下载");
+    EXPECT_EQ(must(await(session().subtitles().listSubtitleChoices()))[1].detail,
+              "片源字幕 · 已下载");
 }
 
 TEST_F(Online, APageIsSearchedForItsVideoWhichGetsTheReferer)

@@ -1,4 +1,5 @@
 #include "journeys/transcript_journey.h"
+#include "vl_storage/sqlite_local_storage.h"
 
 namespace vl::test {
 namespace {
@@ -19,10 +20,19 @@ protected:
     void choose(int position)
     {
         click("字幕");
-        click(await(session().subtitles().listSubtitleChoices()).at(position).label);
+        click(must(await(session().subtitles().listSubtitleChoices())).at(position).label);
     }
 
     Duration offset() const { return session().timeline().track()->offset; }
+
+    // Hides the stored tracks from the application while it keeps its connection.
+    void renameTrackTable(const char* from, const char* to) const
+    {
+        sqlite::Connection(services().paths.root + "/" + SqliteLocalStorage::kFileName,
+                           sqlite::Connection::Mode::ReadWriteCreate)
+            .executeScript(
+                QString("ALTER TABLE %1 RENAME TO %2").arg(from, to).toUtf8().constData());
+    }
 };
 
 TEST_F(SubtitleChoosing, ContainerTracksAreSwitchedAndRememberedEachWithItsOffset)
@@ -79,6 +89,22 @@ TEST_F(SubtitleChoosing, ASidecarIsAttachedResetAndDeleted)
     click("删除");
     EXPECT_TRUE(appears("已删除这条字幕轨的缓存"));
     EXPECT_FALSE(session().timeline().hasSubtitle());
+}
+
+TEST_F(SubtitleChoosing, AFailedReadIsShownInPlaceOfTheRowsUntilARefreshReadsThem)
+{
+    startPaused(makeFilmWithTwoTracks());
+    lineOf("Hello");
+    renameTrackTable("subtitle_track", "hidden_track");
+    click("字幕");
+    EXPECT_TRUE(appears("读取字幕轨失败：no such table: subtitle_track"));
+    EXPECT_TRUE(appears("内嵌字幕"));
+    screenshot("subtitles-read-failure");
+
+    renameTrackTable("hidden_track", "subtitle_track");
+    click("刷新");
+    EXPECT_TRUE(disappears("读取字幕轨失败：no such table: subtitle_track"));
+    EXPECT_TRUE(appears(must(await(session().subtitles().listSubtitleChoices())).at(1).label));
 }
 
 }  // namespace

@@ -54,8 +54,12 @@ TrackStore::TrackStore(SqliteLocalStorage& storage, VlHttpClient& http)
 
 Task<std::vector<SubtitleTrack>> TrackStore::tracksOf(QString mediaId)
 {
-    co_return (co_await storage_.subtitles().tracksFor(mediaId))
-        .value_or(std::vector<SubtitleTrack>());
+    co_return (co_await readTracksOf(std::move(mediaId))).value_or(std::vector<SubtitleTrack>());
+}
+
+Task<Result<std::vector<SubtitleTrack>>> TrackStore::readTracksOf(QString mediaId)
+{
+    co_return co_await storage_.subtitles().tracksFor(mediaId);
 }
 
 Task<std::optional<SubtitleTrack>> TrackStore::existingTrack(QString mediaId, QString trackId)

@@ -42,6 +42,7 @@ public:
     EditMarks& editMarks() { return marks_; }
 
     Task<std::vector<SubtitleTrack>> tracksOf(QString mediaId);
+    Task<Result<std::vector<SubtitleTrack>>> readTracksOf(QString mediaId);  // or why it could not
     Task<std::optional<SubtitleTrack>> existingTrack(QString mediaId, QString trackId);
 
     // A track counts here only when it has cues.

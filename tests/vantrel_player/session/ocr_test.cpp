@@ -13,7 +13,7 @@ protected:
 
     std::vector<SubtitleChoice> choices()
     {
-        return await(session->subtitles().listSubtitleChoices());
+        return must(await(session->subtitles().listSubtitleChoices()));
     }
 };
 

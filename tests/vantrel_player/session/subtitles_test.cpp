@@ -82,14 +82,14 @@ TEST_F(Session, ContainerTracksAreListedSwitchedAndRememberedEachWithItsOffset)
     EXPECT_EQ(notices.last(), "已提取内嵌字幕：4 条");
     await(session->calibrator().setSubtitleOffsetFor(session->timeline().track()->id, 700s));
 
-    const auto choices = await(session->subtitles().listSubtitleChoices());
+    const auto choices = must(await(session->subtitles().listSubtitleChoices()));
     ASSERT_EQ(choices.size(), 2u);
     EXPECT_EQ(choices[0].detail, "轨道 #3 · 默认 · 已缓存");
     await(session->subtitles().selectSubtitleChoice(choices[1]));
     EXPECT_EQ(notices.last(), "已切换字幕：Commentary");
 
     open(film);
-    EXPECT_TRUE(await(session->subtitles().listSubtitleChoices())[1].isCurrent);
+    EXPECT_TRUE(must(await(session->subtitles().listSubtitleChoices()))[1].isCurrent);
     EXPECT_EQ(session->timeline().track()->offset, 0s);
     await(session->subtitles().selectSubtitleChoice(choices[0]));
     EXPECT_EQ(session->timeline().track()->offset, 600s);

@@ -51,8 +51,8 @@ SubtitleDialog::SubtitleDialog(PlayerSessionController& session, Actions actions
       footer_(column(0))
 {
     setBody("字幕", buildBody(), {textButton("完成", [this] { dismiss(); })});
-    connect(&session.timeline(), &CueTimeline::cuesChanged, this, &SubtitleDialog::reload);
-    connect(online_, &OnlineSubtitlePanel::tracksChanged, this, &SubtitleDialog::reload);
+    connect(&session.timeline(), &CueTimeline::cuesChanged, this, [this] { reload(); });
+    connect(online_, &OnlineSubtitlePanel::tracksChanged, this, [this] { reload(); });
     connect(online_, &OnlineSubtitlePanel::searchStateChanged, this, &SubtitleDialog::showTabs);
     connect(online_, &OnlineSubtitlePanel::downloaded, this,
             [this] { pinTab(SubtitleTab::Online); });
@@ -85,9 +85,13 @@ QWidget* SubtitleDialog::buildBody()
 
 QLayout* SubtitleDialog::buildSubtitleList()
 {
-    if (!loaded_)
+    if (reading_ && choices_.empty())
         return padded(0, 16,
                       row(8, {new Spinner(14), label("正在读取容器字幕轨…", kHint), stretch}));
+    if (loadError_)
+        return padded(
+            2, 12,
+            paragraph("读取字幕轨失败：" + *loadError_, {.size = 12, .color = VlTheme::kError}));
     QBoxLayout* list = column(6, {status_ ? statusLine(*status_) : nullptr});
     for (const SubtitleChoice& choice : choices_) {
         if (choice.tab() == tab_)
@@ -199,10 +203,11 @@ void SubtitleDialog::showTabs()
     for (const SubtitleTab tab : kSubtitleTabs) {
         const bool isOnline = tab == SubtitleTab::Online;
         const int count = isOnline ? online_->resultCount().value_or(countIn(tab)) : countIn(tab);
-        tabs_->showTab(tab, {.selected = tab == tab_,
-                             .inUse = tab == currentTab(),
-                             .busy = isOnline && online_->isSearching(),
-                             .count = loaded_ ? std::optional(count) : std::nullopt});
+        tabs_->showTab(
+            tab, {.selected = tab == tab_,
+                  .inUse = tab == currentTab(),
+                  .busy = isOnline && online_->isSearching(),
+                  .count = reading_ && choices_.empty() ? std::nullopt : std::optional(count)});
     }
 }
 
@@ -233,10 +238,27 @@ void SubtitleDialog::pinTab(SubtitleTab tab)
     showChoices();
 }
 
+void SubtitleDialog::reload(bool showLoading)
+{
+    if (showLoading) {
+        reading_ = true;
+        if (std::exchange(loadError_, std::nullopt))
+            showChoices();
+    }
+    loading_.restart(load());
+}
+
 Task<> SubtitleDialog::load()
 {
-    choices_ = co_await session_.subtitles().listSubtitleChoices();
-    loaded_ = true;
+    auto listed = co_await session_.subtitles().listSubtitleChoices();
+    reading_ = false;
+    if (!listed) {
+        const Failure& failure = listed.error();
+        debugLog("[subtitle] 读取字幕候选失败：" + failure.toString() + "\n" + failure.cause);
+        loadError_ = failure.cause.isEmpty() ? failure.message : failure.cause;
+        co_return showChoices();
+    }
+    choices_ = std::move(*listed);
     debugLog(QString("[subtitle] 字幕候选已刷新：%1 条").arg(choices_.size()));
     if (!tabPinned_)
         tab_ = currentTab().value_or(firstFilledTab().value_or(SubtitleTab::Embedded));
@@ -280,13 +302,23 @@ Task<> SubtitleDialog::deleteStored(SubtitleTrack track)
         showMessage(this, "删除失败", (failure.message + "\n\n" + failure.cause).trimmed());
         co_return;
     }
-    std::erase_if(choices_, [&](const SubtitleChoice& choice) {
-        return choice.storedTrack && choice.storedTrack->id == track.id && !choice.containerTrack;
-    });
+    markDeleted(track.id);
     if (countIn(tab_) == 0)
         tab_ = firstFilledTab().value_or(tab_);
     status_ = {"已删除这条字幕轨的缓存"};
+    showChoices();
     reload();
+}
+
+// Until the next read: a track of the medium's own loses only its stored copy.
+void SubtitleDialog::markDeleted(const QString& trackId)
+{
+    std::erase_if(choices_, [&](SubtitleChoice& choice) {
+        if (!choice.storedTrack || choice.storedTrack->id != trackId)
+            return false;
+        choice.storedTrack.reset();
+        return !choice.containerTrack && !choice.bitmapTrack && !choice.streamRendition;
+    });
 }
 
 Task<> SubtitleDialog::resetCalibration(SubtitleChoice choice)
@@ -296,7 +328,7 @@ Task<> SubtitleDialog::resetCalibration(SubtitleChoice choice)
     if (co_await session_.calibrator().resetSubtitleCalibrationFor(trackId))
         status_ = {inUse ? "已清除校准，字幕回到原始时间轴" : "已清除这条字幕的校准"};
     outcomes_.remove(rowKeyOf(choice));
-    reload();
+    reload(false);
 }
 
 Task<> SubtitleDialog::align(SubtitleChoice choice)
@@ -314,7 +346,7 @@ Task<> SubtitleDialog::align(SubtitleChoice choice)
         status_->message =
             aligned.error().inconclusive ? kInconclusiveAlignmentText : aligned.error().message;
     aligningKey_.reset();
-    reload();
+    reload(false);
 }
 
 }  // namespace vl

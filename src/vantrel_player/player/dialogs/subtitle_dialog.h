@@ -44,19 +44,21 @@ private:
     std::optional<SubtitleTab> firstFilledTab() const;
     void pinTab(SubtitleTab tab);
 
-    // A newer read supersedes the running one.
-    void reload() { loading_.restart(load()); }
+    // A newer read supersedes the running one. Showing it clears the error of the last one.
+    void reload(bool showLoading = true);
     Task<> load();
     Task<> attach(Future<> attaching);
     Task<> recognize(SubtitleChoice bitmap);
     Task<> deleteStored(SubtitleTrack track);
+    void markDeleted(const QString& trackId);
     Task<> resetCalibration(SubtitleChoice choice);
     Task<> align(SubtitleChoice choice);
 
     PlayerSessionController& session_;
     Actions actions_;
     std::vector<SubtitleChoice> choices_;
-    bool loaded_ = false;
+    bool reading_ = true;
+    std::optional<QString> loadError_;
     std::optional<AlignOutcome> status_;
     std::optional<QString> aligningKey_;
     QHash<QString, AlignOutcome> outcomes_;  // by row key

@@ -27,12 +27,12 @@ SubtitleSwitcher::SubtitleSwitcher(SessionCore& core, CueTimeline& timeline, Loo
            std::bind_front(&SubtitleSwitcher::apply, this))
 {}
 
-Future<std::vector<SubtitleChoice>> SubtitleSwitcher::listSubtitleChoices()
+Future<Result<std::vector<SubtitleChoice>>> SubtitleSwitcher::listSubtitleChoices()
 {
     return scope_.start(list());
 }
 
-Task<std::vector<SubtitleChoice>> SubtitleSwitcher::list()
+Task<Result<std::vector<SubtitleChoice>>> SubtitleSwitcher::list()
 {
     const ContainerSubtitles container = library_.containerOf(core_.media());
     SubtitleSources sources{.mediaId = core_.mediaId()};
@@ -41,7 +41,10 @@ Task<std::vector<SubtitleChoice>> SubtitleSwitcher::list()
     sources.bitmapTracks = co_await ocr_.listPgsTracks();
     co_await library_.tracks().repairOcrTrackLanguages(core_.mediaId());
     sources.renditions = library_.cache().proxy().subtitlesOf(core_.mediaId());
-    sources.stored = co_await library_.tracks().tracksOf(core_.mediaId());
+    auto stored = co_await library_.tracks().readTracksOf(core_.mediaId());
+    if (!stored)
+        co_return Err(stored.error());
+    sources.stored = std::move(*stored);
     co_await edits_.refresh();
     sources.edits = edits_.editMarks();
     sources.recognizingTrack = ocr_.ocrTrackNumber();

@@ -20,7 +20,8 @@ public:
 
     OcrRunner& ocr() { return ocr_; }
 
-    Future<std::vector<SubtitleChoice>> listSubtitleChoices();
+    // Fails when the stored tracks cannot be read; a container that cannot be read lists nothing.
+    Future<Result<std::vector<SubtitleChoice>>> listSubtitleChoices();
     std::optional<SubtitleTab> activeSubtitleTab() const;
 
     // Does nothing while another switch runs. For a bitmap track it only starts the recognition.
@@ -46,7 +47,7 @@ public:
     bool subtitlesOff() const { return subtitlesOff_; }
 
 private:
-    Task<std::vector<SubtitleChoice>> list();
+    Task<Result<std::vector<SubtitleChoice>>> list();
     Task<> switchTo(SubtitleChoice choice);
     Task<Result<OpenedSubtitle>> loadEmbedded(EmbeddedSubtitleInfo info);
     Task<Result<OpenedSubtitle>> loadStored(SubtitleTrack track);

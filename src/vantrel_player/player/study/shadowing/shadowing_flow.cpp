@@ -11,6 +11,12 @@ namespace {
 constexpr Duration kLongestRecording = 30s;
 constexpr size_t kMaxSamples = wholeSeconds(kLongestRecording) * kVoiceSampleRate;
 
+// What the learner is told of a failure that came without words of its own.
+QString messageOf(const Failure& failure, const QString& fallback)
+{
+    return failure.message.isEmpty() ? fallback : failure.message;
+}
+
 QString scriptName(const QString& text)
 {
     constexpr const char* kNames[] = {"latin", "cjk", "other"};
@@ -35,6 +41,7 @@ void ShadowingFlow::begin()
 {
     if (!canBegin())
         return;
+    ++attempts_;
     startOver(ShadowingStage::Preparing);
     attempting_.spawn(record());
 }
@@ -78,7 +85,7 @@ Task<> ShadowingFlow::record()
     recorder_ = std::make_unique<ShadowingRecorder>();
     if (const auto started = recorder_->start(); !started) {
         reportFailure(started.error(), "shadowing_start");
-        fail(started.error().message);
+        fail(messageOf(started.error(), "录音启动失败"));
         if (started.error().is<NoInputDeviceFailure>())
             co_await watchForInputDevice();
         co_return;
@@ -117,7 +124,11 @@ Task<> ShadowingFlow::startTranscription()
 {
     if (!transcriber_)
         transcriber_ = std::make_unique<SherpaTranscriber>(*models_.asrModel);
-    debugLog("SHADOW_ASR_BEGIN localeHint=" + host_.localeHint().value_or("null"));
+    // The limits of an attempt; the recogniser itself keeps its own rules for the end of speech.
+    debugLog(QString("SHADOW_ASR_BEGIN attempt=%1 localeHint=%2 listenFor=%3ms pauseFor=1600ms")
+                 .arg(attempts_)
+                 .arg(host_.localeHint().value_or("null"))
+                 .arg(wholeMilliseconds(kLongestRecording)));
     connect(recorder_.get(), &ShadowingRecorder::pcm16, this,
             [this](const VoiceSamples& block) { transcriber_->acceptPcm16(block); });
     attempt_.transcriptionStarting = true;
@@ -125,7 +136,7 @@ Task<> ShadowingFlow::startTranscription()
         co_await transcriber_->start(std::bind_front(&ShadowingFlow::onTranscript, this));
     attempt_.transcriptionStarting = false;
     if (!started) {
-        const QString& reason = started.error().message;
+        const QString reason = messageOf(started.error(), "未知原因");
         debugLog("SHADOW_ASR_UNAVAILABLE " + reason);
         attempt_.unavailableReason = reason;
         if (verdictScope() != VerdictScope::Applicable)
@@ -171,7 +182,7 @@ Task<> ShadowingFlow::analyze()
     const auto saved = co_await saving;
     if (!saved) {
         reportFailure(saved.error(), "shadowing_stop");
-        co_return fail(saved.error().message);
+        co_return fail(messageOf(saved.error(), "结束录音失败"));
     }
     if (!*saved) {
         debugLog("SHADOW_ASR_EMPTY no-audio-and-no-text");
@@ -285,7 +296,7 @@ Task<> ShadowingFlow::playRecording()
     setPlayback(ShadowingPlayback::Recording);
     if (const auto played = co_await clipPlayer_->play(*attempt_.recordingPath); !played) {
         reportFailure(played.error(), "shadowing_replay");
-        attempt_.error = played.error().message;
+        attempt_.error = messageOf(played.error(), "录音回放失败");
         co_return setPlayback(ShadowingPlayback::None);
     }
     co_await restAfter(attempt_.elapsed);

@@ -66,6 +66,7 @@ private:
     Future<SpeechModels> findingModels_;
     SpeechModels models_;
     ShadowingAttempt attempt_;
+    int attempts_ = 0;
     ShadowingPlayback playback_ = ShadowingPlayback::None;
     std::chrono::steady_clock::time_point lastLevelRedraw_;
     std::unique_ptr<ShadowingRecorder> recorder_;
