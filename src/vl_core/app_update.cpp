@@ -79,7 +79,7 @@ Result<UpdateManifest> parseUpdateManifest(QByteArrayView json)
 {
     const Json root = parseJson(json);
     if (root.is_null() && json.trimmed().toByteArray() != "null")
-        return Err(UpdateFailure("更新清单解析失败", "malformed JSON"));
+        return Err(UpdateFailure("更新清单解析失败", jsonFault(json)));
     if (!root.is_object())
         return Err(UpdateFailure("更新清单不是 JSON 对象"));
     if (jsonInteger(root, "schema") != kSchema)

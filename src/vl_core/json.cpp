@@ -25,6 +25,31 @@ bool nestsTooDeep(QByteArrayView bytes)
     return depth > kMaxDepth;
 }
 
+// Reads a document only to learn its first fault, which the parser describes without throwing.
+struct JsonFaultFinder final : nlohmann::json_sax<Json> {
+    std::string fault;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& error) override
+    {
+        fault = error.what();
+        return false;
+    }
+};
+
 }  // namespace
 
 Json parseJson(QByteArrayView bytes)
@@ -35,6 +60,15 @@ Json parseJson(QByteArrayView bytes)
     if (json.is_discarded())
         return nullptr;
     return json;
+}
+
+QString jsonFault(QByteArrayView bytes)
+{
+    if (nestsTooDeep(bytes))
+        return "nested too deeply";
+    JsonFaultFinder finder;
+    Json::sax_parse(bytes.begin(), bytes.end(), &finder);
+    return QString::fromStdString(finder.fault);
 }
 
 QByteArray toJsonBytes(const Json& json)

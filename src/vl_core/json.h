@@ -25,6 +25,9 @@ using Json = nlohmann::ordered_json;
 // Null when `bytes` are not JSON, or nest deeper than any honest document.
 Json parseJson(QByteArrayView bytes);
 
+// Why parseJson finds no JSON in `bytes`, for a developer: the decoder's own words.
+QString jsonFault(QByteArrayView bytes);
+
 // Compact UTF-8.
 QByteArray toJsonBytes(const Json& json);
 QString toJsonText(const Json& json);

@@ -44,7 +44,9 @@ TEST(UpdateManifest, NamesItsFirstFault)
         manifest[Json::json_pointer(where)] = value;
         EXPECT_THAT(parseUpdateManifest(toJsonBytes(manifest)), FailsWith(message)) << where;
     }
-    EXPECT_THAT(parseUpdateManifest("{\"schema\""), FailsWith("更新清单解析失败"));
+    const auto truncated = parseUpdateManifest("{\"schema\"");
+    EXPECT_THAT(truncated, FailsWith("更新清单解析失败"));
+    EXPECT_THAT(truncated.error().cause.toStdString(), testing::HasSubstr("parse error"));
 }
 
 TEST(AppVersion, ComparesByNumbers)
