@@ -81,9 +81,4 @@ QString languageDisplayName(const std::optional<QString>& code)
     return name.isEmpty() ? *code : name;
 }
 
-bool isKnownLanguage(const QString& code)
-{
-    return !nameOf(code).isEmpty();
-}
-
 }  // namespace vl

@@ -10,7 +10,4 @@ namespace vl {
 // known is answered as it is, and a missing one as "未标注语言".
 QString languageDisplayName(const std::optional<QString>& code);
 
-// Whether `languageDisplayName` has a name for `code`.
-bool isKnownLanguage(const QString& code);
-
 }  // namespace vl

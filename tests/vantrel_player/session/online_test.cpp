@@ -42,6 +42,62 @@ TEST(OpeningSubtitle, BothLanguagesBeatThePagesChoiceAndOthersAreLeft)
     EXPECT_FALSE(pickOpeningSubtitle({english}, "ja", "zh-Hans"));
 }
 
+TEST(OpeningSubtitle, TiesGoToThePagesChoiceThenTheSurerMatchThenTheFewerLanguages)
+{
+    const SubtitleCandidate plain{.url = "plain", .language = "en"};
+    const struct {
+        SubtitleCandidate other;
+        const char* expected;
+    } ties[] = {
+        {{.url = "best", .language = "en", .isBest = true}, "best"},
+        {{.url = "surer", .language = "en", .matchConfidence = 0.5}, "surer"},
+        {{.url = "wider", .containsLanguages = {"en", "fr"}}, "plain"},
+    };
+    for (const auto& [other, expected] : ties) {
+        EXPECT_EQ(pickOpeningSubtitle({plain, other}, "en", "en")->url, expected);
+        EXPECT_EQ(pickOpeningSubtitle({other, plain}, "en", "en")->url, expected);
+    }
+    const SubtitleCandidate user{.url = "user", .language = "zh-CN", .isBest = true};
+    EXPECT_EQ(pickOpeningSubtitle({user, plain}, "en", "zh-Hans")->url, "plain");
+    EXPECT_EQ(pickOpeningSubtitle({user}, "en", "zh-Hans")->label, "简体中文");
+}
+
+TEST_F(Session, AProposedSubtitleTakesThePlaceOnlyOfATrackThatIsNoBetter)
+{
+    HttpServer site;
+    for (const char* name : {"/en.srt", "/other-en.srt", "/both.srt"})
+        site.answer(name, kCues);
+    const SubtitleCandidate english{.url = site.url("/en.srt"), .language = "en"};
+    const auto current = [&] {
+        const auto& track = session->timeline().track();
+        return track ? track->sourceUri.value_or("") : QString("off");
+    };
+
+    open(filmWithCues());
+    const QString sidecar = current();
+    await(loadOpeningSubtitles(session.get(), {english}));
+    EXPECT_EQ(current(), sidecar);
+
+    session->subtitles().disableSubtitle();
+    await(loadOpeningSubtitles(session.get(), {english}));
+    EXPECT_EQ(current(), english.url);
+
+    // A track from an address gives way to a bilingual one, not to another in its language.
+    await(loadOpeningSubtitles(session.get(),
+                               {{.url = site.url("/other-en.srt"), .language = "en"}}));
+    EXPECT_EQ(current(), english.url);
+    const SubtitleCandidate both{.url = site.url("/both.srt"), .containsLanguages = {"en", "zh"}};
+    await(loadOpeningSubtitles(session.get(), {both}));
+    EXPECT_EQ(current(), both.url);
+    EXPECT_EQ(session->timeline().track()->displayName, "英语 + 简体中文");
+
+    await(loadOpeningSubtitles(
+        session.get(),
+        {{.url = site.url("/gone.srt"), .language = "fr", .containsLanguages = {"en", "zh"}}}));
+    EXPECT_EQ(current(), both.url);
+    EXPECT_TRUE(notices.filter("最佳字幕加载失败：").size() == 1);
+}
+
 TEST_F(Session, AStreamThatDoesNotStartMovesOnToTheFirstLineThatOpens)
 {
     HttpServer site;

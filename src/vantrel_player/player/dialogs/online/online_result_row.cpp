@@ -36,10 +36,10 @@ QString metaOf(const RemoteSubtitle& result)
     return parts.join(" · ");
 }
 
+// An unknown code is its own name, so it is shown once.
 Tag* languagePill(const QString& code)
 {
-    const QString name = languageDisplayName(code);
-    return new Tag(isKnownLanguage(code) || name == code ? name : name + " · " + code,
+    return new Tag(languageDisplayName(code),
                    code.toLower() == "ze" ? VlTheme::kPrimary : VlTheme::kTextSecondary);
 }
 
