@@ -1,0 +1,122 @@
+#include "support/test.h"
+#include "vl_netsource/cache/media_cache_store.h"
+#include "vl_netsource/stream_proxy.h"
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::UnorderedElementsAre;
+
+QStringList keysOf(const std::vector<CacheEntryPtr>& entries)
+{
+    QStringList keys;
+    for (const CacheEntryPtr& entry : entries)
+        keys << entry->key;
+    return keys;
+}
+
+TEST(MediaCache, CapacityRemovesTheOldestTitlesThatAreNeitherPinnedNorBusy)
+{
+    const struct {
+        const char* name;
+        QString pinned;
+        QString busy;
+        QStringList kept;
+    } cases[] = {
+        {"the oldest goes", "", "", {"new", "mid"}},
+        {"a pinned one stays", "old", "", {"old"}},
+        {"a busy one stays", "", "old", {"old"}},
+    };
+    for (const auto& [name, pinned, busy, kept] : cases) {
+        SCOPED_TRACE(name);
+        TempFolder root;
+        MediaCacheStore store(root.path(), 100);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto& [key, bytes, age] :
+             {std::tuple("old", 80, 3), std::tuple("mid", 50, 2), std::tuple("new", 30, 1)}) {
+            const CacheEntryPtr entry = await(store.open(key));
+            entry->total = 1000;
+            entry->ranges.add({0, bytes});
+            entry->lastUsed = now.addSecs(-age);
+            entry->pinned = key == pinned;
+        }
+        await(store.enforceCapacity([&](const QString& key) { return key == busy; }));
+        EXPECT_THAT(keysOf(await(store.list())), testing::UnorderedElementsAreArray(kept));
+    }
+}
+
+// Variant 1 holds thirteen cached 10-second segments from 0 s on; variant 0 one that is not cached.
+struct CachedSegments : testing::Test {
+    CachedSegments()
+    {
+        {
+            MediaCacheStore store(cache.path(), kGiB);
+            const CacheEntryPtr entry = await(store.open("k"));
+            entry->segments.push_back({.variant = 0, .index = 0, .duration = 10s});
+            for (int index = 0; index < 13; ++index) {
+                const CacheSegment segment{.variant = 1,
+                                           .index = index,
+                                           .start = index * 10s,
+                                           .duration = 10s,
+                                           .bytes = 188,
+                                           .downloaded = true};
+                entry->segments.push_back(segment);
+                cache.write(entry->segmentFile(segment).mid(cache.path().size() + 1),
+                            QByteArray(188, 'G'));
+            }
+            store.save(entry);
+        }
+        proxy.emplace(cache.path());
+    }
+
+    std::vector<std::pair<QString, std::pair<Duration, Duration>>>
+    coverFrames(std::optional<Duration> at)
+    {
+        std::vector<std::pair<QString, std::pair<Duration, Duration>>> frames;
+        for (const CoverFrameCandidate& frame : await(proxy->coverFrameCandidates("k", at)))
+            frames.push_back({QFileInfo(frame.path).fileName(), {frame.offset, frame.position}});
+        return frames;
+    }
+
+    TempFolder cache;
+    std::optional<StreamProxy> proxy;
+};
+
+TEST_F(CachedSegments, CoverFramesComeFromTheSegmentsNearestTheWantedTime)
+{
+    using Frame = std::pair<QString, std::pair<Duration, Duration>>;
+    const auto frames = coverFrames(95s);
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0], Frame("1-9.bin", {5s, 95s}));
+    EXPECT_THAT(std::vector(frames.begin() + 1, frames.end()),
+                UnorderedElementsAre(Frame("1-10.bin", {500ms, 100500ms}),
+                                     Frame("1-8.bin", {9500ms, 89500ms})));
+
+    EXPECT_THAT(coverFrames(std::nullopt),
+                ElementsAre(Frame("1-0.bin", {500ms, 500ms}), Frame("1-1.bin", {500ms, 10500ms}),
+                            Frame("1-2.bin", {500ms, 20500ms})));
+    EXPECT_THAT(coverFrames(10min), ElementsAre(Frame("1-12.bin", {9500ms, 129500ms}),
+                                                Frame("1-11.bin", {9500ms, 119500ms}),
+                                                Frame("1-10.bin", {9500ms, 109500ms})));
+}
+
+TEST_F(CachedSegments, QueriesKnowOnlyWhatTheRecordSays)
+{
+    EXPECT_THAT(proxy->spansOf("k", {}), testing::IsEmpty());  // not read yet
+    const auto info = await(proxy->cacheInfoOf("k")).value();
+    EXPECT_TRUE(info.complete);
+    EXPECT_EQ(info.bytes, 13 * 188);
+    EXPECT_THAT(proxy->spansOf("k", {}), ElementsAre(CacheSpan{0s, 130s}));
+    EXPECT_FALSE(proxy->assembledPath("k"));
+    EXPECT_EQ(await(proxy->cacheUsage()).usedBytes, 13 * 188);
+
+    EXPECT_EQ(await(proxy->clearCache()), 1);
+    EXPECT_THAT(cache.files(), testing::IsEmpty());
+    proxy->close();
+    EXPECT_EQ(await(proxy->cacheUsage()).capacityBytes, 0);
+    EXPECT_THAT(await(proxy->coverFrameCandidates("k", 95s)), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace vl::test
