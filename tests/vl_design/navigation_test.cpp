@@ -103,6 +103,21 @@ TEST_F(Navigation, ATallPromptScrollsAndCanInsistOnAnAnswer)
     EXPECT_EQ(await(answer), 7);
 }
 
+TEST_F(Navigation, ASheetKeepsItsFooterInViewUnderALongBody)
+{
+    auto* sheet = new BottomSheet;
+    Button* footer = filledButton("收下", [] {});
+    sheet->setBody(paragraph(QString("长\n").repeated(200)), footer);
+    sheet->open(home);
+    const auto footerIsWhole = [&] {
+        const QRect place(footer->mapTo(&navigator, QPoint()), footer->size());
+        return footer->isVisible() && navigator.rect().contains(place)
+               && footer->visibleRegion() == QRegion(footer->rect());
+    };
+    EXPECT_TRUE(eventually(footerIsWhole));
+    EXPECT_LE(sheet->findChild<QScrollArea*>()->height(), navigator.height());
+}
+
 TEST_F(Navigation, KeysStayWithThePageAfterClicksAndVanishingFields)
 {
     click("按钮");

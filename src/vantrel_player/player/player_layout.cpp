@@ -7,13 +7,17 @@ namespace {
 
 constexpr int kPanelWidth = 420;
 
+// The transcript takes what a 16:9 picture leaves, but at least its header and two rows: the
+// picture shrinks for them while it keeps room of its own.
 int stackedTranscriptHeight(int width, int available)
 {
-    constexpr int kLeastTranscript = 96;
+    constexpr int kLeastTranscript = 96;  // the header and one row
+    constexpr int kWantedTranscript = 180;
     constexpr int kLeastStage = 120;
     const int most = available - kLeastStage;
-    return most < kLeastTranscript ? 0
-                                   : std::clamp(available - width * 9 / 16, kLeastTranscript, most);
+    if (most < kLeastTranscript)
+        return 0;
+    return std::clamp(available - width * 9 / 16, std::min(kWantedTranscript, most), most);
 }
 
 }  // namespace

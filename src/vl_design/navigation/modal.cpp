@@ -85,15 +85,17 @@ BottomSheet::BottomSheet(int maxWidth, double maxShareOfHeight)
     : Modal(maxWidth), maxShareOfHeight_(maxShareOfHeight)
 {}
 
-void BottomSheet::setBody(const LayoutItem& body)
+void BottomSheet::setBody(const LayoutItem& body, const LayoutItem& footer)
 {
     auto* grabBar = new VlPanel({}, {.color = withOpacity(VlTheme::kWhite, 0.2),
                                      .borderColor = VlTheme::kTransparent,
                                      .padding = {}});
     grabBar->setFixedSize(36, 4);
-    setContent(
-        column(0, {gap(10), aligned(Qt::AlignHCenter, grabBar), gap(8),
-                   new ScrollArea(padded({24, 6, 24, 20}, body), ScrollArea::Height::Content)}));
+    const bool footed = footer.widget || footer.layout;
+    setContent(column(0, {gap(10), aligned(Qt::AlignHCenter, grabBar), gap(8),
+                          expanded(new ScrollArea(padded({24, 6, 24, footed ? 14 : 20}, body),
+                                                  ScrollArea::Height::Content)),
+                          footed ? padded({24, 0, 24, 20}, footer) : nullptr}));
 }
 
 QSize BottomSheet::roomForCard() const

@@ -45,12 +45,13 @@ private:
     Tween entrance_{this, 160ms};
 };
 
-// Rises from the bottom edge, with a grab bar above its scrolling body.
+// Rises from the bottom edge, with a grab bar above its scrolling body. The footer stays under
+// the body, in view however long the body is.
 class BottomSheet : public Modal {
 public:
     explicit BottomSheet(int maxWidth = 720, double maxShareOfHeight = 0.78);
 
-    void setBody(const LayoutItem& body);
+    void setBody(const LayoutItem& body, const LayoutItem& footer = {});
 
 protected:
     QSize roomForCard() const override;

@@ -23,7 +23,9 @@ TEST(PlayerLayout, AStackedTranscriptTakesWhatTheStageLeaves)
         return std::pair(geometry.stage.height(), geometry.transcript.height());
     };
     EXPECT_EQ(heights({400, 850}), std::pair(225, 525));
-    EXPECT_EQ(heights({800, 600}), std::pair(404, 96));
+    EXPECT_EQ(heights({800, 600}), std::pair(320, 180));  // the picture gives way to two rows
+    EXPECT_EQ(heights({400, 400}), std::pair(120, 180));
+    EXPECT_EQ(heights({400, 360}), std::pair(120, 140));
     EXPECT_EQ(heights({400, 316}), std::pair(120, 96));
     EXPECT_EQ(heights({400, 315}), std::pair(215, 0));
 }

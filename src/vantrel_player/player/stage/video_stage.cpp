@@ -85,7 +85,7 @@ VideoStage::VideoStage(PlayerSessionController& session, PlayerCommands& command
     flash_ = new PlaybackFlash(this);
 
     connect(&session, &PlayerSessionController::changed, this, &VideoStage::showState);
-    connect(&session, &PlayerSessionController::noticePosted, status_, &StatusPill::showStatus);
+    connect(&session, &PlayerSessionController::noticePosted, this, &VideoStage::showNotice);
     connect(&session.timeline(), &CueTimeline::activeCueChanged, this, &VideoStage::showActiveCue);
     connect(&session.vocabulary(), &VocabularyCollector::collectedChanged, this,
             &VideoStage::showActiveCue);
@@ -94,9 +94,9 @@ VideoStage::VideoStage(PlayerSessionController& session, PlayerCommands& command
 
     showState();
     if (const auto& notice = session.latestNotice())
-        status_->showStatus(*notice);
+        showNotice(*notice);
     else if (session.media().notice)
-        status_->showStatus({*session.media().notice});
+        showNotice({*session.media().notice});
 }
 
 QRect VideoStage::pictureBox() const
@@ -184,7 +184,15 @@ void VideoStage::showState()
         failureDetail_->setText(state.error->message);
     mask_->setPlaying(state.playing);
     failure_->setVisible(unplayable);
+    if (unplayable)
+        status_->hide();  // the panel says the same
     spinner_->setVisible(state.buffering && !unplayable);
+}
+
+void VideoStage::showNotice(const Notice& notice)
+{
+    if (failure_->isHidden())
+        status_->showStatus(notice);
 }
 
 }  // namespace vl

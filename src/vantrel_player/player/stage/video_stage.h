@@ -15,6 +15,7 @@ class PlayerSessionController;
 class StatusPill;
 class SubtitleLine;
 class VideoSurface;
+struct Notice;
 
 // The picture in a 16:9 box on black, and what lies over it: the mask board, the active cue, the
 // status, the buffering spinner and the toggle flash. A tap on the picture toggles playback.
@@ -39,6 +40,7 @@ private:
     void arrange();
     void showActiveCue();
     void showState();
+    void showNotice(const Notice& notice);
 
     PlayerSessionController& session_;
     PlayerCommands& commands_;

@@ -36,9 +36,9 @@ WordLookupSheet::WordLookupSheet(AppServices& services, WordLookupTarget target,
 {
     const bool available = services.dictionaryLookup->isAvailableFor(target_.text);
     collectError_->hide();
-    setBody(column(14, {lookupSection(target_, senses_, available, speaker_), online_,
-                        row(0, {stretch, collectButton_, collectedChip_}),
-                        collectError_->align(Qt::AlignRight)}));
+    setBody(column(14, {lookupSection(target_, senses_, available, speaker_), online_}),
+            column(8, {row(0, {stretch, collectButton_, collectedChip_}),
+                       collectError_->align(Qt::AlignRight)}));
     showCollected(collected);
 }
 

@@ -46,7 +46,7 @@ CueEditRow::CueEditRow(bool isNew, const Actions& actions)
     text_->setMaxLines(kMostTextLines);
     auto* times = row(
         2, {play_, editBarButton(Icon::Add, "在这条之后插入一条字幕", actions.onInsertAfter, 24),
-            start_, label("→", VlTheme::caption()), end_, gap(4), badge_, stretch,
+            start_, padded(4, 0, label("→", VlTheme::caption())), end_, gap(4), badge_, stretch,
             editBarButton(Icon::DeleteOutline, "删除这条字幕", actions.onDelete, 24)});
     setLayout(padded(kOuterMargins + QMargins(7, 5, 6, 4), column(2, {times, text_, timeError_})));
 

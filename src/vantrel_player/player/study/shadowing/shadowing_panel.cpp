@@ -127,8 +127,7 @@ void ShadowingPanel::paintEvent(QPaintEvent*)
 {
     const ShadowingAttempt& attempt = flow_.attempt();
     QPainter painter(this);
-    paintBox(painter, rect(),
-             {withOpacity(VlTheme::kRaised, 0.97), lookOf(attempt).border, VlTheme::kRadius});
+    paintBox(painter, rect(), {VlTheme::kRaised, lookOf(attempt).border, VlTheme::kRadius});
     paintBars(painter, rect(), attempt.waveform.normalizedPeaks(),
               attempt.stage == ShadowingStage::Recording ? VlTheme::kError : VlTheme::kAmber);
 }
