@@ -120,5 +120,31 @@ TEST_F(PlayerControls, APlayerCoveredByAnotherPauses)
     EXPECT_TRUE(eventually([&] { return !first.state().playing; }));
 }
 
+TEST_F(PlayerControls, LeavingLetsGoOfWhatTheScreenHeld)
+{
+    start();
+    // Still opening: there is no session yet, and the opening's late answer finds no page.
+    const Promise<Result<OpenedMedia>> opening;
+    const Future<> openingGone =
+        navigator().push(new PlayerPage(services(), {.opening = opening.future()}));
+    press(Qt::Key_Escape);
+    await(openingGone);
+    const QString film = makeVideo(folder, "film.mkv", {.seconds = 30});
+    opening.resolve(await(services().mediaLibrary->openPicked({.name = "film", .path = film})));
+
+    // A shown volume panel goes with the screen, not after it.
+    const Future<> playerGone = navigator().push(new PlayerPage(
+        services(),
+        {.opening = services().mediaLibrary->openPicked({.name = "film", .path = film})}));
+    await(session().transport().pause());
+    hover(waitForWidget("seek-bar"));
+    hover(waitForWidget("音量"));
+    waitForWidget("volume-slider");
+    navigator().maybePop();
+    await(playerGone);
+    EXPECT_EQ(findWidget("volume-slider"), nullptr);
+    EXPECT_EQ(navigator().depth(), 1);
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -79,6 +79,8 @@ VolumeControl::VolumeControl(PlayerSessionController& session)
 
 VolumeControl::~VolumeControl()
 {
+    // The panel's own destruction sends events, which must not reach this half-destroyed filter.
+    qApp->removeEventFilter(this);
     delete panel_;
 }
 
