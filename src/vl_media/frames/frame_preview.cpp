@@ -8,6 +8,7 @@ namespace vl {
 namespace {
 
 constexpr auto kIdleRelease = 45s;
+constexpr auto kAfterPresentedFrame = 45ms;
 
 // A remote frame is dear, so it stands for longer and may take longer.
 Duration exactWindowOf(const QString& source)
@@ -160,7 +161,8 @@ Task<std::optional<QByteArray>> MediaFramePreviewer::capture(QString source, Dur
     const auto session = co_await sessionFor(source);
     if (!session)
         co_return std::nullopt;
-    const Result<QImage> frame = co_await (*session)->captureImage(position, {.awaitFrame = true});
+    const Result<QImage> frame = co_await (*session)->captureImage(
+        position, {.awaitFrame = true, .postFrameSettle = kAfterPresentedFrame});
     co_return frame ? co_await encodePreview(*frame) : std::nullopt;
 }
 
