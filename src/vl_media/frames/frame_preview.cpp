@@ -113,10 +113,12 @@ Task<> MediaFramePreviewer::lookUp(Request request)
 {
     const auto tile = co_await strips_.tileAt(request.source, request.position);
     lookingUp_.reset();
-    if (const auto known = tile ? previewOf(*tile) : cached(request.source, request.position))
+    if (const auto known = tile ? previewOf(*tile) : cached(request.source, request.position)) {
+        idle_.start();  // the hidden player stays open while its frames are being looked at
         request.answer.resolve(known);
-    else
+    } else {
         enqueue(std::move(request));
+    }
 }
 
 void MediaFramePreviewer::enqueue(Request request)
