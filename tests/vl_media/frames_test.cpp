@@ -92,6 +92,10 @@ TEST(MediaFrameSession, CapturesTheFrameAtEachTime)
     EXPECT_EQ(session->videoWidth(), 160);
     for (const Duration at : {0ms, 15000ms, 2900ms, 3100ms, 3100ms, 19000ms})
         EXPECT_EQ(secondShownBy(must(await(session->capture(at)))), wholeSeconds(at));
+    for (const auto& [at, options] : std::vector<std::pair<Duration, CaptureOptions>>{
+             {7s, {.awaitFrame = true, .postFrameSettle = 45ms, .shots = 3}},
+             {12s, {.settle = 0s, .shots = 2}}})
+        EXPECT_EQ(secondShownBy(must(await(session->capture(at, options)))), wholeSeconds(at));
     EXPECT_THAT(await(session->capture(1s, {.isCancelled = [] { return true; }})),
                 FailsWith("抽帧已取消"));
     EXPECT_THAT(await(MediaFrameSession::open(makeTone(folder, "a.wav", 1s))),

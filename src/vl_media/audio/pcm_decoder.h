@@ -23,6 +23,8 @@ struct DecodedPcm {
 
 // Decodes a stretch of audio to 16 kHz mono on a hidden player of its own, as fast as it can.
 // Nothing when the player put out no sound. Neither the player nor its file outlives the task.
+// Fails with a PlaybackFailure when no player can be made, and with a StorageFailure when the
+// file has nowhere to go.
 Task<Result<std::optional<DecodedPcm>>> decodePcm(PcmRequest request);
 
 }  // namespace vl

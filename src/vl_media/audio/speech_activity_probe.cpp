@@ -43,6 +43,9 @@ Task<Result<SpeechActivity>> MpvSpeechActivityProbe::analyzeWindow(QString sourc
                             .start = floor<std::chrono::seconds>(start),
                             .end = floor<std::chrono::seconds>(start + window),
                             .timeLimit = isHttpUrl(source) ? kRemoteLimit : kLocalLimit});
+    if (!decoded && decoded.error().is<PlaybackFailure>())
+        co_return Err(
+            PlaybackFailure("当前平台不提供可解码的音轨，可手动微调偏移", decoded.error().cause));
     if (!decoded)
         co_return Err(PlaybackFailure("读取音轨失败，可用字幕偏移手动微调", decoded.error().cause));
     if (!*decoded)

@@ -8,6 +8,7 @@ namespace vl {
 namespace {
 
 constexpr auto kIdleRelease = 45s;
+constexpr auto kAfterPresentedFrame = 45ms;
 
 // A remote frame is dear, so it stands for longer and may take longer.
 Duration exactWindowOf(const QString& source)
@@ -112,10 +113,12 @@ Task<> MediaFramePreviewer::lookUp(Request request)
 {
     const auto tile = co_await strips_.tileAt(request.source, request.position);
     lookingUp_.reset();
-    if (const auto known = tile ? previewOf(*tile) : cached(request.source, request.position))
+    if (const auto known = tile ? previewOf(*tile) : cached(request.source, request.position)) {
+        idle_.start();  // the hidden player stays open while its frames are being looked at
         request.answer.resolve(known);
-    else
+    } else {
         enqueue(std::move(request));
+    }
 }
 
 void MediaFramePreviewer::enqueue(Request request)
@@ -160,7 +163,8 @@ Task<std::optional<QByteArray>> MediaFramePreviewer::capture(QString source, Dur
     const auto session = co_await sessionFor(source);
     if (!session)
         co_return std::nullopt;
-    const Result<QImage> frame = co_await (*session)->captureImage(position, {.awaitFrame = true});
+    const Result<QImage> frame = co_await (*session)->captureImage(
+        position, {.awaitFrame = true, .postFrameSettle = kAfterPresentedFrame});
     co_return frame ? co_await encodePreview(*frame) : std::nullopt;
 }
 

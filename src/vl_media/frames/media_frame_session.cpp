@@ -16,6 +16,7 @@ constexpr Duration kOnTarget = 300ms;
 constexpr Duration kSeekGrace = 1s;
 constexpr int kScreenshotAttempts = 3;
 constexpr Duration kScreenshotPause = 80ms;
+constexpr Duration kBetweenShots = 30ms;
 
 auto failureAt(const QString& message, Duration at)
 {
@@ -50,12 +51,31 @@ Task<Result<QImage>> MediaFrameSession::captureImage(Duration at, CaptureOptions
         co_return Err(CancelledFailure("抽帧已取消"));
     if (options.awaitFrame && arrived != true)
         co_return failureAt("抽帧 seek 未落位（%1ms）", at);
-    for (int attempt = 0; attempt < kScreenshotAttempts; ++attempt) {
-        if (const QImage frame = co_await player_->screenshot(); !frame.isNull())
+    if (const Duration settle = options.awaitFrame ? options.postFrameSettle : options.settle;
+        settle > 0s) {
+        co_await sleep(settle);
+        if (isCancelled(options.isCancelled))
+            co_return Err(CancelledFailure("抽帧已取消"));
+    }
+    QImage frame = co_await screenshot();
+    for (int shot = 1; shot < options.shots; ++shot) {
+        co_await sleep(kBetweenShots);
+        frame = co_await screenshot();
+    }
+    if (frame.isNull())
+        co_return failureAt("截图失败（%1ms）", at);
+    co_return frame;
+}
+
+Task<QImage> MediaFrameSession::screenshot()
+{
+    for (int attempt = 1;; ++attempt) {
+        if (QImage frame = co_await player_->screenshot(); !frame.isNull())
             co_return frame;
+        if (attempt == kScreenshotAttempts)
+            co_return QImage();
         co_await sleep(kScreenshotPause);
     }
-    co_return failureAt("截图失败（%1ms）", at);
 }
 
 Task<Result<QByteArray>> MediaFrameSession::capture(Duration at, CaptureOptions options)

@@ -7,6 +7,9 @@ namespace vl {
 struct CaptureOptions {
     bool awaitFrame = false;  // fail rather than take a frame that the seek has not brought yet
     CancelCheck isCancelled;
+    Duration postFrameSettle{};  // waited once the awaited frame is there
+    Duration settle = 45ms;      // waited after a seek that is not awaited strictly
+    int shots = 1;               // screenshots taken in a row, of which the last counts
 };
 
 // Keeps a hidden player open on one medium and captures its frames at full size, one at a time.
@@ -31,6 +34,7 @@ public:
 
 private:
     Task<bool> moveTo(Duration target, CancelCheck cancelled);
+    Task<QImage> screenshot();
     Task<Duration> position();
 
     std::unique_ptr<MpvPlayer> player_;
