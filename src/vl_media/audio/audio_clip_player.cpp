@@ -1,7 +1,7 @@
 #include "vl_media/audio/audio_clip_player.h"
 
 #include "vl_async/waiting.h"
-#include "vl_media/audio/wav_pcm.h"
+#include "vl_core/wav.h"
 #include "vl_platform/files.h"
 #include "vl_platform/folders.h"
 
