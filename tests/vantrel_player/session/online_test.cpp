@@ -45,7 +45,7 @@ TEST(OpeningSubtitle, BothLanguagesBeatThePagesChoiceAndOthersAreLeft)
 TEST_F(Session, AStreamThatDoesNotStartMovesOnToTheFirstLineThatOpens)
 {
     HttpServer site;
-    site.route("/stuck.mp4", [](HttpExchange&) { return sleep(1h); });
+    site.route("/stuck.mp4", [](HttpExchange*) { return sleep(1h); });
     const OnlineRequest stuck{.address = site.url("/stuck.mp4")};
     session = must(await(PlayerSessionController::create(
         services.get(), must(await(services->mediaLibrary->openOnline(stuck))))));
