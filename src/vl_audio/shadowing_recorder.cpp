@@ -45,8 +45,7 @@ ShadowingRecorder::Recording save(const VoiceSamples& samples)
     if (samples.empty())
         return std::nullopt;
     const QString folder = privateTemporaryFolder() + "/shadowing";
-    const QString path =
-        folder + QString("/shadow_%1.wav").arg(QDateTime::currentMSecsSinceEpoch());
+    QString path = folder + QString("/shadow_%1.wav").arg(QDateTime::currentMSecsSinceEpoch());
     QDir().mkpath(folder);
     if (const auto written = writeFileAtomically(path, monoWavOf(samples)); !written)
         return Err(PermissionFailure("结束录音失败", written.error().cause));

@@ -29,7 +29,7 @@ QByteArray monoWavOf(QByteArrayView samples, int sampleRate)
 QByteArray monoWavOf(const VoiceSamples& samples)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(samples.size() * sizeof(std::int16_t)));
+    bytes.reserve(2 * qsizetype(samples.size()));
     for (const std::int16_t sample : samples)
         appendLittleEndian<std::int16_t>(bytes, sample);
     return monoWavOf(bytes, kVoiceSampleRate);

@@ -21,7 +21,7 @@ QString safeFileName(const QString& word)
 {
     static const QRegularExpression unsafe("[^a-z0-9'-]+");
     static const QRegularExpression edges("^_|_$");
-    const QString name = QString(word).replace(unsafe, "_").remove(edges);
+    QString name = QString(word).replace(unsafe, "_").remove(edges);
     const bool isAscii = word.toUtf8().size() == word.size();
     if (name.isEmpty() || isAscii)
         return name;
@@ -40,11 +40,11 @@ Failure pronunciationFailure(const Failure& failure)
 }
 
 // The whole body, where no piece may keep us waiting beyond `timeout`.
-Task<Result<QByteArray>> bodyOf(HttpStream& stream, Duration timeout)
+Task<Result<QByteArray>> bodyOf(HttpStream* stream, Duration timeout)
 {
     QByteArray body;
     while (true) {
-        const auto piece = co_await withTimeout(stream.read(), timeout);
+        const auto piece = co_await withTimeout(stream->read(), timeout);
         if (!piece)
             co_return Err(NetworkFailure("读音获取超时"));
         if (!*piece)
@@ -130,7 +130,7 @@ Task<Result<QByteArray>> OnlinePronunciationSource::fetch(QString method, QStrin
         co_return Err(pronunciationFailure(opened.error()));
     if (const int status = (*opened)->head().statusCode; status != kHttpOk)
         co_return Err(NetworkFailure("发音服务返回 HTTP " + QString::number(status)));
-    co_return co_await bodyOf(**opened, timeout);
+    co_return co_await bodyOf(opened->get(), timeout);
 }
 
 }  // namespace vl

@@ -12,7 +12,7 @@ Result<QString> writeSilentClip()
 {
     constexpr int kRate = 48000;
     constexpr qsizetype kBytes = 2 * (kRate * 200ms / 1s);
-    const QString path = privateTemporaryFolder() + "/vantrel_pronunciation_silence_200ms.wav";
+    QString path = privateTemporaryFolder() + "/vantrel_pronunciation_silence_200ms.wav";
     return writeFileAtomically(path, monoWavOf(QByteArray(kBytes, '\0'), kRate)).map([&] {
         return path;
     });
