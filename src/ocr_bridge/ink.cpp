@@ -150,6 +150,7 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
 void dropDimShapes(Row& row)
 {
     std::vector<int> peaks;
+    peaks.reserve(row.shapes.size());
     for (const Shape& shape : row.shapes)
         peaks.push_back(shape.peak);
     std::ranges::sort(peaks);

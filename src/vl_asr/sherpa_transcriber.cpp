@@ -50,11 +50,6 @@ Task<Result<std::shared_ptr<OnlineRecognizer>>> loadRecognizer(AsrModel model)
 
 }  // namespace
 
-Future<Result<>> SherpaTranscriber::prepare()
-{
-    return queue_.run(load());
-}
-
 Future<Result<>> SherpaTranscriber::start(OnUpdate onUpdate)
 {
     cancel();

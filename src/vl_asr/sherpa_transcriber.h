@@ -23,10 +23,8 @@ public:
 
     explicit SherpaTranscriber(AsrModel model) : model_(std::move(model)) {}
 
-    // Loads the model, unless that is done. A failure is tried again by the next call.
-    Future<Result<>> prepare();
-
-    // Opens a run, in place of any other. `onUpdate` hears each change of the text.
+    // Opens a run, in place of any other, and loads the model unless that is done: a failure to
+    // load is tried again by the next start. `onUpdate` hears each change of the text.
     Future<Result<>> start(OnUpdate onUpdate);
 
     // Ignored outside a run.

@@ -1,8 +1,8 @@
 #include "vl_audio/shadowing_recorder.h"
 
 #include "vl_async/worker.h"
-#include "vl_audio/pcm_wav.h"
 #include "vl_core/log.h"
+#include "vl_core/wav.h"
 #include "vl_platform/files.h"
 #include "vl_platform/folders.h"
 
@@ -45,10 +45,9 @@ ShadowingRecorder::Recording save(const VoiceSamples& samples)
     if (samples.empty())
         return std::nullopt;
     const QString folder = privateTemporaryFolder() + "/shadowing";
-    const QString path =
-        folder + QString("/shadow_%1.wav").arg(QDateTime::currentMSecsSinceEpoch());
+    QString path = folder + QString("/shadow_%1.wav").arg(QDateTime::currentMSecsSinceEpoch());
     QDir().mkpath(folder);
-    if (const auto written = writeFileAtomically(path, PcmWav::encode(samples)); !written)
+    if (const auto written = writeFileAtomically(path, monoWavOf(samples)); !written)
         return Err(PermissionFailure("结束录音失败", written.error().cause));
     debugLog(QString("SHADOW_RECORD_OK path=%1 duration=%2ms bytes=%3")
                  .arg(path)

@@ -61,7 +61,7 @@ Result<UpdateRelease> readRelease(const Json& json)
     const auto artifact = readArtifact(jsonAt(json, "artifact"));
     if (!artifact)
         return Err(artifact.error());
-    const UpdateRelease release{
+    UpdateRelease release{
         .version = version,
         .notes = jsonText(json, "notes").value_or(""),
         .artifact = *artifact,

@@ -49,11 +49,6 @@ int PronunciationReport::ratedCount() const
     return static_cast<int>(ratings.size()) - countOf(ratings, WordGrade::Extra);
 }
 
-int PronunciationReport::correctCount() const
-{
-    return countOf(ratings, WordGrade::Correct);
-}
-
 double PronunciationReport::score() const
 {
     double sum = 0;

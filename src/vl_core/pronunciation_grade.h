@@ -20,7 +20,6 @@ struct PronunciationReport {
     std::vector<WordRating> ratings;
 
     int ratedCount() const;
-    int correctCount() const;
     bool hasRating() const { return ratedCount() > 0; }
 
     // The mean over the rated words, from 0 to 1.

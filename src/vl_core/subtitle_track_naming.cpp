@@ -11,7 +11,7 @@ std::optional<QString> subtitleTrackNameOf(const QString& fileName)
     constexpr auto kAnyCase = QRegularExpression::CaseInsensitiveOption;
     static const QRegularExpression extension(R"(\.(srt|vtt|ass|ssa|sub)$)", kAnyCase);
     static const QRegularExpression placeholder(R"(^(?:subtitle[-_ ]?)?\d+$)", kAnyCase);
-    const QString name = trimWhiteSpace(fileName);
+    QString name = trimWhiteSpace(fileName);
     const QString stem = trimWhiteSpace(QString(name).remove(extension));
     if (stem.isEmpty() || stem.contains(placeholder))
         return std::nullopt;

@@ -32,7 +32,7 @@ QStringList wrap(QString text, const QFont& font, int width, int maxLines)
 }  // namespace
 
 Label::Label(QString text, TextStyle style, int maxLines)
-    : text_(std::move(text)), style_(std::move(style)), maxLines_(maxLines)
+    : text_(std::move(text)), style_(style), maxLines_(maxLines)
 {
     const bool wraps = maxLines != 1;
     QSizePolicy policy(QSizePolicy::Preferred, wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
@@ -172,7 +172,7 @@ Tag::Tag(const QString& text, const QColor& color, Icon icon)
     setColor(color);
 }
 
-Tag::Tag(const QString& text, Look look, Icon icon) : look_(std::move(look)), icon_(icon)
+Tag::Tag(const QString& text, Look look, Icon icon) : look_(look), icon_(icon)
 {
     setText(text);
 }

@@ -65,7 +65,7 @@ DictionaryPack chinesePack()
 Result<QString> DictionaryInstaller::install(const QString& directory, const DictionaryPack& pack)
 {
     const QString folder = directory + "/dict";
-    const QString target = folder + '/' + pack.fileName;
+    QString target = folder + '/' + pack.fileName;
     const QString versionMarker = target + ".version";
     const QString buildMarker = target + ".build";
     const QByteArray version = (pack.id + '@' + pack.version).toUtf8();

@@ -11,6 +11,7 @@ namespace {
 
 constexpr qint64 kReadBuffer = 4 * kMiB;  // with less, the reading thread mostly waits for ours
 constexpr QLatin1StringView kProtocolError("protocol error");
+constexpr QLatin1StringView kTimedOut("no answer in time");
 
 int statusOf(const QNetworkReply& reply)
 {
@@ -55,7 +56,7 @@ Task<Result<>> HttpStream::awaitHead(Duration timeout)
                      [&] { inTime.resolve(true); });
     QObject::connect(reply_.get(), &QNetworkReply::finished, &limit, [&] { inTime.resolve(true); });
     if (!reply_->isFinished() && !co_await inTime.future())
-        co_return Err(describeHttpError(QNetworkReply::TimeoutError, {}, head_.finalUri));
+        co_return Err(describeHttpError(QNetworkReply::TimeoutError, kTimedOut, head_.finalUri));
 
     head_.statusCode = statusOf(*reply_);
     if (head_.statusCode == 0)
@@ -141,6 +142,11 @@ Failure describeHttpError(QNetworkReply::NetworkError error, const QString& deta
 bool isHttpProtocolError(const Failure& failure)
 {
     return failure.cause == kProtocolError;
+}
+
+bool isHttpTimeout(const Failure& failure)
+{
+    return failure.cause == kTimedOut;
 }
 
 }  // namespace vl

@@ -30,7 +30,7 @@ private:
         while (auto next = co_await nextRequest()) {
             HttpExchange exchange(socket_, std::move(next->request));
             try {
-                co_await handler_(exchange);
+                co_await handler_(&exchange);
             } catch (const Abandoned&) {
                 break;
             }

@@ -13,7 +13,7 @@ namespace vl {
 // cancelled when its client goes or the server closes; its exchange lives as long as it runs.
 class LoopbackServer {
 public:
-    using Handler = std::function<Task<>(HttpExchange&)>;
+    using Handler = std::function<Task<>(HttpExchange*)>;
 
     explicit LoopbackServer(Handler handler);
     ~LoopbackServer() { close(); }

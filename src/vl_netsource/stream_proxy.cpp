@@ -14,7 +14,7 @@ constexpr int kRelayTokenLength = 24;
 
 StreamProxy::StreamProxy(const QString& cacheDirectory, std::int64_t capacity)
     : cache_(std::make_unique<CachedMediaProxy>(cacheDirectory, capacity)),
-      server_([this](HttpExchange& exchange) { return handle(&exchange); })
+      server_([this](HttpExchange* exchange) { return handle(exchange); })
 {}
 
 StreamProxy::~StreamProxy() = default;

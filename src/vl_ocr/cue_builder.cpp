@@ -90,6 +90,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbPartialReadings(runs);
 
     std::vector<OcrReading> merged;
+    merged.reserve(runs.size());
     for (const auto& [start, end, texts] : runs)
         merged.push_back({start, end, consensusOf(texts)});
     return merged;

@@ -32,7 +32,7 @@ QString uniqueSuffix()
 Result<QByteArray> readFile(const QString& path)
 {
     QFile file(path);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     if (file.error() != QFile::NoError)
         return Err(StorageFailure("读取文件失败", file.errorString()));
     return bytes;

@@ -5,10 +5,8 @@
 #include "vl_core/bytes.h"
 #include "vl_core/endpoints.h"
 #include "vl_core/url.h"
+#include "vl_http/http_client.h"
 #include "vl_platform/files.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 
 namespace vl {
 namespace {
@@ -23,32 +21,37 @@ QString safeFileName(const QString& word)
 {
     static const QRegularExpression unsafe("[^a-z0-9'-]+");
     static const QRegularExpression edges("^_|_$");
-    const QString name = QString(word).replace(unsafe, "_").remove(edges);
+    QString name = QString(word).replace(unsafe, "_").remove(edges);
     const bool isAscii = word.toUtf8().size() == word.size();
     if (name.isEmpty() || isAscii)
         return name;
     return name + '.' + QString::number(fnv1a32(word.toUtf8()), 16);
 }
 
-Result<QByteArray> bodyOf(QNetworkReply& reply)
+// The learner hears whether the service was silent, out of reach, or something else.
+Failure pronunciationFailure(const Failure& failure)
 {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 0 && status != kHttpOk)
-        return Err(NetworkFailure("发音服务返回 HTTP " + QString::number(status)));
-    switch (reply.error()) {
-    case QNetworkReply::NoError:
-        return reply.readAll();
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:  // by the transfer time-out
-        return Err(NetworkFailure("读音获取超时", reply.errorString()));
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::UnknownNetworkError:
-        return Err(NetworkFailure("无法连接发音服务，请检查网络", reply.errorString()));
-    default:
-        return Err(NetworkFailure("读音获取失败", reply.errorString()));
+    const QString cause = failure.cause.isEmpty() ? failure.message : failure.cause;
+    if (isHttpTimeout(failure))
+        return NetworkFailure("读音获取超时", cause);
+    if (isHttpProtocolError(failure))
+        return NetworkFailure("读音获取失败", cause);
+    return NetworkFailure("无法连接发音服务，请检查网络", cause);
+}
+
+// The whole body, where no piece may keep us waiting beyond `timeout`.
+Task<Result<QByteArray>> bodyOf(HttpStream* stream, Duration timeout)
+{
+    QByteArray body;
+    while (true) {
+        const auto piece = co_await withTimeout(stream->read(), timeout);
+        if (!piece)
+            co_return Err(NetworkFailure("读音获取超时"));
+        if (!*piece)
+            co_return Err(pronunciationFailure(piece->error()));
+        if ((*piece)->isEmpty())
+            co_return body;
+        body += **piece;
     }
 }
 
@@ -89,7 +92,7 @@ void OnlinePronunciationSource::warmUp()
 void OnlinePronunciationSource::dispose()
 {
     requests_.cancel();
-    network_.reset();
+    http_.reset();
 }
 
 Task<Result<QString>> OnlinePronunciationSource::cachedAudio(QString word,
@@ -111,20 +114,23 @@ Task<Result<QString>> OnlinePronunciationSource::cachedAudio(QString word,
     co_return co_await runOnWorker([path, bytes = *audio] { return store(path, bytes); });
 }
 
-Task<Result<QByteArray>> OnlinePronunciationSource::fetch(QByteArray method, QString url,
+Task<Result<QByteArray>> OnlinePronunciationSource::fetch(QString method, QString url,
                                                           Duration timeout)
 {
     if (!isHttpUrl(url))
         co_return Err(NetworkFailure("读音暂时不可用"));
-    if (!network_)
-        network_ = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", kUserAgent);
-    request.setTransferTimeout(static_cast<int>(wholeMilliseconds(timeout)));
-    const std::unique_ptr<QNetworkReply> reply(method == "HEAD" ? network_->head(request)
-                                                                : network_->get(request));
-    co_await until(reply.get(), &QNetworkReply::finished, [&] { return reply->isFinished(); });
-    co_return bodyOf(*reply);
+    if (!http_)
+        http_ = std::make_unique<VlHttpClient>(
+            VlHttpClient::Options{.timeout = timeout_, .userAgent = QString(kUserAgent)});
+    const auto inTime = co_await withTimeout(http_->open(url, {.method = method}), timeout);
+    if (!inTime)
+        co_return Err(NetworkFailure("读音获取超时"));
+    const Result<std::unique_ptr<HttpStream>>& opened = *inTime;
+    if (!opened)
+        co_return Err(pronunciationFailure(opened.error()));
+    if (const int status = (*opened)->head().statusCode; status != kHttpOk)
+        co_return Err(NetworkFailure("发音服务返回 HTTP " + QString::number(status)));
+    co_return co_await bodyOf(opened->get(), timeout);
 }
 
 }  // namespace vl

@@ -4,9 +4,9 @@
 #include "vl_core/time.h"
 #include "vl_pronunciation/pronunciation_source.h"
 
-class QNetworkAccessManager;
-
 namespace vl {
+
+class VlHttpClient;
 
 // Fetches a word's MP3 from the word audio service once, and keeps it on disk for good.
 class OnlinePronunciationSource final : public PronunciationSource {
@@ -23,11 +23,11 @@ public:
 
 private:
     Task<Result<QString>> cachedAudio(QString word, PronunciationAccent accent);
-    Task<Result<QByteArray>> fetch(QByteArray method, QString url, Duration timeout);
+    Task<Result<QByteArray>> fetch(QString method, QString url, Duration timeout);
 
     QString cacheDirectory_;
     Duration timeout_;
-    std::unique_ptr<QNetworkAccessManager> network_;  // made on first use
+    std::unique_ptr<VlHttpClient> http_;  // made on first use
     Scope requests_;
 };
 

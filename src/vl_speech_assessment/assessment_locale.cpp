@@ -17,7 +17,7 @@ std::optional<QString> primaryLanguageOf(const std::optional<QString>& tag)
         {"kor", "ko"}, {"spa", "es"}, {"por", "pt"}, {"ita", "it"},  {"rus", "ru"},
     };
     const QString code = tag.value_or("").split(kSeparators, Qt::SkipEmptyParts).value(0).toLower();
-    const QString language = kAliases.value(code, code);
+    QString language = kAliases.value(code, code);
     const bool bilingual = language == "ze";  // Chinese and English together
     if (bilingual || !language.contains(kTwoLetters))
         return std::nullopt;

@@ -41,9 +41,4 @@ AssessmentLanguagePack AssessmentLanguagePack::gop(const QString& modelDigest,
     };
 }
 
-QString AssessmentLanguagePack::versionTag() const
-{
-    return languageTag + '/' + packId + '/' + modelDigest.value_or("signal-only");
-}
-
 }  // namespace vl

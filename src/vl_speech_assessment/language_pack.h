@@ -27,8 +27,6 @@ struct AssessmentLanguagePack {
 
     static AssessmentLanguagePack signalOnly();
     static AssessmentLanguagePack gop(const QString& modelDigest, const QString& vocabDigest);
-
-    QString versionTag() const;
 };
 
 // From the mean log ratio of a phoneme to its score, and from phonemes to their word.

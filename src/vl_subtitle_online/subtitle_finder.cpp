@@ -66,6 +66,7 @@ Task<Result<RemoteSubtitles>> SubtitleFinder::search(SubtitleQuery query)
 {
     const auto sources = sources_;
     std::vector<Task<Result<RemoteSubtitles>>> searches;
+    searches.reserve(sources.size());
     for (const auto& [key, source] : sources)
         searches.push_back(inTime(key, source->search(query)));
 

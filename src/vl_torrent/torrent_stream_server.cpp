@@ -26,7 +26,7 @@ TorrentStreamServer::TorrentStreamServer(PieceStore& store, RangeWaiter waiter)
     : store_(store),
       waiter_(std::move(waiter)),
       token_(randomBytes(kTokenBytes).toHex()),
-      server_([this](HttpExchange& exchange) { return handle(&exchange); })
+      server_([this](HttpExchange* exchange) { return handle(exchange); })
 {}
 
 Result<std::unique_ptr<TorrentStreamServer>> TorrentStreamServer::start(PieceStore& store,

@@ -20,9 +20,9 @@ TEST_F(Finder, APagesFilmIsTakenOverWithItsSubtitle)
     makeVideo(folder, "film.mp4", {.seconds = 40});
     folder.write("en.vtt", "WEBVTT\n\n00:00.000 --> 00:30.000\nFrom the page.\n");
     const Promise<> go;
-    site.route("/go", [go](HttpExchange& exchange) -> Task<> {
+    site.route("/go", [go](HttpExchange* exchange) -> Task<> {
         co_await go.future();
-        exchange.respond(200);
+        exchange->respond(200);
     });
     browseTo("<h1>Night Train</h1><video width=640 controls muted src=film.mp4>"
              "<track src=en.vtt srclang=en></video><script>"

@@ -8,12 +8,14 @@
 #include <QLineEdit>
 
 // The Chromium inside Qt WebEngine deletes some of its objects as their base class, and leaves
-// others for the end of the process.
+// others for the end of the process. The sanitizers look for these two names, reserved as they are.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::visibility("default")]] const char* __asan_default_options()
 {
     return "new_delete_type_mismatch=0";
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
 {
     return "leak:libQt6WebEngineCore\nleak:libfontconfig\n"

@@ -72,9 +72,9 @@ TEST_F(NetDrive, AliyunSignsInThroughTheBrowserPlaysAndTellsOfAnExpiredLogin)
 {
     answer("/oauth/access_token", {{"access_token", "first"}, {"refresh_token", "again"}});
     answer("/adrive/v1.0/user/getDriveInfo", {{"default_drive_id", "7"}});
-    site.route("/adrive/v1.0/openFile/list", [](HttpExchange& exchange) -> Task<> {
-        const bool second = exchange.request().body.contains("marker");
-        co_return exchange.respond(
+    site.route("/adrive/v1.0/openFile/list", [](HttpExchange* exchange) -> Task<> {
+        const bool second = exchange->request().body.contains("marker");
+        co_return exchange->respond(
             200, second ? R"({"items":[{"file_id":"f","name":"Film.MKV","size":1048576}]})"
                         : R"({"items":[{"file_id":"t","name":"notes.txt"}],"next_marker":"m"})");
     });
@@ -122,9 +122,9 @@ TEST_F(NetDrive, BaiduSignsInWithADeviceCodeAndKeepsItsSecretsProtected)
     answer("/oauth/2.0/device/code",
            {{"device_code", "d"}, {"user_code", "WXYZ1234"}, {"interval", 1}});
     answer("/oauth/2.0/token", {{"error", "authorization_pending"}}, 400);
-    site.route("/rest/2.0/xpan/file", [](HttpExchange& exchange) -> Task<> {
-        const bool root = queryValueOf(exchange.request().target, "dir") == "/";
-        co_return exchange.respond(
+    site.route("/rest/2.0/xpan/file", [](HttpExchange* exchange) -> Task<> {
+        const bool root = queryValueOf(exchange->request().target, "dir") == "/";
+        co_return exchange->respond(
             200,
             root ? R"({"errno":0,"list":[{"isdir":1,"path":"/Films","server_filename":"Films"}]})"
                  : R"({"errno":0,"list":[{"fs_id":5,"server_filename":"film.mp4"}]})");

@@ -8,7 +8,7 @@
 
 namespace vl::test {
 
-HttpServer::HttpServer() : server_([this](HttpExchange& exchange) { return handle(&exchange); })
+HttpServer::HttpServer() : server_([this](HttpExchange* exchange) { return handle(exchange); })
 {
     must(server_.listen());
     baseUri_ = server_.baseUri();
@@ -17,8 +17,8 @@ HttpServer::HttpServer() : server_([this](HttpExchange& exchange) { return handl
 void HttpServer::answer(const QString& path, const QByteArray& body, int status,
                         const HttpHeaders& headers)
 {
-    route(path, [=](HttpExchange& exchange) -> Task<> {
-        co_return exchange.respond(status, body, headers);
+    route(path, [=](HttpExchange* exchange) -> Task<> {
+        co_return exchange->respond(status, body, headers);
     });
 }
 
@@ -40,7 +40,7 @@ Task<> HttpServer::handle(HttpExchange* exchange)
     requests_.push_back(exchange->request());
     const QString path = pathOf(exchange->request().target);
     if (const auto handler = routes_.value(path))
-        co_return co_await handler(*exchange);
+        co_return co_await handler(exchange);
 
     QFile file(folder_ + percentDecode(path));
     if (folder_.isEmpty() || !file.open(QIODevice::ReadOnly))

@@ -16,7 +16,7 @@ public:
 
     void route(const QString& path, LoopbackServer::Handler handler)
     {
-        routes_.insert(path, std::move(handler));
+        routes_.emplace(path, std::move(handler));
     }
     void answer(const QString& path, const QByteArray& body, int status = 200,
                 const HttpHeaders& headers = {});

@@ -37,24 +37,24 @@ constexpr const char* kYifyPage = R"(<table><tr><th>Language</th></tr>
     <td><a href="/subtitles/the-hill-2023-english-yify-31"><span>subtitle</span>
       The.Hill.2023.1080p.WEB-DL</a></td><td><a href="/user/someone">someone</a></td></tr></table>)";
 
-Task<> searchOpenSubtitles(HttpExchange& exchange)
+Task<> searchOpenSubtitles(HttpExchange* exchange)
 {
     const QHash<QString, QByteArray> pages{{"en", kOpenSubtitlesEnglish},
                                            {"ze", kOpenSubtitlesBilingual}};
-    const HttpServerRequest& request = exchange.request();
+    const HttpServerRequest& request = exchange->request();
     const bool known = request.header("Api-Key") == SubtitleServices::kOpenSubtitlesKey;
-    co_return exchange.respond(known ? 200 : 403,
-                               pages.value(queryValueOf(request.target, "languages"), "{}"));
+    co_return exchange->respond(known ? 200 : 403,
+                                pages.value(queryValueOf(request.target, "languages"), "{}"));
 }
 
-Task<> searchSubdl(HttpExchange& exchange)
+Task<> searchSubdl(HttpExchange* exchange)
 {
-    const QString& target = exchange.request().target;
-    co_return exchange.respond(queryValueOf(target, "api_key") == SubtitleServices::kSubdlKey ? 200
-                                                                                              : 403,
-                               queryValueOf(target, "languages") == "ZH"
-                                   ? kSubdlChinese
-                                   : R"({"status": false, "error": "can't find movie or tv"})");
+    const QString& target = exchange->request().target;
+    co_return exchange->respond(
+        queryValueOf(target, "api_key") == SubtitleServices::kSubdlKey ? 200 : 403,
+        queryValueOf(target, "languages") == "ZH"
+            ? kSubdlChinese
+            : R"({"status": false, "error": "can't find movie or tv"})");
 }
 
 }  // namespace
@@ -100,6 +100,7 @@ std::vector<Cue> dialogueOf(Duration length, unsigned seed)
 QString makeTalk(const TempFolder& folder, const QString& name, const std::vector<Cue>& dialogue)
 {
     std::vector<Burst> bursts;
+    bursts.reserve(dialogue.size());
     for (const Cue& line : dialogue)
         bursts.push_back({line.start, line.end});
     return makeToneBursts(folder, name, dialogue.back().end + 3s, bursts);

@@ -64,10 +64,10 @@ TEST_F(HttpClient, FollowsRedirectsButOnlyOverHttpAndWithoutCredentials)
 
 TEST_F(HttpClient, SaysWhatWentWrong)
 {
-    server.route("/silent", [](HttpExchange&) { return sleep(1h); });
-    server.route("/short", [](HttpExchange& exchange) -> Task<> {
-        exchange.start(200, {}, 100);
-        co_await exchange.write("only this");
+    server.route("/silent", [](HttpExchange*) { return sleep(1h); });
+    server.route("/short", [](HttpExchange* exchange) -> Task<> {
+        exchange->start(200, {}, 100);
+        co_await exchange->write("only this");
     });
     EXPECT_THAT(await(client.head(kDeadAddress)), FailsWith("服务器拒绝了连接（127.0.0.1）"));
     EXPECT_THAT(await(client.getBytes(server.url("/gone"))), FailsWith("对方返回 HTTP 404"));
@@ -116,13 +116,14 @@ TEST_F(HttpClient, ADownloadResumesOrStartsAnewButNeverSplicesTheWrongBytes)
 TEST_F(HttpClient, UnreadStreamsHoldTheServerBackAndBlockNobody)
 {
     int running = 0;
-    server.route("/endless", [&](HttpExchange& exchange) -> Task<> {
+    server.route("/endless", [&](HttpExchange* exchange) -> Task<> {
         ++running;
         const auto ended = qScopeGuard([&] { --running; });
-        for (exchange.start(200, {}, std::nullopt);;)
-            co_await exchange.write(film);
+        for (exchange->start(200, {}, std::nullopt);;)
+            co_await exchange->write(film);
     });
     std::vector<std::unique_ptr<HttpStream>> streams;
+    streams.reserve(8);
     for (int i = 0; i < 8; ++i)
         streams.push_back(must(await(client.open(server.url("/endless")))));
     EXPECT_EQ(must(await(client.getBytes(server.url("/film")))), film);

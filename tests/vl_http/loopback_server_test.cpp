@@ -28,11 +28,11 @@ TEST(LoopbackServer, AnswersCurlsRangesOverOneConnection)
 TEST(LoopbackServer, ABodyOfUnknownLengthIsWholeOnlyOnceFinished)
 {
     HttpServer server;
-    server.route("/", [](HttpExchange& exchange) -> Task<> {
-        exchange.start(200, {}, std::nullopt);
-        co_await exchange.write("body");
-        if (exchange.request().target.endsWith("finish"))
-            exchange.finish();
+    server.route("/", [](HttpExchange* exchange) -> Task<> {
+        exchange->start(200, {}, std::nullopt);
+        co_await exchange->write("body");
+        if (exchange->request().target.endsWith("finish"))
+            exchange->finish();
     });
     EXPECT_EQ(runTool("curl", {"-sS", server.url("/?finish")}), "body");
     EXPECT_THROW(runTool("curl", {"-sS", server.url("/")}), std::runtime_error);

@@ -1,5 +1,6 @@
 #include "support/media.h"
 #include "support/test.h"
+#include "vl_core/wav.h"
 #include "vl_media/audio/audio_clip_player.h"
 #include "vl_media/audio/cue_audio_player.h"
 #include "vl_media/audio/pcm_levels.h"
@@ -55,6 +56,16 @@ TEST(WavPcm, FindsTheSamplesBehindOtherChunksButNotBeforeTheFormat)
     EXPECT_EQ(readWavPcmHeader(wav).value().sampleRate, 48000);
     EXPECT_FALSE(readWavPcmHeader(wav.left(55)));
     EXPECT_FALSE(readWavPcmHeader(wav.replace("fmt ", "data")));
+}
+
+TEST(WavPcm, WritesTheVoiceAsLittleEndianSamplesAtItsRate)
+{
+    const QByteArray wav = monoWavOf(VoiceSamples{1, -2});
+    const auto header = readWavPcmHeader(wav).value();
+    EXPECT_EQ(header.sampleRate, kVoiceSampleRate);
+    EXPECT_EQ(header.bitsPerSample, 16);
+    EXPECT_EQ(wav.sliced(header.dataOffset), QByteArray::fromHex("0100feff"));
+    EXPECT_EQ(wav.mid(4, 4), QByteArray::fromHex("28000000"));  // all that follows the size
 }
 
 TEST(SpeechActivityProbe, FindsToneBurstsAtTheirTimesInTheWindow)

@@ -89,7 +89,6 @@ TEST(MediaFrameSession, CapturesTheFrameAtEachTime)
     const TempFolder folder;
     const auto session =
         must(await(MediaFrameSession::open(makeVideo(folder, "a.mkv", {.seconds = 20}))));
-    EXPECT_EQ(session->videoWidth(), 160);
     for (const Duration at : {0ms, 15000ms, 2900ms, 3100ms, 3100ms, 19000ms})
         EXPECT_EQ(secondShownBy(must(await(session->capture(at)))), wholeSeconds(at));
     for (const auto& [at, options] : std::vector<std::pair<Duration, CaptureOptions>>{

@@ -64,11 +64,11 @@ TEST(HlsDownload, ALargeSegmentComesInThreeRangesOrElseWhole)
     HttpServer server;
     server.serveFolder(folder.path());
     server.answer("/plain.ts", segment);
-    server.route("/fickle.ts", [&](HttpExchange& exchange) -> Task<> {
-        if (exchange.request().header("range"))
-            exchange.respond(206, "0", {{"content-range", "bytes 0-0/1000000"}});
+    server.route("/fickle.ts", [&](HttpExchange* exchange) -> Task<> {
+        if (exchange->request().header("range"))
+            exchange->respond(206, "0", {{"content-range", "bytes 0-0/1000000"}});
         else
-            exchange.respond(200, segment);
+            exchange->respond(200, segment);
         co_return;
     });
     for (const char* path : {"/ranged.ts", "/plain.ts", "/fickle.ts"})

@@ -135,9 +135,9 @@ TEST_F(Proxy, UpstreamThatDiesIsNoShortSuccess)
     HttpServer server;
     server.answer("/a.m3u8",
                   "#EXTM3U\n#EXTINF:1,\n0.ts\n#EXTINF:1,\nfile:///etc/passwd\n#EXT-X-ENDLIST\n");
-    server.route("/0.ts", [](HttpExchange& exchange) {
-        exchange.start(200, {}, 100);
-        return exchange.write("half");
+    server.route("/0.ts", [](HttpExchange* exchange) {
+        exchange->start(200, {}, 100);
+        return exchange->write("half");
     });
     QString url = must(proxy->serveCached(server.url("/a.m3u8"), "k"));
     curl(url);
@@ -153,13 +153,14 @@ TEST_F(Proxy, ServerThatAnswersLessThanABlockIsAskedForTheRest)
 {
     const QByteArray film = "0123456789abcdefghij";
     HttpServer server;
-    server.route("/film.mp4", [&](HttpExchange& exchange) {
-        const qint64 first =
-            parseRange(exchange.request().header("range"), film.size()).value_or(ByteRange()).first;
+    server.route("/film.mp4", [&](HttpExchange* exchange) {
+        const qint64 first = parseRange(exchange->request().header("range"), film.size())
+                                 .value_or(ByteRange())
+                                 .first;
         const QByteArray part = film.mid(first, 4);
         const QString range = QString("bytes %1-%2/20").arg(first).arg(first + part.size() - 1);
-        exchange.start(206, {{"content-range", range}}, part.size());
-        return exchange.write(part);
+        exchange->start(206, {{"content-range", range}}, part.size());
+        return exchange->write(part);
     });
     EXPECT_EQ(curl(must(proxy->serveCached(server.url("/film.mp4"), "k")), "10-"), film.mid(10));
 }
@@ -223,14 +224,14 @@ TEST_F(Proxy, LiveStreamPlaysBeyondItsWindow)
     makeHls("@index.m3u8");
     HttpServer server;
     server.serveFolder(site.path());
-    server.route("/live.m3u8", [&](HttpExchange& exchange) -> Task<> {
+    server.route("/live.m3u8", [&](HttpExchange* exchange) -> Task<> {
         // The window moves on once the last of its three segments has been asked for.
         const int first = server.requestsFor("/index2.ts").empty() ? 0 : 3;
         QString playlist =
             QString("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:%1\n").arg(first);
         for (int index = first; index < first + 3; ++index)
             playlist += QString("#EXTINF:1,\nindex%1.ts\n").arg(index);
-        co_return exchange.respond(200, playlist.toUtf8() + (first > 0 ? "#EXT-X-ENDLIST\n" : ""));
+        co_return exchange->respond(200, playlist.toUtf8() + (first > 0 ? "#EXT-X-ENDLIST\n" : ""));
     });
     EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url("/live.m3u8"), "k"))), 6, 0.3);
 }

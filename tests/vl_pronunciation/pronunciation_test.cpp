@@ -18,6 +18,8 @@ void answerWordRequest(QTcpSocket& socket)
 {
     const QString target = QString(socket.readAll()).section(' ', 1, 1);
     const QString word = queryValueOf(target, "audio");
+    if (word == "silent")
+        return;
     const QByteArray body = word == "empty" ? "" : (word + queryValueOf(target, "type")).toUtf8();
     const auto length = body.size() + (word == "stalls" ? 1 : 0);
     socket.write(QString("HTTP/1.1 %1 -\r\nContent-Length: %2\r\n\r\n")
@@ -94,6 +96,7 @@ TEST_F(Pronunciation, FallsBackAndElseGivesTheFirstFailure)
     EXPECT_THAT(await(service->play("你好", Us)), FailsWith("这里没有可发音的词"));
     const auto impatient = start(200ms);
     EXPECT_THAT(await(impatient->play("stalls", Us)), FailsWith("读音获取超时"));
+    EXPECT_THAT(await(impatient->play("silent", Us)), FailsWith("读音获取超时"));
 }
 
 TEST_F(Pronunciation, OnlyTheNewestRequestIsHeardButEveryDownloadIsKept)

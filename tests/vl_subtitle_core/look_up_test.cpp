@@ -73,6 +73,7 @@ TEST(SubtitleIndex, StepsBySentenceAndOverStackedLines)
 TEST(SubtitleIndex, NextSentenceGetsThroughALongChainOfCommas)
 {
     std::vector<Cue> cues;
+    cues.reserve(6);
     for (int i = 0; i < 6; ++i)
         cues.push_back(cue(i * 1s, i * 1s + 1s, QString::number(i) + ','));
     const SubtitleIndex index(cues);

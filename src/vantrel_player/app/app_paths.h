@@ -30,7 +30,6 @@ struct AppPaths {
     QString updatesDirectory() const { return root + "/updates"; }
     QString vocabularyAudio() const { return root + "/vocab-audio"; }
     QString webStorage() const { return root + "/web"; }
-    QString installIdFile() const { return root + "/install-id"; }
     QString reportLog() const { return root + "/reports.log"; }
 };
 

@@ -18,6 +18,7 @@ Task<Result<std::vector<SpeechWindow>>> listenTo(QString source, Duration length
 {
     const auto starts = speechWindowStarts(length, MpvSpeechActivityProbe::kDefaultWindow);
     std::vector<Task<Result<SpeechActivity>>> probes;
+    probes.reserve(starts.size());
     for (const Duration start : starts)
         probes.push_back(MpvSpeechActivityProbe::analyzeWindow(source, start));
     const auto heard = co_await whenAll(std::move(probes));

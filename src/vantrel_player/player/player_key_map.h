@@ -19,7 +19,7 @@ public:
 
     void bind(Qt::Key key, std::function<void()> action)
     {
-        actions_.insert(key, std::move(action));
+        actions_.emplace(key, std::move(action));
     }
 
     // Answers whether the key was one of ours.

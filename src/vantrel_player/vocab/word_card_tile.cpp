@@ -92,6 +92,7 @@ Button* WordCardTile::masteryButton()
     Button* button = iconButton(Icon::OutlinedFlag, "掌握程度", {});
     connect(button, &Button::clicked, this, [this, button] {
         std::vector<MenuItem> items;
+        items.reserve(std::size(kMasteryLevels));
         for (const MasteryLevel level : kMasteryLevels) {
             items.push_back(
                 {.text = labelOf(level),

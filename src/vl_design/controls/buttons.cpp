@@ -10,7 +10,7 @@ constexpr int kIconGap = 6;
 }  // namespace
 
 Button::Button(const QString& text, Icon icon, ButtonLook look, Action onTap)
-    : Clickable({}, std::move(onTap)), look_(std::move(look)), icon_(icon)
+    : Clickable({}, std::move(onTap)), look_(look), icon_(icon)
 {
     setText(text);
     setShortcut({});  // an "&" in the text is no mnemonic
@@ -20,7 +20,7 @@ Button::Button(const QString& text, Icon icon, ButtonLook look, Action onTap)
 
 void Button::setLook(ButtonLook look)
 {
-    look_ = std::move(look);
+    look_ = look;
     applyLook();
 }
 

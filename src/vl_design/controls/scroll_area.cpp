@@ -43,7 +43,11 @@ bool ScrollArea::focusNextPrevChild(bool next)
 {
     const QWidget* before = window()->focusWidget();
     const bool byTab = before && before->isVisible() && before->isEnabled();
-    return byTab ? QScrollArea::focusNextPrevChild(next) : QWidget::focusNextPrevChild(next);
+    if (byTab)
+        return QScrollArea::focusNextPrevChild(next);
+    // Focus that moves on from a widget that was hidden or disabled must not scroll the area, so
+    // QScrollArea, which would bring the new focus into view, is passed over on purpose.
+    return QWidget::focusNextPrevChild(next);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 }  // namespace vl

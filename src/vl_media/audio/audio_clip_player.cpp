@@ -1,7 +1,7 @@
 #include "vl_media/audio/audio_clip_player.h"
 
 #include "vl_async/waiting.h"
-#include "vl_media/audio/wav_pcm.h"
+#include "vl_core/wav.h"
 #include "vl_platform/files.h"
 #include "vl_platform/folders.h"
 
@@ -12,7 +12,7 @@ Result<QString> writeSilentClip()
 {
     constexpr int kRate = 48000;
     constexpr qsizetype kBytes = 2 * (kRate * 200ms / 1s);
-    const QString path = privateTemporaryFolder() + "/vantrel_pronunciation_silence_200ms.wav";
+    QString path = privateTemporaryFolder() + "/vantrel_pronunciation_silence_200ms.wav";
     return writeFileAtomically(path, monoWavOf(QByteArray(kBytes, '\0'), kRate)).map([&] {
         return path;
     });

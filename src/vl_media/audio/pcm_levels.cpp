@@ -83,6 +83,7 @@ SpeechActivity speechActivityFromPcm(QByteArrayView pcm, const WavPcmHeader& for
         return {};
     const double threshold = voiceThreshold(peaks);
     std::vector<bool> voiced;
+    voiced.reserve(peaks.size());
     for (const double peak : peaks)
         voiced.push_back(peak >= threshold);
     invertRuns(voiced, false, [&](auto begin, auto end) {

@@ -7,7 +7,6 @@ namespace {
 
 constexpr qsizetype kCanonicalHeaderSize = 44;
 constexpr qsizetype kChunkHeadSize = 8;
-constexpr qsizetype kFormatSize = 16;
 
 std::optional<WavPcmHeader> readFormat(ByteReader reader)
 {
@@ -45,24 +44,6 @@ std::optional<WavPcmHeader> readWavPcmHeader(QByteArrayView bytes)
         reader.skip(size + size % 2);
     }
     return std::nullopt;
-}
-
-QByteArray monoWavOf(QByteArrayView samples, int sampleRate)
-{
-    constexpr int kBytesPerSample = 2;
-    QByteArray wav = "RIFF";
-    appendLittleEndian<std::uint32_t>(wav, kCanonicalHeaderSize - kChunkHeadSize + samples.size());
-    wav += "WAVEfmt ";
-    appendLittleEndian<std::uint32_t>(wav, kFormatSize);
-    appendLittleEndian<std::uint16_t>(wav, WavPcmHeader::kIntegerFormat);
-    appendLittleEndian<std::uint16_t>(wav, 1);
-    appendLittleEndian<std::uint32_t>(wav, sampleRate);
-    appendLittleEndian<std::uint32_t>(wav, sampleRate * kBytesPerSample);
-    appendLittleEndian<std::uint16_t>(wav, kBytesPerSample);
-    appendLittleEndian<std::uint16_t>(wav, 8 * kBytesPerSample);
-    wav += "data";
-    appendLittleEndian<std::uint32_t>(wav, samples.size());
-    return wav.append(samples);
 }
 
 }  // namespace vl

@@ -29,7 +29,4 @@ struct WavPcmHeader {
 // of the data chunk.
 std::optional<WavPcmHeader> readWavPcmHeader(QByteArrayView bytes);
 
-// The canonical WAV file of 16-bit mono samples.
-QByteArray monoWavOf(QByteArrayView samples, int sampleRate);
-
 }  // namespace vl

@@ -35,7 +35,7 @@ std::optional<double> meanLumaOfJpeg(const QByteArray& jpeg, int step)
     for (int y = 0; y < image.height(); y += step) {
         for (int x = 0; x < image.width(); x += step) {
             const QRgb pixel = image.pixel(x, y);
-            sum += (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3;
+            sum += (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0;
             ++count;
         }
     }

@@ -20,10 +20,6 @@ public:
 
     explicit MediaFrameSession(std::unique_ptr<MpvPlayer> player) : player_(std::move(player)) {}
 
-    // As shown, that is after any rotation.
-    int videoWidth() const { return player_->status().displaySize().width(); }
-    int videoHeight() const { return player_->status().displaySize().height(); }
-
     // A failure leaves the session usable. Within 100 ms of the last capture there is no seek.
     Task<Result<QImage>> captureImage(Duration at, CaptureOptions options = {});
 

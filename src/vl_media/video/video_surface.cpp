@@ -66,7 +66,6 @@ void VideoSurface::showPicture(const QImage& picture)
     const QRect before = pictureRect();
     picture_ = picture;
     update(before | pictureRect());
-    emit pictureChanged();
 }
 
 void VideoSurface::setPlaying(bool playing)

@@ -26,9 +26,6 @@ public:
     // Where `picture` lies in the widget.
     QRect pictureRect() const;
 
-signals:
-    void pictureChanged();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

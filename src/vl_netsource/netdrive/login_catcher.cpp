@@ -18,20 +18,26 @@ QByteArray resultPage(bool succeeded)
         .toUtf8();
 }
 
+// The code of a callback that carries our `state`, else empty.
+Task<> answerCallback(HttpExchange* exchange, QString state, Promise<QString> received)
+{
+    const QString& target = exchange->request().target;
+    if (pathOf(target) != "/callback")
+        co_return exchange->respond(404);
+    const QString code =
+        queryValueOf(target, "state") == state ? queryValueOf(target, "code") : QString();
+    exchange->respond(200, resultPage(!code.isEmpty()),
+                      {{"Content-Type", "text/html; charset=utf-8"}});
+    received.resolve(code);
+}
+
 }  // namespace
 
 Task<Result<QString>> catchAuthorizationCode(quint16 port, QString state)
 {
     const Promise<QString> received;
-    LoopbackServer server([received, state](HttpExchange& exchange) -> Task<> {
-        const QString& target = exchange.request().target;
-        if (pathOf(target) != "/callback")
-            co_return exchange.respond(404);
-        const QString code =
-            queryValueOf(target, "state") == state ? queryValueOf(target, "code") : QString();
-        exchange.respond(200, resultPage(!code.isEmpty()),
-                         {{"Content-Type", "text/html; charset=utf-8"}});
-        received.resolve(code);
+    LoopbackServer server([received, state](HttpExchange* exchange) {
+        return answerCallback(exchange, state, received);
     });
     if (const auto listening = server.listen(port); !listening)
         co_return Err(

@@ -74,8 +74,8 @@ bool NetDriveFile::looksLikeVideo() const
 
 std::optional<NetDriveFileRef> NetDriveFileRef::parse(const QString& link)
 {
-    const NetDriveFileRef ref{hostOf(link), percentDecode(pathOf(link).mid(1)),
-                              queryValueOf(link, "name")};
+    NetDriveFileRef ref{hostOf(link), percentDecode(pathOf(link).mid(1)),
+                        queryValueOf(link, "name")};
     if (schemeOf(link) != kScheme || ref.providerId.isEmpty() || ref.fileId.isEmpty())
         return std::nullopt;
     return ref;

@@ -137,6 +137,7 @@ Result<SubtitleAlignment> align(std::span<const Cue> cues, std::span<const Speec
     CrossCorrelator correlator(evidence.speech, kMaxLag);
     const int length = static_cast<int>(evidence.speech.size()) + kMaxLag;
     std::vector<Fit> fits;
+    fits.reserve(std::size(kScales));
     for (const double scale : kScales)
         fits.push_back(roughFit(correlator.correlate(signalOf(cues, scale, length)), scale));
 

@@ -70,6 +70,7 @@ Task<> TorrentSession::announceAll(QStringList trackers)
     const std::int64_t left = store_.mainFile().length - store_.completedFileBytes();
     std::vector<Task<>> uses;
     auto announces = trackerClient_.announceAll(trackers, store_.metainfo().infoHash, left);
+    uses.reserve(announces.size());
     for (auto& announce : announces)
         uses.push_back(taskOf([&]() -> Task<> { addPeers(co_await announce); }));
     co_await whenAll(std::move(uses));

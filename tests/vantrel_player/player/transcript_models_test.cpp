@@ -9,6 +9,7 @@ namespace {
 std::vector<Cue> cuesOf(const QStringList& texts)
 {
     std::vector<Cue> cues;
+    cues.reserve(texts.size());
     for (int index = 0; index < texts.size(); ++index) {
         cues.push_back({.id = cueIdFor("t", index),
                         .index = index,

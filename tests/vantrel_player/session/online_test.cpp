@@ -101,7 +101,7 @@ TEST_F(Session, AProposedSubtitleTakesThePlaceOnlyOfATrackThatIsNoBetter)
 TEST_F(Session, AStreamThatDoesNotStartMovesOnToTheFirstLineThatOpens)
 {
     HttpServer site;
-    site.route("/stuck.mp4", [](HttpExchange&) { return sleep(1h); });
+    site.route("/stuck.mp4", [](HttpExchange*) { return sleep(1h); });
     const OnlineRequest stuck{.address = site.url("/stuck.mp4")};
     session = must(await(PlayerSessionController::create(
         services.get(), must(await(services->mediaLibrary->openOnline(stuck))))));

@@ -14,7 +14,6 @@ public:
 
     void arm(Duration target);
     void cancel() { checks_.cancel(); }
-    bool isWatching() const { return checks_.isRunning(); }
 
     void onState();
 

@@ -90,7 +90,6 @@ void CueTimeline::calibrate(Duration offset, double scale)
     track_->scaleFactor = scale;
     releasePin();
     onState();
-    emit calibrationChanged();
 }
 
 void CueTimeline::pin(int index)

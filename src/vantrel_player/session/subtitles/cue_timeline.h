@@ -80,7 +80,6 @@ public:
 
 signals:
     void cuesChanged();
-    void calibrationChanged();
     void activeCueChanged();
 
 private:

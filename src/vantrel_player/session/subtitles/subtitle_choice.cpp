@@ -111,6 +111,8 @@ SubtitleTab SubtitleChoice::tab() const
 std::vector<SubtitleChoice> subtitleChoicesOf(SubtitleSources sources)
 {
     std::vector<SubtitleChoice> choices;
+    choices.reserve(sources.textTracks.size() + sources.renditions.size()
+                    + sources.bitmapTracks.size());
     for (const EmbeddedSubtitleInfo& track : sources.textTracks)
         choices.push_back(containerChoice(sources, track));
     for (const HlsSubtitleInfo& rendition : sources.renditions)

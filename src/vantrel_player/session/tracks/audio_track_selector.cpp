@@ -72,7 +72,7 @@ void AudioTrackSelector::acknowledgeAudioTrackPrompt()
 
 QString AudioTrackSelector::audioTrackLabel(const PlaybackAudioTrack& track)
 {
-    const QString name = languageDisplayName(track.language);
+    QString name = languageDisplayName(track.language);
     const auto title = nonBlank(track.title);
     if (!title || title == name)
         return name;

@@ -40,7 +40,7 @@ QTextCharFormat formatOf(const MarkedSentence::Piece& piece)
 }  // namespace
 
 MarkedSentence::MarkedSentence(TextStyle style, std::vector<Piece> pieces)
-    : style_(std::move(style)), pieces_(std::move(pieces))
+    : style_(style), pieces_(std::move(pieces))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
