@@ -133,6 +133,20 @@ protected:
         return did;
     }
 
+    // The program's window. A search fails when some other window goes away while it looks.
+    static QString findWindow()
+    {
+        QString found;
+        EXPECT_TRUE(eventually([&] {
+            try {
+                found = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
+            } catch (const std::runtime_error&) {
+            }
+            return !found.isEmpty();
+        }));
+        return found;
+    }
+
     QProcessEnvironment environment() const
     {
         // Now and then the OpenGL driver leaves a block behind, and it is unloaded before the end.
@@ -151,7 +165,7 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.setProcessEnvironment(environment());
     program.start(programFolder() + "/vantrel_player", QStringList());
-    id = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
+    id = findWindow();
     ASSERT_EQ(geometry(), QRect(10, 10, 1280, 720));
 
     // A press is lost when the home page replaces the start-up page under it.
@@ -197,7 +211,7 @@ TEST_F(Program, RunsFromWhereItIsInstalledWhereverItIsStarted)
     started.setProcessEnvironment(environment());
     started.setWorkingDirectory(folder.path("films"));
     started.start(program, {"clip.mp4"});
-    id = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
+    id = findWindow();
     EXPECT_THAT(contentOf(QString("/proc/%1/maps").arg(started.processId())).toStdString(),
                 testing::HasSubstr((prefix + "/lib/vantrel/").toStdString()));
     const auto query = [&](const QString& statement) {
