@@ -36,6 +36,10 @@ function(vl_configure_target name)
     target_link_libraries(${name} PUBLIC vl_options ${arg_DEPENDS} PRIVATE ${arg_USES})
     target_precompile_headers(${name} REUSE_FROM ${arg_PCH})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    get_target_property(type ${name} TYPE)
+    if(type MATCHES "^(SHARED|MODULE)_LIBRARY$")  # installed in VL_LIBRARY_DIR, beside the others
+        set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    endif()
 endfunction()
 
 # vl_add_package(name ...): a static library; arguments as for vl_configure_target.

@@ -33,16 +33,15 @@ if(VL_BUILD_FUZZERS)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Checkouts in different folders share the cache, precompiled headers included. Such a header
-# therefore carries its sources in itself, and Ninja alone decides when it is out of date.
+# A second build of a checkout is served by the compiler cache, precompiled headers included.
+# Such a header records the absolute paths of its sources, so only checkouts built at the same
+# path share what is cached. The header is made just before the sources that use it, and must not
+# record the times of its sources: a new build folder writes some of them anew.
 find_program(CCACHE ccache)
 if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
-        "CCACHE_IGNOREOPTIONS=${PROJECT_BINARY_DIR}/*"
-        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp" "SHELL:-Xclang -fno-validate-pch"
-                        "SHELL:-Xclang -fmodules-embed-all-files")
+        env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime "${CCACHE}")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
 # The build folder has the shape of an installation, so the program finds its files in one way.
@@ -52,4 +51,4 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 file(MAKE_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")  # files are copied there while configuring
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${VL_LIBRARY_DIR}")
 set(VL_ASSET_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/${VL_ASSET_DIR}")
-set(CMAKE_INSTALL_RPATH "$ORIGIN/../${VL_LIBRARY_DIR}")
+set(CMAKE_INSTALL_RPATH "$ORIGIN/../${VL_LIBRARY_DIR}")  # for the programs in bin

@@ -25,7 +25,7 @@ unpack_npm_package() {
     command -v npm >/dev/null || install_packages npm
     rm -rf "$folder"
     mkdir -p "$folder"
-    tarball=$folder/$(cd "$folder" && npm pack --silent --ignore-scripts "$name@$version")
+    tarball=$folder/$(cd "$folder" && npm pack --loglevel=error --ignore-scripts "$name@$version")
     sha256sum --check --quiet <<<"$digest  $tarball"
     tar -xzmf "$tarball" -C "$folder" --strip-components=1 --no-same-owner
     mv "$tarball" "$folder/.unpacked-$version"

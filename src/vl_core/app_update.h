@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_core/result.h"
+#include "vl_core/version.h"
 
 #include <QByteArrayView>
 
@@ -8,8 +9,6 @@
 #include <map>
 
 namespace vl {
-
-inline constexpr char kAppVersion[] = "1.33.7";
 
 struct UpdateArtifact {
     QString url;     // https

@@ -1,4 +1,5 @@
 #include "journeys/journey.h"
+#include "support/media.h"
 #include "vantrel_player/app/app_shutdown.h"
 #include "vl_async/waiting.h"
 #include "vl_design/theme.h"
@@ -132,6 +133,29 @@ protected:
         return did;
     }
 
+    // The program's window. A search fails when some other window goes away while it looks.
+    static QString findWindow()
+    {
+        QString found;
+        EXPECT_TRUE(eventually([&] {
+            try {
+                found = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
+            } catch (const std::runtime_error&) {
+            }
+            return !found.isEmpty();
+        }));
+        return found;
+    }
+
+    QProcessEnvironment environment() const
+    {
+        // Now and then the OpenGL driver leaves a block behind, and it is unloaded before the end.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LSAN_OPTIONS",
+                           "suppressions=" + folder.write("leaks.supp", "leak:<unknown module>\n"));
+        return environment;
+    }
+
     QString id;
 };
 
@@ -139,13 +163,9 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    // Now and then the OpenGL driver leaves a block behind, and it is unloaded before the end.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LSAN_OPTIONS",
-                       "suppressions=" + folder.write("leaks.supp", "leak:<unknown module>\n"));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(environment());
     program.start(programFolder() + "/vantrel_player", QStringList());
-    id = xdotool("search --sync --onlyvisible --name ^VantrelPlayer$");
+    id = findWindow();
     ASSERT_EQ(geometry(), QRect(10, 10, 1280, 720));
 
     // A press is lost when the home page replaces the start-up page under it.
@@ -163,6 +183,50 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(runTool("sqlite3", {database(), "PRAGMA user_version"}), "7\n");
+}
+
+TEST_F(Program, RunsFromWhereItIsInstalledWhereverItIsStarted)
+{
+    const QString prefix = folder.path("installed");
+    runTool("cmake", {"--install", programFolder() + "/..", "--prefix", prefix});
+    const QString entry = prefix + "/share/applications/vantrel_player.desktop";
+    EXPECT_EQ(runTool("desktop-file-validate", {entry}), "");
+    EXPECT_TRUE(QFile::exists(prefix + "/share/icons/hicolor/scalable/apps/vantrel_player.svg"));
+    const QString program =
+        QRegularExpression(R"re(^Exec="(.+)" %f$)re", QRegularExpression::MultilineOption)
+            .match(contentOf(entry))
+            .captured(1);
+    ASSERT_EQ(program, prefix + "/bin/vantrel_player");
+    // The modules that are loaded by name find what they need too.
+    for (const QFileInfo& library : QDir(prefix + "/lib/vantrel").entryInfoList({"*.so"}))
+        EXPECT_THAT(runTool("ldd", {library.filePath()}).toStdString(),
+                    testing::Not(testing::HasSubstr("not found")))
+            << library.fileName().toStdString();
+
+    // As from a shell in the film's folder, with a relative path.
+    ASSERT_TRUE(QDir().mkpath(folder.path("films")));
+    const QString film = makeVideo(folder, "films/clip.mp4");
+    QProcess started;
+    started.setProcessChannelMode(QProcess::ForwardedChannels);
+    started.setProcessEnvironment(environment());
+    started.setWorkingDirectory(folder.path("films"));
+    started.start(program, {"clip.mp4"});
+    id = findWindow();
+    EXPECT_THAT(contentOf(QString("/proc/%1/maps").arg(started.processId())).toStdString(),
+                testing::HasSubstr((prefix + "/lib/vantrel/").toStdString()));
+    const auto query = [&](const QString& statement) {
+        return runTool("sqlite3", {"-cmd", ".timeout 5000", database(), statement});
+    };
+    EXPECT_TRUE(eventually([&] {
+        return QFile::exists(database())
+               && !query("SELECT name FROM sqlite_master WHERE name = 'media_ref'").isEmpty()
+               && query("SELECT last_known_path FROM media_ref").contains((film + "\n").toUtf8());
+    }));
+
+    runTool("wmctrl", {"-i", "-c", id});
+    ASSERT_TRUE(eventually([&] { return started.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(started.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(started.exitCode(), 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(TrackerClient, SendsALostDatagramAgainAndTakesNoPeersFromAnError)
             tracker.writeDatagram(request.makeReply(reply));
     });
     const TrackerClient client(kPatience);
-    const QString url = QString("udp://localhost:%1/announce").arg(tracker.localPort());
+    const QString url = QString("udp://127.0.0.1:%1/announce").arg(tracker.localPort());
     EXPECT_THAT(await(client.announce(url, kInfoHash, 7)),
                 ElementsAre(PeerAddress{"10.0.0.1", 6881}));
     EXPECT_EQ(announce.size(), 98);
