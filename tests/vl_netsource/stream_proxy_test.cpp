@@ -181,6 +181,22 @@ TEST_F(Proxy, ServerThatIgnoresRangesIsReadOnceAndSoughtInto)
     EXPECT_LE(gets, 3);  // the first ranged ones, which taught that it ignores ranges, and one read
 }
 
+TEST_F(Proxy, ServerThatIgnoresRangesAndBreaksOffGivesNoWrongBytes)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    HttpServer server;
+    server.route("/film.mp4", [&](HttpExchange& exchange) -> Task<> {
+        exchange.start(200, {}, film.size());
+        if (!exchange.isHead())
+            co_await exchange.write(film.left(10 * kMiB));
+    });
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(runTool("curl", {"-s", "-w", "%{http_code}", "-r", "-100", url}),
+              "upstream failed\n502");
+    EXPECT_EQ(curl(url, "8388600-8388607"), film.mid(8388600, 8));
+    EXPECT_FALSE(proxy->assembledPath("k"));
+}
+
 TEST_F(Proxy, FilmWithItsIndexAtTheEndPlaysFromAServerThatIgnoresRanges)
 {
     ffmpeg(
