@@ -165,6 +165,51 @@ TEST_F(Proxy, ServerThatAnswersLessThanABlockIsAskedForTheRest)
     EXPECT_EQ(curl(must(proxy->serveCached(server.url("/film.mp4"), "k")), "10-"), film.mid(10));
 }
 
+TEST_F(Proxy, ServerThatIgnoresRangesIsReadOnceAndSoughtInto)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    HttpServer server;
+    server.answer("/film.mp4", film);  // always the whole body, with status 200
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(curl(url, "-100"), film.right(100));
+    EXPECT_EQ(curl(url, "8388600-8388699"), film.mid(8388600, 100));
+    EXPECT_EQ(curl(url, "10000000-"), film.mid(10000000));
+    EXPECT_EQ(curl(url), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+    const auto gets = std::ranges::count_if(server.requestsFor("/film.mp4"),
+                                            [](auto& request) { return request.method == "GET"; });
+    EXPECT_LE(gets, 3);  // the first ranged ones, which taught that it ignores ranges, and one read
+}
+
+TEST_F(Proxy, ServerThatIgnoresRangesAndBreaksOffGivesNoWrongBytes)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    HttpServer server;
+    server.route("/film.mp4", [&](HttpExchange& exchange) -> Task<> {
+        exchange.start(200, {}, film.size());
+        if (!exchange.isHead())
+            co_await exchange.write(film.left(10 * kMiB));
+    });
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(runTool("curl", {"-s", "-w", "%{http_code}", "-r", "-100", url}),
+              "upstream failed\n502");
+    EXPECT_EQ(curl(url, "8388600-8388607"), film.mid(8388600, 8));
+    EXPECT_FALSE(proxy->assembledPath("k"));
+}
+
+TEST_F(Proxy, FilmWithItsIndexAtTheEndPlaysFromAServerThatIgnoresRanges)
+{
+    ffmpeg(
+        QString("-f lavfi -i testsrc=d=6:s=64x48:r=10 -f lavfi -i sine=d=6 -c:v libx264 -c:a aac "
+                "@film.mp4")
+            .replace('@', site.path() + '/')
+            .split(' '));
+    HttpServer server;
+    server.answer("/film.mp4", contentOf(site.path("film.mp4")));
+    EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url("/film.mp4"), "k"))), 6, 0.2);
+}
+
 TEST_F(Proxy, NoAddressOfAPlaylistReachesThePlayer)
 {
     site.write("a.m3u8",

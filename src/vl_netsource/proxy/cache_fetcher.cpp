@@ -31,15 +31,49 @@ std::optional<Duration> firstPtsOf(const QByteArrayList& pieces)
     return firstVideoPtsUs(head);
 }
 
+// Moves the next `count` bytes of the body into `into`, or drops them without it. `ahead` holds
+// what was read beyond them. False when the body ends or stalls first.
+Task<bool> takeBytes(HttpStream* stream, QByteArray* ahead, std::int64_t count, Transfer* into)
+{
+    while (count > 0) {
+        if (ahead->isEmpty()) {
+            const auto piece = co_await withTimeout(stream->read(), kStallLimit);
+            if (!piece || !*piece || (*piece)->isEmpty())
+                co_return false;
+            *ahead = **piece;
+        }
+        const QByteArray part = ahead->left(count);
+        ahead->remove(0, part.size());
+        count -= part.size();
+        if (into) {
+            into->pieces.append(part);
+            into->announce();
+        }
+    }
+    co_return true;
+}
+
 }  // namespace
 
 CacheFetcher::TransferPtr CacheFetcher::block(CachedMediaTarget* target, CacheEntryPtr entry,
                                               ByteSpan span)
 {
-    return start({target, entry, target->uri, entry->partFile(span.start), span,
-                  [=](const QByteArrayList&, std::int64_t bytes) {
-                      entry->ranges.add({span.start, span.start + bytes});
-                  }});
+    if (target->download->ignoresRanges)
+        return awaitWholeFile(target, entry, entry->blockAt(span.start));
+    return start(blockJob(target, entry, span));
+}
+
+CacheFetcher::Job CacheFetcher::blockJob(CachedMediaTarget* target, CacheEntryPtr entry,
+                                         ByteSpan span)
+{
+    return {target,
+            entry,
+            target->uri,
+            entry->partFile(span.start),
+            span,
+            [=](const QByteArrayList&, std::int64_t bytes) {
+                entry->ranges.add({span.start, span.start + bytes});
+            }};
 }
 
 CacheFetcher::TransferPtr CacheFetcher::segment(CachedMediaTarget* target, CacheEntryPtr entry,
@@ -80,7 +114,12 @@ Task<> CacheFetcher::run(Job job, TransferPtr transfer)
         transfer->announce();
     });
     co_await untilDiskKeepsUp(job.target->download);
-    const std::int64_t bytes = co_await receive(job, transfer);
+    co_await keep(job, transfer, co_await receive(job, transfer));
+}
+
+// Stores what `transfer` received, `bytes` long.
+Task<> CacheFetcher::keep(const Job& job, TransferPtr transfer, std::int64_t bytes)
+{
     transfer->received = bytes > 0;
     transfer->announce();
     if (bytes == 0 || !co_await store_.write(job.entry, job.path, transfer->pieces))
@@ -108,6 +147,8 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
     transfer->contentType = head.contentType();
     if (job.span) {
         const auto given = parseContentRange(head.header("content-range"));
+        if (head.statusCode == 200 && !given && head.contentLength() == job.entry->total)
+            job.target->download->ignoresRanges = true;  // the next request of a block reads it all
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;
         if (given->total && given->total != job.entry->total) {
@@ -128,6 +169,83 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         transfer->announce();
     }
     co_return 0;
+}
+
+// `block` of the title is waited for: the reading of the whole file fills it when it gets there.
+CacheFetcher::TransferPtr CacheFetcher::awaitWholeFile(CachedMediaTarget* target,
+                                                       CacheEntryPtr entry, ByteSpan block)
+{
+    TitleDownload& download = *target->download;
+    const QString path = entry->partFile(block.start);
+    if (const auto running = download.transfers.find(path); running != download.transfers.end())
+        return running->second;
+    const auto transfer = download.awaitedBlocks[block.start] = std::make_shared<Transfer>();
+    download.transfers[path] = transfer;
+    if (!download.readingWholeFile)
+        download.transferring.spawn(readWholeFile(target, entry));
+    return transfer;
+}
+
+Task<> CacheFetcher::readWholeFile(CachedMediaTarget* target, CacheEntryPtr entry)
+{
+    TitleDownload& download = *target->download;
+    download.readingWholeFile = true;
+    const auto end = qScopeGuard([&] {
+        download.readingWholeFile = false;
+        for (const auto& [start, transfer] : std::exchange(download.awaitedBlocks, {})) {
+            download.transfers.erase(entry->partFile(start));
+            transfer->stored.resolve(Err(NetworkFailure("缓存失败")));
+            transfer->announce();
+        }
+    });
+    // A block asked for behind the reading waits for the next one.
+    while (!download.awaitedBlocks.empty() && !entry->removed) {
+        if (!co_await readWholeFileOnce(target, entry))
+            co_return;
+    }
+}
+
+// Reads the file from its start for as long as the title is busy or a block ahead is waited for,
+// and keeps the blocks that are not stored yet as they pass. False when the reading failed.
+Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry)
+{
+    TitleDownload& download = *target->download;
+    const auto stream = co_await target->upstream.open(target->uri);
+    if (!stream || (*stream)->head().statusCode != 200
+        || (*stream)->head().contentLength() != entry->total)
+        co_return false;
+    QByteArray ahead;
+    for (std::int64_t at = 0; entry->total && at < *entry->total;) {
+        const ByteSpan block = entry->blockAt(at);
+        if (entry->removed)
+            co_return false;
+        if (download.awaitedBlocks.lower_bound(block.start) == download.awaitedBlocks.end()
+            && !isBusy_(entry->key))
+            co_return true;
+        const QString path = entry->partFile(block.start);
+        TransferPtr transfer;
+        if (const auto awaited = download.awaitedBlocks.find(block.start);
+            awaited != download.awaitedBlocks.end())
+            transfer = awaited->second;
+        else if (!entry->ranges.covers(block) && !download.transfers.contains(path))
+            transfer = download.awaitedBlocks[block.start] = download.transfers[path] =
+                std::make_shared<Transfer>();
+        if (transfer)
+            transfer->contentType = (*stream)->head().contentType();
+        if (!co_await takeBytes(stream->get(), &ahead, block.size(), transfer.get()))
+            co_return false;
+        at = block.end;
+        if (!transfer)
+            continue;
+        download.awaitedBlocks.erase(block.start);
+        const auto forget = qScopeGuard([&] {
+            download.transfers.erase(path);
+            transfer->stored.resolve(Err(NetworkFailure("缓存失败")));
+            transfer->announce();
+        });
+        co_await keep(blockJob(target, entry, block), transfer, block.size());
+    }
+    co_return true;
 }
 
 }  // namespace vl

@@ -5,6 +5,9 @@
 namespace vl {
 
 // Downloads into the cache. Asking for what is already on its way answers that transfer.
+//
+// A server that answers a block's range with the whole file is read from its start instead, once
+// for all the blocks that are waited for: the title can then be played and sought, if slowly.
 class CacheFetcher {
 public:
     using IsBusy = std::function<bool(const QString& key)>;
@@ -29,9 +32,15 @@ private:
         std::function<void(const QByteArrayList& pieces, std::int64_t bytes)> record;
     };
 
+    static Job blockJob(CachedMediaTarget* target, CacheEntryPtr entry, ByteSpan span);
     TransferPtr start(Job job);
     Task<> run(Job job, TransferPtr transfer);
     Task<std::int64_t> receive(Job job, TransferPtr transfer);
+    Task<> keep(const Job& job, TransferPtr transfer, std::int64_t bytes);
+
+    TransferPtr awaitWholeFile(CachedMediaTarget* target, CacheEntryPtr entry, ByteSpan block);
+    Task<> readWholeFile(CachedMediaTarget* target, CacheEntryPtr entry);
+    Task<bool> readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry);
 
     MediaCacheStore& store_;
     Assembler& assembler_;

@@ -119,12 +119,18 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
         if (body->sent() > before || entry->assembled)
             co_return true;
     }
-    // A server may answer less than a block: then the rest is asked for by itself.
-    const ByteSpan missing{std::min(rest.start, firstMissing(entry->ranges, block.start)),
-                           block.end};
+    // A server may answer less than a block: then the rest is asked for by itself. One that ignores
+    // ranges fills whole blocks.
+    const bool ignoresRanges = target->download->ignoresRanges;
+    const ByteSpan missing =
+        ignoresRanges
+            ? block
+            : ByteSpan{std::min(rest.start, firstMissing(entry->ranges, block.start)), block.end};
     const auto transfer = fetcher_.block(target, entry, missing);
     const bool intact =
         co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
+    if (!intact && !ignoresRanges && target->download->ignoresRanges && body->sent() == before)
+        co_return co_await sendSome(body, target, entry, rest);  // now from the reading of it all
     if (!intact || body->sent() - before == wanted.size())
         co_return intact;
     co_await transfer->stored.future();

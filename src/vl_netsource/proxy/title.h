@@ -31,7 +31,13 @@ struct TitleDownload {
     bool yieldRequested = false;
     std::set<Scope*> responses;                              // the open ones
     std::map<QString, std::shared_ptr<Transfer>> transfers;  // by the file that they fill
-    SerialQueue rewriting;                                   // joins, cuts and new segment lists
+    // A server that ignores ranges sends the whole file to every request. One reading of it from
+    // the start then fills the blocks that are waited for, by their start, and keeps the others
+    // too.
+    bool ignoresRanges = false;
+    bool readingWholeFile = false;
+    std::map<std::int64_t, std::shared_ptr<Transfer>> awaitedBlocks;
+    SerialQueue rewriting;  // joins, cuts and new segment lists
     Scope transferring;
 
     bool isPlaying() const { return std::chrono::steady_clock::now() - lastRequest < 1s; }
