@@ -144,6 +144,24 @@ TEST_F(Book, ExportsBothFormatsAndTellsOfATargetThatCannotBeWritten)
     EXPECT_TRUE(appears("保存文件失败"));
 }
 
+TEST_F(Book, LeavingThePageWhileTheBookIsMadeEndsTheExport)
+{
+    start();
+    close();
+    runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
+                        "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
+                        " value, 'word' || value, 'en', 1, value FROM generate_series(1, 2000)"});
+    start();
+    click("学习");
+    click("导出文档");
+    click("导出 PDF 文档");
+    ASSERT_TRUE(appears("正在生成文档"));
+    click("首页");
+    click("学习");
+    EXPECT_TRUE(appears("导出文档"));
+    EXPECT_FALSE(findWidget("fileNameEdit"));  // of the save dialog
+}
+
 TEST_F(Book, OfFiveThousandCardsOnlyThoseInSightAreBuilt)
 {
     start();
