@@ -1,7 +1,9 @@
 #include "journeys/player_journey.h"
+#include "support/http_server.h"
 #include "vantrel_player/ui/future_picture.h"
 #include "vantrel_player/vocab/card_files.h"
 #include "vantrel_player/vocab/word_card_tile.h"
+#include "vl_async/waiting.h"
 #include "vl_platform/folders.h"
 #include "vl_vocab/vocabulary_service.h"
 
@@ -142,6 +144,21 @@ TEST_F(Book, ExportsBothFormatsAndTellsOfATargetThatCannotBeWritten)
     EXPECT_TRUE(contentOf(folder.path("book.docx")).contains("word/media/image2.jpeg"));
     exportTo("导出 Word 文档", "/proc/book.docx");
     EXPECT_TRUE(appears("保存文件失败"));
+}
+
+TEST_F(Book, LeavingThePageWhileAWordIsFetchedStopsIt)
+{
+    HttpServer site;
+    site.route("/dictvoice", [](HttpExchange&) { return sleep(1h); });
+    qputenv("VL_WORD_AUDIO_URL", site.url().toUtf8());
+    collectTwoWords();
+    click("首页");
+    click("学习");
+    click("美式发音");
+    ASSERT_TRUE(eventually([&] { return !site.requestsFor("/dictvoice").empty(); }));
+    click("首页");
+    click("学习");
+    EXPECT_TRUE(waitForWidget("美式发音")->isEnabled());
 }
 
 TEST_F(Book, LeavingThePageWhileTheBookIsMadeEndsTheExport)

@@ -97,7 +97,9 @@ void VocabularyPage::resizeEvent(QResizeEvent*)
 
 void VocabularyPage::hideEvent(QHideEvent* event)
 {
-    actions_.stopCue();  // or it would speak over the film that the learner went back to
+    // Or they would speak over the film that the learner went back to.
+    actions_.stopCue();
+    actions_.stopPronouncing();
     // An export ends with its page, rather than ask for a place to save over another one. A
     // minimised window keeps it.
     if (!event->spontaneous())
