@@ -52,6 +52,18 @@ protected:
         click("移出");
     }
 
+    // Cards "word1" to "wordN", without contexts.
+    void startWithCards(int count)
+    {
+        start();
+        close();
+        runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
+                            "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
+                            " value, 'word' || value, 'en', 1, value FROM generate_series(1, "
+                                + QString::number(count) + ")"});
+        start();
+    }
+
     QString film = makeVideo(folder, "film.mkv", {.seconds = 60});
     CardContext context;
 };
@@ -163,12 +175,7 @@ TEST_F(Book, LeavingThePageWhileAWordIsFetchedStopsIt)
 
 TEST_F(Book, LeavingThePageWhileTheBookIsMadeEndsTheExport)
 {
-    start();
-    close();
-    runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
-                        "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
-                        " value, 'word' || value, 'en', 1, value FROM generate_series(1, 2000)"});
-    start();
+    startWithCards(2000);
     click("学习");
     click("导出文档");
     click("导出 PDF 文档");
@@ -181,12 +188,7 @@ TEST_F(Book, LeavingThePageWhileTheBookIsMadeEndsTheExport)
 
 TEST_F(Book, OfFiveThousandCardsOnlyThoseInSightAreBuilt)
 {
-    start();
-    close();
-    runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
-                        "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
-                        " value, 'word' || value, 'en', 1, value FROM generate_series(1, 5000)"});
-    start();
+    startWithCards(5000);
     click("学习");
     ASSERT_TRUE(eventually([&] { return lemmasShown().startsWith("word5000"); }));
     EXPECT_LT(window().findChildren<WordCardTile*>().size(), 30);
