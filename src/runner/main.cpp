@@ -7,6 +7,13 @@
 
 #include <clocale>
 
+// For the leak checker of a sanitized build: the OpenGL driver keeps a little for the whole run and
+// is unloaded before the check, which then finds that memory without an owner.
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
+{
+    return "leak:<unknown module>";
+}
+
 int main(int argc, char** argv)
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // web views are loaded later

@@ -1,7 +1,9 @@
 #include "journeys/player_journey.h"
+#include "support/http_server.h"
 #include "vantrel_player/ui/future_picture.h"
 #include "vantrel_player/vocab/card_files.h"
 #include "vantrel_player/vocab/word_card_tile.h"
+#include "vl_async/waiting.h"
 #include "vl_platform/folders.h"
 #include "vl_vocab/vocabulary_service.h"
 
@@ -48,6 +50,18 @@ protected:
     {
         click("移出生词本");
         click("移出");
+    }
+
+    // Cards "word1" to "wordN", without contexts.
+    void startWithCards(int count)
+    {
+        start();
+        close();
+        runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
+                            "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
+                            " value, 'word' || value, 'en', 1, value FROM generate_series(1, "
+                                + QString::number(count) + ")"});
+        start();
     }
 
     QString film = makeVideo(folder, "film.mkv", {.seconds = 60});
@@ -144,14 +158,37 @@ TEST_F(Book, ExportsBothFormatsAndTellsOfATargetThatCannotBeWritten)
     EXPECT_TRUE(appears("保存文件失败"));
 }
 
+TEST_F(Book, LeavingThePageWhileAWordIsFetchedStopsIt)
+{
+    HttpServer site;
+    site.route("/dictvoice", [](HttpExchange&) { return sleep(1h); });
+    qputenv("VL_WORD_AUDIO_URL", site.url().toUtf8());
+    collectTwoWords();
+    click("首页");
+    click("学习");
+    click("美式发音");
+    ASSERT_TRUE(eventually([&] { return !site.requestsFor("/dictvoice").empty(); }));
+    click("首页");
+    click("学习");
+    EXPECT_TRUE(waitForWidget("美式发音")->isEnabled());
+}
+
+TEST_F(Book, LeavingThePageWhileTheBookIsMadeEndsTheExport)
+{
+    startWithCards(2000);
+    click("学习");
+    click("导出文档");
+    click("导出 PDF 文档");
+    ASSERT_TRUE(appears("正在生成文档"));
+    click("首页");
+    click("学习");
+    EXPECT_TRUE(appears("导出文档"));
+    EXPECT_FALSE(findWidget("fileNameEdit"));  // of the save dialog
+}
+
 TEST_F(Book, OfFiveThousandCardsOnlyThoseInSightAreBuilt)
 {
-    start();
-    close();
-    runTool("sqlite3", {AppPaths::inDocuments(documentsFolder()).root + "/vantrel.sqlite",
-                        "INSERT INTO word_card (id, lemma, lang, mastery, created_at_us) SELECT"
-                        " value, 'word' || value, 'en', 1, value FROM generate_series(1, 5000)"});
-    start();
+    startWithCards(5000);
     click("学习");
     ASSERT_TRUE(eventually([&] { return lemmasShown().startsWith("word5000"); }));
     EXPECT_LT(window().findChildren<WordCardTile*>().size(), 30);

@@ -44,6 +44,14 @@ void CardActions::toggleCue(const CardContext& context)
         preparing_.spawn(runToggleCue(context));
 }
 
+void CardActions::stopPronouncing()
+{
+    pronouncing_.cancel();
+    if (std::exchange(pronouncingCardId_, std::nullopt))
+        services_.pronunciation->stop();
+    emit soundsChanged();
+}
+
 bool CardActions::isPreparing(const CardContext& context) const
 {
     return preparingCueKey_ == vocabularyCueKey(context);

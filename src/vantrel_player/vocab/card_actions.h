@@ -20,6 +20,8 @@ public:
 
     void pronounce(const WordCard& card);
     bool isPronouncing(const WordCard& card) const { return pronouncingCardId_ == card.id; }
+    // Silences the word that is pronounced or still being fetched.
+    void stopPronouncing();
 
     // Ignored while any cue is being prepared.
     void toggleCue(const CardContext& context);

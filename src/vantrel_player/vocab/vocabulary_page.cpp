@@ -6,6 +6,9 @@
 #include "vl_design/kit.h"
 #include "vl_vocab/vocabulary_service.h"
 
+#include <QHideEvent>
+#include <QScopeGuard>
+
 namespace vl {
 namespace {
 
@@ -92,9 +95,15 @@ void VocabularyPage::resizeEvent(QResizeEvent*)
         layOutGrid();
 }
 
-void VocabularyPage::hideEvent(QHideEvent*)
+void VocabularyPage::hideEvent(QHideEvent* event)
 {
-    actions_.stopCue();  // or it would speak over the film that the learner went back to
+    // Or they would speak over the film that the learner went back to.
+    actions_.stopCue();
+    actions_.stopPronouncing();
+    // An export ends with its page, rather than ask for a place to save over another one. A
+    // minimised window keeps it.
+    if (!event->spontaneous())
+        exporting_.cancel();
 }
 
 QWidget* VocabularyPage::buildTopBar()
@@ -158,9 +167,11 @@ Task<> VocabularyPage::runExport(ExportFormat format)
 {
     export_->setBusy(true);
     export_->setToolTip("正在生成文档");
+    const auto idle = qScopeGuard([this] {
+        export_->setBusy(false);
+        export_->setToolTip(kExportTooltip);
+    });
     co_await exportVocabulary(&services_, this, details_.printProviders(), format);
-    export_->setBusy(false);
-    export_->setToolTip(kExportTooltip);
 }
 
 }  // namespace vl
