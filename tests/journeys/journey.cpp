@@ -19,8 +19,6 @@ extern "C" [[gnu::visibility("default")]] const char* __asan_default_options()
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
 {
     return "leak:libQt6WebEngineCore\nleak:libfontconfig\n"
-           "leak:libtesseract\n"     // now and then a word list, of an engine still starting at the
-                                     // end
            "leak:<unknown module>";  // the OpenGL driver, which is unloaded by then
 }
 

@@ -147,15 +147,6 @@ protected:
         return found;
     }
 
-    QProcessEnvironment environment() const
-    {
-        // Now and then the OpenGL driver leaves a block behind, and it is unloaded before the end.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LSAN_OPTIONS",
-                           "suppressions=" + folder.write("leaks.supp", "leak:<unknown module>\n"));
-        return environment;
-    }
-
     QString id;
 };
 
@@ -163,7 +154,6 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
 {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.setProcessEnvironment(environment());
     program.start(programFolder() + "/vantrel_player", QStringList());
     id = findWindow();
     ASSERT_EQ(geometry(), QRect(10, 10, 1280, 720));
@@ -208,7 +198,6 @@ TEST_F(Program, RunsFromWhereItIsInstalledWhereverItIsStarted)
     const QString film = makeVideo(folder, "films/clip.mp4");
     QProcess started;
     started.setProcessChannelMode(QProcess::ForwardedChannels);
-    started.setProcessEnvironment(environment());
     started.setWorkingDirectory(folder.path("films"));
     started.start(program, {"clip.mp4"});
     id = findWindow();

@@ -186,10 +186,10 @@ TEST_F(Proxy, ServerThatIgnoresRangesAndBreaksOffGivesNoWrongBytes)
 {
     const QByteArray film = writeFilm(20 * kMiB);
     HttpServer server;
-    server.route("/film.mp4", [&](HttpExchange& exchange) -> Task<> {
-        exchange.start(200, {}, film.size());
-        if (!exchange.isHead())
-            co_await exchange.write(film.left(10 * kMiB));
+    server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
+        exchange->start(200, {}, film.size());
+        if (!exchange->isHead())
+            co_await exchange->write(film.left(10 * kMiB));
     });
     const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
     EXPECT_EQ(runTool("curl", {"-s", "-w", "%{http_code}", "-r", "-100", url}),
