@@ -161,7 +161,7 @@ TEST_F(Book, ExportsBothFormatsAndTellsOfATargetThatCannotBeWritten)
 TEST_F(Book, LeavingThePageWhileAWordIsFetchedStopsIt)
 {
     HttpServer site;
-    site.route("/dictvoice", [](HttpExchange&) { return sleep(1h); });
+    site.route("/dictvoice", [](HttpExchange*) { return sleep(1h); });
     qputenv("VL_WORD_AUDIO_URL", site.url().toUtf8());
     collectTwoWords();
     click("首页");
