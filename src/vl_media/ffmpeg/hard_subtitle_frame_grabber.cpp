@@ -42,7 +42,9 @@ HardSubtitleFrameGrabber::grab(const QString& input, Duration at,
     QStringList arguments;
     if (isHttpUrl(input) && referer && !referer->isEmpty())
         arguments << "-referer" << headerBytes(*referer);
-    arguments << "-ss" << seekText(at) << "-i" << ffmpegLocation(input) << videoOnly();
+    // Threads would decode frames past the one wanted, each with pictures of its own.
+    arguments << "-threads" << "1" << "-ss" << seekText(at) << "-i" << ffmpegLocation(input)
+              << videoOnly();
     arguments += {"-frames:v", "1",   "-vf",   scaleFilter(kWidth), "-f", "image2pipe",
                   "-vcodec",   "png", "pipe:1"};
     return takePng({.program = executable_, .arguments = arguments, .timeout = kTimeLimit}, at);
