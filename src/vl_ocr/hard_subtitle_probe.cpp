@@ -5,16 +5,22 @@
 
 namespace vl {
 
-std::optional<HardSubtitleProbeResult> judgeHardSubtitleTexts(const QStringList& texts)
-{
-    constexpr int kLeastTexts = 3;
-    constexpr int kLeastPercentWithText = 40;
-    constexpr int kLeastPercentDistinct = 30;
-    if (texts.size() < kLeastTexts)
-        return std::nullopt;
+namespace {
 
+constexpr int kLeastTexts = 3;
+constexpr int kLeastPercentWithText = 40;
+constexpr int kLeastPercentDistinct = 30;
+
+struct TextCount {
+    qsizetype frames = 0;
     qsizetype withText = 0;
+    qsizetype distinct = 0;
+};
+
+TextCount countOf(const QStringList& texts)
+{
     QStringList distinct;
+    qsizetype withText = 0;
     for (const QString& text : texts) {
         if (text.isEmpty())
             continue;
@@ -22,8 +28,35 @@ std::optional<HardSubtitleProbeResult> judgeHardSubtitleTexts(const QStringList&
         if (std::ranges::none_of(distinct, std::bind_front(isSameSubtitle, text)))
             distinct.append(text);
     }
-    return HardSubtitleProbeResult{100 * withText >= kLeastPercentWithText * texts.size()
-                                   && 100 * distinct.size() >= kLeastPercentDistinct * withText};
+    return {.frames = texts.size(), .withText = withText, .distinct = distinct.size()};
+}
+
+}  // namespace
+
+std::optional<HardSubtitleProbeResult> judgeHardSubtitleTexts(const QStringList& texts)
+{
+    if (texts.size() < kLeastTexts)
+        return std::nullopt;
+    const TextCount count = countOf(texts);
+    return HardSubtitleProbeResult{100 * count.withText >= kLeastPercentWithText * count.frames
+                                   && 100 * count.distinct
+                                          >= kLeastPercentDistinct * count.withText};
+}
+
+std::optional<HardSubtitleProbeResult> settledHardSubtitleVerdict(const QStringList& texts,
+                                                                  int unread)
+{
+    if (texts.size() < kLeastTexts)
+        return std::nullopt;
+    const TextCount count = countOf(texts);
+    // Even if every unread frame had text, too few would.
+    if (100 * (count.withText + unread) < kLeastPercentWithText * (count.frames + unread))
+        return HardSubtitleProbeResult{false};
+    // Even if every unread frame were empty, or repeated a text already read, enough would differ.
+    if (100 * count.withText >= kLeastPercentWithText * (count.frames + unread)
+        && 100 * count.distinct >= kLeastPercentDistinct * (count.withText + unread))
+        return HardSubtitleProbeResult{true};
+    return std::nullopt;
 }
 
 std::vector<Duration> hardSubtitleProbeTimestamps(Duration duration)

@@ -14,6 +14,11 @@ struct HardSubtitleProbeResult {
 // which a logo does not. Absent for too few frames.
 std::optional<HardSubtitleProbeResult> judgeHardSubtitleTexts(const QStringList& texts);
 
+// The judgement of `texts` when no reading of `unread` more frames, nor failing to read them, could
+// change it; absent while it still could.
+std::optional<HardSubtitleProbeResult> settledHardSubtitleVerdict(const QStringList& texts,
+                                                                  int unread);
+
 // A dozen times spread over the video, without its titles; none for an unknown duration.
 std::vector<Duration> hardSubtitleProbeTimestamps(Duration duration);
 

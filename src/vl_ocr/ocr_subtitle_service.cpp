@@ -149,7 +149,10 @@ OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> tr
 Task<Result<HardSubtitleProbeResult>>
 OcrSubtitleService::probeHardSubtitlePresence(OcrMedia media) const
 {
-    if (const auto verdict = judgeHardSubtitleTexts(co_await readProbeFrames(media)))
+    const auto settled = [](const QStringList& texts, int unread) {
+        return settledHardSubtitleVerdict(texts, unread).has_value();
+    };
+    if (const auto verdict = judgeHardSubtitleTexts(co_await readProbeFrames(media, settled)))
         co_return *verdict;
     co_return Err(OcrFailure("无法读取视频画面"));
 }
@@ -165,23 +168,32 @@ Task<Result<HardSubtitleFrameReader>> OcrSubtitleService::openHardSubtitleFrameR
     co_return HardSubtitleFrameReader(std::move(worker), plan->usableSystemTags());
 }
 
-// One text for each frame that could be read.
-Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media) const
+// One text for each frame that could be read. The next frame is taken while one is being read, and
+// none once there are enough texts.
+Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughTexts enough) const
 {
     const auto grabber = co_await HardSubtitleFrameGrabber::create();
     auto reader = co_await openHardSubtitleFrameReader();
     if (!grabber || !reader)
         co_return {};
 
-    std::vector<Future<Result<QString>>> readings;
-    for (const Duration time : hardSubtitleProbeTimestamps(media.duration)) {
-        if (const auto png = co_await grabber->grab(media.path, time))
-            readings.push_back(reader->read(*png));
-    }
+    const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
     QStringList texts;
-    for (const auto& reading : readings) {
-        if (const auto text = co_await reading)
-            texts.append(*text);
+    std::optional<Future<Result<QString>>> reading;
+    for (std::size_t next = 0; next < times.size() || reading; ++next) {
+        std::optional<QByteArray> png;
+        if (next < times.size())
+            png = co_await grabber->grab(media.path, times[next]);
+        if (reading) {
+            if (const auto text = co_await *reading)
+                texts.append(*text);
+            reading.reset();
+        }
+        const auto unread = static_cast<int>(std::ssize(times)) - static_cast<int>(next);
+        if (enough && enough(texts, std::max(0, unread)))
+            co_return texts;
+        if (png)
+            reading = reader->read(*png);
     }
     co_return texts;
 }

@@ -5,6 +5,8 @@
 #include "vl_ocr/ocr_language_plan.h"
 #include "vl_subtitle_core/embedded_subtitle.h"
 
+#include <functional>
+
 namespace vl {
 
 enum class OcrJobStage { Preparing, Recognizing, Saving };
@@ -60,7 +62,9 @@ public:
     Task<Result<HardSubtitleFrameReader>> openHardSubtitleFrameReader() const;
 
 private:
-    Task<QStringList> readProbeFrames(OcrMedia media) const;
+    // Stops early once `enough(texts read, frames left unread)` answers true.
+    using EnoughTexts = std::function<bool(const QStringList&, int)>;
+    Task<QStringList> readProbeFrames(OcrMedia media, EnoughTexts enough = {}) const;
     Task<Result<RecognizedSubtitle>> recognize(OcrJob job,
                                                std::optional<EmbeddedSubtitleInfo> track) const;
 

@@ -49,6 +49,49 @@ TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
     EXPECT_EQ(times.back(), 47s);
 }
 
+// Every way the unread frames could turn out: empty, a text already read, a new text, or unread.
+void expectEveryEndingAgrees(const QStringList& read, int unread, bool verdict)
+{
+    const QStringList kinds{"", read.value(0, "old"), "new"};
+    int endings = 1;
+    for (int i = 0; i < unread; ++i)
+        endings *= 4;
+    for (int ending = 0; ending < endings; ++ending) {
+        QStringList texts = read;
+        for (int frame = 0, rest = ending; frame < unread; ++frame, rest /= 4) {
+            if (rest % 4 < 3)
+                texts.append(rest % 4 == 2 ? QString("new %1").arg(frame) : kinds[rest % 4]);
+        }
+        ASSERT_EQ(judgeHardSubtitleTexts(texts).value().hasHardSubtitles, verdict)
+            << qPrintable(texts.join('|'));
+    }
+}
+
+TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
+{
+    const struct {
+        QString read;
+        int unread;
+        std::optional<bool> settled;
+    } cases[]{
+        {"|||||||", 4, false},
+        {"||||||", 5, std::nullopt},
+        {"one|two|three|four|five", 7, true},
+        {"one|two|three|four", 7, std::nullopt},
+        {"one|one|one|one|one", 7, std::nullopt},
+        {"one||two", 0, true},
+        {"one|", 3, std::nullopt},
+    };
+    for (const auto& [read, unread, settled] : cases) {
+        const QStringList texts = read.split('|');
+        const auto verdict = settledHardSubtitleVerdict(texts, unread);
+        EXPECT_EQ(verdict ? std::optional(verdict->hasHardSubtitles) : std::nullopt, settled)
+            << qPrintable(read);
+        if (verdict)
+            expectEveryEndingAgrees(texts, unread, verdict->hasHardSubtitles);
+    }
+}
+
 class OcrService : public testing::Test {
 protected:
     TempFolder folder;
