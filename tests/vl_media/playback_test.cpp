@@ -206,6 +206,23 @@ TEST(PlaybackWithoutSound, SaysSoAndPlaysOn)
     }
 }
 
+TEST(PlaybackWithoutSound, PlayersThatLookForADeviceAtOnceAllPlayAndClose)
+{
+    const TempFolder folder;
+    qunsetenv("VL_AUDIO_OUTPUT");  // each player tries every driver it may use
+    const QString film = makeVideo(folder, "a.mp4");
+    std::vector<std::unique_ptr<PlaybackEngine>> engines;
+    for (int n = 0; n < 4; ++n) {
+        engines.push_back(must(MpvPlaybackAdapter::create()));
+        engines.back()->open(film, {});
+        engines.back()->play();
+    }
+    for (const auto& engine : engines)
+        ASSERT_TRUE(eventually([&] { return engine->snapshot().position > 500ms; }));
+    for (const auto& engine : engines)
+        await(engine->dispose());
+}
+
 TEST(PlaybackWithoutSound, TheSoundComesBackWithTheDevice)
 {
     const TempFolder folder;

@@ -80,13 +80,17 @@ AudioDevices::AudioDevices(MpvPlayer& player) : player_(player)
 
 QStringList AudioDevices::candidates() const
 {
-    // The list starts with ALSA's plug-ins, which are no devices.
+    // The list starts with ALSA's plug-ins, which are no devices, and names every driver libmpv
+    // knows, the ones that players must not use included.
+    const QStringList drivers = audioOutputDrivers();
     QStringList ofSoundServer;
     QStringList others;
     for (const auto& [name, description] : devices_) {
+        if (isAutomatic(name) || !drivers.contains(name.section('/', 0, 0)))
+            continue;
         if (name.startsWith("pipewire") || name.startsWith("pulse"))
             ofSoundServer.append(name);
-        else if (!isAutomatic(name))
+        else
             others.append(name);
     }
     return (ofSoundServer + others).mid(0, kMostCandidates);

@@ -17,12 +17,18 @@
 namespace vl {
 namespace {
 
+QString audioOutput()
+{
+    const QString chosen = qEnvironmentVariable("VL_AUDIO_OUTPUT");
+    return chosen.isEmpty() ? audioOutputDrivers().join(',') : chosen;
+}
+
 MpvProperties commonOptions()
 {
     return {
         {"vo", "null"},
         {"vid", "no"},
-        {"ao", qEnvironmentVariable("VL_AUDIO_OUTPUT")},
+        {"ao", audioOutput()},
         {"audio-fallback-to-null", "yes"},
         {"audio-display", "no"},
         {"idle", "yes"},
@@ -94,6 +100,11 @@ Result<std::int64_t> loadMedium(mpv_handle* handle, const MpvMedium& medium)
 }
 
 }  // namespace
+
+QStringList audioOutputDrivers()
+{
+    return {"pipewire", "pulse", "alsa"};
+}
 
 Result<std::unique_ptr<MpvPlayer>> MpvPlayer::create(MpvSetup setup)
 {

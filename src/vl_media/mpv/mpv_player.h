@@ -37,6 +37,11 @@ struct MpvStatus {
     QSize displaySize() const { return rotation % 180 == 0 ? frameSize : frameSize.transposed(); }
 };
 
+// The audio drivers that players may use, in the order they try them unless `VL_AUDIO_OUTPUT` names
+// one. SDL's is never among them: its audio state belongs to the whole process, and players that
+// open or close their outputs at the same time deadlock or crash in it.
+QStringList audioOutputDrivers();
+
 // A libmpv instance with the setup that the main player and the hidden ones share, and the status
 // of the medium in it. Nothing of a medium is reported once the next has been asked for.
 class MpvPlayer : public MpvCore {
