@@ -67,6 +67,13 @@ TEST_F(Online, ClearingTheCacheAsksFirstAndTakesTheCoversAndStripsAlong)
 
     click("清空");
     click("删除");
+    // A title read within the last second counts as playing and is spared: then once more.
+    const auto cleared = [] { return findWidget("已清掉 1 部") || findWidget("已清掉 0 部"); };
+    if (eventually(cleared) && findWidget("已清掉 0 部")) {
+        ASSERT_TRUE(disappears("已清掉 0 部"));
+        click("清空");
+        click("删除");
+    }
     EXPECT_TRUE(appears("已清掉 1 部"));
     EXPECT_TRUE(appears("还没有缓存"));
     EXPECT_TRUE(covers.isEmpty());
