@@ -31,6 +31,7 @@ CalibrationTools::CalibrationTools(PlayerSessionController& session, SubtitleTra
                                    Action onReset)
     : session_(session),
       track_(std::move(track)),
+      wanted_(track_.offset),
       value_(new EditableValue({.size = 12, .color = VlTheme::kTextSecondary})),
       reset_(subtitleResetButton(std::move(onReset)))
 {
@@ -40,9 +41,7 @@ CalibrationTools::CalibrationTools(PlayerSessionController& session, SubtitleTra
     value_->setInputFilter(QRegularExpression(R"(^[+-]?\d{0,3}([.,]\d{0,2})?$)"));
     connect(value_, &EditableValue::committed, this, &CalibrationTools::commit);
 
-    const auto nudgeBy = [this](Duration step) {
-        return [this, step] { scope_.spawn(applyOffset(track_.offset + step)); };
-    };
+    const auto nudgeBy = [this](Duration step) { return [this, step] { apply(wanted_ + step); }; };
     QWidget* nudge =
         toolbarGroup({stepButton(Icon::Remove, "这条字幕提前 100ms", nudgeBy(-kNudge)), value_,
                       stepButton(Icon::Add, "这条字幕延后 100ms", nudgeBy(kNudge))});
@@ -56,17 +55,27 @@ void CalibrationTools::commit(QString text)
     bool isNumber = false;
     const double seconds = text.replace(',', '.').toDouble(&isNumber);
     if (isNumber)
-        scope_.spawn(applyOffset(std::llround(seconds * 100) * 10ms));
+        apply(std::llround(seconds * 100) * 10ms);
     else
         session_.showError("偏移请填秒数，例如 0.35 或 -1.2");
+}
+
+void CalibrationTools::apply(Duration offset)
+{
+    wanted_ = offset;
+    scope_.spawn(applyOffset(offset));
 }
 
 Task<> CalibrationTools::applyOffset(Duration offset)
 {
     const auto applied = co_await session_.calibrator().setSubtitleOffsetFor(track_.id, offset);
-    if (!applied)
+    if (offset != wanted_)
+        co_return;  // a later request is under way, and it shows its own answer
+    if (!applied) {
+        wanted_ = track_.offset;
         co_return;
-    track_.offset = *applied;
+    }
+    track_.offset = wanted_ = *applied;
     showOffset();
     emit offsetApplied(*applied);
 }

@@ -23,11 +23,13 @@ signals:
 
 private:
     void commit(QString text);
+    void apply(Duration offset);
     Task<> applyOffset(Duration offset);
     void showOffset();
 
     PlayerSessionController& session_;
     SubtitleTrack track_;
+    Duration wanted_;  // the last offset asked for, which a nudge starts from while it is applied
     EditableValue* value_;
     QWidget* reset_;
     Scope scope_;
