@@ -106,6 +106,7 @@ TEST_F(PlayerControls, WhatCannotBePlayedSaysSoAndLeadsBack)
     EXPECT_TRUE(appears("无法播放：内容已损坏、无法访问，或者不是视频和音频"));
     const QString why = findVisible<PlayerPage>(window())->session()->state().error->message;
     EXPECT_EQ(visibleTexts(window()).count(why), 1);  // the panel's, with no status beside it
+    EXPECT_TRUE(findWidget("播放") && !findWidget("暂停"));
     screenshot("player-unplayable");
     click("返回");
     EXPECT_TRUE(eventually([&] { return navigator().depth() == 1; }));

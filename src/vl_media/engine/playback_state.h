@@ -45,6 +45,9 @@ struct PlaybackState {
     std::vector<PlaybackVideoTrack> videoTracks;
     std::optional<QString> selectedVideoTrackId;
     std::optional<QString> audioOutputIssue;  // for the learner, while there is no sound device
+
+    // An error before there is even a duration means that nothing will play.
+    bool isUnplayable() const { return error && duration <= Duration{} && position <= Duration{}; }
 };
 
 }  // namespace vl

@@ -116,7 +116,11 @@ QWidget* transportCluster(PlayerSessionController& session, PlayerCommands& comm
 {
     auto* play = new PlayPauseButton([&] { commands.togglePlayback(); });
     followSession(
-        session, play, [&] { return session.state().playing; },
+        session, play,
+        [&] {
+            const PlaybackState& state = session.state();
+            return state.playing && !state.isUnplayable();
+        },
         [play](bool playing) { play->setPlaying(playing); });
     return widgetOf(row(
         0, {

@@ -177,9 +177,8 @@ void VideoStage::showActiveCue()
 
 void VideoStage::showState()
 {
-    // An error before there is even a duration means that nothing will play.
     const PlaybackState& state = session_.state();
-    const bool unplayable = state.error && state.duration <= 0s && state.position <= 0s;
+    const bool unplayable = state.isUnplayable();
     if (unplayable)
         failureDetail_->setText(state.error->message);
     mask_->setPlaying(state.playing);
