@@ -124,7 +124,7 @@ Task<TorrentPlayback::Opened> TorrentPlayback::open(QString directory, TorrentMe
     TorrentSession* session = playback->session_.get();
     auto server = TorrentStreamServer::start(
         *playback->store_, [session](std::int64_t start, std::int64_t length) {
-            return session ? session->waitForRange(start, length) : taskOf(readyFuture<bool>(true));
+            return session ? session->rangeStored(start, length) : taskOf(readyFuture<bool>(true));
         });
     if (!server)
         co_return Err(torrentOpeningFailed(server.error()));

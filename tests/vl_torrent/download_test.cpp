@@ -168,11 +168,11 @@ TEST_F(Download, GoesOnPastPeersThatChokeCorruptAndLie)
 
     session.addPeers({liar.address(), poisoner.address()});
     ASSERT_TRUE(eventually([&] { return liar.wasDropped && poisoner.wasDropped; }));
-    EXPECT_FALSE(await(session.waitForRange(0, 1, 1ms)));
-    EXPECT_TRUE(await(session.waitForRange(MadeTorrent::kVideoLength, 1)));
+    EXPECT_FALSE(await(session.rangeStored(0, 1, 1ms)));
+    EXPECT_TRUE(await(session.rangeStored(MadeTorrent::kVideoLength, 1)));
 
     session.addPeers({moody.address()});
-    ASSERT_TRUE(await(session.waitForRange(0, MadeTorrent::kVideoLength)));
+    ASSERT_TRUE(await(session.rangeStored(0, MadeTorrent::kVideoLength)));
     EXPECT_EQ(contentOf(folder_.path("sub/电影 1.mkv")), torrent_.video());
 }
 

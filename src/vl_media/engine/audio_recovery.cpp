@@ -111,7 +111,7 @@ Task<Result<>> AudioRecovery::recover()
     });
     for (const QString& device : devices_.candidates()) {
         switched = true;
-        if (co_await player_.set("audio-device", device) && co_await waitForAudioOutput())
+        if (co_await player_.set("audio-device", device) && co_await audioOutputReturns())
             co_return Ok();
     }
     // On the fallback the audio track is alive, so a new output is all that it takes.
@@ -119,11 +119,11 @@ Task<Result<>> AudioRecovery::recover()
         co_await player_.command({"ao-reload"});
     else if (const Result<> reopened = co_await reopen_(); !reopened)
         co_return reopened;
-    co_await waitForAudioOutput();
+    co_await audioOutputReturns();
     co_return Ok();
 }
 
-Task<bool> AudioRecovery::waitForAudioOutput()
+Task<bool> AudioRecovery::audioOutputReturns()
 {
     for (Duration waited{}; waited < kOutputWait; waited += kOutputPoll) {
         const QString output = (co_await player_.get("current-ao")).trimmed();

@@ -40,7 +40,8 @@ private:
     void onOutput(const QString& output);
     void setIssue(std::optional<QString> issue);
     Task<Result<>> recover();
-    Task<bool> waitForAudioOutput();
+    // Polls the player, without blocking, until it has a real output again; false after a while.
+    Task<bool> audioOutputReturns();
 
     MpvPlayer& player_;
     AudioDevices& devices_;

@@ -51,7 +51,7 @@ void TorrentSession::addPeers(const std::vector<PeerAddress>& peers)
     pump();
 }
 
-Task<bool> TorrentSession::waitForRange(std::int64_t start, std::int64_t length, Duration timeout)
+Task<bool> TorrentSession::rangeStored(std::int64_t start, std::int64_t length, Duration timeout)
 {
     const TorrentFile& file = store_.mainFile();
     const PieceRange pieces = store_.metainfo().piecesForRange(

@@ -29,8 +29,8 @@ public:
 
     // Fetches these bytes of the main file ahead of all others. False when they are not stored in
     // time. The waiting flow must not outlive the session.
-    Task<bool> waitForRange(std::int64_t start, std::int64_t length,
-                            Duration timeout = kRangeTimeout);
+    Task<bool> rangeStored(std::int64_t start, std::int64_t length,
+                           Duration timeout = kRangeTimeout);
 
 private:
     struct PeerLink {
