@@ -1,5 +1,6 @@
 #include "file_dialog_plugin/file_dialog_plugin.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 #include <list>
@@ -32,13 +33,14 @@ DialogRequest requestFrom(const QVariantMap& arguments)
     return request;
 }
 
-void configure(QFileDialog& dialog, const DialogRequest& request)
+void configure(QFileDialog& dialog, const DialogRequest& request, const QString& folder)
 {
     // Unlike a desktop's own dialog, this one matches endings in any letter case.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.resize(820, 520);
+    dialog.setDirectory(folder);
     if (!request.extensions.isEmpty()) {
         dialog.setNameFilter((request.label.isEmpty() ? "允许的文件" : request.label) + " (*."
                              + request.extensions.join(" *.") + ')');
@@ -69,17 +71,23 @@ public:
         auto* dialog = new QFileDialog;
         dialogs_.remove(nullptr);
         dialogs_.emplace_back(dialog);
-        configure(*dialog, requestFrom(call.argument.toMap()));
-        QObject::connect(dialog, &QDialog::finished, [dialog, reply = std::move(reply)](int end) {
-            reply(end == QDialog::Accepted ? QVariant(dialog->selectedFiles().value(0))
-                                           : QVariant());
-            dialog->deleteLater();
-        });
+        configure(*dialog, requestFrom(call.argument.toMap()), lastFolder_);
+        QObject::connect(
+            dialog, &QDialog::finished, [this, dialog, reply = std::move(reply)](int end) {
+                if (end == QDialog::Accepted)
+                    lastFolder_ = dialog->directory().absolutePath();
+                reply(end == QDialog::Accepted ? QVariant(dialog->selectedFiles().value(0))
+                                               : QVariant());
+                dialog->deleteLater();
+            });
         dialog->show();
     }
 
 private:
     std::list<QPointer<QFileDialog>> dialogs_;
+    // Like a desktop's own dialog, the next one opens where the learner last chose a file, and
+    // at first in the home folder rather than wherever the program was started.
+    QString lastFolder_ = QDir::homePath();
 };
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST_F(FileDialogPlugin, ListsTheEndingsInAnyLetterCase)
         folder.write(name, "");
     channel.invoke(
         "show", QVariantMap{{"mode", "SAVE"}, {"extensions", QVariantList{"srt", "", 5, "ass"}}});
-    const QFileDialog* dialog = dialogAround("fileNameEdit");
+    QFileDialog* dialog = dialogAround("fileNameEdit");
+    dialog->setDirectory(folder.path());
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(dialog->selectedNameFilter(), "允许的文件 (*.srt *.ass)");
     const auto* files = dialog->findChild<QListView*>("listView");
@@ -55,10 +56,25 @@ TEST_F(FileDialogPlugin, AnswersEachOfTwoDialogsWhenItEnds)
                                                            {"suggestedName", "生词本"},
                                                            {"label", "PDF 文档"}});
     click("PDF 文档");
-    EXPECT_EQ(await(saving)->toString(), folder.path("生词本.pdf"));
+    EXPECT_EQ(await(saving)->toString(), QDir::home().filePath("生词本.pdf"));
     EXPECT_FALSE(opening.isDone());
     dialogAround("选择字幕文件")->reject();
     EXPECT_FALSE(await(opening)->isValid());
+}
+
+TEST_F(FileDialogPlugin, OpensWhereTheLastFileWasChosen)
+{
+    const auto saving = channel.invoke(
+        "show", QVariantMap{{"mode", "save"}, {"suggestedName", "a.srt"}, {"label", "保存"}});
+    EXPECT_EQ(dialogAround("保存")->directory(), QDir::home());
+    dialogAround("保存")->setDirectory(folder.path());
+    click("保存");
+    EXPECT_EQ(await(saving)->toString(), folder.path("a.srt"));
+
+    const auto opening = channel.invoke("show", QVariantMap{{"label", "选择字幕文件"}});
+    EXPECT_EQ(dialogAround("选择字幕文件")->directory(), QDir(folder.path()));
+    dialogAround("选择字幕文件")->reject();
+    await(opening);
 }
 
 }  // namespace
