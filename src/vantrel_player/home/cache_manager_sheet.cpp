@@ -5,6 +5,7 @@
 #include "vantrel_player/library/media_library.h"
 #include "vl_async/worker.h"
 #include "vl_design/kit.h"
+#include "vl_media/strips/thumbnail_strip_service.h"
 
 #include <filesystem>
 
@@ -73,7 +74,7 @@ QWidget* CacheManagerSheet::entryRow(const CachedMediaEntry& entry)
         0, 6,
         row(8, {expanded(column(0, {label(entry.name()), label(detail, VlTheme::caption())})),
                 iconButton(Icon::DeleteOutline, "删除",
-                           [this, key = entry.info.key] { scope_.spawn(remove(key)); })})));
+                           [this, entry] { scope_.spawn(remove(entry)); })})));
 }
 
 Task<> CacheManagerSheet::load()
@@ -98,14 +99,18 @@ Task<> CacheManagerSheet::toggleAutoCache(bool on)
         showSnack(this, "开关没能保存，下次启动会回到原来的设置");
 }
 
-Task<> CacheManagerSheet::remove(QString key)
+Task<> CacheManagerSheet::remove(CachedMediaEntry entry)
 {
-    if (!co_await cache_.removeCached(key))
+    if (!co_await cache_.removeCached(entry.info.key))
         co_return showSnack(this, "正在播放或后台补齐，稍后再删");
-    const auto dropCover = [folder = services_.paths.recentCovers(), key] {
+    const auto dropCover = [folder = services_.paths.recentCovers(), key = entry.info.key] {
         deleteRecentCover(folder, key);
     };
     co_await runOnWorker(dropCover);
+    // A title kept from a local source has thumbnail strips of its own file.
+    if (entry.ref && entry.ref->lastKnownPath && !entry.ref->lastKnownPath->isEmpty()
+        && !entry.ref->isOnline())
+        co_await services_.thumbnailStrips->deleteForFile(*entry.ref->lastKnownPath);
     co_await load();
 }
 

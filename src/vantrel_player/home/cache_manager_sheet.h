@@ -22,7 +22,7 @@ private:
     QWidget* entryRow(const CachedMediaEntry& entry);
     Task<> load();
     Task<> toggleAutoCache(bool on);
-    Task<> remove(QString key);
+    Task<> remove(CachedMediaEntry entry);
     Task<> clearMedia();
 
     AppServices& services_;
