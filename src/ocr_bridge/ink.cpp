@@ -15,8 +15,7 @@ constexpr int kOutlineReach = 3;
 constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
-constexpr int kPeakSpread = 16;
-constexpr double kLargestHole = 0.45;       // of the line's height; a thin letter is dim too
+constexpr int kBodySpread = 16;
 constexpr double kLineToShapeHeight = 1.8;  // at most, for one line
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
@@ -46,6 +45,7 @@ struct Shape {
     std::vector<QPoint> pixels;
     QRect bounds;
     int peak = 0;
+    int body = 0;  // how bright it is inside, away from the blur of its edge
 };
 
 // Shapes side by side.
@@ -59,6 +59,31 @@ QRect boundsOf(const std::vector<QPoint>& pixels)
     const auto [left, right] = std::ranges::minmax(pixels, {}, &QPoint::x);
     const auto [top, bottom] = std::ranges::minmax(pixels, {}, &QPoint::y);
     return {QPoint(left.x(), top.y()), QPoint(right.x(), bottom.y())};
+}
+
+// The median of the pixels whose eight neighbours reach `level` too, which none of the border's
+// pixels are; for a stroke too thin to have such a core, the peak.
+int bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level, int peak)
+{
+    const auto isCore = [&](QPoint point) {
+        for (int y = point.y() - 1; y <= point.y() + 1; ++y) {
+            for (int x = point.x() - 1; x <= point.x() + 1; ++x) {
+                if (luma.at({x, y}) < level)
+                    return false;
+            }
+        }
+        return true;
+    };
+    std::vector<int> core;
+    for (const QPoint at : pixels) {
+        if (isCore(at))
+            core.push_back(luma.at(at));
+    }
+    if (core.empty())
+        return peak;
+    const auto middle = core.begin() + std::ssize(core) / 2;
+    std::ranges::nth_element(core, middle);
+    return *middle;
 }
 
 // The shapes of at least `level` that do not touch the border, as scenery does.
@@ -88,7 +113,8 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
             if (const QRect bounds = boundsOf(pixels); inside.contains(bounds)) {
                 const QPoint brightest =
                     std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
-                shapes.push_back({pixels, bounds, luma.at(brightest)});
+                const int peak = luma.at(brightest);
+                shapes.push_back({pixels, bounds, peak, bodyOf(luma, pixels, level, peak)});
             }
             pixels.clear();
         }
@@ -145,19 +171,18 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
     return rows;
 }
 
-// The picture that shows through a closed letter has the outline round it too, but is seldom as
-// bright as the text.
+// The picture that shows through a closed letter, or between two letters whose outlines meet, has
+// an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
+// which is of one colour, however tall it is.
 void dropDimShapes(Row& row)
 {
-    std::vector<int> peaks;
-    peaks.reserve(row.shapes.size());
+    std::vector<int> bodies;
+    bodies.reserve(row.shapes.size());
     for (const Shape& shape : row.shapes)
-        peaks.push_back(shape.peak);
-    std::ranges::sort(peaks);
-    const int least = peaks[peaks.size() / 2] - kPeakSpread;
-    std::erase_if(row.shapes, [&](const Shape& shape) {
-        return shape.peak < least && shape.bounds.height() < kLargestHole * row.bounds.height();
-    });
+        bodies.push_back(shape.body);
+    std::ranges::sort(bodies);
+    const int least = bodies[bodies.size() / 2] - kBodySpread;
+    std::erase_if(row.shapes, [&](const Shape& shape) { return shape.body < least; });
 }
 
 InkPage blankPageFor(const QRect& area)

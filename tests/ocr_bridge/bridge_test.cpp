@@ -88,6 +88,23 @@ TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)
               "我们明天见");
 }
 
+// Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
+// and looks like ink.
+TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
+{
+    const struct {
+        const char* band;
+        const char* language;
+        QString text;
+    } cases[]{
+        {"thank_you", "en", "Thank you."},
+        {"breakfast_is_ready", "zh", "孩子们，早饭准备好了"},
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + "/ocr_bands/";
+    for (const auto& [band, language, text] : cases)
+        EXPECT_EQ(textOf(readBand(QImage(folder + band + ".png"), 0, language)), text) << band;
+}
+
 TEST(OcrBridge, ReadsBitmapsOnEitherBackground)
 {
     for (const auto& [paper, ink] : {std::pair(Qt::black, Qt::white), {Qt::white, Qt::black}}) {
