@@ -71,19 +71,26 @@ QStringList listOcrLanguages()
     return tags;
 }
 
-OcrEngine::OcrEngine(const OcrPack& pack) : tesseract_(std::make_unique<tesseract::TessBaseAPI>())
+OcrEngine::OcrEngine(const OcrPack& pack) : pack_(pack) {}
+
+OcrEngine::~OcrEngine() = default;
+
+tesseract::TessBaseAPI& OcrEngine::started()
 {
+    if (tesseract_)
+        return *tesseract_;
     omp_set_max_active_levels(0);  // on pages this small, threads make it four times slower
-    if (tesseract_->Init(QFile::encodeName(dataFolder()), pack.model, tesseract::OEM_LSTM_ONLY)
+    auto tesseract = std::make_unique<tesseract::TessBaseAPI>();
+    if (tesseract->Init(QFile::encodeName(dataFolder()), pack_.model, tesseract::OEM_LSTM_ONLY)
         != 0)
         throw BridgeError(Code::Failed, "the OCR language pack cannot be loaded");
 
-    tesseract_->SetVariable("tessedit_do_invert", "0");
-    tesseract_->SetVariable("preserve_interword_spaces", "1");
-    tesseract_->SetVariable("debug_file", "/dev/null");
+    tesseract->SetVariable("tessedit_do_invert", "0");
+    tesseract->SetVariable("preserve_interword_spaces", "1");
+    tesseract->SetVariable("debug_file", "/dev/null");
+    tesseract_ = std::move(tesseract);
+    return *tesseract_;
 }
-
-OcrEngine::~OcrEngine() = default;
 
 std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
 {
@@ -91,16 +98,17 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
     using tesseract::RIL_WORD;
     constexpr int kDotsPerInch = 300;
     const QImage& pixels = page.pixels;
-    tesseract_->SetPageSegMode(page.isOneLine ? tesseract::PSM_SINGLE_LINE
-                                              : tesseract::PSM_SINGLE_BLOCK);
-    tesseract_->SetImage(pixels.constBits(), pixels.width(), pixels.height(), 1,
-                         int(pixels.bytesPerLine()));
-    tesseract_->SetSourceResolution(kDotsPerInch);
-    if (tesseract_->Recognize(nullptr) != 0)
+    tesseract::TessBaseAPI& tesseract = started();
+    tesseract.SetPageSegMode(page.isOneLine ? tesseract::PSM_SINGLE_LINE
+                                            : tesseract::PSM_SINGLE_BLOCK);
+    tesseract.SetImage(pixels.constBits(), pixels.width(), pixels.height(), 1,
+                       int(pixels.bytesPerLine()));
+    tesseract.SetSourceResolution(kDotsPerInch);
+    if (tesseract.Recognize(nullptr) != 0)
         throw BridgeError(Code::Failed, "the recognition failed");
 
     std::vector<RecognizedLine> lines;
-    const std::unique_ptr<tesseract::ResultIterator> at(tesseract_->GetIterator());
+    const std::unique_ptr<tesseract::ResultIterator> at(tesseract.GetIterator());
     for (bool more = at != nullptr; more; more = at->Next(RIL_WORD)) {
         if (at->Empty(RIL_WORD))
             continue;
@@ -120,7 +128,7 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
 OcrEngine& OcrEngines::engineFor(const QString& language)
 {
     const OcrPack& pack = packFor(language);
-    return started_.try_emplace(&pack, pack).first->second;
+    return engines_.try_emplace(&pack, pack).first->second;
 }
 
 }  // namespace vl

@@ -26,7 +26,9 @@ struct RecognizedLine {
     std::vector<int> wordHeights;
 };
 
-// Tesseract with one language loaded, for the thread that made it. Failures throw a BridgeError.
+// Tesseract with one language, for the thread that made it. The language is loaded by the first
+// page to read, for it takes tens of megabytes and many pictures have no ink to read. Failures
+// throw a BridgeError.
 class OcrEngine {
 public:
     explicit OcrEngine(const OcrPack& pack);
@@ -35,6 +37,9 @@ public:
     std::vector<RecognizedLine> recognizeLines(const InkPage& page);
 
 private:
+    tesseract::TessBaseAPI& started();
+
+    const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;
 };
 
@@ -45,7 +50,7 @@ public:
     OcrEngine& engineFor(const QString& language);
 
 private:
-    std::map<const OcrPack*, OcrEngine> started_;
+    std::map<const OcrPack*, OcrEngine> engines_;
 };
 
 }  // namespace vl

@@ -105,6 +105,21 @@ TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
         EXPECT_EQ(textOf(readBand(QImage(folder + band + ".png"), 0, language)), text) << band;
 }
 
+TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
+{
+    // On a thread of its own, which has loaded no language yet.
+    std::jthread([] {
+        const TempFolder data;
+        data.write("eng.traineddata", "damaged");
+        qputenv("TESSDATA_PREFIX", data.path().toUtf8());
+        const QImage scene = filled({1280, 720}, {120, 150, 170});
+        EXPECT_EQ(readBand(scene, 0.7), "");
+        EXPECT_EQ(readBand(withCaption(scene, {"Good night"}), 0.7),
+                  "!HRESULT 0x80004005 the OCR language pack cannot be loaded");
+        qunsetenv("TESSDATA_PREFIX");
+    }).join();
+}
+
 TEST(OcrBridge, ReadsBitmapsOnEitherBackground)
 {
     for (const auto& [paper, ink] : {std::pair(Qt::black, Qt::white), {Qt::white, Qt::black}}) {
