@@ -2,6 +2,7 @@
 
 #include "vl_async/worker.h"
 #include "vl_ocr/ocr_bridge_client.h"
+#include "vl_platform/memory.h"
 
 #include <latch>
 
@@ -22,6 +23,8 @@ public:
         runOnWorker([thread = std::move(thread_), end = end_]() mutable {
             thread.reset();
             end->await();
+            // The engines leave most of what they took among the thread's free memory.
+            returnFreedMemory();
         });
     }
 
