@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTreeView>
 
 #include <list>
 
@@ -40,6 +43,10 @@ void configure(QFileDialog& dialog, const DialogRequest& request, const QString&
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.resize(820, 520);
+    if (auto* places = dialog.findChild<QSplitter*>("splitter"))
+        places->setSizes({170, 650});  // room for the names of the places
+    if (auto* files = dialog.findChild<QTreeView*>("treeView"))
+        files->header()->resizeSection(3, 150);  // the whole time a file was changed
     dialog.setDirectory(folder);
     if (!request.extensions.isEmpty()) {
         dialog.setNameFilter((request.label.isEmpty() ? "允许的文件" : request.label) + " (*."
