@@ -38,7 +38,8 @@ QByteArray contentOf(const QString& path)
 
 QByteArray runTool(const QString& program, const QStringList& arguments)
 {
-    const ProcessResult result = await(runProcess({.program = program, .arguments = arguments}));
+    const ProcessResult result =
+        await(runProcess({.program = program, .arguments = arguments}), kToolPatience);
     if (!result.succeeded())
         throw std::runtime_error((program + " failed: " + result.errorText).toStdString());
     return result.output;
