@@ -46,10 +46,15 @@ protected:
         ASSERT_TRUE(eventually([&] { return session->state().duration > 0s; }));
     }
 
+    // Until the engine is there. The screen gives up showing the target after a few seconds,
+    // which a loaded machine may take to land.
     void seekTo(Duration position)
     {
+        constexpr Duration kLanded = 48ms;
         session->transport().seekTo(position);
-        ASSERT_TRUE(eventually([&] { return !session->seekTarget(); }));
+        ASSERT_TRUE(eventually([&] {
+            return !session->seekTarget() && abs(session->state().position - position) < kLanded;
+        }));
     }
 
     [[nodiscard]] bool noticed(const QString& text)
