@@ -66,10 +66,16 @@ TEST_F(Session, AnAbLoopOrdersItsPointsAndEndsWithASeekOutside)
     EXPECT_TRUE(noticed("AB 区间太短"));
     seekTo(10s);
     session->loops().setLoopB();
-    EXPECT_TRUE(noticed("AB 循环 00:10.000 – 00:20.000"));
+    // The points are where the engine landed, which may be an audio frame past the target.
+    const auto a = session->loops().loopStart();
+    const auto b = session->loops().loopEnd();
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(toSeconds(*a), 10, 0.1);
+    EXPECT_NEAR(toSeconds(*b), 20, 0.1);
+    EXPECT_TRUE(noticed("AB 循环 " + formatNoticeTime(*a) + " – " + formatNoticeTime(*b)));
     seekTo(15s);
     EXPECT_EQ(session->loops().loopMode(), LoopMode::Ab);
-    seekTo(20s);
+    seekTo(*b);
     EXPECT_TRUE(noticed("已退出 AB 循环：跳到了区间外"));
 }
 

@@ -47,14 +47,16 @@ protected:
     }
 
     // Until the engine is there. The screen gives up showing the target after a few seconds,
-    // which a loaded machine may take to land.
+    // which a loaded machine may take to land; and there the engine may report a position an
+    // audio frame (64 ms in these films) past the target.
     void seekTo(Duration position)
     {
-        constexpr Duration kLanded = 48ms;
-        session->transport().seekTo(position);
-        ASSERT_TRUE(eventually([&] {
+        constexpr Duration kLanded = 100ms;
+        const auto landed = [&] {
             return !session->seekTarget() && abs(session->state().position - position) < kLanded;
-        }));
+        };
+        session->transport().seekTo(position);
+        ASSERT_TRUE(eventually(landed)) << "at " << toSeconds(session->state().position) << " s";
     }
 
     [[nodiscard]] bool noticed(const QString& text)
