@@ -22,10 +22,14 @@ QString stateText(const CachedMediaInfo& info)
 // Empties the folders, without following links. What cannot be deleted stays.
 void clearStorageDirectories(const QStringList& folders)
 {
-    std::error_code ignored;
+    namespace fs = std::filesystem;
+    std::error_code failed;
     for (const QString& folder : folders) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString(), ignored))
-            std::filesystem::remove_all(entry, ignored);
+        std::error_code ignored;
+        for (fs::directory_iterator entry(folder.toStdString(), failed);
+             !failed && entry != fs::directory_iterator(); entry.increment(failed))
+            fs::remove_all(entry->path(), ignored);
+        failed.clear();  // a folder that cannot be listed, or no further, keeps the rest
     }
 }
 
@@ -52,6 +56,8 @@ CacheManagerSheet::CacheManagerSheet(AppServices& services)
       usage_(label("影片缓存", {.size = 12, .weight = 600, .color = VlTheme::kTextSecondary})),
       clear_(textButton("清空", [this] { scope_.spawn(clearMedia()); })->compact())
 {
+    // Nothing that was waiting goes on once the sheet is closed.
+    connect(this, &Route::dismissed, this, [this] { scope_.cancel(); });
     autoCache_->setAccessibleName("自动缓存");
     clear_->setEnabled(false);
     append(list_, placeholder(new Spinner));
@@ -82,7 +88,7 @@ Task<> CacheManagerSheet::load()
     const auto usage = cacheUsageLabel(co_await cache_.proxy().cacheUsage());
     const auto entries = co_await cache_.cachedMedia();
     usage_->setText(usage ? "影片缓存 " + *usage : "影片缓存");
-    clear_->setEnabled(!entries.empty());
+    clear_->setEnabled(!entries.empty() && !clearing_);
     clearLayout(list_);
     for (const CachedMediaEntry& entry : entries)
         append(list_, entryRow(entry));
@@ -122,12 +128,14 @@ Task<> CacheManagerSheet::clearMedia()
                             .destructive = true};
     if (!co_await confirm(this, question))
         co_return;
+    clearing_ = true;
     clear_->setEnabled(false);
     const int count = co_await cache_.clearCache();
     const auto dropPictures = [paths = services_.paths] {
         clearStorageDirectories({paths.recentCovers(), paths.thumbnails()});
     };
     co_await runOnWorker(dropPictures);
+    clearing_ = false;
     co_await load();
     showSnack(this, QString("已清掉 %1 部").arg(count));
 }

@@ -31,6 +31,7 @@ private:
     Label* usage_;
     Button* clear_;
     QBoxLayout* list_ = column(0);
+    bool clearing_ = false;
     Scope scope_;
 };
 
