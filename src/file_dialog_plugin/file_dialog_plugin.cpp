@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -36,6 +38,28 @@ DialogRequest requestFrom(const QVariantMap& arguments)
     return request;
 }
 
+// Like a desktop's own dialog, a place to save in must be a folder that exists; Qt's own takes
+// any path that is typed.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QFileInfo chosen(selectedFiles().value(0));
+        if (acceptMode() == AcceptSave && !chosen.isDir() && !chosen.dir().exists()) {
+            auto* refusal =
+                new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                "路径不存在：" + chosen.absolutePath(), QMessageBox::Ok, this);
+            refusal->setAttribute(Qt::WA_DeleteOnClose);
+            refusal->open();  // without a loop of its own, which would hold up the caller
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 void configure(QFileDialog& dialog, const DialogRequest& request, const QString& folder)
 {
     // Unlike a desktop's own dialog, this one matches endings in any letter case.
@@ -47,7 +71,7 @@ void configure(QFileDialog& dialog, const DialogRequest& request, const QString&
         places->setSizes({170, 650});  // room for the names of the places
     if (auto* files = dialog.findChild<QTreeView*>("treeView"))
         files->header()->resizeSection(3, 150);  // the whole time a file was changed
-    dialog.setDirectory(folder);
+    dialog.setDirectory(QFileInfo(folder).isDir() ? folder : QDir::homePath());
     if (!request.extensions.isEmpty()) {
         dialog.setNameFilter((request.label.isEmpty() ? "允许的文件" : request.label) + " (*."
                              + request.extensions.join(" *.") + ')');
@@ -75,25 +99,26 @@ public:
         if (call.argument.typeId() != QMetaType::QVariantMap)
             return reply(methodError("badArgs", "show 需要一个 map 参数"));
 
-        auto* dialog = new QFileDialog;
+        auto* dialog = new FileDialog;
         dialogs_.remove(nullptr);
         dialogs_.emplace_back(dialog);
         configure(*dialog, requestFrom(call.argument.toMap()), lastFolder_);
-        QObject::connect(
-            dialog, &QDialog::finished, [this, dialog, reply = std::move(reply)](int end) {
-                if (end == QDialog::Accepted)
-                    lastFolder_ = dialog->directory().absolutePath();
-                reply(end == QDialog::Accepted ? QVariant(dialog->selectedFiles().value(0))
-                                               : QVariant());
-                dialog->deleteLater();
-            });
+        QObject::connect(dialog, &QDialog::finished,
+                         [this, dialog, reply = std::move(reply)](int end) {
+                             const QString chosen = dialog->selectedFiles().value(0);
+                             if (end == QDialog::Accepted)
+                                 lastFolder_ = QFileInfo(chosen).absolutePath();
+                             reply(end == QDialog::Accepted ? QVariant(chosen) : QVariant());
+                             dialog->deleteLater();
+                         });
         dialog->show();
     }
 
 private:
     std::list<QPointer<QFileDialog>> dialogs_;
-    // Like a desktop's own dialog, the next one opens where the learner last chose a file, and
-    // at first in the home folder rather than wherever the program was started.
+    // Like a desktop's own dialog, the next one opens where the learner last chose a file, while
+    // that folder is there, and at first in the home folder rather than wherever the program was
+    // started.
     QString lastFolder_ = QDir::homePath();
 };
 

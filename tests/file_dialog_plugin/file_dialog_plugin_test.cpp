@@ -5,7 +5,9 @@
 #include "vl_platform/method_channel.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 
 namespace vl::test {
 namespace {
@@ -64,17 +66,40 @@ TEST_F(FileDialogPlugin, AnswersEachOfTwoDialogsWhenItEnds)
 
 TEST_F(FileDialogPlugin, OpensWhereTheLastFileWasChosen)
 {
-    const auto saving = channel.invoke(
-        "show", QVariantMap{{"mode", "save"}, {"suggestedName", "a.srt"}, {"label", "保存"}});
-    EXPECT_EQ(dialogAround("保存")->directory(), QDir::home());
-    dialogAround("保存")->setDirectory(folder.path());
-    click("保存");
-    EXPECT_EQ(await(saving)->toString(), folder.path("a.srt"));
+    const auto save = [&](const QString& typed) {
+        const auto saving =
+            channel.invoke("show", QVariantMap{{"mode", "save"}, {"label", "保存"}});
+        const QString opened = dialogAround("保存")->directory().absolutePath();
+        qobject_cast<QLineEdit*>(waitForWidget("fileNameEdit"))->setText(typed);
+        click("保存");
+        EXPECT_EQ(await(saving)->toString(), typed);
+        return opened;
+    };
+    QDir(folder.path()).mkdir("sub");
+    EXPECT_EQ(save(folder.path("a.srt")), QDir::homePath());
+    EXPECT_EQ(save(folder.path("sub/b.srt")), folder.path());
+    EXPECT_EQ(save(folder.path("sub/c.srt")), folder.path("sub"));
 
+    // Cancelled, and then the folder is gone.
     const auto opening = channel.invoke("show", QVariantMap{{"label", "选择字幕文件"}});
-    EXPECT_EQ(dialogAround("选择字幕文件")->directory(), QDir(folder.path()));
     dialogAround("选择字幕文件")->reject();
     await(opening);
+    QDir(folder.path()).rmdir("sub");
+    EXPECT_EQ(save(QDir::home().filePath("d.srt")), QDir::homePath());
+}
+
+TEST_F(FileDialogPlugin, SavesOnlyIntoAFolderThatIsThere)
+{
+    const auto saving = channel.invoke("show", QVariantMap{{"mode", "save"}, {"label", "保存"}});
+    qobject_cast<QLineEdit*>(waitForWidget("fileNameEdit"))->setText(folder.path("no/a.srt"));
+    click("保存");
+    auto* refusal =
+        qobject_cast<QMessageBox*>(waitForWidget("路径不存在：" + folder.path("no"))->window());
+    ASSERT_NE(refusal, nullptr);
+    refusal->accept();
+    EXPECT_FALSE(saving.isDone());
+    dialogAround("保存")->reject();
+    EXPECT_FALSE(await(saving)->isValid());
 }
 
 }  // namespace
