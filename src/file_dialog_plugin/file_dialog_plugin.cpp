@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
-#include <QMessageBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -39,7 +41,7 @@ DialogRequest requestFrom(const QVariantMap& arguments)
 }
 
 // Like a desktop's own dialog, a place to save in must be a folder that exists; Qt's own takes
-// any path that is typed.
+// any path that is typed. The refusal shows under the name, until the name changes.
 class FileDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -48,16 +50,28 @@ protected:
     void accept() override
     {
         const QFileInfo chosen(selectedFiles().value(0));
-        if (acceptMode() == AcceptSave && !chosen.isDir() && !chosen.dir().exists()) {
-            auto* refusal =
-                new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                "路径不存在：" + chosen.absolutePath(), QMessageBox::Ok, this);
-            refusal->setAttribute(Qt::WA_DeleteOnClose);
-            refusal->open();  // without a loop of its own, which would hold up the caller
-            return;
-        }
+        if (acceptMode() == AcceptSave && !chosen.isDir() && !chosen.dir().exists())
+            return refuse("路径不存在：" + chosen.absolutePath());
         QFileDialog::accept();
     }
+
+private:
+    void refuse(const QString& text)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!refusal_ && grid) {
+            refusal_ = new QLabel(this);
+            grid->addWidget(refusal_, grid->rowCount(), 0, 1, -1);
+            if (auto* name = findChild<QLineEdit*>("fileNameEdit"))
+                connect(name, &QLineEdit::textChanged, refusal_, &QLabel::hide);
+        }
+        if (refusal_) {
+            refusal_->setText(text);
+            refusal_->show();
+        }
+    }
+
+    QLabel* refusal_ = nullptr;
 };
 
 void configure(QFileDialog& dialog, const DialogRequest& request, const QString& folder)

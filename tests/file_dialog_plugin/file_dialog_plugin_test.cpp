@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
-#include <QMessageBox>
 
 namespace vl::test {
 namespace {
@@ -93,11 +92,10 @@ TEST_F(FileDialogPlugin, SavesOnlyIntoAFolderThatIsThere)
     const auto saving = channel.invoke("show", QVariantMap{{"mode", "save"}, {"label", "保存"}});
     qobject_cast<QLineEdit*>(waitForWidget("fileNameEdit"))->setText(folder.path("no/a.srt"));
     click("保存");
-    auto* refusal =
-        qobject_cast<QMessageBox*>(waitForWidget("路径不存在：" + folder.path("no"))->window());
-    ASSERT_NE(refusal, nullptr);
-    refusal->accept();
+    EXPECT_TRUE(appears("路径不存在：" + folder.path("no")));
     EXPECT_FALSE(saving.isDone());
+    qobject_cast<QLineEdit*>(waitForWidget("fileNameEdit"))->setText(folder.path("a.srt"));
+    EXPECT_TRUE(disappears("路径不存在：" + folder.path("no")));
     dialogAround("保存")->reject();
     EXPECT_FALSE(await(saving)->isValid());
 }
