@@ -124,8 +124,13 @@ TEST(ThumbnailStripService, TilesAndExactFramesShowTheirSecondWhereverTheContain
     ThumbnailStripService service(folder.path("previews"));
     const VideoSpec offset{
         .seconds = 70, .audio = {}, .outputOptions = {"-output_ts_offset", "500"}};
+    // MPEG-TS is sought to a later key frame: here one that comes two seconds after the last.
+    const VideoSpec sparseKeys{
+        .seconds = 70, .audio = {}, .outputOptions = {"-g", "20", "-output_ts_offset", "1.37"}};
     for (const QString& film :
-         {makeVideo(folder, "a.mp4", {.seconds = 70}), makeVideo(folder, "a.ts", offset)}) {
+         {makeVideo(folder, "a.mp4", {.seconds = 70}), makeVideo(folder, "a.ts", offset),
+          makeVideo(folder, "b.ts", sparseKeys)}) {
+        SCOPED_TRACE(film.toStdString());
         must(await(service.open(70s, 65s, film)));
         for (int second = 0; second < 70; ++second)
             EXPECT_EQ(secondShownBy(waitForTile(service, film, second * 1s + 500ms).value().jpeg),

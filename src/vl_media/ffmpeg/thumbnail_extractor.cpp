@@ -7,6 +7,8 @@
 #include "vl_media/frames/preview_encoder.h"
 #include "vl_media/seconds_text.h"
 
+#include <QFileInfo>
+
 namespace vl {
 namespace {
 
@@ -14,6 +16,20 @@ using End = ProcessResult::End;
 
 constexpr qsizetype kRowBytes = 4 * kPreviewWidth;
 constexpr Duration kProbeLimit = 20s;
+
+// A container without an index (MPEG-TS, MPEG-PS) is sought to a key frame after the point asked
+// for, not to the one before it. Seeking this much earlier and decoding on to the point gives the
+// picture of the point itself, for key frames up to this far apart.
+constexpr Duration kUnindexedSeekLead = 10s;
+
+Duration seekLead(const QString& source, Duration at)
+{
+    static const QStringList kUnindexed{"ts", "m2ts", "mts", "m2t", "mpg", "mpeg", "vob"};
+    const QString path = isHttpUrl(source) ? pathOf(source) : source;
+    return kUnindexed.contains(QFileInfo(path).suffix().toLower())
+               ? std::clamp<Duration>(at, 0s, kUnindexedSeekLead)
+               : 0s;
+}
 
 QStringList threadLimit(int threads)
 {
@@ -45,8 +61,10 @@ BgraLayout layoutOf(int height)
 QStringList chunkArguments(const ChunkRequest& chunk)
 {
     const QString start = QString::number(chunk.startSecond);
+    const Duration at = chunk.startSecond * 1s;
     return threadLimit(chunk.threads)
-           + QStringList{"-copyts", "-start_at_zero",          "-ss", start,
+           + QStringList{"-copyts", "-start_at_zero",
+                         "-ss",     seekText(at - seekLead(chunk.path, at)),
                          "-i",      ffmpegLocation(chunk.path)}
            + videoOnly() + rawPictures(chunk.seconds, "fps=1:round=up:start_time=" + start + ',');
 }
@@ -59,10 +77,15 @@ QStringList frameArguments(const FrameRequest& frame)
         headerText += headerLine(name, value) + "\r\n";
     if (!headerText.isEmpty() && isHttpUrl(frame.source))
         arguments << "-headers" << headerText;
-    const QStringList seek{"-ss", seekText(frame.at)};
     const QStringList input{"-i", ffmpegLocation(frame.source)};
-    return arguments + (frame.seekAfterInput ? input + seek : seek + input) + videoOnly()
-           + rawPictures(1);
+    if (frame.seekAfterInput)
+        arguments += input + QStringList{"-ss", seekText(frame.at)};
+    else if (const Duration lead = seekLead(frame.source, frame.at); lead > 0s)
+        arguments += QStringList{"-ss", seekText(frame.at - lead)} + input
+                     + QStringList{"-ss", seekText(lead)};
+    else
+        arguments += QStringList{"-ss", seekText(frame.at)} + input;
+    return arguments + videoOnly() + rawPictures(1);
 }
 
 // Cuts ffmpeg's output into pictures and has each encoded while the next is being decoded.
