@@ -87,6 +87,59 @@ TEST(TorrentMetainfo, RefusesSizesThatDoNotAddUp)
     EXPECT_FALSE(torrentOf({small}, 100, 21));
 }
 
+TEST(TorrentMetainfo, PaddingAndLinksAreNoFilesAndNoTwoFilesShareAPath)
+{
+    const auto metainfo = torrentOf({
+        fileEntry({"a.txt"}, 10),
+        fileEntry({"x"}, 390, "p"),
+        fileEntry({"film.ogv"}, 100),
+        fileEntry({".pad", "300"}, 300),
+        fileEntry({"sub", "film.srt"}, 50),
+        fileEntry({"sub", "_____padding_file_0_"}, 150),
+        fileEntry({"film link.ogv"}, 0, "l"),
+        fileEntry({"sub", "Film.srt"}, 0),
+        fileEntry({"sub", "film (2).srt"}, 0),
+        fileEntry({"notes"}, 0),
+        fileEntry({"notes"}, 0),
+    });
+    ASSERT_TRUE(metainfo);
+    EXPECT_THAT(metainfo->files,
+                ElementsAre(TorrentFile{"a.txt", 0, 10}, TorrentFile{"film.ogv", 400, 100},
+                            TorrentFile{"sub/film.srt", 800, 50},
+                            TorrentFile{"sub/Film (2).srt", 1000, 0},
+                            TorrentFile{"sub/film (2) (2).srt", 1000, 0},
+                            TorrentFile{"notes", 1000, 0}, TorrentFile{"notes (2)", 1000, 0}));
+    EXPECT_EQ(metainfo->mainFile(), metainfo->files[1]);
+    EXPECT_EQ(metainfo->totalLength, 1000);
+}
+
+// As a common maker writes it: each file begins a piece, after padding marked in the BEP 47 way.
+TEST(TorrentMetainfo, TorrentWithAlignedFilesPlaysItsFilm)
+{
+    const TempFolder folder;
+    folder.write("pack/a.txt", QByteArray(1000, 'a'));
+    folder.write("pack/film.ogv", QByteArray(20'000, 'f'));
+    folder.write("pack/z.srt", QByteArray(500, 'z'));
+    const QString script = R"(
+import libtorrent as lt, os, sys
+folder = sys.argv[1]
+files = lt.file_storage()
+for name in sorted(os.listdir(folder + "/pack")):
+    files.add_file("pack/" + name, os.path.getsize(folder + "/pack/" + name))
+torrent = lt.create_torrent(files, 32768, lt.create_torrent.v1_only | lt.create_torrent.canonical_files)
+lt.set_piece_hashes(torrent, folder)
+sys.stdout.buffer.write(lt.bencode(torrent.generate()))
+)";
+    const QByteArray bytes = runTool("/usr/bin/python3", {"-c", script, folder.path()});
+    ASSERT_TRUE(bytes.contains("4:attr1:p"));
+    const auto metainfo = TorrentMetainfo::fromTorrentBytes(bytes);
+    ASSERT_TRUE(metainfo);
+    EXPECT_THAT(metainfo->files,
+                ElementsAre(TorrentFile{"a.txt", 0, 1000}, TorrentFile{"film.ogv", 32768, 20'000},
+                            TorrentFile{"z.srt", 65536, 500}));
+    EXPECT_EQ(metainfo->mainFile(), metainfo->files[1]);
+}
+
 TEST(TorrentFileName, FitsAnyDisk)
 {
     EXPECT_EQ(sanitizeFileName(" a<b>\n.mkv"), "a_b_.mkv");

@@ -7,11 +7,17 @@
 
 namespace vl::test {
 
-inline QByteArray fileEntry(const QByteArrayList& path, std::int64_t length)
+// With `attributes` such as "p" for padding or "l" for a link.
+inline QByteArray fileEntry(const QByteArrayList& path, std::int64_t length,
+                            const QByteArray& attributes = {})
 {
     QByteArrayList parts;
     std::ranges::transform(path, std::back_inserter(parts), bencode::bytes);
-    return bencode::dict({{"length", bencode::integer(length)}, {"path", bencode::list(parts)}});
+    std::map<QByteArray, QByteArray> entry{{"length", bencode::integer(length)},
+                                           {"path", bencode::list(parts)}};
+    if (!attributes.isEmpty())
+        entry["attr"] = bencode::bytes(attributes);
+    return bencode::dict(entry);
 }
 
 // Ten pieces of two blocks. The video begins inside piece 1 and ends inside piece 8.

@@ -3,6 +3,8 @@
 #include "vl_core/bytes.h"
 #include "vl_torrent/format/bencode.h"
 
+#include <QSet>
+
 namespace vl {
 namespace {
 
@@ -27,32 +29,64 @@ QStringList textsOf(const BencodeNode& list)
     return texts;
 }
 
-QString pathOf(const BencodeNode& entry)
+QStringList partsOf(const BencodeNode& entry)
 {
     const QStringList parts = textsOf(entry["path.utf-8"]);
-    return sanitizeRelativePath(parts.isEmpty() ? textsOf(entry["path"]) : parts);
+    return parts.isEmpty() ? textsOf(entry["path"]) : parts;
 }
 
-// False when the length is missing or reaches beyond the hashed pieces.
-bool addFile(TorrentMetainfo& metainfo, const QString& path, const BencodeNode& entry)
+enum class EntryKind { File, Padding, Link };
+
+// Padding aligns the next file with a piece, and is marked so; older makers only name it.
+EntryKind kindOf(const BencodeNode& entry, const QStringList& parts)
+{
+    const QString attributes = entry["attr"].text().value_or("");
+    if (attributes.contains(u'l'))
+        return EntryKind::Link;
+    const bool named = parts.value(0) == ".pad"
+                       || (!parts.isEmpty() && parts.last().startsWith("_____padding_file_"));
+    return attributes.contains(u'p') || named ? EntryKind::Padding : EntryKind::File;
+}
+
+// A path that an earlier file has, in any letter case, is given a number: "a/b (2).mkv".
+QString distinctPath(const QString& path, QSet<QString>& taken)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype stemEnd = dot > path.lastIndexOf(u'/') + 1 ? dot : path.size();
+    QString distinct = path;
+    for (int number = 2; taken.contains(distinct.toLower()); ++number)
+        distinct = path.left(stemEnd) + QString(" (%1)").arg(number) + path.mid(stemEnd);
+    taken.insert(distinct.toLower());
+    return distinct;
+}
+
+// False when the length is missing or reaches beyond the hashed pieces. Only a file with a path
+// is listed; padding takes its room in the data, and a link none.
+bool addEntry(TorrentMetainfo& metainfo, const QString& path, EntryKind kind,
+              const BencodeNode& entry, QSet<QString>& taken)
 {
     const std::int64_t hashedBytes =
         metainfo.pieceHashes.size() / kSha1Bytes * metainfo.pieceLength;
-    const std::int64_t length = entry["length"].integer().value_or(-1);
+    const std::int64_t length =
+        kind == EntryKind::Link ? 0 : entry["length"].integer().value_or(-1);
     if (length < 0 || length > hashedBytes - metainfo.totalLength)
         return false;
-    if (!path.isEmpty())
-        metainfo.files.push_back({path, metainfo.totalLength, length});
+    if (!path.isEmpty() && kind == EntryKind::File)
+        metainfo.files.push_back({distinctPath(path, taken), metainfo.totalLength, length});
     metainfo.totalLength += length;
     return true;
 }
 
 bool addFiles(TorrentMetainfo& metainfo, const BencodeNode& info)
 {
+    QSet<QString> taken;
     if (!info["files"].isList())
-        return addFile(metainfo, metainfo.name, info);
+        return addEntry(metainfo, metainfo.name, EntryKind::File, info, taken);
     return std::ranges::all_of(info["files"].items(), [&](const BencodeNode& entry) {
-        return !entry.isDict() || addFile(metainfo, pathOf(entry), entry);
+        const QStringList parts = partsOf(entry);
+        return !entry.isDict()
+               || addEntry(metainfo, sanitizeRelativePath(parts), kindOf(entry, parts), entry,
+                           taken);
     });
 }
 

@@ -26,7 +26,7 @@ struct TorrentMetainfo {
     QByteArray infoBytes;  // the info dictionary as it stood in the input
     std::int64_t pieceLength = 0;
     QByteArray pieceHashes;
-    std::vector<TorrentFile> files;
+    std::vector<TorrentFile> files;  // with distinct paths; padding and links are none
     std::int64_t totalLength = 0;
     QStringList trackers;
     bool isPrivate = false;
