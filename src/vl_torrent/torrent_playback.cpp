@@ -123,8 +123,9 @@ Task<TorrentPlayback::Opened> TorrentPlayback::open(QString directory, TorrentMe
     }
     TorrentSession* session = playback->session_.get();
     auto server = TorrentStreamServer::start(
-        *playback->store_, [session](std::int64_t start, std::int64_t length) {
-            return session ? session->rangeStored(start, length) : taskOf(readyFuture<bool>(true));
+        *playback->store_, [session](std::int64_t start, std::int64_t length, bool background) {
+            return session ? session->rangeStored(start, length, !background)
+                           : taskOf(readyFuture<bool>(true));
         });
     if (!server)
         co_return Err(torrentOpeningFailed(server.error()));

@@ -10,6 +10,7 @@ namespace {
 constexpr int kNotFound = 404;
 constexpr int kTokenBytes = 8;
 constexpr std::int64_t kStepBytes = 64 * kKiB;
+constexpr auto kBackgroundQuery = "background";
 
 QString contentTypeOf(const TorrentFile& file)
 {
@@ -50,10 +51,11 @@ Task<> TorrentStreamServer::handle(HttpExchange* exchange)
         co_return exchange->respond(kNotFound);
 
     const TorrentFile& file = store_.mainFile();
+    const bool background = exchange->request().target.section('?', 1) == kBackgroundQuery;
     auto rest = exchange->startRanged(file.length, contentTypeOf(file)).value_or(ByteRange());
     while (rest.size() > 0) {
         const std::int64_t step = std::min(kStepBytes, rest.size());
-        if (!co_await waiter_(rest.first, step))
+        if (!co_await waiter_(rest.first, step, background))
             co_return;
         const QByteArray bytes = co_await store_.readFileRange(rest.first, step);
         if (bytes.isEmpty())
@@ -61,6 +63,13 @@ Task<> TorrentStreamServer::handle(HttpExchange* exchange)
         co_await exchange->write(bytes);
         rest.first += bytes.size();
     }
+}
+
+QString backgroundReadingAddress(const QString& address)
+{
+    const bool isTorrentFile =
+        isLoopbackUrl(address) && pathOf(address).startsWith("/t/") && !address.contains(u'?');
+    return isTorrentFile ? address + '?' + kBackgroundQuery : address;
 }
 
 }  // namespace vl

@@ -9,8 +9,10 @@ namespace vl {
 // that cannot be guessed. Destroying it cuts off the open responses.
 class TorrentStreamServer {
 public:
-    // Answers when these bytes of the file are stored. False ends the response short.
-    using RangeWaiter = std::function<Task<bool>(std::int64_t start, std::int64_t length)>;
+    // Answers when these bytes of the file are stored. False ends the response short. A reader in
+    // the background waits behind the player.
+    using RangeWaiter =
+        std::function<Task<bool>(std::int64_t start, std::int64_t length, bool background)>;
 
     // `store` must outlive the server.
     static Result<std::unique_ptr<TorrentStreamServer>> start(PieceStore& store,
@@ -28,5 +30,9 @@ private:
     QString token_;
     LoopbackServer server_;
 };
+
+// Where readers in the background (frame grabs, strips) ask for the file that the player reads at
+// `address`, so that its own reads come first. Any other address is answered as it is.
+QString backgroundReadingAddress(const QString& address);
 
 }  // namespace vl

@@ -168,12 +168,31 @@ TEST_F(Download, GoesOnPastPeersThatChokeCorruptAndLie)
 
     session.addPeers({liar.address(), poisoner.address()});
     ASSERT_TRUE(eventually([&] { return liar.wasDropped && poisoner.wasDropped; }));
-    EXPECT_FALSE(await(session.rangeStored(0, 1, 1ms)));
+    EXPECT_FALSE(await(session.rangeStored(0, 1, true, 1ms)));
     EXPECT_TRUE(await(session.rangeStored(MadeTorrent::kVideoLength, 1)));
 
     session.addPeers({moody.address()});
     ASSERT_TRUE(await(session.rangeStored(0, MadeTorrent::kVideoLength)));
     EXPECT_EQ(contentOf(folder_.path("sub/电影 1.mkv")), torrent_.video());
+}
+
+TEST_F(Download, ThePlayersReadsComeBeforeThoseInTheBackground)
+{
+    QList<int> asked;
+    ScriptedPeer seeder(torrent_, [&](QTcpSocket& socket, const QByteArray& frame, int) {
+        asked.append(static_cast<int>(ByteReader(frame.mid(5)).u32be()));
+        socket.write(frame);
+    });
+    const auto store = openStore();
+    TorrentSession session(*store, TrackerClient(), std::nullopt);
+    Scope readers;
+    const auto grab = readers.start(session.rangeStored(0, 3 * MadeTorrent::kPieceLength, false));
+    const auto seek = readers.start(session.rangeStored(MadeTorrent::kVideoLength - 1, 1));
+
+    session.addPeers({seeder.address()});
+    EXPECT_TRUE(await(seek));
+    EXPECT_TRUE(await(grab));
+    EXPECT_EQ(asked.value(0), 8);  // the piece of the player's byte, then those of the grab
 }
 
 }  // namespace

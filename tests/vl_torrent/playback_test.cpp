@@ -149,8 +149,10 @@ TEST(TorrentStreamServer, AnswersRangesAtItsSecretAddress)
     const auto store = must(
         await(PieceStore::open(folder.path(), *torrent.metainfo.mainFile(), torrent.metainfo)));
     std::int64_t available = MadeTorrent::kVideoLength;
+    std::optional<bool> background;
     const auto server =
-        must(TorrentStreamServer::start(*store, [&](std::int64_t start, std::int64_t) {
+        must(TorrentStreamServer::start(*store, [&](std::int64_t start, std::int64_t, bool behind) {
+            background = behind;
             return taskOf(readyFuture<bool>(start < available));
         }));
     const auto ask = [&](const QString& url, const QString& range, QStringList options = {}) {
@@ -170,6 +172,12 @@ TEST(TorrentStreamServer, AnswersRangesAtItsSecretAddress)
     };
     for (const auto& [range, answer] : cases)
         EXPECT_EQ(ask(url, range), answer) << range.toStdString();
+    EXPECT_EQ(background, false);
+    const QString behind = backgroundReadingAddress(url);
+    EXPECT_EQ(ask(behind, "bytes=100-"), "206 bytes 100-239999/240000 239900");
+    EXPECT_EQ(background, true);
+    EXPECT_EQ(backgroundReadingAddress(behind), behind);
+    EXPECT_EQ(backgroundReadingAddress("http://127.0.0.1:1/f/x"), "http://127.0.0.1:1/f/x");
     EXPECT_THAT(
         url.toStdString(),
         testing::MatchesRegex("http://127.0.0.1:[0-9]+/t/[0-9a-f]{16}/%E7%94%B5%E5%BD%B1%201.mkv"));

@@ -7,6 +7,7 @@
 #include "vl_platform/folders.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_subtitle_core/subtitle_parser.h"
+#include "vl_torrent/torrent_stream_server.h"
 
 #include <QFileInfo>
 
@@ -82,7 +83,7 @@ ContainerSubtitles MediaLibrary::containerOf(const OpenedMedia& media)
 
 QString MediaLibrary::analysisPath(const OpenedMedia& media) const
 {
-    return cache_.assembledPathFor(media).value_or(media.playableUri);
+    return cache_.assembledPathFor(media).value_or(backgroundReadingAddress(media.playableUri));
 }
 
 Task<Result<OpenedSubtitle>> MediaLibrary::loadHlsSubtitle(QString mediaId, QString trackId,

@@ -51,14 +51,17 @@ void TorrentSession::addPeers(const std::vector<PeerAddress>& peers)
     pump();
 }
 
-Task<bool> TorrentSession::rangeStored(std::int64_t start, std::int64_t length, Duration timeout)
+Task<bool> TorrentSession::rangeStored(std::int64_t start, std::int64_t length, bool forThePlayer,
+                                       Duration timeout)
 {
     const TorrentFile& file = store_.mainFile();
     const PieceRange pieces = store_.metainfo().piecesForRange(
         file.offset + start, std::min(length, file.length - start));
     if (store_.hasPieces(pieces))
         co_return true;
-    const auto wait = waits_.insert(waits_.end(), {.pieces = pieces});
+    const auto place =
+        forThePlayer ? std::ranges::find(waits_, false, &RangeWait::forThePlayer) : waits_.end();
+    const auto wait = waits_.insert(place, {.pieces = pieces, .forThePlayer = forThePlayer});
     const auto forget = qScopeGuard([&] { waits_.erase(wait); });
     pump();
     co_return co_await waitAtMost(wait->stored.future(), timeout);

@@ -27,9 +27,10 @@ public:
 
     void addPeers(const std::vector<PeerAddress>& peers);
 
-    // Fetches these bytes of the main file ahead of all others. False when they are not stored in
-    // time. The waiting flow must not outlive the session.
-    Task<bool> rangeStored(std::int64_t start, std::int64_t length,
+    // Fetches these bytes of the main file ahead of all others, and those of the player ahead of
+    // everything that another reader waits for. False when they are not stored in time. The
+    // waiting flow must not outlive the session.
+    Task<bool> rangeStored(std::int64_t start, std::int64_t length, bool forThePlayer = true,
                            Duration timeout = kRangeTimeout);
 
 private:
@@ -42,6 +43,7 @@ private:
 
     struct RangeWait {
         PieceRange pieces;
+        bool forThePlayer = true;
         Promise<> stored;
     };
 
@@ -68,7 +70,7 @@ private:
     QSet<QString> contacted_;  // the addresses of the links and of the attempts to make one
     std::map<PiecePicker::PeerKey, PeerLink*> links_;
     PiecePicker::PeerKey nextKey_ = 0;
-    std::list<RangeWait> waits_;  // in order of arrival
+    std::list<RangeWait> waits_;  // the player's first, each kind in order of arrival
     Scope scope_;
 };
 
