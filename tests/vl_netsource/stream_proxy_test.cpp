@@ -11,6 +11,77 @@ namespace {
 
 using testing::ElementsAre;
 
+// Answers every request with the whole file, without a length: in chunks, or until it closes the
+// connection. Each request adds its method to a line of `log`, which is there once it listens.
+constexpr auto kLengthlessServer = R"(
+import http.server, sys
+root, port, framing, log = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+chunked = framing == "chunked"
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1" if chunked else "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, body):
+        with open(log, "a") as lines:
+            lines.write(self.command + "\n")
+        data = open(root + self.path, "rb").read() if body else b""
+        self.send_response(200)
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        try:
+            for at in range(0, len(data), 100000):
+                piece = data[at:at + 100000]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+            if body and chunked:
+                self.wfile.write(b"0\r\n\r\n")
+        except OSError:
+            pass
+
+    def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+open(log, "a").close()
+server.serve_forever()
+)";
+
+class LengthlessServer {
+public:
+    LengthlessServer(const QString& root, const QString& framing) : port_(freePort())
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("/usr/bin/python3", {"-c", kLengthlessServer, root, QString::number(port_),
+                                            framing, log_.path("requests")});
+        const auto listens = [&] { return QFile::exists(log_.path("requests")); };
+        if (!eventually([&] { return listens() || process_.state() == QProcess::NotRunning; })
+            || !listens())
+            throw std::runtime_error("the server did not start");
+    }
+    ~LengthlessServer()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString url(const QString& path) const
+    {
+        return "http://127.0.0.1:" + QString::number(port_) + path;
+    }
+    qsizetype gets() const { return contentOf(log_.path("requests")).count("GET"); }
+
+private:
+    TempFolder log_;
+    quint16 port_;
+    QProcess process_;
+};
+
 struct Proxy : testing::Test {
     Proxy() { restart(); }
 
@@ -208,6 +279,47 @@ TEST_F(Proxy, FilmWithItsIndexAtTheEndPlaysFromAServerThatIgnoresRanges)
     HttpServer server;
     server.answer("/film.mp4", contentOf(site.path("film.mp4")));
     EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url("/film.mp4"), "k"))), 6, 0.2);
+}
+
+TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadOnceFromTheStartAndCachedAsItPasses)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    for (const QString framing : {"chunked", "closed"}) {
+        SCOPED_TRACE(framing.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        LengthlessServer server(site.path(), framing);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        VlHttpClient client;
+        const auto first = must(await(client.open(url)));
+        EXPECT_EQ(first->head().statusCode, 200);
+        EXPECT_FALSE(first->head().contentLength());
+        EXPECT_FALSE(first->head().header("accept-ranges"));
+
+        EXPECT_EQ(curl(url, "10000000-"), film);  // ignored, as the server ignores it
+        EXPECT_EQ(must(await(first->readUpTo(film.size() + 1))), film);
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+        EXPECT_EQ(curl(url, "8388600-8388699"), film.mid(8388600, 100));
+        EXPECT_EQ(server.gets(), 2);  // the one that taught that ranges are ignored, and one read
+
+        const auto relayed =
+            must(await(client.open(must(proxy->serveWithHeaders(server.url("/film.mp4"), {})))));
+        EXPECT_FALSE(relayed->head().header("accept-ranges"));
+    }
+}
+
+TEST_F(Proxy, FilmFromAServerWithoutLengthOrRangesPlaysFromTheStart)
+{
+    ffmpeg(
+        QString("-f lavfi -i testsrc=d=6:s=64x48:r=10 -f lavfi -i sine=d=6 -c:v libx264 -c:a aac "
+                "@film.mkv")
+            .replace('@', site.path() + '/')
+            .split(' '));
+    LengthlessServer server(site.path(), "chunked");
+    EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url("/film.mkv"), "k"))), 6, 0.2);
+    EXPECT_EQ(server.gets(), 2);
+    ASSERT_TRUE(assembles());
 }
 
 TEST_F(Proxy, NoAddressOfAPlaylistReachesThePlayer)

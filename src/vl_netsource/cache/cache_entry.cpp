@@ -131,7 +131,7 @@ void MediaCacheEntry::rememberAdRun(const CacheAdRun& run)
 ByteSpan MediaCacheEntry::blockAt(std::int64_t position) const
 {
     const std::int64_t start = position - position % kBlockBytes;
-    return {start, std::min(total.value_or(0), start + kBlockBytes)};
+    return {start, total ? std::min(*total, start + kBlockBytes) : start + kBlockBytes};
 }
 
 bool MediaCacheEntry::isComplete() const

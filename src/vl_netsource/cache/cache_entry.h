@@ -96,7 +96,7 @@ struct MediaCacheEntry {
     int auxNumberOf(const QString& uri);
     void rememberAdRun(const CacheAdRun& run);
 
-    // The block of a plain file that holds byte `position`.
+    // The block of a plain file that holds byte `position`, whole while the length is unknown.
     ByteSpan blockAt(std::int64_t position) const;
 
     bool isComplete() const;

@@ -32,25 +32,30 @@ std::optional<Duration> firstPtsOf(const QByteArrayList& pieces)
 }
 
 // Moves the next `count` bytes of the body into `into`, or drops them without it. `ahead` holds
-// what was read beyond them. False when the body ends or stalls first.
-Task<bool> takeBytes(HttpStream* stream, QByteArray* ahead, std::int64_t count, Transfer* into)
+// what was read beyond them. Answers how many there were, fewer when the body ended first; none
+// when it broke off or stalled.
+Task<std::optional<std::int64_t>> takeBytes(HttpStream* stream, QByteArray* ahead,
+                                            std::int64_t count, Transfer* into)
 {
-    while (count > 0) {
+    std::int64_t taken = 0;
+    while (taken < count) {
         if (ahead->isEmpty()) {
             const auto piece = co_await withTimeout(stream->read(), kStallLimit);
-            if (!piece || !*piece || (*piece)->isEmpty())
-                co_return false;
+            if (!piece || !*piece)
+                co_return std::nullopt;
+            if ((*piece)->isEmpty())
+                break;
             *ahead = **piece;
         }
-        const QByteArray part = ahead->left(count);
+        const QByteArray part = ahead->left(count - taken);
         ahead->remove(0, part.size());
-        count -= part.size();
+        taken += part.size();
         if (into) {
             into->pieces.append(part);
             into->announce();
         }
     }
-    co_return true;
+    co_return taken;
 }
 
 }  // namespace
@@ -206,7 +211,8 @@ Task<> CacheFetcher::readWholeFile(CachedMediaTarget* target, CacheEntryPtr entr
 }
 
 // Reads the file from its start for as long as the title is busy or a block ahead is waited for,
-// and keeps the blocks that are not stored yet as they pass. False when the reading failed.
+// and keeps the blocks that are not stored yet as they pass. A file whose length nobody told is
+// measured by reading it to its end. False when the reading failed.
 Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry)
 {
     TitleDownload& download = *target->download;
@@ -215,8 +221,8 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
         || (*stream)->head().contentLength() != entry->total)
         co_return false;
     QByteArray ahead;
-    for (std::int64_t at = 0; entry->total && at < *entry->total;) {
-        const ByteSpan block = entry->blockAt(at);
+    for (std::int64_t at = 0; !entry->total || at < *entry->total;) {
+        ByteSpan block = entry->blockAt(at);
         if (entry->removed)
             co_return false;
         if (download.awaitedBlocks.lower_bound(block.start) == download.awaitedBlocks.end()
@@ -232,8 +238,13 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
                 std::make_shared<Transfer>();
         if (transfer)
             transfer->contentType = (*stream)->head().contentType();
-        if (!co_await takeBytes(stream->get(), &ahead, block.size(), transfer.get()))
+        const auto taken = co_await takeBytes(stream->get(), &ahead, block.size(), transfer.get());
+        if (!taken || (*taken < block.size() && (entry->total || at + *taken == 0)))
             co_return false;
+        if (*taken < block.size()) {
+            block.end = at + *taken;
+            entry->total = block.end;  // before the transfer ends, so that its readers know it
+        }
         at = block.end;
         if (!transfer)
             continue;
@@ -245,6 +256,8 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
         });
         co_await keep(blockJob(target, entry, block), transfer, block.size());
     }
+    store_.save(entry);  // its length, when this reading found it at the end of the last block
+    assembler_.assembleIfComplete(*target, entry);
     co_return true;
 }
 

@@ -11,10 +11,12 @@ constexpr Duration kRecheckPatience = 3s;
 struct Measure {
     std::int64_t total = 0;  // when unknown
     std::optional<QString> type;
+    bool ignoresRanges = false;  // a range was answered with the whole file
 };
 
 Task<Measure> probeTotal(CachedMediaTarget* target)
 {
+    Measure measure;
     for (const bool byHead : {true, false}) {
         const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
                                              : target->upstream.open(target->uri, "bytes=0-1"));
@@ -25,10 +27,12 @@ Task<Measure> probeTotal(CachedMediaTarget* target)
         const auto total = head.statusCode == 200 ? head.contentLength()
                            : range                ? range->total
                                                   : std::nullopt;
+        measure.type = head.contentType();
+        measure.ignoresRanges = !byHead && head.statusCode == 200;
         if (total > 0)
-            co_return Measure{*total, head.contentType()};
+            co_return Measure{*total, head.contentType(), measure.ignoresRanges};
     }
-    co_return Measure{};
+    co_return measure;
 }
 
 // An expired link or a hotspot's login answers with a page, which is no new version of the title.
@@ -53,6 +57,8 @@ std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
 Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
 {
     const CacheEntryPtr entry = co_await openMeasured(target);
+    if (!entry->total && target->download->ignoresRanges && !exchange->isHead())
+        co_return co_await sendFromTheStart(exchange, target, entry);
     if (!entry->total)
         co_return co_await target->upstream.relay(exchange, target->uri);
     const HttpHeaders type =
@@ -76,7 +82,7 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
 Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
 {
     CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    if (entry->total && target->lengthChecked)
+    if (target->lengthChecked && (entry->total || target->download->ignoresRanges))
         co_return entry;
     const Measure measure =
         entry->total
@@ -84,6 +90,10 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
             : co_await probeTotal(target);
     target->lengthChecked = true;
     entry = co_await store_.open(target->key, target->duration);
+    if (measure.total == 0 && !entry->total && measure.ignoresRanges) {
+        target->download->ignoresRanges = true;  // nor does it tell the length
+        entry->type = entry->type ? entry->type : measure.type;
+    }
     if (measure.total > 0 && measure.total != entry->total && !isStandIn(measure, *entry)) {
         if (entry->total || !entry->segments.empty()) {
             target->download->transferring.cancel();
@@ -135,6 +145,28 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
         co_return intact;
     co_await transfer->stored.future();
     co_return body->sent() > before || firstMissing(entry->ranges, block.start) > missing.start;
+}
+
+// The whole file as the upstream sends it, without ranges or length, from the one reading of it
+// that caches it as it passes.
+Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget* target,
+                                       CacheEntryPtr entry)
+{
+    BodySender body(exchange, 200,
+                    entry->type ? HttpHeaders{{"content-type", *entry->type}} : HttpHeaders(),
+                    std::nullopt);
+    for (std::int64_t at = 0; !entry->removed; at = body.sent()) {
+        if (entry->total && at >= *entry->total)
+            co_return exchange->finish();
+        const ByteSpan block = entry->blockAt(at);
+        const bool intact = entry->assembled || entry->ranges.covers({at, block.end})
+                                ? co_await sendSome(&body, target, entry, {at, block.end})
+                                : co_await body.follow(fetcher_.block(target, entry, block),
+                                                       {at - block.start, block.size()});
+        const bool atTheEnd = entry->total && body.sent() >= *entry->total;
+        if (!atTheEnd && (!intact || body.sent() == at))
+            co_return;  // cut off, so that the player does not take a part for the whole
+    }
 }
 
 }  // namespace vl

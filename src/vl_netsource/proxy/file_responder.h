@@ -18,6 +18,7 @@ public:
 
 private:
     Task<CacheEntryPtr> openMeasured(CachedMediaTarget* target);
+    Task<> sendFromTheStart(HttpExchange* exchange, CachedMediaTarget* target, CacheEntryPtr entry);
     Task<bool> sendSome(BodySender* body, CachedMediaTarget* target, CacheEntryPtr entry,
                         ByteSpan rest);
 

@@ -31,6 +31,8 @@ std::optional<CacheSegment> nextSegment(const CachedMediaTarget& target,
 
 std::optional<ByteSpan> nextBlock(const TitleDownload& download, const MediaCacheEntry& entry)
 {
+    if (!entry.total)
+        return std::nullopt;  // HLS, or a file that is read from its start alone
     std::vector<ByteSpan> missing;
     const auto consider = [&](ByteSpan span) {
         if (!entry.ranges.covers(span) && !download.transfers.contains(entry.partFile(span.start)))

@@ -33,7 +33,8 @@ struct TitleDownload {
     std::map<QString, std::shared_ptr<Transfer>> transfers;  // by the file that they fill
     // A server that ignores ranges sends the whole file to every request. One reading of it from
     // the start then fills the blocks that are waited for, by their start, and keeps the others
-    // too.
+    // too. One that does not tell the length either is measured by that reading, and meanwhile
+    // played from its start without ranges.
     bool ignoresRanges = false;
     bool readingWholeFile = false;
     std::map<std::int64_t, std::shared_ptr<Transfer>> awaitedBlocks;

@@ -23,11 +23,10 @@ Task<> pipe(Task<Result<std::unique_ptr<HttpStream>>> opening, HttpExchange* exc
     const auto stream = co_await opening;
     if (!stream)
         co_return respondUpstreamFailure(*exchange);
+    // Its own "accept-ranges" alone: a player told of ranges that the server ignores seeks
+    // without end.
     const HttpResponseHead& head = (*stream)->head();
-    exchange->start(
-        head.statusCode,
-        withHeader(head.headers, "accept-ranges", head.header("accept-ranges").value_or("bytes")),
-        head.contentLength());
+    exchange->start(head.statusCode, head.headers, head.contentLength());
     while (const auto piece = co_await (*stream)->read()) {
         if (piece->isEmpty())
             co_return exchange->finish();
