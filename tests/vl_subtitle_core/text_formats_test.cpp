@@ -71,6 +71,20 @@ TEST(VttParser, ReadsCuesAndPassesOverOtherBlocks)
     EXPECT_EQ(report.skipped, 2);
 }
 
+TEST(VttParser, ALineWithAnArrowEndsTheCueTextBeforeIt)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"00:01.000 --> 00:02.000\nOne\n00:03.000 --> 00:04.000\nTwo\n\n",
+         {"1000-2000 One", "3000-4000 Two"}},
+        {"00:01.000 --> 00:02.000\nOne\nline\n2\n00:03.000 --> 00:04.000 line:0\nTwo",
+         {"1000-2000 One\nline\n2", "3000-4000 Two"}},
+        {"00:01.000 --> 00:02.000\nOne\nnot a --> timing\nlost\n\n00:05.000 --> 00:06.000\nSix",
+         {"1000-2000 One", "5000-6000 Six"}},
+    };
+    for (const auto& [cues, summary] : cases)
+        EXPECT_EQ(summaryOf(must(parse("WEBVTT\n\n" + cues))), summary) << cues.toStdString();
+}
+
 TEST(AssParser, LeavesDrawingsOutOfTheText)
 {
     const std::pair<QString, QString> cases[] = {
