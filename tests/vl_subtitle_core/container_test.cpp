@@ -188,9 +188,15 @@ TEST(ContainerSubtitles, BadInputGetsItsAnswer)
 TEST(Mp4Subtitles, ReadsWhatFfmpegMuxed)
 {
     const TempFolder folder;
+    // The chapters become a third track, of text, that the video names as its chapter track.
+    const QString chapters =
+        folder.write("chapters.txt",
+                     ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=9000\ntitle=Opening\n"
+                     "[CHAPTER]\nTIMEBASE=1/1000\nSTART=9000\nEND=32000\ntitle=Part two\n");
     for (const QString moovPlace : {"+faststart", "-faststart"}) {
         ffmpeg({"-f", "lavfi", "-i", "testsrc=d=32:s=64x64:r=5", "-i", folder.write("a.srt", kSrt),
-                "-c:s", "mov_text", "-movflags", moovPlace, folder.path("film.mp4")});
+                "-i", chapters, "-map_chapters", "2", "-c:s", "mov_text", "-movflags", moovPlace,
+                folder.path("film.mp4")});
         const QByteArray file = contentOf(folder.path("film.mp4"));
         MemorySource source(file);
         EXPECT_THAT(must(mp4.listSubtitleTracks(source)),
@@ -198,6 +204,7 @@ TEST(Mp4Subtitles, ReadsWhatFfmpegMuxed)
         EXPECT_THAT(cuesOf(mp4, file, 2), ElementsAre("1000-2000 Hello world",
                                                       "3250-13250 你好\nagain", "30000-31000 Bye"));
         EXPECT_THAT(extract(mp4, file, 1), FailsWith("MP4 里没有字幕轨 #1"));
+        EXPECT_THAT(extract(mp4, file, 3), FailsWith("MP4 里没有字幕轨 #3"));
         EXPECT_THAT(extract(mp4, file, 2, [] { return true; }), FailsWith("内嵌字幕提取已取消"));
     }
 }
