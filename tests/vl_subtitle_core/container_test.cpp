@@ -86,13 +86,19 @@ TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
         "a.ass", "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n\n[Events]\n"
                  "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                  "Dialogue: 0,0:00:02.00,0:00:03.00,Default,Bob,0,0,0,,Hi, {\\i1}you\\Nthere\n"
-                 "Dialogue: 0,0:00:02.00,0:00:04.00,Default,,0,0,0,,嗨\n");
-    for (const QString compression : {"0:none", "0:zlib"}) {
+                 "Dialogue: 0,0:00:02.00,0:00:04.00,Default,,0,0,0,,嗨\n"
+                 "Dialogue: 0,0:00:05.00,0:00:09.00,Default,,0,0,0,,{\\p1}m 0 0 l 9 0 9 9{\\p0}\n");
+    // Blocks give their own ends, in ticks of either scale.
+    for (const auto& [compression, scale] :
+         {std::pair<QString, QString>{"0:none", "1000000"}, {"0:zlib", "100000"}}) {
         const QString path = folder.path("film.mkv");
-        runTool("mkvmerge", {"-o", path, folder.path("video.mp4"), "--compression", compression,
-                             "--sub-charset", "0:UTF-8", "--language", "0:en-US", "--track-name",
-                             "0:SDH", "--default-track-flag", "0:no", srt, "--compression",
-                             compression, "--sub-charset", "0:UTF-8", ass});
+        const QStringList scaled{"--timestamp-scale", scale};
+        runTool("mkvmerge",
+                scaled
+                    + QStringList{"-o", path, folder.path("video.mp4"), "--compression",
+                                  compression, "--sub-charset", "0:UTF-8", "--language", "0:en-US",
+                                  "--track-name", "0:SDH", "--default-track-flag", "0:no", srt,
+                                  "--compression", compression, "--sub-charset", "0:UTF-8", ass});
         MediaFileByteSource source(path);
         const auto tracks = must(mkv.listSubtitleTracks(source));
         ASSERT_EQ(tracks.size(), 2U);
@@ -101,10 +107,10 @@ TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
         EXPECT_EQ(tracks[1].displayLabel(), "内嵌字幕 #3");
 
         const QByteArray file = contentOf(path);
-        EXPECT_THAT(cuesOf(mkv, file, 2), ElementsAre("1000-3250 Hello world",
-                                                      "3250-13250 你好\nagain", "30000-34000 Bye"));
+        EXPECT_THAT(cuesOf(mkv, file, 2), ElementsAre("1000-2000 Hello world",
+                                                      "3250-23000 你好\nagain", "30000-31000 Bye"));
         EXPECT_THAT(cuesOf(mkv, file, 3),
-                    ElementsAre("2000-4000 Bob: Hi, you\nthere", "2000-6000 嗨"));
+                    ElementsAre("2000-3000 Bob: Hi, you\nthere", "2000-4000 嗨"));
         EXPECT_THAT(extract(mkv, file, 9), FailsWith("容器里没有字幕轨 #9"));
         EXPECT_THAT(extract(mkv, file, 1),
                     FailsWith("字幕轨 #1 是 V_MPEG4/ISO/AVC，位图字幕需要走 OCR"));
@@ -124,6 +130,23 @@ TEST(MkvSubtitles, ReadsALiveRecordingWhoseTracksComeLate)
     EXPECT_EQ(extracted.info, (EmbeddedSubtitleInfo{"S_TEXT/UTF8", 1, "eng", "Padded", true}));
     EXPECT_THAT(summaryOf(extracted.report),
                 ElementsAre("1000-2999 Hello World\nagain", "2999-4000 earlier"));
+}
+
+TEST(MkvSubtitles, EndsACueWhereItsGroupSaysAndItsTextAtTheFirstNul)
+{
+    const auto group = [](const QByteArray& text, const char* header, std::uint32_t ticks) {
+        return element("A0", element("A1", hex(header) + text) + element("9B", number32(ticks)));
+    };
+    const QByteArray file = matroska(
+        element("1549A966", element("2AD7B1", number32(10'000'000))) + textTrack()
+        + element("1F43B675",
+                  element("E7", number32(100))
+                      + group(QByteArray("Hello world\0\x01\xff", 14), "81 0000 00", 150)
+                      + block("until the next", "81 00C8 00") + group("no length", "81 012C 00", 0)
+                      + group("", "81 0190 00", 50)));
+    EXPECT_THAT(
+        summaryOf(must(extract(mkv, file, 1)).value().report),
+        ElementsAre("1000-2500 Hello world", "3000-4000 until the next", "4000-5000 no length"));
 }
 
 TEST(MkvSubtitles, ACancellationAtAnyMomentNeverAnswersAShortenedTrack)
@@ -165,9 +188,15 @@ TEST(ContainerSubtitles, BadInputGetsItsAnswer)
 TEST(Mp4Subtitles, ReadsWhatFfmpegMuxed)
 {
     const TempFolder folder;
+    // The chapters become a third track, of text, that the video names as its chapter track.
+    const QString chapters =
+        folder.write("chapters.txt",
+                     ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=9000\ntitle=Opening\n"
+                     "[CHAPTER]\nTIMEBASE=1/1000\nSTART=9000\nEND=32000\ntitle=Part two\n");
     for (const QString moovPlace : {"+faststart", "-faststart"}) {
         ffmpeg({"-f", "lavfi", "-i", "testsrc=d=32:s=64x64:r=5", "-i", folder.write("a.srt", kSrt),
-                "-c:s", "mov_text", "-movflags", moovPlace, folder.path("film.mp4")});
+                "-i", chapters, "-map_chapters", "2", "-c:s", "mov_text", "-movflags", moovPlace,
+                folder.path("film.mp4")});
         const QByteArray file = contentOf(folder.path("film.mp4"));
         MemorySource source(file);
         EXPECT_THAT(must(mp4.listSubtitleTracks(source)),
@@ -175,6 +204,7 @@ TEST(Mp4Subtitles, ReadsWhatFfmpegMuxed)
         EXPECT_THAT(cuesOf(mp4, file, 2), ElementsAre("1000-2000 Hello world",
                                                       "3250-13250 你好\nagain", "30000-31000 Bye"));
         EXPECT_THAT(extract(mp4, file, 1), FailsWith("MP4 里没有字幕轨 #1"));
+        EXPECT_THAT(extract(mp4, file, 3), FailsWith("MP4 里没有字幕轨 #3"));
         EXPECT_THAT(extract(mp4, file, 2, [] { return true; }), FailsWith("内嵌字幕提取已取消"));
     }
 }

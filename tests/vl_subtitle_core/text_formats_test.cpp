@@ -71,6 +71,43 @@ TEST(VttParser, ReadsCuesAndPassesOverOtherBlocks)
     EXPECT_EQ(report.skipped, 2);
 }
 
+TEST(VttParser, ALineWithAnArrowEndsTheCueTextBeforeIt)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"00:01.000 --> 00:02.000\nOne\n00:03.000 --> 00:04.000\nTwo\n\n",
+         {"1000-2000 One", "3000-4000 Two"}},
+        {"00:01.000 --> 00:02.000\nOne\nline\n2\n00:03.000 --> 00:04.000 line:0\nTwo",
+         {"1000-2000 One\nline\n2", "3000-4000 Two"}},
+        {"00:01.000 --> 00:02.000\nOne\nnot a --> timing\nlost\n\n00:05.000 --> 00:06.000\nSix",
+         {"1000-2000 One", "5000-6000 Six"}},
+    };
+    for (const auto& [cues, summary] : cases)
+        EXPECT_EQ(summaryOf(must(parse("WEBVTT\n\n" + cues))), summary) << cues.toStdString();
+}
+
+TEST(AssParser, LeavesDrawingsOutOfTheText)
+{
+    const std::pair<QString, QString> cases[] = {
+        {R"({\an7\pos(0,0)\p1}m 0 0 l 100 0 100 100{\p0}Hello)", "Hello"},
+        {R"(Hi {\p2}m 0 0 l 1 1{\i1} b 1 1 2 2{\p0\i0} there\N{\p1}m 0 0)", "Hi there"},
+        {R"({\p1\p0}kept {\pbo4}too)", "kept too"},
+        {R"({\p0010}m 0 0 l 1 1{\p00}words)", "words"},
+        {R"({\pos(10,10)})", ""},
+    };
+    QString script = "[Events]\n";
+    for (const auto& [text, plain] : cases)
+        script += "Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,," + text + '\n';
+    script += R"(Dialogue: 0,0:00:03.00,0:00:04.00,Sign,,0,0,0,,{\p1}m 0 0 l 100 0 100 100{\p0})";
+    const auto report = must(parse(script));
+    ASSERT_EQ(report.cues.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(report.cues[i].plainText, cases[i].second) << cases[i].first.toStdString();
+    EXPECT_EQ(report.skipped, 0);
+    EXPECT_THAT(parse(R"([Events]
+Dialogue: 0,0:00:01.00,0:00:02.00,Sign,,0,0,0,,{\p1}m 0 0 l 9 0{\p0} {\p3}m 1 1 l 2 2)"),
+                FailsWith("ASS 解析失败：没有可用的 Dialogue"));
+}
+
 TEST(AssParser, ReadsDialogueByTheColumnsInForce)
 {
     const auto report = must(parse(R"([Script Info]

@@ -131,14 +131,25 @@ class Lexicon:
         return "\n".join(definitions[:MAX_DEFINITIONS])
 
 
+def has_senses(translation):
+    """Whether a look-up would show a Chinese line, ECDICT's literal "\\n" being a line break."""
+    return bool(re.sub(r"\\[nr]", "", translation or "").strip())
+
+
 def prefer_ecdict(path, entries, forms):
+    """Takes each row with Chinese senses whole, in place of what we have under its key. A row of
+    another spelling than the key's own ("US" beside "us") gives way to senses that are there;
+    where it takes the key, it keeps nothing of the other word ("-ful" no definition of "ful")."""
     with path.open(encoding="utf-8-sig", newline="") as file:
         for row in csv.DictReader(file):
             key = key_of(row["word"])
-            is_odd_spelling = key in entries and row["word"] not in (key, entries[key].word)
-            if not row["translation"] or is_odd_spelling:
+            ours = entries.get(key)
+            gives_way = (ours and has_senses(ours.translation)
+                         and row["word"] not in (key, ours.word))
+            if not key or not has_senses(row["translation"]) or gives_way:
                 continue
-            ours = entries.get(key) or Entry(row["word"], None, None, "", "")
+            if not ours or ours.word.lower() != row["word"].lower():
+                ours = Entry(row["word"], None, None, "", "")
             entries[key] = Entry(row["word"], row["phonetic"] or ours.phonetic, None,
                                  row["translation"], row["definition"] or ours.definition,
                                  row["tag"] or None)

@@ -30,6 +30,7 @@ enum class Id : std::uint32_t {
     SimpleBlock = 0xA3,
     BlockGroup = 0xA0,
     Block = 0xA1,
+    BlockDuration = 0x9B,
 };
 
 constexpr int kMaxHeaderLength = 12;

@@ -136,12 +136,25 @@ void MkvFile::readClusterChild(const Element& child, Walk& walk)
         if (belongsTo(walk.track, front))
             readBlock(dataOf(child), walk);
     } else if (child.id == Id::BlockGroup) {
-        ebml::forEachChild(dataOf(child), Id::Block,
-                           [&](QByteArrayView block) { readBlock(block, walk); });
+        const QByteArrayView group = dataOf(child);
+        const std::optional<Duration> duration = durationOf(group);
+        ebml::forEachChild(group, Id::Block,
+                           [&](QByteArrayView block) { readBlock(block, walk, duration); });
     }
 }
 
-void MkvFile::readBlock(QByteArrayView block, const Walk& walk) const
+// One of zero says no more than none.
+std::optional<Duration> MkvFile::durationOf(QByteArrayView group) const
+{
+    std::optional<std::uint64_t> ticks;
+    ebml::forEachChild(group, Id::BlockDuration, [&](QByteArrayView data) {
+        ticks = ticks.value_or(ebml::unsignedValue(data));
+    });
+    return ticks > 0U ? std::optional(timeOf(static_cast<double>(*ticks))) : std::nullopt;
+}
+
+void MkvFile::readBlock(QByteArrayView block, const Walk& walk,
+                        std::optional<Duration> duration) const
 {
     ByteReader reader(block);
     if (!belongsTo(walk.track, reader))
@@ -153,10 +166,14 @@ void MkvFile::readBlock(QByteArrayView block, const Walk& walk) const
     auto payload = walk.track.decodePayload(reader.rest());
     if (!payload)
         return;
-    // Floating point is exact for the times of any real film, and cannot overflow for the others.
     const double ticks = std::max(static_cast<double>(walk.clusterTicks) + relativeTicks, 0.0);
-    const double microseconds = ticks * static_cast<double>(nanosecondsPerTick_) / 1000;
-    walk.onBlock({fromMicroseconds(std::trunc(microseconds)), std::move(*payload)});
+    walk.onBlock({timeOf(ticks), std::move(*payload), duration});
+}
+
+// Floating point is exact for the times of any real film, and cannot overflow for the others.
+Duration MkvFile::timeOf(double ticks) const
+{
+    return fromMicroseconds(std::trunc(ticks * static_cast<double>(nanosecondsPerTick_) / 1000));
 }
 
 }  // namespace vl

@@ -10,6 +10,7 @@ namespace vl {
 struct EmbeddedSubtitleBlock {
     Duration timestamp{};
     QByteArray payload;
+    std::optional<Duration> duration;  // a BlockGroup's, when it gives one above zero
 };
 
 // Just enough of a Matroska file to find its tracks and walk the blocks of one, front to back.
@@ -51,7 +52,10 @@ private:
     void readInfo(QByteArrayView info);
     std::optional<std::int64_t> readCluster(const ebml::Element& cluster, Walk& walk);
     void readClusterChild(const ebml::Element& child, Walk& walk);
-    void readBlock(QByteArrayView block, const Walk& walk) const;
+    std::optional<Duration> durationOf(QByteArrayView group) const;
+    void readBlock(QByteArrayView block, const Walk& walk,
+                   std::optional<Duration> duration = {}) const;
+    Duration timeOf(double ticks) const;
 
     PeekReader reader_;
     std::int64_t segmentEnd_ = 0;

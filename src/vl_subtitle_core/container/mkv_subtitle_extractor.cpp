@@ -52,7 +52,9 @@ MkvSubtitleExtractor::extract(ContainerByteSource& source, int number, const Can
     TrackRebuilder rebuilder;
     const bool complete = file.readBlocks(
         *track, [&] { return rebuilder.isOverfull() || isCancelled(cancelled); },
-        [&](const EmbeddedSubtitleBlock& block) { rebuilder.add(block.timestamp, block.payload); });
+        [&](const EmbeddedSubtitleBlock& block) {
+            rebuilder.add(block.timestamp, block.payload, block.duration);
+        });
     if (rebuilder.isOverfull())
         return Err(ParseFailure(kExtractionFailed, "the track is too large"));
     if (!complete)

@@ -5,7 +5,7 @@
 
 namespace vl {
 
-// Matroska and WebM. Block durations are not read: a cue lasts until the next one.
+// Matroska and WebM. A cue lasts as long as its block says, or else until the next one.
 class MkvSubtitleExtractor final : public EmbeddedSubtitleExtractor {
 public:
     Result<std::vector<EmbeddedSubtitleInfo>>

@@ -5,6 +5,8 @@
 #include "vl_subtitle_core/container/peek_reader.h"
 #include "vl_subtitle_core/container/track_rebuilder.h"
 
+#include <set>
+
 namespace vl {
 namespace {
 
@@ -29,6 +31,19 @@ std::optional<mp4::Box> findMovieBox(PeekReader& reader)
     }
 }
 
+// The ids of the tracks that another one names as its chapters, which are titles, not subtitles.
+std::set<int> chapterTrackIds(QByteArrayView movie)
+{
+    std::set<int> ids;
+    mp4::forEachChild(movie, "trak", [&](QByteArrayView trak) {
+        mp4::forEachChild(mp4::child(trak, "tref"), "chap", [&](QByteArrayView chapters) {
+            for (ByteReader reader(chapters); reader.remaining() >= 4;)
+                ids.insert(static_cast<int>(reader.u32be()));
+        });
+    });
+    return ids;
+}
+
 // The tracks are views of the reader's buffer, so they last until its next read.
 Result<std::vector<Mp4Track>> readTextTracks(PeekReader& reader, const QString& readingFailed)
 {
@@ -42,8 +57,10 @@ Result<std::vector<Mp4Track>> readTextTracks(PeekReader& reader, const QString& 
         return Err(ParseFailure("MP4 文件不完整：moov 被截断"));
 
     std::vector<Mp4Track> tracks;
+    const std::set<int> chapters = chapterTrackIds(movie);
     mp4::forEachChild(movie, "trak", [&](QByteArrayView trak) {
-        if (auto track = Mp4Track::parse(trak))
+        auto track = Mp4Track::parse(trak);
+        if (track && !chapters.contains(track->info().number))
             tracks.push_back(std::move(*track));
     });
     std::ranges::stable_partition(tracks, &Mp4Track::isEnabled);

@@ -4,7 +4,8 @@
 
 namespace vl {
 
-// The text tracks of MP4 and QuickTime files, the enabled ones first.
+// The text tracks of MP4 and QuickTime files, the enabled ones first. A text track that another
+// track names as its chapters ("tref" "chap") holds titles of chapters and is not listed.
 class Mp4SubtitleExtractor final : public EmbeddedSubtitleExtractor {
 public:
     Result<std::vector<EmbeddedSubtitleInfo>>

@@ -14,16 +14,6 @@ constexpr std::int64_t kMaxTrackBytes = 64 * kMiB;
 constexpr Duration kLongestCue = 10s;
 constexpr Duration kFallbackDuration = 2s;
 
-void assignEnds(std::vector<Cue>& texts, Duration lastDuration)
-{
-    for (auto text = texts.begin(); text != texts.end(); ++text) {
-        const auto next = std::next(text);
-        const Duration length = next == texts.end() ? lastDuration : next->start - text->start;
-        text->end =
-            text->start + (length > 0us ? std::min(length, kLongestCue) : kFallbackDuration);
-    }
-}
-
 // A blank line would end the block.
 QString withoutBlankLines(const QString& text)
 {
@@ -63,16 +53,34 @@ QString assDocument(const std::vector<Cue>& texts)
 
 }  // namespace
 
-void TrackRebuilder::add(Duration start, QByteArrayView utf8)
+void TrackRebuilder::add(Duration start, QByteArrayView utf8, std::optional<Duration> duration)
 {
-    bytes_ += utf8.size() + qsizetype{sizeof(Cue)};
-    if (!isOverfull())
-        texts_.push_back({.start = start, .rawText = QString::fromUtf8(utf8)});
+    bytes_ += utf8.size() + qsizetype{sizeof(Text)};
+    if (isOverfull())
+        return;
+    if (const qsizetype end = utf8.indexOf('\0'); end >= 0)
+        utf8 = utf8.first(end);
+    texts_.push_back({{.start = start, .rawText = QString::fromUtf8(utf8)}, duration});
 }
 
 bool TrackRebuilder::isOverfull() const
 {
     return bytes_ > kMaxTrackBytes;
+}
+
+std::vector<Cue> TrackRebuilder::timedCues(std::vector<Text> texts, Duration lastDuration)
+{
+    std::ranges::stable_sort(texts, {}, [](const Text& text) { return text.cue.start; });
+    std::vector<Cue> cues;
+    for (auto text = texts.begin(); text != texts.end(); ++text) {
+        Cue& cue = cues.emplace_back(std::move(text->cue));
+        const auto next = std::next(text);
+        const Duration untilNext = next == texts.end() ? lastDuration : next->cue.start - cue.start;
+        const Duration guessed =
+            untilNext > 0us ? std::min(untilNext, kLongestCue) : kFallbackDuration;
+        cue.end = cue.start + (text->duration > 0us ? *text->duration : guessed);
+    }
+    return cues;
 }
 
 Result<std::optional<ExtractedEmbeddedSubtitle>>
@@ -81,13 +89,12 @@ TrackRebuilder::finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
 {
     if (isEmpty())
         return std::nullopt;
-    std::ranges::stable_sort(texts_, {}, &Cue::start);
-    assignEnds(texts_, lastDuration);
+    std::vector<Cue> texts = timedCues(std::move(texts_), lastDuration);
 
     const bool isAss = info.codec.endsWith(u"/ASS") || info.codec.endsWith(u"/SSA");
     const bool fromMatroska = info.codec.startsWith(u"S_");
-    auto report = isAss ? AssParser().parse(assDocument(texts_), trackId)
-                        : SrtParser().parse(srtDocument(std::move(texts_), fromMatroska), trackId);
+    auto report = isAss ? AssParser().parse(assDocument(texts), trackId)
+                        : SrtParser().parse(srtDocument(std::move(texts), fromMatroska), trackId);
     if (!report)
         return Err(
             ParseFailure("内嵌字幕解析失败：" + report.error().message, report.error().cause));

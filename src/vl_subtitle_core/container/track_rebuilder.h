@@ -5,12 +5,14 @@
 namespace vl {
 
 // Gathers the timed texts of a container track and reads them as the subtitle file that they were.
-// A text lasts until the next one starts, so an empty one clears the screen.
+// A text lasts as long as the container says, or else until the next one starts, so an empty one
+// clears the screen.
 class TrackRebuilder {
 public:
     static constexpr Duration kUsualLastDuration = 4s;
 
-    void add(Duration start, QByteArrayView utf8);
+    // The text ends at its first NUL byte: some muxers write C strings.
+    void add(Duration start, QByteArrayView utf8, std::optional<Duration> duration = {});
 
     bool isEmpty() const { return texts_.empty(); }
 
@@ -22,7 +24,15 @@ public:
            Duration lastDuration = kUsualLastDuration) &&;
 
 private:
-    std::vector<Cue> texts_;
+    struct Text {
+        Cue cue;  // with its start and its raw text
+        std::optional<Duration> duration;
+    };
+
+    // In the order of their starts, each with its end.
+    static std::vector<Cue> timedCues(std::vector<Text> texts, Duration lastDuration);
+
+    std::vector<Text> texts_;
     std::int64_t bytes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "vl_subtitle_core/text/cue_collector.h"
 #include "vl_subtitle_core/text/plain_text.h"
 
+#include <QRegularExpression>
 #include <QStringTokenizer>
 
 namespace vl {
@@ -74,10 +75,38 @@ std::optional<Duration> timeOf(QStringView field)
                       .fraction = clockFraction(secondsAndFraction.value(1))});
 }
 
-QString plainTextOf(const QString& raw)
+struct Words {
+    QString text;
+    bool drew = false;  // whether drawing mode left anything out
+};
+
+// What an event says: the text outside its override blocks, less the shapes that drawing mode
+// ("{\p1}" and above, until "{\p0}") draws, which are vector commands such as "m 0 0 l 10 0".
+Words wordsOf(QStringView raw)
 {
-    return normalizePlainText(
-        removeSpans(raw, u"{", u'}').replace("\\N", "\n").replace("\\n", "\n").replace("\\h", " "));
+    static const QRegularExpression kDrawingScale(R"(\\p([0-9]+))");
+    Words words;
+    bool drawing = false;
+    for (qsizetype at = 0;;) {
+        const qsizetype open = raw.indexOf(u'{', at);
+        const qsizetype close = open < 0 ? -1 : raw.indexOf(u'}', open);
+        const QStringView between = raw.sliced(at, (close < 0 ? raw.size() : open) - at);
+        if (!drawing)
+            words.text += between;
+        words.drew = words.drew || (drawing && !between.isEmpty());
+        if (close < 0)
+            return words;
+        for (const QRegularExpressionMatch& scale :
+             kDrawingScale.globalMatch(raw.sliced(open, close - open))) {
+            drawing = std::ranges::any_of(scale.capturedView(1), [](QChar c) { return c != u'0'; });
+        }
+        at = close + 1;
+    }
+}
+
+QString plainTextOf(QString words)
+{
+    return normalizePlainText(words.replace("\\N", "\n").replace("\\n", "\n").replace("\\h", " "));
 }
 
 void readDialogue(QStringView line, const Columns& columns, CueCollector& collector)
@@ -90,11 +119,15 @@ void readDialogue(QStringView line, const Columns& columns, CueCollector& collec
     if (!start || !end || *start >= *end || fields[columns.text].trimmed().isEmpty())
         return collector.skip();
     const QString raw = fields[columns.text].toString();
+    Words words = wordsOf(raw);
+    QString plain = plainTextOf(std::move(words.text));
+    if (words.drew && plain.isEmpty())
+        return;  // a sign or a mask, with nothing to read
     const QStringView name = fields.value(columns.name).trimmed();
     collector.add({.start = *start,
                    .end = *end,
                    .rawText = raw,
-                   .plainText = plainTextOf(raw),
+                   .plainText = std::move(plain),
                    .actor = name.isEmpty() ? std::nullopt : std::optional(name.toString())});
 }
 

@@ -8,11 +8,23 @@ namespace {
 
 using Lines = std::span<const QStringView>;
 
+bool isBlank(QStringView line)
+{
+    return line.trimmed().isEmpty();
+}
+
 // The lines before the first blank one.
 Lines leadingBlock(Lines lines)
 {
-    const auto isBlank = [](QStringView line) { return line.trimmed().isEmpty(); };
     return {lines.begin(), std::ranges::find_if(lines, isBlank)};
+}
+
+// A cue's text may hold no "-->": a line with one is the next cue's timing, blank line or not.
+Lines cueText(Lines lines)
+{
+    return {lines.begin(), std::ranges::find_if(lines, [](QStringView line) {
+                return isBlank(line) || line.contains(u"-->");
+            })};
 }
 
 bool startsOtherBlock(QStringView line)
@@ -70,7 +82,7 @@ std::size_t readNext(Lines lines, CueCollector& collector)
     if (!timing)
         return 1;
 
-    const Lines text = timing->start < timing->end ? leadingBlock(lines.subspan(heading)) : Lines();
+    const Lines text = timing->start < timing->end ? cueText(lines.subspan(heading)) : Lines();
     if (text.empty()) {
         collector.skip();
         return heading;
