@@ -197,6 +197,8 @@ Task<Result<std::unique_ptr<HttpStream>>> VlHttpClient::follow(QString uri, Http
         const auto target = redirectTargetOf(stream->head());
         if (!target)
             co_return stream;
+        if (!mayLeadTo(uri, *target))
+            co_return Err(NetworkFailure("拒绝访问本机地址", "redirected by " + hostOf(uri)));
         request = redirected(std::move(request), stream->head(), *target);
         uri = *target;
     }

@@ -24,9 +24,10 @@ struct HttpJsonResponse {
     Json json() const { return parseJson(bytes); }
 };
 
-// Talks to remote servers, over http and https only, wherever they redirect. It keeps no cookies,
-// retries nothing, and takes any number of requests at once. A failure is a NetworkFailure for the
-// learner; a status is judged only where an operation says so. Cancelling a task ends its request.
+// Talks to remote servers, over http and https only, wherever they redirect, but never from an
+// outside address to this machine (`mayLeadTo`). It keeps no cookies, retries nothing, and takes
+// any number of requests at once. A failure is a NetworkFailure for the learner; a status is
+// judged only where an operation says so. Cancelling a task ends its request.
 class VlHttpClient {
 public:
     struct Options {
