@@ -7,11 +7,21 @@
 
 #include <clocale>
 
-// For the leak checker of a sanitized build: the OpenGL driver keeps a little for the whole run and
-// is unloaded before the check, which then finds that memory without an owner.
+// For a sanitized build. The Chromium inside Qt WebEngine deletes some of its objects as their base
+// class, and leaves others for the end of the process, as Fontconfig does. The OpenGL driver keeps
+// a little for the whole run and is unloaded before the leak check, which then finds that memory
+// without an owner.
+// The sanitizers look for these two names, reserved as they are.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions()
 {
-    return "leak:<unknown module>";
+    return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:<unknown module>";
 }
 
 int main(int argc, char** argv)

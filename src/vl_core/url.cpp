@@ -1,5 +1,6 @@
 #include "vl_core/url.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -74,11 +75,31 @@ std::optional<QString> originOf(const QString& url)
     return schemeOf(url) + "://" + split(url).authority.mid(2).section('@', -1) + '/';
 }
 
+bool isLoopbackHost(const QString& host)
+{
+    QString name = host.toLower();
+    if (name.endsWith('.'))
+        name.chop(1);
+    if (name == "localhost" || name.endsWith(".localhost"))
+        return true;
+    QHostAddress address;
+    if (!address.setAddress(name.startsWith('[') ? name.mid(1).chopped(1) : name))
+        return false;
+    bool isIpv4 = false;
+    if (const quint32 ipv4 = address.toIPv4Address(&isIpv4); isIpv4)
+        address = QHostAddress(ipv4);
+    return address.isLoopback() || address == QHostAddress::AnyIPv4
+           || address == QHostAddress::AnyIPv6;
+}
+
 bool isLoopbackUrl(const QString& url)
 {
-    const QString host = hostOf(url);
-    return host == "127.0.0.1" || host == "localhost"
-           || host.contains(QRegularExpression(R"(^\[?::1\]?$)"));
+    return isLoopbackHost(hostOf(url));
+}
+
+bool mayLeadTo(const QString& source, const QString& target)
+{
+    return !isLoopbackUrl(target) || isLoopbackUrl(source);
 }
 
 bool isHttpUrl(const QString& url)

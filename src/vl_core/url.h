@@ -24,8 +24,16 @@ std::optional<QString> originOf(const QString& url);
 // Whether the scheme is http or https.
 bool isHttpUrl(const QString& url);
 
-// Whether the host is this machine.
+// Whether the host names this machine, in any spelling: 127.0.0.0/8 (also as "127.1",
+// "2130706433" or an IPv4-mapped IPv6 address), ::1, the unspecified addresses, and "localhost"
+// with the names below it. A name that only resolves to loopback is not told.
+bool isLoopbackHost(const QString& host);
 bool isLoopbackUrl(const QString& url);
+
+// Whether an address that `source` gave may be followed to `target`: an outside source never leads
+// to this machine, or any page, playlist or tracker could make us reach the services that listen
+// there. Whatever the learner gives is a source of its own, so loopback leads on to loopback.
+bool mayLeadTo(const QString& source, const QString& target);
 
 // `reference` resolved against `base` (RFC 3986), with every escape left as it was.
 QString resolveUrl(const QString& base, const QString& reference);

@@ -5,7 +5,9 @@
 #include "vl_platform/files.h"
 #include "vl_platform/folders.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace vl {
 namespace {
@@ -27,6 +29,28 @@ QByteArray buildStampOf(const QString& gzipPath)
 bool holds(const QString& path, const QByteArray& text)
 {
     return readFile(path).value_or("").trimmed() == text;
+}
+
+// The size and modification time of an unpacked file: a file that was damaged or replaced since
+// no longer has both. Empty when there is no file.
+QByteArray fileStampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return {};
+    return QByteArray::number(file.size()) + ' '
+           + QByteArray::number(file.lastModified().toMSecsSinceEpoch());
+}
+
+// Whether `target` is the file that the asset of `build` was unpacked into. The marker holds the
+// asset's stamp and the file's. Without an asset to compare with, the file's stamp decides.
+bool isAsUnpacked(const QString& target, const QString& marker, const QByteArray& build)
+{
+    const QByteArray stamp = fileStampOf(target);
+    const QByteArray marked = readFile(marker).value_or("").trimmed();
+    const qsizetype blank = marked.indexOf(' ');
+    return !stamp.isEmpty() && blank > 0 && marked.mid(blank + 1) == stamp
+           && (build.isEmpty() || marked.left(blank) == build);
 }
 
 Result<> unpack(const QString& gzipPath, const QString& target)
@@ -70,15 +94,15 @@ Result<QString> DictionaryInstaller::install(const QString& directory, const Dic
     const QString buildMarker = target + ".build";
     const QByteArray version = (pack.id + '@' + pack.version).toUtf8();
     const QByteArray build = buildStampOf(pack.assetPath);
-    if (QFile::exists(target) && holds(versionMarker, version)
-        && (build.isEmpty() || holds(buildMarker, build)))
+    if (holds(versionMarker, version) && isAsUnpacked(target, buildMarker, build))
         return target;
 
     // The markers come last, so that an interrupted installation is done again.
     QDir().mkpath(folder);
     const Result<> installed =
         unpack(pack.assetPath, target)
-            .and_then([&] { return writeFileAtomically(buildMarker, build); })
+            .and_then(
+                [&] { return writeFileAtomically(buildMarker, build + ' ' + fileStampOf(target)); })
             .and_then([&] { return writeFileAtomically(versionMarker, version); });
     if (!installed)
         return Err(StorageFailure("离线词典解压失败", installed.error().cause));

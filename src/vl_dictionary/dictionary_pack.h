@@ -22,7 +22,8 @@ DictionaryPack chinesePack();
 
 struct DictionaryInstaller {
     // Unpacks `pack` into the folder "dict" of `directory`, unless this very build of it is there
-    // already, and answers the file's path. A failure leaves an older file as it was. Blocks.
+    // already, untouched since it was unpacked, and answers the file's path. A failure leaves an
+    // older file as it was. Blocks.
     static Result<QString> install(const QString& directory, const DictionaryPack& pack);
 };
 

@@ -50,11 +50,22 @@ HttpRequest redirected(HttpRequest request, const HttpResponseHead& head, const 
     return request;
 }
 
+// What the file holds then is not what was asked for, and no resumption can mend it.
+Task<Failure> removedForBeingTooLarge(std::shared_ptr<QFile> file, std::int64_t maxBytes)
+{
+    co_await runOnWorker([file] { return file->remove(); });
+    co_return NetworkFailure("下载失败：内容超过了应有的大小",
+                             QString("more than %1 bytes").arg(maxBytes));
+}
+
 Task<Result<std::int64_t>> saveBody(HttpStream* stream, std::shared_ptr<QFile> file,
                                     VlHttpClient::Download download)
 {
     const auto length = stream->head().contentLength();
     const auto total = length ? std::optional(download.resumeOffset + *length) : std::nullopt;
+    const std::int64_t limit = download.maxBytes.value_or(std::numeric_limits<std::int64_t>::max());
+    if (total > limit)
+        co_return Err(co_await removedForBeingTooLarge(file, limit));
     std::int64_t count = download.resumeOffset;
     std::chrono::steady_clock::time_point reported;
     Worker writer;  // a cancelled download has stopped writing once it is gone
@@ -65,6 +76,8 @@ Task<Result<std::int64_t>> saveBody(HttpStream* stream, std::shared_ptr<QFile> f
         ended = piece->isEmpty();
         if (!ended && isCancelled(download.isCancelled))
             co_return Err(CancelledFailure("已取消下载"));
+        if (count + piece->size() > limit)
+            co_return Err(co_await removedForBeingTooLarge(file, limit));
         if (!co_await writer.run(
                 [file, piece] { return file->write(*piece) == piece->size() && file->flush(); }))
             co_return Err(NetworkFailure("下载失败：无法写入文件", file->errorString()));
@@ -184,6 +197,8 @@ Task<Result<std::unique_ptr<HttpStream>>> VlHttpClient::follow(QString uri, Http
         const auto target = redirectTargetOf(stream->head());
         if (!target)
             co_return stream;
+        if (!mayLeadTo(uri, *target))
+            co_return Err(NetworkFailure("拒绝访问本机地址", "redirected by " + hostOf(uri)));
         request = redirected(std::move(request), stream->head(), *target);
         uri = *target;
     }

@@ -24,13 +24,15 @@ struct HttpJsonResponse {
     Json json() const { return parseJson(bytes); }
 };
 
-// Talks to remote servers, over http and https only, wherever they redirect. It keeps no cookies,
-// retries nothing, and takes any number of requests at once. A failure is a NetworkFailure for the
-// learner; a status is judged only where an operation says so. Cancelling a task ends its request.
+// Talks to remote servers, over http and https only, wherever they redirect, but never from an
+// outside address to this machine (`mayLeadTo`). It keeps no cookies, retries nothing, and takes
+// any number of requests at once. A failure is a NetworkFailure for the learner; a status is
+// judged only where an operation says so. Cancelling a task ends its request.
 class VlHttpClient {
 public:
     struct Options {
-        Duration timeout = 15s;            // for connecting, and again for the response's head
+        Duration timeout = 15s;  // for connecting, again for the response's head, and for every
+                                 // pause in its body
         std::optional<QString> userAgent;  // replaces a caller's
     };
 
@@ -38,6 +40,7 @@ public:
         std::int64_t resumeOffset = 0;
         CancelCheck isCancelled;
         std::function<void(std::int64_t bytes, std::optional<std::int64_t> total)> onProgress;
+        std::optional<std::int64_t> maxBytes;  // of the whole file
     };
 
     VlHttpClient() = default;
@@ -63,7 +66,9 @@ public:
     Task<Result<QByteArray>> readRange(QString uri, std::int64_t offset);
 
     // Answers the bytes now in the file. What has been written stays, for a later resumption; a
-    // server that cannot resume starts the file anew.
+    // server that cannot resume starts the file anew. A file that would grow beyond `maxBytes` is
+    // not what was asked for: the download fails as soon as the answer says so, and the file is
+    // removed.
     Task<Result<std::int64_t>> downloadTo(QString uri, QString file, Download download);
 
 private:

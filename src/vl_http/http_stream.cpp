@@ -12,6 +12,7 @@ namespace {
 constexpr qint64 kReadBuffer = 4 * kMiB;  // with less, the reading thread mostly waits for ours
 constexpr QLatin1StringView kProtocolError("protocol error");
 constexpr QLatin1StringView kTimedOut("no answer in time");
+constexpr QLatin1StringView kStalled("the body stopped coming");
 
 int statusOf(const QNetworkReply& reply)
 {
@@ -57,6 +58,7 @@ Task<Result<>> HttpStream::awaitHead(Duration timeout)
     QObject::connect(reply_.get(), &QNetworkReply::finished, &limit, [&] { inTime.resolve(true); });
     if (!reply_->isFinished() && !co_await inTime.future())
         co_return Err(describeHttpError(QNetworkReply::TimeoutError, kTimedOut, head_.finalUri));
+    patience_ = timeout;
 
     head_.statusCode = statusOf(*reply_);
     if (head_.statusCode == 0)
@@ -70,13 +72,17 @@ Task<Result<>> HttpStream::awaitHead(Duration timeout)
 Task<Result<QByteArray>> HttpStream::read()
 {
     while (reply_->bytesAvailable() == 0 && !reply_->isFinished()) {
-        const Promise<> news;
-        const QObject connections;
-        QObject::connect(reply_.get(), &QNetworkReply::readyRead, &connections,
-                         [&] { news.resolve(); });
-        QObject::connect(reply_.get(), &QNetworkReply::finished, &connections,
-                         [&] { news.resolve(); });
-        co_await news.future();
+        const Promise<bool> news;
+        QTimer limit;
+        limit.setSingleShot(true);
+        limit.callOnTimeout([&] { news.resolve(false); });
+        QObject::connect(reply_.get(), &QNetworkReply::readyRead, &limit,
+                         [&] { news.resolve(true); });
+        QObject::connect(reply_.get(), &QNetworkReply::finished, &limit,
+                         [&] { news.resolve(true); });
+        limit.start(ceil<std::chrono::milliseconds>(patience_));
+        if (!co_await news.future())
+            co_return Err(describeHttpError(QNetworkReply::TimeoutError, kStalled, head_.finalUri));
     }
     QByteArray piece = reply_->read(std::min(reply_->bytesAvailable(), kReadBuffer));
     if (piece.isEmpty() && isBroken())

@@ -31,12 +31,14 @@ public:
     HttpStream(std::shared_ptr<QNetworkAccessManager> manager, QNetworkReply* reply, QString uri);
     ~HttpStream();
 
-    // For the client that opens the stream. `timeout` bounds connecting, and then the answer.
+    // For the client that opens the stream. `timeout` bounds connecting, then the answer, and then
+    // every wait for more of the body.
     Task<Result<>> awaitHead(Duration timeout);
 
     const HttpResponseHead& head() const { return head_; }
 
-    // The next piece, of at most a few MiB; empty at the end. A body that breaks off is a failure.
+    // The next piece, of at most a few MiB; empty at the end. A body that breaks off, or stops
+    // coming for longer than the time-out, is a failure.
     Task<Result<QByteArray>> read();
 
     // What is left, but no more than `maxBytes`.
@@ -49,6 +51,7 @@ private:
     std::shared_ptr<QNetworkAccessManager> manager_;
     std::unique_ptr<QNetworkReply> reply_;
     HttpResponseHead head_;
+    Duration patience_ = 15s;
 };
 
 // What the learner is told about an error of the connection to `uri`.

@@ -7,13 +7,12 @@
 #include <QTcpSocket>
 
 namespace vl {
-namespace {
 
 // Serves the requests of one socket in turn, and goes with it.
-class Connection : public QObject {
+class LoopbackConnection : public QObject {
 public:
-    Connection(QTcpSocket* socket, LoopbackServer::Handler handler)
-        : QObject(socket), socket_(*socket), handler_(std::move(handler))
+    LoopbackConnection(QTcpSocket* socket, LoopbackServer::Handler handler, Duration headTime)
+        : QObject(socket), socket_(*socket), handler_(std::move(handler)), headTime_(headTime)
     {
         socket->setReadBufferSize(64 * kKiB);
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -23,6 +22,15 @@ public:
         });
         scope_.spawn(serve());
     }
+
+    // Since when it has waited for a request head; none while it answers one.
+    std::optional<std::chrono::steady_clock::time_point> waitingSince() const
+    {
+        return waitingSince_;
+    }
+
+    bool isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    void drop() { socket_.abort(); }
 
 private:
     Task<> serve()
@@ -42,6 +50,14 @@ private:
 
     Task<std::optional<RequestReader::Parsed>> nextRequest()
     {
+        waitingSince_ = std::chrono::steady_clock::now();
+        auto next = co_await withTimeout(readRequest(), headTime_);
+        waitingSince_.reset();
+        co_return next ? std::move(*next) : std::nullopt;
+    }
+
+    Task<std::optional<RequestReader::Parsed>> readRequest()
+    {
         for (;;) {
             if (auto next = reader_.take())
                 co_return next;
@@ -54,18 +70,46 @@ private:
 
     QTcpSocket& socket_;
     LoopbackServer::Handler handler_;
+    Duration headTime_;
     RequestReader reader_;
+    std::optional<std::chrono::steady_clock::time_point> waitingSince_;
     Scope scope_;
 };
 
-}  // namespace
-
-LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler))
+LoopbackServer::LoopbackServer(Handler handler, Limits limits)
+    : handler_(std::move(handler)), limits_(limits)
 {
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection())
-            new Connection(socket, handler_);
+            admit(socket);
     });
+}
+
+LoopbackServer::~LoopbackServer()
+{
+    close();
+}
+
+void LoopbackServer::admit(QTcpSocket* socket)
+{
+    std::erase_if(connections_, [](const QPointer<LoopbackConnection>& connection) {
+        return !connection || !connection->isOpen();
+    });
+    if (std::ssize(connections_) >= limits_.connections) {
+        const auto idlest = std::ranges::min_element(
+            connections_, std::less(), [](const QPointer<LoopbackConnection>& connection) {
+                return connection->waitingSince().value_or(
+                    std::chrono::steady_clock::time_point::max());
+            });
+        if (!(*idlest)->waitingSince()) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        (*idlest)->drop();
+        connections_.erase(idlest);
+    }
+    connections_.emplace_back(new LoopbackConnection(socket, handler_, limits_.headTime));
 }
 
 Result<> LoopbackServer::listen(quint16 port)

@@ -21,7 +21,8 @@ Task<Result<QString>> MediaDownloader::download(QString uri, QString destination
         if (!head || !head->acceptsRanges() || offset >= head->contentLength().value_or(0))
             offset = 0;
     }
-    const auto received = co_await client_.downloadTo(uri, part, {offset, isCancelled, onProgress});
+    const auto received = co_await client_.downloadTo(
+        uri, part, {.resumeOffset = offset, .isCancelled = isCancelled, .onProgress = onProgress});
     if (!received)
         co_return Err(received.error());
     const auto renamed = co_await runOnWorker([=] { return renameOver(part, destination); });

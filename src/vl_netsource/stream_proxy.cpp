@@ -49,7 +49,7 @@ Result<QString> StreamProxy::serveCached(const QString& uri, const QString& key,
     if (!cache_ || kind == OnlineSourceKind::Dash)
         return serveWithHeaders(uri, headers);
     return serveTarget(
-        {.key = key, .uri = uri, .upstream = {&client_, headers}, .duration = duration},
+        {.key = key, .uri = uri, .upstream = {&client_, headers, uri}, .duration = duration},
         kind == OnlineSourceKind::Hls ? "/h/%1/m.m3u8" : "/f/%1");
 }
 
@@ -60,9 +60,12 @@ Result<QString> StreamProxy::serveSynthesizedHls(const QString& key,
 {
     if (!cache_)
         return Err(NetworkFailure("没有配置缓存目录，合成清单无处落脚"));
+    const QString uri = "http://127.0.0.1/synthesized/" + percentEncode(key) + ".m3u8";
+    // The page that named its playlists, when it is known.
+    const QString origin = headerValue(headers, "Referer").value_or(uri);
     return serveTarget({.key = key,
-                        .uri = "http://127.0.0.1/synthesized/" + percentEncode(key) + ".m3u8",
-                        .upstream = {&client_, headers},
+                        .uri = uri,
+                        .upstream = {&client_, headers, origin},
                         .duration = duration,
                         .synthesizedMaster = playlist},
                        "/h/%1/m.m3u8?vl=synth");
@@ -83,7 +86,7 @@ Task<> StreamProxy::handle(HttpExchange* exchange)
     if (path.size() != 2 || path[0] != "s" || !relayed_.contains(path[1]))
         co_return respondNotFound(*exchange);
     const auto [uri, headers] = relayed_[path[1]];
-    co_await Upstream{&client_, headers}.relay(exchange, uri);
+    co_await Upstream{&client_, headers, uri}.relay(exchange, uri);
 }
 
 void StreamProxy::setPrefetchEnabled(bool enabled)
@@ -204,7 +207,7 @@ Future<> StreamProxy::verifyAssembledAudio(QString key, QString uri, HttpHeaders
     return query(key, [=, this](CacheEntryPtr entry) -> Task<> {
         if (!entry->assembled || entry->asmAudioChecked)
             co_return;
-        const auto master = co_await Upstream{&client_, headers}.fetchText(uri);
+        const auto master = co_await Upstream{&client_, headers, uri}.fetchText(uri);
         if (!master || !entry->assembled)
             co_return;
         entry->asmVideoOnly = declaresSeparateAudio(master->text);
@@ -216,7 +219,7 @@ Future<> StreamProxy::verifyAssembledAudio(QString key, QString uri, HttpHeaders
 Future<Result<int>> StreamProxy::stripAssembledAds(const QString& key, const QString& uri,
                                                    const HttpHeaders& headers)
 {
-    return cache_ ? cache_->stripAssembledAds(key, uri, {&client_, headers})
+    return cache_ ? cache_->stripAssembledAds(key, uri, {&client_, headers, uri})
                   : readyFuture<Result<int>>(0);
 }
 

@@ -15,6 +15,8 @@ struct MediaCacheEntry;
 
 // The loopback server through which the player reads every remote stream, and the cache that it
 // fills on the way. After `close` nothing is cached, and every query answers its empty result.
+// A title given by an outside address never makes it fetch from this machine (`mayLeadTo`),
+// whatever its playlists name or its servers redirect to.
 class StreamProxy {
 public:
     static constexpr std::int64_t kDefaultCapacity = 100 * kGiB;
@@ -34,7 +36,8 @@ public:
                                 const HttpHeaders& headers = {},
                                 std::optional<Duration> duration = {});
 
-    // An HLS address, marked "vl=synth", whose top playlist is `playlist`.
+    // An HLS address, marked "vl=synth", whose top playlist is `playlist`. Its Referer, when it
+    // has one, is the page that named the playlists.
     Result<QString> serveSynthesizedHls(const QString& key, std::optional<Duration> duration,
                                         const HttpHeaders& headers, const QString& playlist);
 

@@ -135,11 +135,16 @@ int versionOf(sqlite::Connection& db)
 
 void migrateSchema(sqlite::Connection& db)
 {
-    if (versionOf(db) == kSchemaVersion)
+    // A newer build has changed the file in ways we cannot know: marking it with our version would
+    // make that build run its upgrades once more over data they have already changed.
+    if (versionOf(db) >= kSchemaVersion)
         return;
     db.transaction([&] {
         // Asked again under the lock, for another instance may have been first.
-        if (const int version = versionOf(db); version == 0) {
+        const int version = versionOf(db);
+        if (version >= kSchemaVersion)
+            return;
+        if (version == 0) {
             db.executeScript(kTables);
             db.executeScript(kSourceHintTable);
         } else {

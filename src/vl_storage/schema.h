@@ -7,7 +7,7 @@ namespace vl {
 constexpr int kSchemaVersion = 7;
 
 // Creates the tables of a new database or brings an older one up to date. Either happens wholly
-// or not at all. Throws sqlite::Error.
+// or not at all. A file of a newer version is left as it is, its version too. Throws sqlite::Error.
 void migrateSchema(sqlite::Connection& db);
 
 }  // namespace vl

@@ -53,4 +53,14 @@ Task<> HttpServer::handle(HttpExchange* exchange)
     }
 }
 
+OutsideHosts::OutsideHosts(quint16 port) : before_(QNetworkProxy::applicationProxy())
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", port));
+}
+
+OutsideHosts::~OutsideHosts()
+{
+    QNetworkProxy::setApplicationProxy(before_);
+}
+
 }  // namespace vl::test

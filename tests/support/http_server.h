@@ -3,6 +3,7 @@
 #include "vl_http/loopback_server.h"
 
 #include <QHash>
+#include <QNetworkProxy>
 
 namespace vl::test {
 
@@ -13,6 +14,7 @@ public:
     HttpServer();
 
     QString url(const QString& path = {}) const { return baseUri_ + path; }
+    quint16 port() const { return server_.port(); }
 
     void route(const QString& path, LoopbackServer::Handler handler)
     {
@@ -43,5 +45,18 @@ private:
 
 // An address at which nobody listens.
 inline const QString kDeadAddress = "http://127.0.0.1:9";
+
+// While it lives, Qt's HTTP clients in this process reach names such as "remote.test" through the
+// HTTP proxy on `port`, so that a server on loopback can stand for an outside host.
+class OutsideHosts {
+public:
+    explicit OutsideHosts(quint16 port);
+    ~OutsideHosts();
+    OutsideHosts(const OutsideHosts&) = delete;
+    OutsideHosts& operator=(const OutsideHosts&) = delete;
+
+private:
+    QNetworkProxy before_;
+};
 
 }  // namespace vl::test

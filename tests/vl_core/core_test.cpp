@@ -49,6 +49,23 @@ TEST(Url, HostsAndQueries)
     EXPECT_EQ(queryValueOf("magnet:?dn=100%+sure", "dn"), "100% sure");
 }
 
+TEST(Url, AnOutsideSourceNeverLeadsToThisMachine)
+{
+    const QString kLoopback[] = {
+        "http://127.0.0.1:8/",        "http://127.9.8.7/", "http://LOCALHOST./a",
+        "http://a.localhost/",        "http://[::1]:80/",  "http://[0:0:0:0:0:0:0:1]/",
+        "http://[::ffff:127.0.0.2]/", "http://127.1/",     "http://2130706433/",
+        "http://0x7f.0.0.1/",         "http://0.0.0.0:8/", "http://[::]/",
+    };
+    for (const QString& target : kLoopback) {
+        EXPECT_FALSE(mayLeadTo("https://site.test/list.m3u8", target)) << qPrintable(target);
+        EXPECT_TRUE(mayLeadTo("http://127.0.0.1:9/list.m3u8", target)) << qPrintable(target);
+    }
+    for (const QString target : {"http://128.0.0.1/", "http://localhost.test/", "http://[::2]/",
+                                 "http://10.0.0.1/", "http://site.test/"})
+        EXPECT_TRUE(mayLeadTo("https://site.test/list.m3u8", target)) << qPrintable(target);
+}
+
 TEST(Json, BadInputIsAbsent)
 {
     EXPECT_TRUE(parseJson("<html>").is_null());

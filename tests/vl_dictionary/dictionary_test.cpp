@@ -3,6 +3,8 @@
 #include "vl_dictionary/offline_dictionary.h"
 #include "vl_dictionary/zh_dictionary.h"
 
+#include <QDateTime>
+
 namespace vl::test {
 namespace {
 
@@ -85,12 +87,27 @@ TEST_F(Dictionary, ADamagedFileGivesItsMessage)
     EXPECT_TRUE(chinese->frequencies({"中"}).isEmpty());
 }
 
-TEST_F(Dictionary, APackIsUnpackedAgainOnlyWhenItsBuildOrVersionChanges)
+TEST_F(Dictionary, APackIsUnpackedAgainOnlyWhenItsBuildOrVersionOrItsFileChanges)
 {
     const QString file = must(install("one"));
     EXPECT_EQ(contentOf(file + ".version"), "p@1");
-    folder.write("dict/p.db", "untouched");
-    EXPECT_EQ(contentOf(must(install("one"))), "untouched");
+    QFile::remove(pack.assetPath);
+    EXPECT_EQ(contentOf(must(DictionaryInstaller::install(folder.path(), pack))), "one");
+
+    // Cut short, and overwritten in place with bytes of the same length.
+    void (*const damages[])(const QString&) = {
+        [](const QString& damaged) { QFile::resize(damaged, 1); },
+        [](const QString& damaged) {
+            QFile file(damaged);
+            file.open(QFile::ReadWrite);
+            file.write("ONE");
+            file.setFileTime(QDateTime::fromSecsSinceEpoch(86400), QFile::FileModificationTime);
+        },
+    };
+    for (const auto& damage : damages) {
+        damage(file);
+        EXPECT_EQ(contentOf(must(install("one"))), "one");
+    }
     EXPECT_EQ(contentOf(must(install("two"))), "two");
 
     pack.version = "2";

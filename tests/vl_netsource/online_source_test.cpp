@@ -64,6 +64,16 @@ TEST(WebPageVideoFinder, TellsMediaFromPagesAndScansThePages)
         inspect("/locked.mp4").error().message.startsWith("对方要求登录或授权（HTTP 403）"));
 }
 
+TEST(WebPageMediaExtractor, AnOutsidePageNamesNoMediaOnThisMachine)
+{
+    const QString page = R"(<video src="http://127.0.0.1:8/a.mp4"></video>
+        <a href="http://localhost/b.m3u8">b</a><a href="//[::1]/c.mp4">c</a>
+        <a href="http://cdn.test/d.mp4">d</a>)";
+    EXPECT_EQ(WebPageMediaExtractor::scan(page, "https://site.test/").addresses,
+              QStringList{"http://cdn.test/d.mp4"});
+    EXPECT_EQ(WebPageMediaExtractor::scan(page, "http://127.0.0.1:9/").addresses.size(), 4);
+}
+
 TEST(WebPageMediaExtractor, SurvivesAPageThatNestsWithoutEnd)
 {
     EXPECT_EQ(WebPageMediaExtractor::scan(

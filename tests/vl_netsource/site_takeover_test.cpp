@@ -78,5 +78,24 @@ TEST(PageObservation, APageCannotPointThePlayerAtLocalFiles)
     EXPECT_EQ(request->ua, "Page/1.0");
 }
 
+TEST(PageObservation, AnOutsidePageCannotPointThePlayerAtThisMachine)
+{
+    PageObservation page;
+    page.noteRequest("http://127.0.0.1:8/a.m3u8");
+    page.noteRequest("https://cdn.test/b.m3u8");
+    const QString report = R"({"playing":true,"duration":600,"source":"http://localhost:8/v.mp4",
+        "sources":["http://[::1]/w.mp4"],"tracks":[{"url":"http://127.0.0.1/a.vtt"}]})";
+
+    const auto outside = page.requestFor(report, "https://site.test/", "Title", "Page/1.0");
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(outside->candidates(),
+              (QStringList{"https://cdn.test/b.m3u8", "https://site.test/"}));
+    EXPECT_TRUE(outside->lines.empty() && outside->subtitleCandidates.empty());
+    const auto local = page.requestFor(report, "http://127.0.0.1:9/", "Title", "Page/1.0");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->candidates().size(), 4);
+    EXPECT_EQ(local->lines.size() + local->subtitleCandidates.size(), 2);
+}
+
 }  // namespace
 }  // namespace vl::test

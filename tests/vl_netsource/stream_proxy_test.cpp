@@ -220,6 +220,29 @@ TEST_F(Proxy, UpstreamThatDiesIsNoShortSuccess)
     EXPECT_THAT(cache.files(), ElementsAre("k/meta.json"));
 }
 
+TEST_F(Proxy, AnOutsideTitleNeverMakesItFetchFromThisMachine)
+{
+    HttpServer local;  // another service of this machine
+    HttpServer remote;
+    remote.answer("/a.m3u8", ("#EXTM3U\n#EXTINF:1,\nok.ts\n#EXTINF:1,\n" + local.url("/secret")
+                              + "\n#EXTINF:1,\nhttp://localhost:" + QString::number(local.port())
+                              + "/secret\n#EXT-X-ENDLIST\n")
+                                 .toUtf8());
+    remote.answer("/ok.ts", "ok");
+    remote.redirect("/film.mp4", local.url("/secret"));
+    const OutsideHosts outside(remote.port());
+
+    const QString list =
+        must(proxy->serveCached("http://remote.test/a.m3u8", "k")).remove("m.m3u8");
+    curl(list + "m.m3u8");
+    EXPECT_EQ(curl(list + "s/0/0.ts"), "ok");
+    for (const char* segment : {"s/0/1.ts", "s/0/2.ts"})
+        EXPECT_ANY_THROW(curl(list + segment)) << segment;
+    EXPECT_ANY_THROW(curl(must(proxy->serveCached("http://remote.test/film.mp4", "f"))));
+    EXPECT_THAT(local.requests(), testing::IsEmpty());
+    EXPECT_THAT(remote.requestsFor("/secret"), testing::IsEmpty());
+}
+
 TEST_F(Proxy, ServerThatAnswersLessThanABlockIsAskedForTheRest)
 {
     const QByteArray film = "0123456789abcdefghij";

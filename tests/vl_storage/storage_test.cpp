@@ -56,6 +56,21 @@ TEST_F(Storage, AnOlderFileIsUpgradedWithItsRows)
               "7 1 0");
 }
 
+TEST_F(Storage, AFileOfANewerVersionOpensAsItIsAndKeepsItsVersion)
+{
+    open();
+    storage->settings().write("key", "kept");
+    EXPECT_THAT(await(storage->close()), IsOk());
+    sql("ALTER TABLE cue DROP COLUMN group_id; PRAGMA user_version = 9");
+
+    open();
+    EXPECT_EQ(must(await(storage->settings().read("key"))), "kept");
+    EXPECT_THAT(await(storage->close()), IsOk());
+    EXPECT_EQ(sql("PRAGMA user_version; SELECT count(*) FROM pragma_table_info('cue')"
+                  " WHERE name = 'group_id'"),
+              "9 0");
+}
+
 TEST_F(Storage, AFailedUpgradeChangesNothing)
 {
     sql(QString(kVersionOne)

@@ -1,3 +1,4 @@
+#include "support/http_server.h"
 #include "support/test.h"
 #include "vl_torrent/discovery/tracker_client.h"
 #include "vl_torrent/format/peer_wire.h"
@@ -41,6 +42,18 @@ TEST(TrackerClient, ReadsAnHttpAnswerWhateverItsStatus)
     body = "d5:peers" + QByteArray::number(2 * kMiB) + ':' + QByteArray(2 * kMiB, 1) + 'e';
     EXPECT_THAT(await(client.announce(url, kInfoHash, 7)), IsEmpty());
     EXPECT_THAT(await(client.announce("wss://127.0.0.1/", kInfoHash, 7)), IsEmpty());
+}
+
+TEST(TrackerClient, AnOutsideTrackerNeverSendsUsToThisMachine)
+{
+    HttpServer tracker;
+    tracker.answer("/announce", "d5:peersld2:ip9:127.0.0.14:porti80eed2:ip9:127.1.2.34:porti81eed2:"
+                                "ip3:::14:porti82eed2:ip4:host4:porti83eeee");
+    const TrackerClient client(kPatience);
+    EXPECT_EQ(await(client.announce(tracker.url("/announce"), kInfoHash, 7)).size(), 4);
+    const OutsideHosts outside(tracker.port());
+    EXPECT_THAT(await(client.announce("http://tracker.test/announce", kInfoHash, 7)),
+                ElementsAre(PeerAddress{"host", 83}));
 }
 
 TEST(TrackerClient, SendsALostDatagramAgainAndTakesNoPeersFromAnError)

@@ -50,6 +50,22 @@ std::vector<FinderLine> linesIn(const Json& report, const FinderPlayRequest& req
     return lines;
 }
 
+// Leaves out what an outside page must not lead us to: the services of this machine.
+void keepWhereThePageMayLead(FinderPlayRequest& request, const QString& pageUrl)
+{
+    const auto refused = [&](const QString& url) { return !mayLeadTo(pageUrl, url); };
+    if (request.mediaUrl && refused(*request.mediaUrl))
+        request.mediaUrl.reset();
+    request.manifests.removeIf(refused);
+    request.segments.removeIf(refused);
+    std::erase_if(request.dash,
+                  [&](const DashPair& pair) { return refused(pair.video) || refused(pair.audio); });
+    std::erase_if(request.subtitleCandidates,
+                  [&](const SubtitleCandidate& candidate) { return refused(candidate.url); });
+    std::erase_if(request.lines,
+                  [&](const FinderLine& line) { return line.mediaUri && refused(*line.mediaUri); });
+}
+
 }  // namespace
 
 QStringList FinderPlayRequest::candidates() const
@@ -98,10 +114,11 @@ std::optional<FinderPlayRequest> PageObservation::requestFor(const QString& repo
                               .duration = duration,
                               .infoDuration = jsonNumber(video, "infoDuration"),
                               .subtitleCandidates = subtitlesIn(video)};
+    request.lines = linesIn(video, request);
+    keepWhereThePageMayLead(request, pageUrl);
     request.isInline = !request.mediaUrl;
     request.preview =
         duration && request.infoDuration && *duration < kPreviewShare * *request.infoDuration;
-    request.lines = linesIn(video, request);
     return request;
 }
 

@@ -18,14 +18,16 @@ QByteArray resultPage(bool succeeded)
         .toUtf8();
 }
 
-// The code of a callback that carries our `state`, else empty.
+// Only a callback that carries our `state` ends the wait: any web page or local program can send
+// the others, and they must not end a login that the browser is still doing.
 Task<> answerCallback(HttpExchange* exchange, QString state, Promise<QString> received)
 {
     const QString& target = exchange->request().target;
     if (pathOf(target) != "/callback")
         co_return exchange->respond(404);
-    const QString code =
-        queryValueOf(target, "state") == state ? queryValueOf(target, "code") : QString();
+    if (queryValueOf(target, "state") != state)
+        co_return exchange->respond(400, "not the login that is waiting\n");
+    const QString code = queryValueOf(target, "code");
     exchange->respond(200, resultPage(!code.isEmpty()),
                       {{"Content-Type", "text/html; charset=utf-8"}});
     received.resolve(code);

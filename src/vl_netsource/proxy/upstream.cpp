@@ -1,9 +1,16 @@
 #include "vl_netsource/proxy/upstream.h"
 
+#include "vl_core/url.h"
+
 namespace vl {
 namespace {
 
 constexpr std::int64_t kMaxTextBytes = 32 * kMiB;
+
+Task<Result<std::unique_ptr<HttpStream>>> refusedAsLocal(QString uri)
+{
+    co_return Err(NetworkFailure("拒绝访问本机地址", "named by a remote playlist: " + uri));
+}
 
 Task<Result<FetchedText>> textOf(Task<Result<std::unique_ptr<HttpStream>>> opening)
 {
@@ -39,6 +46,8 @@ Task<> pipe(Task<Result<std::unique_ptr<HttpStream>>> opening, HttpExchange* exc
 Task<Result<std::unique_ptr<HttpStream>>> Upstream::open(QString uri, std::optional<QString> range,
                                                          QString method) const
 {
+    if (!mayLeadTo(origin, uri))
+        return refusedAsLocal(uri);
     return client->open(std::move(uri),
                         {.method = std::move(method),
                          .headers = range ? withHeader(headers, "Range", *range) : headers});

@@ -10,10 +10,12 @@ struct FetchedText {
     QString base;  // the address after redirects
 };
 
-// The remote side of a title: every request carries the title's headers.
+// The remote side of a title: every request carries the title's headers. What the title's
+// playlists name is fetched only where its `origin` may lead (`mayLeadTo`).
 struct Upstream {
     VlHttpClient* client;
     HttpHeaders headers;
+    QString origin;  // the address that the title was given as
 
     Task<Result<std::unique_ptr<HttpStream>>> open(QString uri, std::optional<QString> range = {},
                                                    QString method = "GET") const;

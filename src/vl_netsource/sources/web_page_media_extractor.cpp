@@ -19,7 +19,7 @@ bool isMediaAddress(const QString& address)
 
 class Scan {
 public:
-    explicit Scan(QString pageUri) : base_(std::move(pageUri)) {}
+    explicit Scan(QString pageUri) : page_(pageUri), base_(std::move(pageUri)) {}
 
     void visit(const HtmlElement& element)
     {
@@ -59,11 +59,12 @@ private:
     {
         constexpr qsizetype kMostAddresses = 200;
         const QString address = resolveUrl(base_, reference.trimmed());
-        if (nonBlank(reference) && isHttpUrl(address) && found_.addresses.size() < kMostAddresses
-            && !found_.addresses.contains(address))
+        if (nonBlank(reference) && isHttpUrl(address) && mayLeadTo(page_, address)
+            && found_.addresses.size() < kMostAddresses && !found_.addresses.contains(address))
             found_.addresses.append(address);
     }
 
+    QString page_;
     QString base_;
     WebPageMedia found_;
 };

@@ -7,7 +7,7 @@
 namespace vl {
 
 struct WebPageMedia {
-    QStringList addresses;  // http and https only, each once, in page order
+    QStringList addresses;  // http and https only, each once, in page order, where it may lead
     std::optional<QString> title;
 };
 

@@ -3,7 +3,6 @@
 #include "vl_async/waiting.h"
 
 #include <QHostInfo>
-#include <QNetworkDatagram>
 #include <QNetworkProxy>
 
 namespace vl {
@@ -38,7 +37,7 @@ DatagramSocket::DatagramSocket()
     QObject::connect(&socket_, &QUdpSocket::readyRead, &socket_, [this] {
         const QNetworkDatagram datagram = socket_.receiveDatagram(kMaxDatagramBytes);
         if (datagram.isValid() && received_.size() < kMaxWaitingDatagrams)
-            received_.append(datagram.data());
+            received_.append(datagram);
     });
 }
 
@@ -48,6 +47,11 @@ void DatagramSocket::send(const QByteArray& datagram, const QHostAddress& host, 
 }
 
 Task<QByteArray> DatagramSocket::receive()
+{
+    co_return (co_await receiveWithSender()).data();
+}
+
+Task<QNetworkDatagram> DatagramSocket::receiveWithSender()
 {
     co_await until(&socket_, &QUdpSocket::readyRead, [this] { return !received_.isEmpty(); });
     co_return received_.takeFirst();

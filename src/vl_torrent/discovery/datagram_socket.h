@@ -2,6 +2,7 @@
 
 #include "vl_async/task.h"
 
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 namespace vl {
@@ -18,9 +19,10 @@ public:
 
     // The next datagram, from anybody. One flow at a time may wait.
     Task<QByteArray> receive();
+    Task<QNetworkDatagram> receiveWithSender();
 
 private:
-    QByteArrayList received_;
+    QList<QNetworkDatagram> received_;
     QUdpSocket socket_;
 };
 

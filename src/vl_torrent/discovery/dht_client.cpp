@@ -83,19 +83,20 @@ private:
     Task<> listen()
     {
         for (;;) {
-            const QByteArray datagram = co_await socket_.receive();
-            if (const auto message = BencodeNode::decode(datagram))
-                learnFrom((*message)["r"]);
+            const QNetworkDatagram datagram = co_await socket_.receiveWithSender();
+            if (const auto message = BencodeNode::decode(datagram.data()))
+                learnFrom((*message)["r"], datagram.senderAddress().toString());
         }
     }
 
-    void learnFrom(const BencodeNode& reply)
+    void learnFrom(const BencodeNode& reply, const QString& sender)
     {
         for (const BencodeNode& value : reply["values"].items()) {
             if (const auto compact = value.bytes(); compact && compact->size() == kCompactPeerBytes)
-                peers_.add(parseCompactPeers(*compact));
+                peers_.add(peersThatMayBeReached(sender, parseCompactPeers(*compact)));
         }
-        nodes_.add(parseNodes(reply["nodes"].bytes().value_or(QByteArrayView())));
+        nodes_.add(peersThatMayBeReached(
+            sender, parseNodes(reply["nodes"].bytes().value_or(QByteArrayView()))));
     }
 
     QByteArray nodeId_;

@@ -1,6 +1,7 @@
 #include "vl_torrent/discovery/peer_address.h"
 
 #include "vl_core/bytes.h"
+#include "vl_core/url.h"
 
 #include <QHostAddress>
 
@@ -25,6 +26,14 @@ std::vector<PeerAddress> parseCompactPeers(QByteArrayView bytes)
         if (peer.isValid())
             peers.push_back(std::move(peer));
     }
+    return peers;
+}
+
+std::vector<PeerAddress> peersThatMayBeReached(const QString& source,
+                                               std::vector<PeerAddress> peers)
+{
+    if (!isLoopbackHost(source))
+        std::erase_if(peers, [](const PeerAddress& peer) { return isLoopbackHost(peer.host); });
     return peers;
 }
 

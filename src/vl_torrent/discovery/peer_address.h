@@ -22,6 +22,11 @@ constexpr int kCompactPeerBytes = 6;
 // The valid ones of a run of IPv4 addresses with their ports.
 std::vector<PeerAddress> parseCompactPeers(QByteArrayView bytes);
 
+// The addresses that the host `source` named, but none on this machine unless it is there itself:
+// an outside tracker or node must not send us to the services that listen on loopback.
+std::vector<PeerAddress> peersThatMayBeReached(const QString& source,
+                                               std::vector<PeerAddress> peers);
+
 // Distinct addresses in the order in which they were first seen. Strangers supply them, so it
 // takes no more than a client could ever try.
 class PeerSet {

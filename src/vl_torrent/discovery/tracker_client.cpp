@@ -66,10 +66,12 @@ Task<std::vector<PeerAddress>> TrackerClient::announce(QString tracker, QByteArr
 {
     const Announcement announcement{.infoHash = infoHash, .peerId = peerId_, .left = left};
     if (isHttpUrl(tracker))
-        co_return co_await announceOverHttp(tracker, announcement, timeout_);
+        co_return peersThatMayBeReached(hostOf(tracker),
+                                        co_await announceOverHttp(tracker, announcement, timeout_));
     const PeerAddress address{hostOf(tracker), QUrl(tracker).port()};
     if (schemeOf(tracker) == u"udp" && address.isValid())
-        co_return co_await announceOverUdp(address, announcement, timeout_);
+        co_return peersThatMayBeReached(address.host,
+                                        co_await announceOverUdp(address, announcement, timeout_));
     co_return {};
 }
 

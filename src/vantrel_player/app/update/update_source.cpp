@@ -13,6 +13,12 @@ namespace vl {
 namespace {
 
 constexpr std::int64_t kMaxManifestBytes = kMiB;
+constexpr std::int64_t kMaxInstallerBytes = kGiB;  // for an artifact that names no size
+
+std::int64_t maxBytesOf(const UpdateArtifact& artifact)
+{
+    return artifact.bytes > 0 ? artifact.bytes : kMaxInstallerBytes;
+}
 
 // Whether the file has this SHA-256 digest. One that has not is deleted.
 bool keepIfDigestIs(const QString& digest, const QString& path)
@@ -59,8 +65,8 @@ Task<Result<>> UpdateSource::downloadArtifact(UpdateArtifact artifact, QString t
 
     const QString partial = target + ".part";
     const std::int64_t offset = co_await resumeOffset(artifact.url, partial);
-    if (const auto size =
-            co_await http_.downloadTo(artifact.url, partial, {.resumeOffset = offset});
+    if (const auto size = co_await http_.downloadTo(
+            artifact.url, partial, {.resumeOffset = offset, .maxBytes = maxBytesOf(artifact)});
         !size)
         co_return Err(size.error());
     co_return co_await runOnWorker([artifact, partial, target]() -> Result<> {

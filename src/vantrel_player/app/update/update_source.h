@@ -18,6 +18,8 @@ public:
     Task<Result<UpdateManifest>> fetchManifest() const;
 
     // Succeeds only when `target` then has the artifact's digest. An interrupted download resumes.
+    // One that grows beyond the artifact's size (1 GiB when it names none) fails at once and
+    // leaves no partial file.
     Task<Result<>> downloadArtifact(UpdateArtifact artifact, QString target) const;
 
 private:
