@@ -2,8 +2,6 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <clocale>
 
@@ -21,10 +19,6 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");  // Qt has just set the user's, which libmpv refuses
     QApplication::setDesktopFileName("vantrel_player");
     QApplication::setQuitOnLastWindowClosed(false);
-
-    QTranslator qtTexts;  // of the file dialog
-    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
 
     const vl::ReportClient reports(vl::configureErrorReporting());
     vl::captureWidgetDiagnostics();
