@@ -4,6 +4,10 @@
 #include <QApplication>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 // For the leak checker of a sanitized build: the OpenGL driver keeps a little for the whole run and
 // is unloaded before the check, which then finds that memory without an owner.
@@ -12,10 +16,60 @@ extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppression
     return "leak:<unknown module>";
 }
 
+namespace {
+
+// Holds back what Qt says while it connects to the display. Without one, Qt ends the program after
+// a page of warnings with the advice to reinstall it; the learner is told in one line instead.
+class DisplayWatch {
+public:
+    DisplayWatch() { previous_ = qInstallMessageHandler(&DisplayWatch::hold); }
+
+    // A display was found, so what was held back is said after all.
+    ~DisplayWatch()
+    {
+        qInstallMessageHandler(previous_);
+        for (const Held& message : held_) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+            previous_(message.type, context, message.text);
+        }
+        held_.clear();
+    }
+
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg && text.contains("platform plugin")) {
+            std::fputs(
+                "Vantrel Player 需要图形桌面：没有可以连接的显示（DISPLAY 或 WAYLAND_DISPLAY）。\n",
+                stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        if (type == QtFatalMsg)
+            return previous_(type, context, text);
+        held_.push_back({type, context.category, text});
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // web views are loaded later
+    std::optional<DisplayWatch> watch(std::in_place);
     const QApplication application(argc, argv);
+    watch.reset();
     std::setlocale(LC_NUMERIC, "C");  // Qt has just set the user's, which libmpv refuses
     QApplication::setDesktopFileName("vantrel_player");
     QApplication::setQuitOnLastWindowClosed(false);
