@@ -9,6 +9,11 @@ install_packages() {
     installed=$(dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p')
     mapfile -t missing < <(printf '%s\n' "$@" | grep -vxFf <(echo "$installed"))
     ((${#missing[@]})) || return 0
+    if ((EUID != 0)) && ! command -v sudo >/dev/null; then
+        echo "$0 must install Debian packages that are missing (${missing[*]})," \
+            "which needs root or sudo: run it as root, or install sudo." >&2
+        exit 1
+    fi
     echo "Installing: ${missing[*]}"
     ((EUID == 0)) || sudo=(sudo)
     "${sudo[@]}" apt-get update

@@ -2,10 +2,12 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 // For a sanitized build. The Chromium inside Qt WebEngine deletes some of its objects as their base
 // class, and leaves others for the end of the process, as Fontconfig does. The OpenGL driver keeps
@@ -24,17 +26,63 @@ extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppression
     return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:<unknown module>";
 }
 
+namespace {
+
+// Holds back what Qt says while it connects to the display. Without one, Qt ends the program after
+// a page of warnings with the advice to reinstall it; the learner is told in one line instead.
+class DisplayWatch {
+public:
+    DisplayWatch() { previous_ = qInstallMessageHandler(&DisplayWatch::hold); }
+
+    // A display was found, so what was held back is said after all.
+    ~DisplayWatch()
+    {
+        qInstallMessageHandler(previous_);
+        for (const Held& message : held_) {
+            const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
+            previous_(message.type, context, message.text);
+        }
+        held_.clear();
+    }
+
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg && text.contains("platform plugin")) {
+            std::fputs(
+                "Vantrel Player 需要图形桌面：没有可以连接的显示（DISPLAY 或 WAYLAND_DISPLAY）。\n",
+                stderr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        if (type == QtFatalMsg)
+            return previous_(type, context, text);
+        held_.push_back({type, context.category, text});
+    }
+
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // web views are loaded later
+    std::optional<DisplayWatch> watch(std::in_place);
     const QApplication application(argc, argv);
+    watch.reset();
     std::setlocale(LC_NUMERIC, "C");  // Qt has just set the user's, which libmpv refuses
     QApplication::setDesktopFileName("vantrel_player");
     QApplication::setQuitOnLastWindowClosed(false);
-
-    QTranslator qtTexts;  // of the file dialog
-    if (qtTexts.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
 
     const vl::ReportClient reports(vl::configureErrorReporting());
     vl::captureWidgetDiagnostics();

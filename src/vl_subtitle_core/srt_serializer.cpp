@@ -24,17 +24,15 @@ QString withoutBlankLines(const QString& text)
 
 QString serializeSrt(std::span<const Cue> cues)
 {
-    QString srt;
-    int number = 0;
+    QStringList blocks;
     for (const Cue& cue : cues) {
         const QString text = withoutBlankLines(cue.plainText);
         if (text.isEmpty() || cue.start >= cue.end)
             continue;
-        srt += QString::number(++number) + '\n';
-        srt += timestampOf(cue.start) + " --> " + timestampOf(cue.end) + '\n';
-        srt += text + "\n\n";
+        blocks.append(QString::number(blocks.size() + 1) + '\n' + timestampOf(cue.start) + " --> "
+                      + timestampOf(cue.end) + '\n' + text + '\n');
     }
-    return srt;
+    return blocks.join(u'\n');
 }
 
 }  // namespace vl

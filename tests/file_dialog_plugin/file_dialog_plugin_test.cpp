@@ -5,8 +5,11 @@
 #include "vl_platform/method_channel.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
+#include <QTreeView>
 
 namespace vl::test {
 namespace {
@@ -47,6 +50,45 @@ TEST_F(FileDialogPlugin, ListsTheEndingsInAnyLetterCase)
     EXPECT_EQ(dialog->selectedNameFilter(), "允许的文件 (*.srt *.ass)");
     const auto* files = dialog->findChild<QListView*>("listView");
     EXPECT_TRUE(eventually([&] { return files->model()->rowCount(files->rootIndex()) == 2; }));
+}
+
+TEST_F(FileDialogPlugin, FitsTheScreenAndShowsWholeValuesInChinese)
+{
+    QDir(folder.path()).mkdir("sub");
+    QFile(folder.write("film.mp4", "")).resize(12'800'000);
+    channel.invoke("show", QVariantMap{{"label", "打开本地文件"}});
+    QFileDialog* dialog = dialogAround("打开本地文件");
+    dialog->setDirectory(folder.path());
+    dialog->setViewMode(QFileDialog::Detail);
+    EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->frameGeometry()))
+        << dialog->frameGeometry().width() << "×" << dialog->frameGeometry().height();
+
+    const auto* files = dialog->findChild<QTreeView*>("treeView");
+    const QModelIndex root = files->rootIndex();
+    ASSERT_TRUE(eventually([&] { return files->model()->rowCount(root) == 2; }));
+    QStringList texts;
+    for (int column = 0; column < 4; ++column) {
+        texts << files->model()->headerData(column, Qt::Horizontal).toString();
+        for (int row = 0; row < 2; ++row) {
+            const QString text = files->model()->index(row, column, root).data().toString();
+            if (column > 0) {
+                texts << text;
+                EXPECT_GE(files->header()->sectionSize(column),
+                          files->fontMetrics().horizontalAdvance(text) + 12)
+                    << text.toStdString();
+            }
+        }
+    }
+    EXPECT_THAT(texts, testing::IsSupersetOf({"文件夹", "MP4 视频", "12.2 MB"}));
+    for (const QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (widget->isVisible() && !qobject_cast<const QLineEdit*>(widget))
+            texts << widget->property("text").toString() << widget->toolTip();
+    }
+    // Only the file's own ending, the unit and the letters of shortcut keys are not Chinese.
+    texts.replaceInStrings(QRegularExpression(R"(\(&\w\))"), "");
+    texts.removeIf(
+        [](const QString& text) { return !text.contains(QRegularExpression("[A-Za-z]")); });
+    EXPECT_THAT(texts, testing::UnorderedElementsAre("MP4 视频", "12.2 MB"));
 }
 
 TEST_F(FileDialogPlugin, AnswersEachOfTwoDialogsWhenItEnds)

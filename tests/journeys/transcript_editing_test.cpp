@@ -46,7 +46,7 @@ TEST_F(TranscriptEditing, SavingKeepsTheFilesEncodingAndOutlastsARestart)
     append(" far");
     press(Qt::CTRL | Qt::Key_F);
     type("cat");
-    click("替换为（留空则删除命中的文字）");
+    press(Qt::Key_Tab);
     type("$1dog");
     EXPECT_TRUE(appears("1/2"));
     screenshot("transcript-find");
@@ -57,8 +57,7 @@ TEST_F(TranscriptEditing, SavingKeepsTheFilesEncodingAndOutlastsARestart)
     screenshot("transcript-save");
     click("替换原字幕");
     EXPECT_TRUE(appears("编辑字幕"));
-    EXPECT_EQ(contentOf(sidecar).trimmed(),
-              legacySrt({"The $1dog sat.", "你好世界", "A $1dog ran far"}).trimmed());
+    EXPECT_EQ(contentOf(sidecar), legacySrt({"The $1dog sat.", "你好世界", "A $1dog ran far"}));
 
     restart();
     showPlayer(folder.path("film.mkv"));
@@ -105,6 +104,7 @@ TEST_F(TranscriptEditing, AFailedSaveKeepsTheDraftsAndTheOldFile)
     ASSERT_TRUE(QFile::rename(sidecar, sidecar + ".away") && QDir().mkdir(sidecar));
     save("替换原字幕");
     ASSERT_TRUE(appears("原字幕文件已不存在"));
+    EXPECT_EQ(visibleTexts(window()).count("原字幕文件已不存在"), 1);  // a snack, and no pill
     EXPECT_EQ(session().timeline().cues().back().plainText, "A Cat ran");
     click("退出编辑模式");
     click("继续编辑");

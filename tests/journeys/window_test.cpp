@@ -175,6 +175,25 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
     EXPECT_EQ(runTool("sqlite3", {database(), "PRAGMA user_version"}), "7\n");
 }
 
+TEST_F(Program, WithoutADisplaySaysInOneLineThatItNeedsADesktop)
+{
+    for (const QString& display : {QString(), QString(":97")}) {  // none, and one not there
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(variable);
+        if (!display.isEmpty())
+            environment.insert("DISPLAY", display);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(programFolder() + "/vantrel_player", QStringList());
+        ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_EQ(
+            QString::fromUtf8(program.readAllStandardError()),
+            "Vantrel Player 需要图形桌面：没有可以连接的显示（DISPLAY 或 WAYLAND_DISPLAY）。\n");
+    }
+}
+
 TEST_F(Program, RunsFromWhereItIsInstalledWhereverItIsStarted)
 {
     const QString prefix = folder.path("installed");

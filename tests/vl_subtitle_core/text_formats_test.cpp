@@ -161,7 +161,8 @@ TEST(SerializeSrt, NumbersTheWritableCues)
         {.start = 3723004500us, .end = 2h, .plainText = "Bye."},
     };
     EXPECT_EQ(serializeSrt(cues), "1\n00:00:01,000 --> 00:00:02,500\nHi\nthere\n\n"
-                                  "2\n01:02:03,004 --> 02:00:00,000\nBye.\n\n");
+                                  "2\n01:02:03,004 --> 02:00:00,000\nBye.\n");
+    EXPECT_EQ(serializeSrt(std::span(cues).subspan(1, 2)), "");
 }
 
 }  // namespace

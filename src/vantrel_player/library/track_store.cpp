@@ -11,6 +11,8 @@
 #include "vl_subtitle_core/srt_serializer.h"
 #include "vl_subtitle_core/subtitle_parser.h"
 
+#include <QDir>
+
 namespace vl {
 namespace {
 
@@ -39,6 +41,14 @@ Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
                           return Json{{"subtitle.result", report ? "ok" : "failure"},
                                       {"subtitle.cues", report ? report->cues.size() : 0}};
                       });
+}
+
+// A path in another spelling still names the same file.
+bool isSameSource(const std::optional<QString>& stored, const QString& source)
+{
+    if (!stored || !isLocalMediaUri(source))
+        return stored == source;
+    return QDir::cleanPath(*stored) == QDir::cleanPath(source);
 }
 
 }  // namespace
@@ -135,12 +145,12 @@ Task<std::optional<OpenedSubtitle>> TrackStore::editedSidecar(QString mediaId, Q
     if (!stored)
         co_return std::nullopt;
 
-    // The slot may hold an attached file; the sidecar stands in only for a source that has moved.
-    auto modified = co_await subtitleSourceMtimeMs(stored->track.sourceUri);
-    if (!modified)
-        modified = co_await subtitleSourceMtimeMs(sidecarPath);
+    // An edit stands in only for the file it was made from while that is unchanged, so its time
+    // is compared with that of the file beside the medium (a moved folder keeps it). Another film
+    // of the same content shares the slot, and an edited attachment was never made from this file.
     const auto edited = edits[slot].sourceMtimeMs;
-    if (edited && modified && edited != modified) {
+    const auto modified = co_await subtitleSourceMtimeMs(sidecarPath);
+    if (!edited || (modified && edited != modified)) {
         marks_.clearSubtitleEdit(mediaId, slot);
         co_return std::nullopt;
     }
@@ -157,6 +167,11 @@ Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vect
     SubtitleTrack track =
         (co_await existingTrack(origin.mediaId, origin.trackId))
             .value_or(SubtitleTrack{.id = origin.trackId, .mediaRefId = origin.mediaId});
+    if (track.id == sidecarTrackId(track.mediaRefId)
+        && !isSameSource(track.sourceUri, origin.source)) {
+        track.offset = {};
+        track.scaleFactor = 1.0;
+    }
     track.kind = origin.kind;
     track.sourceUri = origin.source;
     track.language = nonBlank(origin.language).value_or(track.language);

@@ -10,7 +10,8 @@ class SqliteLocalStorage;
 class VlHttpClient;
 
 // What is known of a track whose cues come fresh from their source. What is left out stays as the
-// track was stored before, and so does its calibration.
+// track was stored before, and so does its calibration, unless another source takes the sidecar
+// slot: that starts on the film's own time.
 struct TrackOrigin {
     QString mediaId;
     QString trackId;
@@ -60,7 +61,8 @@ public:
     // That track, unless it is the sidecar slot, which stands for whatever file is there now.
     Task<std::optional<OpenedSubtitle>> rememberedSubtitle(QString mediaId);
 
-    // The sidecar slot, when it carries edits and its file has not been changed from outside.
+    // The sidecar slot, when it carries edits made from the file at `sidecarPath`, and that file
+    // has not been changed since.
     Task<std::optional<OpenedSubtitle>> editedSidecar(QString mediaId, QString sidecarPath);
 
     // These replace the track's cues, and with them its edits.

@@ -1,7 +1,7 @@
 #include "support/test.h"
 #include "vantrel_player/home/home_recents_section.h"
 #include "vantrel_player/home/quick_open_bar.h"
-#include "vantrel_player/ui/readable_size.h"
+#include "vl_core/readable_size.h"
 
 namespace vl::test {
 namespace {

@@ -1,5 +1,6 @@
 #include "vantrel_player/library/media_library.h"
 
+#include "support/http_server.h"
 #include "support/test.h"
 #include "vantrel_player/app/app_services.h"
 #include "vantrel_player/library/ids.h"
@@ -69,17 +70,65 @@ TEST_F(Library, ASidecarKeepsItsCalibrationAndFallsBackToTheStoredCues)
     EXPECT_EQ(last.cues.at(0).plainText, "Hello");
 }
 
-TEST_F(Library, AnEditLastsUntilItsOwnSourceChanges)
+TEST_F(Library, AnEditStandsInOnlyForTheSidecarItWasMadeFrom)
 {
-    setModified(folder.write("film.srt", srt("beside")), 2001);
-    const QString attached = folder.write("other.vtt", "WEBVTT\n\n00:01.000 --> 00:02.000\nx\n");
-    const auto slot = must(await(library.tracks().attachSubtitle(open().ref.id, attached))).track;
+    folder.write("film.srt", srt("beside"));
+    const SubtitleTrack slot = *open().track;
     edit(slot, slot.id, "edited");
     EXPECT_EQ(open().notice, "已使用你编辑过的字幕");
-    EXPECT_EQ(open().cues.at(0).plainText, "edited");
 
-    setModified(attached, 2002);
-    EXPECT_EQ(open().cues.at(0).plainText, "beside");
+    // The same film in another folder, beside a subtitle of its own.
+    const TempFolder elsewhere;
+    film = elsewhere.write("film.avi", contentOf(film));
+    const QString itsOwn = elsewhere.write("film.srt", srt("its own"));
+    const OpenedMedia copy = open();
+    EXPECT_EQ(copy.ref.id, slot.mediaRefId);
+    EXPECT_EQ(copy.notice, std::nullopt);
+    EXPECT_EQ(copy.cues.at(0).plainText, "its own");
+
+    edit(*copy.track, slot.id, "its own, edited");
+    EXPECT_EQ(open().notice, "已使用你编辑过的字幕");
+    setModified(itsOwn, 2002);
+    EXPECT_EQ(open().notice, std::nullopt);
+}
+
+TEST_F(Library, AnAttachedFileOrLinkThatWasEditedGivesWayToTheSidecar)
+{
+    HttpServer server;
+    server.answer("/a.srt", srt("linked"));
+    setModified(folder.write("film.srt", srt("beside")), 2001);
+    const QString mediaId = open().ref.id;
+    const auto editAndReopen = [&](Task<Result<OpenedSubtitle>> attaching) {
+        const SubtitleTrack slot = must(await(std::move(attaching))).track;
+        edit(slot, slot.id, "edited");
+        return open().cues.at(0).plainText;
+    };
+    const QString attached = folder.write("other.vtt", "WEBVTT\n\n00:01.000 --> 00:02.000\nx\n");
+    EXPECT_EQ(editAndReopen(library.tracks().attachSubtitle(mediaId, attached)), "beside");
+    EXPECT_EQ(
+        editAndReopen(library.tracks().attachOnlineSubtitle(mediaId, server.url("/a.srt"), {}, {})),
+        "beside");
+}
+
+TEST_F(Library, AFileOrLinkInTheSidecarSlotStartsWithoutTheCalibrationOfTheLast)
+{
+    HttpServer server;
+    server.answer("/a.srt", srt("linked"));
+    const QString sidecar = folder.write("film.srt", srt("beside"));
+    const QString mediaId = open().ref.id;
+    const QString slot = sidecarTrackId(mediaId);
+    const auto calibrationAfter = [&](Task<Result<OpenedSubtitle>> attaching) {
+        await(services->storage->subtitles().updateTrackCalibration(slot, -1250ms, 1.04));
+        const SubtitleTrack track = must(await(std::move(attaching))).track;
+        return std::pair{track.offset, track.scaleFactor};
+    };
+    TrackStore& tracks = library.tracks();
+    EXPECT_EQ(calibrationAfter(tracks.attachOnlineSubtitle(mediaId, server.url("/a.srt"), {}, {})),
+              std::pair(Duration(0), 1.0));
+    EXPECT_EQ(calibrationAfter(tracks.attachSubtitle(mediaId, sidecar)),
+              std::pair(Duration(0), 1.0));
+    EXPECT_EQ(calibrationAfter(tracks.attachSubtitle(mediaId, folder.path("./film.srt"))),
+              std::pair(Duration(-1250ms), 1.04));
 }
 
 TEST_F(Library, ACopyIsRememberedAndNeverRewritesTheFile)

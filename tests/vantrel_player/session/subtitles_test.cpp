@@ -42,6 +42,7 @@ TEST_F(Session, SavingEditsRewritesTheSidecarAndAFailedSaveChangesNothing)
     EXPECT_THAT(await(session->editor().saveSubtitleEdits(false, drafts)),
                 FailsWith("第 2 条字幕的结束时间格式不正确"));
     EXPECT_EQ(contentOf(folder.path("film.srt")), kCues);
+    EXPECT_FALSE(notices.contains("第 2 条字幕的结束时间格式不正确"));  // the transcript tells it
 
     drafts[1].endText = "12";
     drafts[2].startText = "5";

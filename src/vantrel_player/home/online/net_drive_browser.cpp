@@ -1,6 +1,6 @@
 #include "vantrel_player/home/online/net_drive_browser.h"
 
-#include "vantrel_player/ui/readable_size.h"
+#include "vl_core/readable_size.h"
 #include "vl_design/kit.h"
 
 namespace vl {

@@ -12,7 +12,7 @@
 namespace vl {
 namespace {
 
-constexpr int kWidth = 608;
+constexpr int kWidth = 560;
 constexpr int kBodyHeight = 580;  // whatever the tab, so that the strip stays under the pointer
 constexpr int kLeastBodyHeight = 260;
 constexpr int kFrameHeight = 136;  // the title and the button

@@ -1,8 +1,8 @@
 #include "vantrel_player/player/online/download_dialog.h"
 
 #include "vantrel_player/app/reports/error_reporting.h"
-#include "vantrel_player/ui/readable_size.h"
 #include "vl_async/waiting.h"
+#include "vl_core/readable_size.h"
 #include "vl_design/kit.h"
 
 namespace vl {

@@ -17,6 +17,10 @@ FindReplaceBar::FindReplaceBar(EditSession& edit)
       replaceAll_(textButton("全部替换", [this] { replaceAll(); })->compact())
 {
     setLayout(column(4, {query_, row(2, {expanded(replacement_), gap(2), replace_, replaceAll_})}));
+    // Tab goes from the text to find to its replacement; the buttons are for the pointer.
+    replace_->setFocusPolicy(Qt::NoFocus);
+    replaceAll_->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(&query_->field(), replacement_);
     setFocusPolicy(Qt::ClickFocus);  // so that a click on a button leaves the focus in the bar
     setFocusProxy(replacement_);
     hide();

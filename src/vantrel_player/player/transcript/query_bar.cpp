@@ -16,6 +16,9 @@ QueryBar::QueryBar(const Texts& texts)
     field_->addTrailing(counter_);
     field_->addTrailing(clear_);
     setLayout(row(2, {expanded(field_), gap(2), previous_, next_}));
+    // They are for the pointer, so that Tab leaves the field for the next one; Enter steps on.
+    for (Button* button : {clear_, previous_, next_})
+        button->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::ClickFocus);  // so that a click on a button leaves the focus in the field
     setFocusProxy(field_);
     connect(field_, &TextField::returnPressed, this, [this] { emit stepped(1); });

@@ -64,12 +64,12 @@ Task<Result<>> SubtitleEditor::save(bool asNew, std::vector<SubtitleEditDraft> d
     auto build = buildEditedCues(drafts, timeline_.cues(), targetId);
     if (build && build->cues.empty())
         build = Err(StorageFailure("所有字幕都被清空了，至少保留一条再保存"));
-    if (!core_.succeeded(build))
+    if (!build)
         co_return Err(build.error());
 
     const QString notice = describeSave(*build, asNew, !asNew && writableSubtitleSourcePath());
     auto saved = co_await store_.saveEdit({track, targetId, std::move(build->cues)});
-    if (!core_.succeeded(saved))
+    if (!saved)
         co_return Err(saved.error());
     co_await edits_.refresh();
     // The current track may have been calibrated meanwhile.
@@ -127,7 +127,7 @@ Task<Result<>> SubtitleEditor::regroup(QStringList cueIds, std::optional<QString
 {
     const QString trackId = timeline_.track()->id;
     const auto stored = co_await store_.regroup(*timeline_.track(), cueIds, groupId);
-    if (!core_.succeeded(stored))
+    if (!stored)
         co_return stored;
     co_await edits_.refresh();
     if (timeline_.isCurrentSubtitleTrack(trackId)) {

@@ -8,8 +8,8 @@ namespace vl {
 class LoopController;
 class TrackStore;
 
-// Stores the learner's changes to the current track. When storing fails, the failure is both shown
-// and answered, and the session keeps the cues that it had.
+// Stores the learner's changes to the current track. A failure is answered, not shown: the
+// transcript that asked tells of it. The session then keeps the cues that it had.
 class SubtitleEditor {
 public:
     SubtitleEditor(SessionCore& core, CueTimeline& timeline, LoopController& loops,
@@ -23,8 +23,7 @@ public:
     // Over the current track or, `asNew`, as a copy that becomes the current one.
     Future<Result<>> saveSubtitleEdits(bool asNew, std::vector<SubtitleEditDraft> drafts);
 
-    // Makes neighbouring cues one sentence, and undoes that for the whole sentence. A selection
-    // that does not fit is refused in the answer alone.
+    // Makes neighbouring cues one sentence, and undoes that for the whole sentence.
     Future<Result<>> mergeCues(std::vector<Cue> selection);
     Future<Result<>> unmergeCues(std::vector<Cue> selection);
 
