@@ -68,6 +68,7 @@ TEST_F(Shadowing, WithoutModelsItWaitsForAMicrophoneScoresTheSignalAndPlaysBothV
     screenshot("shadowing-no-microphone");
     microphone.plugIn();
     waitForWidget("结束并比对");
+    EXPECT_EQ(findWidget("识别中"), nullptr);  // nothing would be recognised
     microphone.say(tones({{kSilence, 1s}}));
     click("结束并比对");
     EXPECT_TRUE(appears("没有检测到有效人声，建议靠近麦克风重录。逐字比对仍正常显示。"));
@@ -104,7 +105,9 @@ TEST_F(Shadowing, WithModelsItShowsLiveTextEndsByItselfAndJudgesThePhonemes)
     installToneModels(modelsFolder());
     microphone.plugIn();
     openPanel();
-    record({{kHello}, {kWorld}});
+    click("shadowing-restart");
+    EXPECT_TRUE(appears("识别中"));
+    microphone.say(tones({{kHello}, {kWorld}}));
     EXPECT_TRUE(eventually([&] { return attempt().transcript == "HELLO WORLD"; }));
     screenshot("shadowing-recording");
     EXPECT_TRUE(appears("2/2 词"));

@@ -136,6 +136,7 @@ Task<> ShadowingFlow::startTranscription()
     const auto started =
         co_await transcriber_->start(std::bind_front(&ShadowingFlow::onTranscript, this));
     attempt_.transcriptionStarting = false;
+    attempt_.transcribing = started.has_value();
     if (!started) {
         const QString reason = messageOf(started.error(), "未知原因");
         debugLog("SHADOW_ASR_UNAVAILABLE " + reason);
@@ -163,7 +164,7 @@ void ShadowingFlow::onInterrupted()
     attempting_.cancel();
     if (transcriber_)
         transcriber_->cancel();
-    attempt_.transcriptionStarting = false;
+    attempt_.transcribing = attempt_.transcriptionStarting = false;
     fail("系统的声音服务断开了，录音已中止。它恢复后点「开始录音」再试。");
 }
 
