@@ -5,10 +5,9 @@
 
 #include <QObject>
 
-class QAudioSource;
-class QIODevice;
-
 namespace vl {
+
+class PulseCapture;
 
 // One recording from the system's default microphone. Destroying it releases the microphone.
 class ShadowingRecorder : public QObject {
@@ -21,10 +20,12 @@ public:
     ShadowingRecorder();
     ~ShadowingRecorder() override;
 
-    static bool hasInputDevice();
+    // False too while no sound server answers.
+    static Future<bool> hasInputDevice();
 
-    // Fails with a NoInputDeviceFailure when there is no microphone.
-    Result<> start();
+    // Answers once the microphone is open. Fails with a NoInputDeviceFailure when there is no
+    // microphone or no sound server; a second start fails.
+    Future<Result<>> start();
 
     // Releases the microphone at once and writes the file. Every call has the same answer.
     Future<Recording> stop();
@@ -35,12 +36,13 @@ signals:
     // Each block as it arrives, and then its level from 0 to 1.
     void pcm16(const vl::VoiceSamples& block);
     void amplitude(double level);
+    // The sound server went away during the recording; what came before it is kept.
+    void interrupted();
 
 private:
-    void readBlock(QIODevice& stream);
+    void take(const VoiceSamples& block);
 
-    std::unique_ptr<QAudioSource> source_;
-    QByteArray unread_;  // half a sample, when a block ended inside one
+    std::unique_ptr<PulseCapture> capture_;
     VoiceSamples samples_;
     std::optional<Future<Recording>> stopResult_;
 };

@@ -68,6 +68,7 @@ TEST_F(Shadowing, WithoutModelsItWaitsForAMicrophoneScoresTheSignalAndPlaysBothV
     screenshot("shadowing-no-microphone");
     microphone.plugIn();
     waitForWidget("结束并比对");
+    EXPECT_EQ(findWidget("识别中"), nullptr);  // nothing would be recognised
     microphone.say(tones({{kSilence, 1s}}));
     click("结束并比对");
     EXPECT_TRUE(appears("没有检测到有效人声，建议靠近麦克风重录。逐字比对仍正常显示。"));
@@ -104,7 +105,9 @@ TEST_F(Shadowing, WithModelsItShowsLiveTextEndsByItselfAndJudgesThePhonemes)
     installToneModels(modelsFolder());
     microphone.plugIn();
     openPanel();
-    record({{kHello}, {kWorld}});
+    click("shadowing-restart");
+    EXPECT_TRUE(appears("识别中"));
+    microphone.say(tones({{kHello}, {kWorld}}));
     EXPECT_TRUE(eventually([&] { return attempt().transcript == "HELLO WORLD"; }));
     screenshot("shadowing-recording");
     EXPECT_TRUE(appears("2/2 词"));
@@ -137,6 +140,45 @@ TEST_F(Shadowing, AChangedLexiconLeavesTheWordComparisonAndTheSignal)
     EXPECT_TRUE(appears("完整度 50"));
     EXPECT_TRUE(appears("信号三维"));
     showScores("shadowing-comparison");
+}
+
+TEST_F(Shadowing, StopsAndMovesOnAfterTheWindowStalled)
+{
+    microphone.plugIn();
+    openPanel();
+    for (int take = 0; take < 30; ++take) {
+        SCOPED_TRACE(take);
+        record({{kSilence}});
+        // The window is busy and reads nothing for a moment; the learner stops then.
+        std::this_thread::sleep_for(1s);
+        if (take % 3 == 0) {
+            click("结束并比对");
+            EXPECT_TRUE(eventually([&] { return attempt().stage == ShadowingStage::Result; }));
+        } else {
+            click(take % 3 == 1 ? "shadowing-next-sentence" : "shadowing-previous-sentence");
+            EXPECT_TRUE(appears("待录音"));
+        }
+    }
+    EXPECT_TRUE(eventually([&] { return !microphone.isInUse(); }));
+}
+
+TEST_F(Shadowing, SaysWhenTheSoundServerGoesAndRecordsOnceItIsBack)
+{
+    microphone.plugIn();
+    openPanel();
+    record({{kSilence}});
+    microphone.stopServer();
+    EXPECT_TRUE(appears("系统的声音服务断开了，录音已中止。它恢复后点「开始录音」再试。"));
+    EXPECT_TRUE(appears("本次跟读未完成"));
+    click("开始录音");
+    EXPECT_TRUE(appears("系统的声音服务没有运行，它恢复后会自动开始录音"));
+
+    microphone.startServer();
+    waitForWidget("结束并比对");
+    ASSERT_TRUE(eventually([&] { return !attempt().waveform.normalizedPeaks().empty(); }));
+    microphone.say(tones({{200}}));
+    click("结束并比对");
+    EXPECT_TRUE(appears("跟读已保存"));
 }
 
 TEST_F(Shadowing, MovingOnOrClosingAtAnyStageReleasesTheMicrophone)

@@ -29,23 +29,45 @@ void installToneModels(const QString& folder)
     runTool("cp", {"-rT", QCoreApplication::applicationDirPath() + "/../tone_models", folder});
 }
 
+namespace {
+
+bool serverAnswers()
+{
+    return await(runProcess({.program = "pactl", .arguments = {"info"}})).succeeded();
+}
+
+}  // namespace
+
 VirtualMicrophone::VirtualMicrophone()
+{
+    startServer();
+}
+
+void VirtualMicrophone::startServer()
 {
     server_.start(runProcess({.program = "pulseaudio",
                               .arguments = {"-n", "--exit-idle-time=-1", "-L",
                                             "module-null-sink sink_name=room norewinds=1", "-L",
                                             "module-native-protocol-unix"}}));
-    if (!eventually([] {
-            return await(runProcess({.program = "pactl", .arguments = {"info"}})).succeeded();
-        }))
+    if (!eventually(serverAnswers))
         throw std::runtime_error("no sound server");
+    if (pluggedIn_)
+        plugIn();
+}
+
+void VirtualMicrophone::stopServer()
+{
+    server_.cancel();
+    if (!eventually([] { return !serverAnswers(); }))
+        throw std::runtime_error("the sound server lives on");
 }
 
 void VirtualMicrophone::plugIn()
 {
-    // Qt does not list a monitor itself.
+    // A monitor of the speakers is no microphone to the recorder.
     runTool("pactl", {"load-module", "module-remap-source", "master=room.monitor",
                       "source_name=microphone"});
+    pluggedIn_ = true;
 }
 
 void VirtualMicrophone::say(const VoiceSamples& samples)

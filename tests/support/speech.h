@@ -22,12 +22,16 @@ VoiceSamples tones(const std::vector<Tone>& sequence);
 // Puts a tiny recogniser and a tiny phoneme model into a models folder.
 void installToneModels(const QString& folder);
 
-// A private sound server, at first without a microphone. One to a process, before any other audio.
+// A private sound server, at first without a microphone.
 class VirtualMicrophone {
 public:
     VirtualMicrophone();
 
     void plugIn();
+
+    // The server dies, as in a crash, and later starts again with the microphone as it was.
+    void stopServer();
+    void startServer();
 
     // Returns when it has been said.
     void say(const VoiceSamples& samples);
@@ -36,6 +40,7 @@ public:
 
 private:
     TempFolder folder_;
+    bool pluggedIn_ = false;
     Scope server_;
 };
 

@@ -9,16 +9,18 @@ namespace {
 TEST(Recorder, WritesWhatTheMicrophoneHearsAndReleasesIt)
 {
     VirtualMicrophone microphone;
-    ShadowingRecorder recorder;
-    EXPECT_THAT(recorder.start(), FailsWith("未检测到可用的麦克风，请连接或启用麦克风后再试"));
+    EXPECT_THAT(await(ShadowingRecorder().start()),
+                FailsWith("未检测到可用的麦克风，请连接或启用麦克风后再试"));
     EXPECT_FALSE(must(await(ShadowingRecorder().stop())));
     microphone.plugIn();
-    ASSERT_TRUE(eventually(ShadowingRecorder::hasInputDevice));
+    EXPECT_TRUE(await(ShadowingRecorder::hasInputDevice()));
 
+    ShadowingRecorder recorder;
     double loudest = 0;
     QObject::connect(&recorder, &ShadowingRecorder::amplitude,
                      [&](double level) { loudest = std::max(loudest, level); });
-    must(recorder.start());
+    must(await(recorder.start()));
+    EXPECT_THAT(await(recorder.start()), FailsWith("录音器已释放"));
     EXPECT_TRUE(microphone.isInUse());
     microphone.say(tones({{440, 1s}}));
     EXPECT_TRUE(eventually([&] { return loudest > 0.15; }));
@@ -31,6 +33,36 @@ TEST(Recorder, WritesWhatTheMicrophoneHearsAndReleasesIt)
                             "-of", "csv=p=0", path});
     EXPECT_EQ(format.trimmed(),
               "pcm_s16le,16000,1," + QByteArray::number(std::ssize(recorder.samples())));
+}
+
+TEST(Recorder, SaysWhenTheSoundServerGoesAndRecordsAgainOnceItIsBack)
+{
+    VirtualMicrophone microphone;
+    microphone.plugIn();
+    ShadowingRecorder recorder;
+    bool interrupted = false;
+    QObject::connect(&recorder, &ShadowingRecorder::interrupted, [&] { interrupted = true; });
+    must(await(recorder.start()));
+    microphone.say(tones({{440, 200ms}}));
+    ASSERT_TRUE(eventually([&] { return !recorder.samples().empty(); }));
+
+    microphone.stopServer();
+    EXPECT_TRUE(eventually([&] { return interrupted; }));
+    EXPECT_TRUE(must(await(recorder.stop())));  // what came before is kept
+    EXPECT_FALSE(await(ShadowingRecorder::hasInputDevice()));
+    const auto refused = await(ShadowingRecorder().start());
+    EXPECT_THAT(refused, FailsWith("系统的声音服务没有运行，它恢复后会自动开始录音"));
+    EXPECT_TRUE(!refused && refused.error().is<NoInputDeviceFailure>());
+
+    microphone.startServer();
+    EXPECT_TRUE(await(ShadowingRecorder::hasInputDevice()));
+    ShadowingRecorder again;
+    double loudest = 0;
+    QObject::connect(&again, &ShadowingRecorder::amplitude,
+                     [&](double level) { loudest = std::max(loudest, level); });
+    must(await(again.start()));
+    microphone.say(tones({{440, 1s}}));
+    EXPECT_TRUE(eventually([&] { return loudest > 0.15; }));
 }
 
 TEST(Waveform, ScalesToTheLoudestAndKeepsThePeaksOfALongRecording)

@@ -25,6 +25,7 @@ struct ShadowingAttempt {
 
     bool hasSpeechModel = false;
     bool transcriptionStarting = false;
+    bool transcribing = false;                 // a recogniser is listening
     std::optional<QString> unavailableReason;  // why the recogniser did not start
     QString transcript;                        // so far, and in the end
     Intelligibility intelligibility;

@@ -83,7 +83,7 @@ Task<> ShadowingFlow::record()
     attempt_.hasSpeechModel = models_.hasSpeechModel();
 
     recorder_ = std::make_unique<ShadowingRecorder>();
-    if (const auto started = recorder_->start(); !started) {
+    if (const auto started = co_await recorder_->start(); !started) {
         reportFailure(started.error(), "shadowing_start");
         fail(messageOf(started.error(), "录音启动失败"));
         if (started.error().is<NoInputDeviceFailure>())
@@ -91,6 +91,7 @@ Task<> ShadowingFlow::record()
         co_return;
     }
     connect(recorder_.get(), &ShadowingRecorder::amplitude, this, &ShadowingFlow::onAmplitude);
+    connect(recorder_.get(), &ShadowingRecorder::interrupted, this, &ShadowingFlow::onInterrupted);
     if (models_.phonemeSource && verdictScope() == VerdictScope::Applicable)
         models_.phonemeSource->warmUp();
     if (models_.hasSpeechModel())
@@ -116,7 +117,7 @@ Task<> ShadowingFlow::watchForInputDevice()
 {
     do
         co_await sleep(800ms);
-    while (!ShadowingRecorder::hasInputDevice());
+    while (!co_await ShadowingRecorder::hasInputDevice());
     begin();
 }
 
@@ -135,6 +136,7 @@ Task<> ShadowingFlow::startTranscription()
     const auto started =
         co_await transcriber_->start(std::bind_front(&ShadowingFlow::onTranscript, this));
     attempt_.transcriptionStarting = false;
+    attempt_.transcribing = started.has_value();
     if (!started) {
         const QString reason = messageOf(started.error(), "未知原因");
         debugLog("SHADOW_ASR_UNAVAILABLE " + reason);
@@ -153,6 +155,17 @@ void ShadowingFlow::onAmplitude(double level)
         lastLevelRedraw_ = now;
         emit changed();
     }
+}
+
+void ShadowingFlow::onInterrupted()
+{
+    if (attempt_.stage != ShadowingStage::Recording)
+        return;
+    attempting_.cancel();
+    if (transcriber_)
+        transcriber_->cancel();
+    attempt_.transcribing = attempt_.transcriptionStarting = false;
+    fail("系统的声音服务断开了，录音已中止。它恢复后点「开始录音」再试。");
 }
 
 void ShadowingFlow::onTranscript(const TranscriptionUpdate& update)

@@ -49,6 +49,7 @@ private:
     Task<> watchForInputDevice();
     Task<> startTranscription();
     void onAmplitude(double level);
+    void onInterrupted();
     void onTranscript(const TranscriptionUpdate& update);
     void takeTranscript(const QString& text);
 

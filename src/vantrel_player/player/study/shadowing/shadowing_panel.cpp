@@ -209,10 +209,8 @@ void ShadowingPanel::showHost()
 
 void ShadowingPanel::showStage()
 {
-    const ShadowingStage stage = flow_.attempt().stage;
-    live_->setVisible(stage == ShadowingStage::Recording || stage == ShadowingStage::Analyzing);
     clearLayout(result_);
-    if (stage == ShadowingStage::Result)
+    if (flow_.attempt().stage == ShadowingStage::Result)
         append(result_, shadowingResultView(flow_.attempt(), flow_.host()));
     showAssessment();
     body_->verticalScrollBar()->setValue(0);
@@ -234,6 +232,9 @@ void ShadowingPanel::showProgress()
     dot_->setLook(look.dot, look.pulsing);
     stageLabel_->setText(look.label);
 
+    const bool listening =
+        attempt.stage == ShadowingStage::Recording || attempt.stage == ShadowingStage::Analyzing;
+    live_->setVisible(listening && attempt.transcribing);
     const int understood = attempt.intelligibility.percent;
     const QString heard = attempt.transcript.isEmpty() ? "…" : attempt.transcript;
     liveText_->setPieces({{heard, VlTheme::kText, MarkedSentence::Stroke::Italic}});
