@@ -166,7 +166,7 @@ void measure(const QString& name, Background background, const std::vector<Sampl
     const auto script = writeScript(voices);
     const QString film = recordFilm(folder, script, background);
     std::vector<SpeechWindow> speech;
-    const double decoding = secondsOf([&] { speech = listenTo(film); });
+    const bench::Samples decoding = secondsOf([&] { speech = listenTo(film); });
 
     double worst = 1;
     for (const double scale :
@@ -176,15 +176,15 @@ void measure(const QString& name, Background background, const std::vector<Sampl
             worst = std::min(worst, shareRestored(subtitlesOf(script), error, speech));
         }
     }
-    report.atLeast(name + ": cues within 100 ms, in the worst of 35 cases", 100 * worst, 95, "%");
+    report.atLeast(name + ": cues within 100 ms, in the worst of 35 cases", {100 * worst}, 95, "%");
 
     int refused = 0;
     for (int i = 0; i < 200; ++i)
         refused += !alignToSpeech(subtitlesOf(writeScript(voices)), speech);
-    report.atLeast(name + ": unrelated subtitles refused, of 200", refused / 2.0, 95, "%");
+    report.atLeast(name + ": unrelated subtitles refused, of 200", {refused / 2.0}, 95, "%");
 
     const auto cues = subtitlesOf(script);
-    const double correlating = secondsOf([&] { alignToSpeech(cues, speech).value(); });
+    const bench::Samples correlating = secondsOf([&] { alignToSpeech(cues, speech).value(); });
     report.ratioAtMost({name + ": correlating", "s", correlating, "decoding", decoding}, 1);
 }
 

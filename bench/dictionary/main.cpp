@@ -79,18 +79,18 @@ int main(int argc, char** argv)
                 bare.execute("SELECT * FROM entries WHERE word_lower = ? LIMIT 1", key);
         }
     };
-    const auto microsecondsPerWord = [&](const std::function<void()>& work) {
-        return bench::secondsOf(work, 3) * 1e6 / static_cast<double>(words.size());
-    };
 
+    // Both in this process, by turns.
+    const auto [ours, bareSelects] = bench::pairedSecondsOf(lookUpAll, selectAll);
+    const double microsecondsPerWord = 1e6 / static_cast<double>(words.size());
     bench::Report report;
-    report.atLeast("subtitle tokens with a Chinese sense", coveragePercent(*dictionary, words), 99,
-                   "%");
+    report.atLeast("subtitle tokens with a Chinese sense", {coveragePercent(*dictionary, words)},
+                   99, "%");
     report.ratioAtMost({.what = "look-up",
                         .unit = "µs",
-                        .ours = microsecondsPerWord(lookUpAll),
+                        .ours = ours.scaled(microsecondsPerWord),
                         .referenceName = "a bare SELECT per key",
-                        .reference = microsecondsPerWord(selectAll)},
+                        .reference = bareSelects.scaled(microsecondsPerWord)},
                        5);
     return report.exitCode();
 }

@@ -62,12 +62,12 @@ int run()
     const AddedMemory memory;
     const Figures small = measure(50, ExportFormat::Pdf, memory);
     const Figures large = measure(500, ExportFormat::Pdf, memory);
-    report.atMost("PDF, peak memory for 500 cards", large.peakMegabytes,
+    report.atMost("PDF, peak memory for 500 cards", {large.peakMegabytes},
                   2 * small.peakMegabytes + large.fileMegabytes, "MB");
-    report.atMost("PDF, longest stall", std::max(small.stallMilliseconds, large.stallMilliseconds),
-                  100, "ms");
-    report.atMost("DOCX, longest stall", measure(500, ExportFormat::Docx, memory).stallMilliseconds,
-                  100, "ms");
+    report.atMost("PDF, longest stall",
+                  {std::max(small.stallMilliseconds, large.stallMilliseconds)}, 100, "ms");
+    report.atMost("DOCX, longest stall",
+                  {measure(500, ExportFormat::Docx, memory).stallMilliseconds}, 100, "ms");
     return report.exitCode();
 }
 

@@ -35,9 +35,8 @@ void scrollTranscript(QWidget& window, int notches)
     QApplication::sendEvent(window.windowHandle(), &event);
 }
 
-Task<double> longestStallUnderStress(QWidget* window)
+Task<> stress(QWidget* window)
 {
-    const StallWatch stalls;
     co_await sleep(3s);
     for (int round = 0; round < 10; ++round) {
         for (const Qt::Key key : {Qt::Key_Right, Qt::Key_L, Qt::Key_Right, Qt::Key_J}) {
@@ -49,7 +48,6 @@ Task<double> longestStallUnderStress(QWidget* window)
         scrollTranscript(*window, step < 200 ? -3 : 10);
         co_await sleep(16ms);
     }
-    co_return stalls.longestMilliseconds();
 }
 
 }  // namespace
@@ -59,19 +57,17 @@ int runSubject(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    WendralWindow window(QApplication::arguments().mid(1));
+    WendralWindow window(QApplication::arguments().mid(2));
     window.show();
+    const StallWatch stalls;
 
     const VideoSurface* surface = nullptr;
     runUntil([&] {
         surface = window.findChild<VideoSurface*>();
         return surface && !surface->picture().isNull();
     });
-    say(QString("frame %1x%2").arg(surface->width()).arg(surface->height()));
-    if (!QApplication::arguments().contains(kStressOption))
-        return QApplication::exec();
-
-    say(QString("stall %1").arg(await(longestStallUnderStress(&window))));
+    await(stress(&window));
+    say(QString("stall %1").arg(stalls.longestMilliseconds()));
     window.close();
     await(nextSignal(&window, &WendralWindow::finished));
     return 0;

@@ -2,12 +2,11 @@
 
 namespace vl::bench {
 
-inline constexpr char kPlayOption[] = "--play";
 inline constexpr char kStressOption[] = "--stress";
 
-// The application under measurement, in a process of its own: `--play FILM` or `--stress FILM`.
-// At the first picture it prints "frame WIDTHxHEIGHT". It then plays until it is killed or, under
-// stress, seeks and scrolls for a while, prints "stall MILLISECONDS" and ends.
+// The application's window in a harness process of its own, `--stress FILM`: from the moment its
+// window is mapped it watches its event loop, and once the film shows it seeks and scrolls for a
+// while, prints "stall MILLISECONDS", the longest the loop stood still, and ends.
 int runSubject(int argc, char** argv);
 
 }  // namespace vl::bench

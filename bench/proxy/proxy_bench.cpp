@@ -1,4 +1,5 @@
-// Reads 1 GB through the proxy, against curl straight from nginx.
+// Reads 1 GB through the proxy, against curl straight from nginx: both sides are curl processes,
+// run by turns.
 
 #include "support/bench.h"
 #include "vl_async/child_process.h"
@@ -34,10 +35,18 @@ QString startNginx(Scope& scope, const QTemporaryDir& folder)
     return "http://" + address;
 }
 
-double speedOf(const QString& url)
+void fetch(const QString& url)
 {
-    return kMegabytes
-           / bench::secondsOf([&] { bench::runTool("curl", {"-sf", "-o", "/dev/null", url}); }, 2);
+    bench::runTool("curl", {"-sf", "-o", "/dev/null", url});
+}
+
+// What the process has had written to storage, in MB.
+double megabytesWritten()
+{
+    QFile io("/proc/self/io");
+    io.open(QIODevice::ReadOnly);
+    const QList<QByteArray> words = io.readAll().simplified().split(' ');
+    return words.at(words.indexOf("write_bytes:") + 1).toDouble() / (1024 * 1024);
 }
 
 void readSlowly(const QString& url)
@@ -62,13 +71,31 @@ int main(int argc, char** argv)
 
     bench::Report report;
     const bench::AddedMemory memory;
-    const double reference = speedOf(direct);
-    report.ratioAtLeast({"pass-through", "MB/s", speedOf(relayed), "curl", reference}, 0.6);
+    const auto compare = [&](const QString& what, const std::function<void()>& ours) {
+        const auto [seconds, reference] = bench::pairedSecondsOf(ours, [&] { fetch(direct); });
+        report.ratioAtLeast(
+            {what, "MB/s", seconds.rates(kMegabytes), "curl", reference.rates(kMegabytes)}, 0.6);
+    };
+    compare("pass-through", [&] { fetch(relayed); });
+
+    // A title met for the first time: fetched through the cache, which keeps a copy on the way.
+    bench::Samples written;
+    int titles = 0;
+    compare("first fetch of a title through the cache", [&] {
+        const QString key = QString("title-%1").arg(++titles);
+        const double before = megabytesWritten();
+        fetch(proxy.serveCached(direct, key).value());
+        bench::runUntil([&] { return proxy.assembledPath(key).has_value(); });
+        written.add((megabytesWritten() - before) / kMegabytes);
+        bench::await(proxy.removeCached(key));
+    });
+    report.note("written to storage for each byte of a title fetched first", written, "");
+
     readSlowly(relayed);
     readSlowly(cached);
-    bench::runTool("curl", {"-sf", "-o", "/dev/null", cached});
+    fetch(cached);
     bench::runUntil([&] { return proxy.assembledPath("film").has_value(); });
-    report.ratioAtLeast({"cached read", "MB/s", speedOf(cached), "curl", reference}, 0.6);
-    report.atMost("added memory", memory.peak(), 50, "MB");
+    compare("read of a finished copy", [&] { fetch(cached); });
+    report.atMost("added memory", {memory.peak()}, 50, "MB");
     return report.exitCode();
 }

@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 
 namespace vl::bench {
 namespace {
@@ -21,51 +25,126 @@ QString figure(double value, const QString& unit = {})
 QString describe(const Report::Comparison& c)
 {
     return QString("%1: %2, %3 %4, ratio %5")
-        .arg(c.what, figure(c.ours, c.unit), c.referenceName, figure(c.reference, c.unit),
-             figure(c.ours / c.reference));
+        .arg(c.what, c.ours.describe(c.unit), c.referenceName, c.reference.describe(c.unit),
+             figure(c.ours.median() / c.reference.median()));
+}
+
+double secondsSince(steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(steady_clock::now() - start).count();
 }
 
 }  // namespace
 
+double Samples::median() const
+{
+    std::vector<double> sorted = values_;
+    std::ranges::sort(sorted);
+    const std::size_t middle = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+double Samples::lowest() const
+{
+    return std::ranges::min(values_);
+}
+
+double Samples::highest() const
+{
+    return std::ranges::max(values_);
+}
+
+Samples Samples::scaled(double factor) const
+{
+    Samples scaled;
+    for (const double value : values_)
+        scaled.add(factor * value);
+    return scaled;
+}
+
+Samples Samples::rates(double amount) const
+{
+    Samples rates;
+    for (const double value : values_)
+        rates.add(amount / value);
+    return rates;
+}
+
+QString Samples::describe(const QString& unit) const
+{
+    if (values_.size() == 1)
+        return figure(median(), unit) + " (1 run)";
+    return QString("%1 (%2–%3 in %4 runs)")
+        .arg(figure(median(), unit), figure(lowest()), figure(highest()))
+        .arg(values_.size());
+}
+
 void Report::ratioAtMost(const Comparison& comparison, double target)
 {
     print(describe(comparison) + " (at most " + figure(target) + ')',
-          comparison.ours <= target * comparison.reference);
+          comparison.ours.median() <= target * comparison.reference.median());
 }
 
 void Report::ratioAtLeast(const Comparison& comparison, double target)
 {
     print(describe(comparison) + " (at least " + figure(target) + ')',
-          comparison.ours >= target * comparison.reference);
+          comparison.ours.median() >= target * comparison.reference.median());
 }
 
-void Report::atMost(const QString& what, double value, double target, const QString& unit)
+void Report::atMost(const QString& what, const Samples& value, double target, const QString& unit)
 {
-    print(what + ": " + figure(value, unit) + " (at most " + figure(target) + ')', value <= target);
+    print(what + ": " + value.describe(unit) + " (at most " + figure(target, unit) + ')',
+          value.median() <= target);
 }
 
-void Report::atLeast(const QString& what, double value, double target, const QString& unit)
+void Report::atLeast(const QString& what, const Samples& value, double target, const QString& unit)
 {
-    print(what + ": " + figure(value, unit) + " (at least " + figure(target) + ')',
-          value >= target);
+    print(what + ": " + value.describe(unit) + " (at least " + figure(target, unit) + ')',
+          value.median() >= target);
+}
+
+void Report::note(const QString& what, const Samples& value, const QString& unit)
+{
+    print("      ", what + ": " + value.describe(unit));
 }
 
 void Report::print(const QString& figures, bool met)
 {
     missed_ = missed_ || !met;
-    std::printf("%s  %s\n", met ? "met   " : "MISSED", qUtf8Printable(figures));
+    print(met ? "met   " : "MISSED", figures);
+}
+
+void Report::print(const QString& verdict, const QString& figures)
+{
+    std::printf("%s  %s\n", qUtf8Printable(verdict), qUtf8Printable(figures));
     std::fflush(stdout);
 }
 
-double secondsOf(const std::function<void()>& work, int runs)
+Samples secondsOf(const std::function<void()>& work, int runs)
 {
-    double best = std::numeric_limits<double>::infinity();
+    Samples seconds;
     for (int run = 0; run < runs; ++run) {
         const auto start = steady_clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double>(steady_clock::now() - start).count());
+        seconds.add(secondsSince(start));
     }
-    return best;
+    return seconds;
+}
+
+std::pair<Samples, Samples> pairedSecondsOf(const std::function<void()>& ours,
+                                            const std::function<void()>& theirs, int runs)
+{
+    std::pair<Samples, Samples> seconds;
+    for (int run = 0; run < runs; ++run) {
+        if (run % 2) {
+            seconds.second.add(secondsOf(theirs, 1).median());
+            seconds.first.add(secondsOf(ours, 1).median());
+        } else {
+            seconds.first.add(secondsOf(ours, 1).median());
+            seconds.second.add(secondsOf(theirs, 1).median());
+        }
+    }
+    return seconds;
 }
 
 double megabytesOf(const QByteArray& statusField, qint64 processId)
@@ -115,6 +194,46 @@ QByteArray runTool(const QString& program, const QStringList& arguments)
     if (!result.succeeded())
         qFatal("%s failed: %s", qUtf8Printable(program), qUtf8Printable(result.errorText));
     return result.output;
+}
+
+ProcessCost costOf(const QString& program, const QStringList& arguments)
+{
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        qFatal("cannot make a pipe");
+    const auto start = steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipe[1], STDOUT_FILENO);
+        close(pipe[0]);
+        close(pipe[1]);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipe[1]);
+    ProcessCost cost;
+    char buffer[4096];
+    for (ssize_t count; (count = read(pipe[0], buffer, sizeof buffer)) > 0;)
+        cost.output.append(buffer, count);
+    close(pipe[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    cost.seconds = secondsSince(start);
+    const auto seconds = [](timeval time) { return double(time.tv_sec) + time.tv_usec / 1e6; };
+    cost.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    cost.peakMegabytes = double(usage.ru_maxrss) / 1024;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s failed", qUtf8Printable(program));
+    return cost;
 }
 
 }  // namespace vl::bench
