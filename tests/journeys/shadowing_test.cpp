@@ -162,6 +162,21 @@ TEST_F(Shadowing, StopsAndMovesOnAfterTheWindowStalled)
     EXPECT_TRUE(eventually([&] { return !microphone.isInUse(); }));
 }
 
+TEST_F(Shadowing, ADoubleClickOnFinishKeepsTheScoreAndSTwiceIsOnePress)
+{
+    microphone.plugIn();
+    openPanel();
+    record({{200}});
+    doubleClick(waitForWidget("结束并比对"),
+                [&] { return attempt().stage == ShadowingStage::Result; });
+    EXPECT_EQ(attempt().stage, ShadowingStage::Result);
+    EXPECT_TRUE(attempt().recordingPath);
+
+    press(Qt::Key_S);
+    press(Qt::Key_S);  // not a new panel with the take gone
+    EXPECT_EQ(findWidget("shadowing-panel"), nullptr);
+}
+
 TEST_F(Shadowing, SaysWhenTheSoundServerGoesAndRecordsOnceItIsBack)
 {
     microphone.plugIn();

@@ -112,8 +112,17 @@ void ShadowingPanel::retarget(ShadowingHost host)
     showHost();
 }
 
-bool ShadowingPanel::eventFilter(QObject*, QEvent* event)
+bool ShadowingPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // 重录 takes the place of 结束 as soon as the result is there, and 结束 that of 开始录音 as
+    // soon as recording begins: the second press of a double click is no press of its own.
+    if (watched == finish_ || watched == start_) {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        start_->setDown(false);
+        finish_->setDown(false);
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -180,6 +189,8 @@ QLayout* ShadowingPanel::buildActions()
     finish_->setLook(red);
     start_ = filledButton({}, [this] { flow_.begin(); });
     start_->setObjectName("shadowing-restart");
+    for (Button* button : {finish_, start_})
+        button->installEventFilter(this);
     playRecording_ = outlinedButton({}, [this] { flow_.togglePlayback(); });
     playRecording_->setObjectName("shadowing-playback");
     playReference_ = outlinedButton({}, [this] { flow_.toggleReferenceReplay(); });
