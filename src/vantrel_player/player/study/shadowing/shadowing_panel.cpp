@@ -43,6 +43,8 @@ StageLook lookOf(const ShadowingAttempt& attempt)
 void paintBars(QPainter& painter, const QRectF& area, const std::vector<double>& peaks,
                const QColor& color)
 {
+    if (area.isEmpty())
+        return;
     const double tallest = std::min(area.height() - 6, 140.0);
     for (size_t i = 0; i < peaks.size(); ++i) {
         const double slot = area.width() / double(peaks.size());
@@ -137,8 +139,27 @@ void ShadowingPanel::paintEvent(QPaintEvent*)
     const ShadowingAttempt& attempt = flow_.attempt();
     QPainter painter(this);
     paintBox(painter, rect(), {VlTheme::kRaised, lookOf(attempt).border, VlTheme::kRadius});
-    paintBars(painter, rect(), attempt.waveform.normalizedPeaks(),
+    paintBars(painter, attempt.ended() ? roomBesideButtons() : QRectF(rect()),
+              attempt.waveform.normalizedPeaks(),
               attempt.stage == ShadowingStage::Recording ? VlTheme::kError : VlTheme::kAmber);
+}
+
+// Once the take has ended the body is full of text, so its bars go beside its buttons.
+QRectF ShadowingPanel::roomBesideButtons() const
+{
+    constexpr int kGap = 16;
+    constexpr int kNarrowest = 48;
+    QRect last;
+    for (const QWidget* button : std::initializer_list<const QWidget*>{
+             finish_, start_, playRecording_, playReference_, spinner_}) {
+        const QRect box(button->mapTo(this, QPoint()), button->size());
+        if (button->isVisible()
+            && std::pair(box.top(), box.right()) > std::pair(last.top(), last.right()))
+            last = box;  // the rightmost of the lowest row
+    }
+    const QRectF room(last.right() + kGap, last.top(), width() - kGap - last.right() - kGap,
+                      last.height());
+    return room.width() >= kNarrowest ? room : QRectF();
 }
 
 QWidget* ShadowingPanel::buildHeader()

@@ -40,6 +40,7 @@ private:
     void showAssessment();
     void showProgress();
     void showActions();
+    QRectF roomBesideButtons() const;
 
     Actions actions_;
     ShadowingFlow flow_;
