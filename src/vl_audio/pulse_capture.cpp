@@ -25,11 +25,12 @@ public:
         : stop_(std::move(stop)),
           loop_(pa_mainloop_new()),
           context_(pa_context_new(pa_mainloop_get_api(loop_), "Vantrel Player")),
-          waking_(stop_, [loop = loop_] { pa_mainloop_wakeup(loop); })
+          waking_(std::in_place, stop_, [loop = loop_] { pa_mainloop_wakeup(loop); })
     {}
 
     ~Connection()
     {
+        waking_.reset();  // first, for a stop may be requested from another thread meanwhile
         pa_context_disconnect(context_);
         pa_context_unref(context_);
         pa_mainloop_free(loop_);
@@ -70,7 +71,7 @@ private:
     std::stop_token stop_;
     pa_mainloop* loop_;
     pa_context* context_;
-    std::stop_callback<std::function<void()>> waking_;
+    std::optional<std::stop_callback<std::function<void()>>> waking_;
 };
 
 struct Source {
@@ -84,7 +85,7 @@ struct Listing {
     int unanswered = 2;
 };
 
-// Qt's choice, kept: a monitor of the speakers is no microphone.
+// A monitor of the speakers hears the film, not the learner: it is no microphone.
 std::optional<QByteArray> microphoneOf(const Listing& listing)
 {
     const auto isMicrophone = [](const Source& source) { return !source.monitor; };

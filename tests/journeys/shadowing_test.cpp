@@ -2,6 +2,8 @@
 #include "support/speech.h"
 #include "vantrel_player/player/study/shadowing/shadowing_panel.h"
 
+#include <QAbstractScrollArea>
+
 namespace vl::test {
 namespace {
 
@@ -51,6 +53,17 @@ struct Shadowing : PlayerJourney {
         screenshot(picture + "-scores");
     }
 
+    // Not cut off, by its own row or by the edges of the panel's body, which scrolls.
+    static bool isWhollyInView(const QString& name)
+    {
+        const QWidget* widget = waitForWidget(name);
+        QRect shown = widget->rect();
+        for (const QWidget* outer = widget; !qobject_cast<const QAbstractScrollArea*>(outer);
+             outer = outer->parentWidget())
+            shown &= QRect(widget->mapFrom(outer, QPoint()), outer->size());
+        return shown.size() == widget->size();
+    }
+
     QString modelsFolder() const
     {
         return AppPaths::inDocuments(LocalFileSystemAccess::documentsDirectory()).modelsDirectory();
@@ -76,6 +89,8 @@ TEST_F(Shadowing, WithoutModelsItWaitsForAMicrophoneScoresTheSignalAndPlaysBothV
     record({{200}, {kSilence}, {240}, {kSilence}});
     click("结束并比对");
     EXPECT_TRUE(appears("准确度 —（需音素模型）"));
+    for (const QString& chip : {"准确度", "完整度", "流利度", "节奏"})
+        EXPECT_TRUE(isWhollyInView("shadowing-assessment-" + chip)) << chip.toStdString();
     showScores("shadowing-signal");
     EXPECT_EQ(runTool("ffprobe",
                       {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels",
@@ -160,6 +175,21 @@ TEST_F(Shadowing, StopsAndMovesOnAfterTheWindowStalled)
         }
     }
     EXPECT_TRUE(eventually([&] { return !microphone.isInUse(); }));
+}
+
+TEST_F(Shadowing, ADoubleClickOnFinishKeepsTheScoreAndSTwiceIsOnePress)
+{
+    microphone.plugIn();
+    openPanel();
+    record({{200}});
+    doubleClick(waitForWidget("结束并比对"),
+                [&] { return attempt().stage == ShadowingStage::Result; });
+    EXPECT_EQ(attempt().stage, ShadowingStage::Result);
+    EXPECT_TRUE(attempt().recordingPath);
+
+    press(Qt::Key_S);
+    press(Qt::Key_S);  // not a new panel with the take gone
+    EXPECT_EQ(findWidget("shadowing-panel"), nullptr);
 }
 
 TEST_F(Shadowing, SaysWhenTheSoundServerGoesAndRecordsOnceItIsBack)

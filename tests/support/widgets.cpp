@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QStyleHints>
 #include <QTest>
 
 namespace vl::test {
@@ -125,6 +126,25 @@ void hover(QWidget* widget, std::optional<QPoint> at)
 void click(QWidget* widget, std::optional<QPoint> at, Qt::MouseButton button)
 {
     QTest::mouseClick(windowOf(widget), button, {}, inWindow(widget, at));
+    settle();
+}
+
+void doubleClick(QWidget* widget, const std::function<bool()>& meanwhile)
+{
+    QWindow* window = windowOf(widget);
+    const QPoint at = inWindow(widget, {});
+    const auto click = [&] {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held(type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                         : Qt::NoButton);
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, Qt::LeftButton, type, {},
+                                ++QTest::lastMouseTimestamp);
+        }
+    };
+    click();
+    require(eventually(meanwhile), "the first click did not do its work");
+    click();
+    QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
     settle();
 }
 

@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QWidget>
 
+#include <functional>
+
 // Drives widgets as a user does. Input goes through the window, so it reaches whatever lies on top
 // or has the focus. A widget is named by its text, placeholder, tooltip, accessible name or object
 // name; of several, the one on top counts. What cannot be done in time throws.
@@ -39,6 +41,10 @@ Widget* findVisible(const QWidget& root)
 void hover(QWidget* widget, std::optional<QPoint> at = {});
 void click(QWidget* widget, std::optional<QPoint> at = {}, Qt::MouseButton button = Qt::LeftButton);
 void drag(QWidget* widget, QPoint from, QPoint to);
+
+// Two clicks at the widget's centre, as fast as a double click, the second once `meanwhile` holds.
+// The second goes to whatever lies there then.
+void doubleClick(QWidget* widget, const std::function<bool()>& meanwhile);
 void turnWheel(QWidget* widget, int notches);  // positive is up
 
 // Waits until the widget is there, enabled and not covered, scrolling it into view.

@@ -6,6 +6,9 @@
 #include "vantrel_player/player/stage/video_stage.h"
 #include "vantrel_player/player/study/shadowing/shadowing_panel.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace vl {
 namespace {
 
@@ -40,6 +43,11 @@ ShadowingOverlay::~ShadowingOverlay()
 
 void ShadowingOverlay::toggle()
 {
+    // A second press as fast as a double click is the same press: it must neither close the panel
+    // that the first opened nor open afresh, with its take gone, the one that the first closed.
+    const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (sinceToggle_.isValid() && sinceToggle_.elapsed() < doubleClick)
+        return;
     const std::optional<Cue> cue = session_.timeline().preferredCue();
     if (!panel_)
         open(cue);
@@ -47,10 +55,12 @@ void ShadowingOverlay::toggle()
         close();
     else
         panel_->retarget({session_, commands_, cue});
+    sinceToggle_.start();
 }
 
 bool ShadowingOverlay::close()
 {
+    sinceToggle_.invalidate();  // a press after another way of closing is a press of its own
     if (!panel_)
         return false;
     commands_.setJumpsStartPlayback(true);

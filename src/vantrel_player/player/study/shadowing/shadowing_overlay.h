@@ -2,6 +2,8 @@
 
 #include "vl_design/controls/clickable.h"
 
+#include <QElapsedTimer>
+
 namespace vl {
 
 class PlayerCommands;
@@ -19,6 +21,7 @@ public:
     ~ShadowingOverlay() override;
 
     // Shows the panel for the cue that the learner is on, or closes it when it already is.
+    // A repeat within a double click's time is ignored.
     void toggle();
 
     // Answers whether it was open.
@@ -41,7 +44,9 @@ private:
     const VideoStage& stage_;
     Action onOpenSubtitles_;
     ShadowingPanel* panel_ = nullptr;
-    QPoint position_;  // where the learner left it, though a smaller window may push it aside
+    QPoint position_;
+    QElapsedTimer
+        sinceToggle_;  // where the learner left it, though a smaller window may push it aside
 };
 
 }  // namespace vl

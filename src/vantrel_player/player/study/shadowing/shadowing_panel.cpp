@@ -43,6 +43,8 @@ StageLook lookOf(const ShadowingAttempt& attempt)
 void paintBars(QPainter& painter, const QRectF& area, const std::vector<double>& peaks,
                const QColor& color)
 {
+    if (area.isEmpty())
+        return;
     const double tallest = std::min(area.height() - 6, 140.0);
     for (size_t i = 0; i < peaks.size(); ++i) {
         const double slot = area.width() / double(peaks.size());
@@ -112,8 +114,17 @@ void ShadowingPanel::retarget(ShadowingHost host)
     showHost();
 }
 
-bool ShadowingPanel::eventFilter(QObject*, QEvent* event)
+bool ShadowingPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    // 重录 takes the place of 结束 as soon as the result is there, and 结束 that of 开始录音 as
+    // soon as recording begins: the second press of a double click is no press of its own.
+    if (watched == finish_ || watched == start_) {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        start_->setDown(false);
+        finish_->setDown(false);
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -128,8 +139,27 @@ void ShadowingPanel::paintEvent(QPaintEvent*)
     const ShadowingAttempt& attempt = flow_.attempt();
     QPainter painter(this);
     paintBox(painter, rect(), {VlTheme::kRaised, lookOf(attempt).border, VlTheme::kRadius});
-    paintBars(painter, rect(), attempt.waveform.normalizedPeaks(),
+    paintBars(painter, attempt.ended() ? roomBesideButtons() : QRectF(rect()),
+              attempt.waveform.normalizedPeaks(),
               attempt.stage == ShadowingStage::Recording ? VlTheme::kError : VlTheme::kAmber);
+}
+
+// Once the take has ended the body is full of text, so its bars go beside its buttons.
+QRectF ShadowingPanel::roomBesideButtons() const
+{
+    constexpr int kGap = 16;
+    constexpr int kNarrowest = 48;
+    QRect last;
+    for (const QWidget* button : std::initializer_list<const QWidget*>{
+             finish_, start_, playRecording_, playReference_, spinner_}) {
+        const QRect box(button->mapTo(this, QPoint()), button->size());
+        if (button->isVisible()
+            && std::pair(box.top(), box.right()) > std::pair(last.top(), last.right()))
+            last = box;  // the rightmost of the lowest row
+    }
+    const QRectF room(last.right() + kGap, last.top(), width() - kGap - last.right() - kGap,
+                      last.height());
+    return room.width() >= kNarrowest ? room : QRectF();
 }
 
 QWidget* ShadowingPanel::buildHeader()
@@ -180,6 +210,8 @@ QLayout* ShadowingPanel::buildActions()
     finish_->setLook(red);
     start_ = filledButton({}, [this] { flow_.begin(); });
     start_->setObjectName("shadowing-restart");
+    for (Button* button : {finish_, start_})
+        button->installEventFilter(this);
     playRecording_ = outlinedButton({}, [this] { flow_.togglePlayback(); });
     playRecording_->setObjectName("shadowing-playback");
     playReference_ = outlinedButton({}, [this] { flow_.toggleReferenceReplay(); });

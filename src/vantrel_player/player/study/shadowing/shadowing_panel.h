@@ -28,7 +28,7 @@ public:
     void retarget(ShadowingHost host);
 
 protected:
-    bool eventFilter(QObject* header, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent*) override;
 
 private:
@@ -40,6 +40,7 @@ private:
     void showAssessment();
     void showProgress();
     void showActions();
+    QRectF roomBesideButtons() const;
 
     Actions actions_;
     ShadowingFlow flow_;

@@ -264,17 +264,19 @@ QWidget* scoresView(const AssessmentResult& result)
         kSpacing,
         {
             new VlSectionLabel("专业评分", label(full ? "音素 + 信号" : "信号三维", kSmallPrint)),
-            named("shadowing-assessment-overall",
-                  label(QString::number(qRound(scores.overall())), VlTheme::reading(30))),
-            named("shadowing-assessment-dimensions",
-                  widgetOf(flow(6, 6,
-                                {
-                                    dimensionChip("准确度", scores.accuracy,
-                                                  result.gopNote ? "本次不可用" : "需音素模型"),
-                                    dimensionChip("完整度", scores.completeness),
-                                    dimensionChip("流利度", scores.fluency),
-                                    dimensionChip("节奏", scores.prosody),
-                                }))),
+            // The overall score beside its parts, so that a result fits a small window whole.
+            row(12, {named("shadowing-assessment-overall",
+                           label(QString::number(qRound(scores.overall())), VlTheme::reading(30))),
+                     expanded(named("shadowing-assessment-dimensions",
+                                    widgetOf(flow(6, 6,
+                                                  {
+                                                      dimensionChip("准确度", scores.accuracy,
+                                                                    result.gopNote ? "本次不可用"
+                                                                                   : "需音素模型"),
+                                                      dimensionChip("完整度", scores.completeness),
+                                                      dimensionChip("流利度", scores.fluency),
+                                                      dimensionChip("节奏", scores.prosody),
+                                                  }))))}),
             result.practiceItems.empty() ? nullptr : new VlSectionLabel("待练习"),
         });
     for (const auto& [topic, tip] :
