@@ -152,7 +152,7 @@ bool isHttpProtocolError(const Failure& failure)
 
 bool isHttpTimeout(const Failure& failure)
 {
-    return failure.cause == kTimedOut;
+    return failure.cause == kTimedOut || failure.cause == kStalled;
 }
 
 }  // namespace vl

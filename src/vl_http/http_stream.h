@@ -61,7 +61,7 @@ Failure describeHttpError(QNetworkReply::NetworkError error, const QString& deta
 // Whether the server answered, but not in HTTP as we can read it.
 bool isHttpProtocolError(const Failure& failure);
 
-// Whether the head of the answer did not come in time.
+// Whether the head of the answer, or more of its body, did not come in time.
 bool isHttpTimeout(const Failure& failure);
 
 }  // namespace vl

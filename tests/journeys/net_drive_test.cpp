@@ -86,13 +86,15 @@ TEST_F(NetDrive, AliyunSignsInThroughTheBrowserPlaysAndTellsOfAnExpiredLogin)
         ASSERT_TRUE(appears("已在浏览器打开授权页，登录后会自动回到这里。"));
         await(services().webClient.fetch(queryValueOf(page, "redirect_uri") + '?' + query));
     };
-    for (const QString& refusal : {"error=access_denied", "code=c&state=forged"}) {
-        click("开始登录");
-        comeBack(browser.awaitPage(), refusal);
-        ASSERT_TRUE(appears("对方没有返回授权码"));
-    }
+    click("开始登录");
+    const QString denied = browser.awaitPage();
+    comeBack(denied, "error=access_denied&state=" + queryValueOf(denied, "state"));
+    ASSERT_TRUE(appears("对方没有返回授权码"));
     click("开始登录");
     const QString page = browser.awaitPage();
+    // Another page's callback is not this login's, which goes on waiting for its own.
+    const QString forged = queryValueOf(page, "redirect_uri") + "?code=c&state=forged";
+    EXPECT_EQ(must(await(services().webClient.fetch(forged))).status, 400);
     comeBack(page, "code=c&state=" + queryValueOf(page, "state"));
     click("notes.txt");
     EXPECT_TRUE(appears("这个文件不是视频格式"));

@@ -88,7 +88,7 @@ TEST_F(Update, AManualCheckSaysWhyNothingIsOffered)
 
 TEST_F(Update, AWrongDigestIsRefusedAndTheRetryResumesAndInstalls)
 {
-    publish("9.0", installer + "# tampered\n");
+    publish("9.0", installer.chopped(1) + '#');  // tampered, of the size that the manifest says
     start();
     click("更新");
     ASSERT_TRUE(appears("安装包校验不通过，已删除损坏文件，请重试"));

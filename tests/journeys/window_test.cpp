@@ -237,5 +237,19 @@ TEST_F(Program, RunsFromWhereItIsInstalledWhereverItIsStarted)
     EXPECT_EQ(started.exitCode(), 0);
 }
 
+TEST_F(Program, TheSanitizersLeaveQtWebEnginesMismatchedDeletesAlone)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", "help=1");   // the settings, as they stand
+    environment.insert("QT_QPA_PLATFORM", "none");  // and so an end at once
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(programFolder() + "/vantrel_player", QStringList());
+    ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_THAT(program.readAll().toStdString(),
+                testing::ContainsRegex("new_delete_type_mismatch\n[^\n]*Current Value: false"));
+}
+
 }  // namespace
 }  // namespace vl::test

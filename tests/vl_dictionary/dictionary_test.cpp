@@ -101,6 +101,7 @@ TEST_F(Dictionary, APackIsUnpackedAgainOnlyWhenItsBuildOrVersionOrItsFileChanges
             QFile file(damaged);
             file.open(QFile::ReadWrite);
             file.write("ONE");
+            file.flush();
             file.setFileTime(QDateTime::fromSecsSinceEpoch(86400), QFile::FileModificationTime);
         },
     };

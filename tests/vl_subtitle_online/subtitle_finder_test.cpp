@@ -118,6 +118,17 @@ TEST_F(Finder, RanksTheResultsOfAllSourcesAndDownloadsEach)
     EXPECT_FALSE(services.requestsFor("/open/file")[0].header("Api-Key"));
 }
 
+TEST_F(Finder, AnOutsideServiceCannotSendADownloadToThisMachine)
+{
+    qputenv(endpoints::kOpenSubtitles.variable, "http://subtitles.test/open");
+    const OutsideHosts outside(services.port());
+    const RemoteSubtitles results = must(search());
+    const auto open = std::ranges::find(results, kOpenSubtitlesSource, &RemoteSubtitle::source);
+    ASSERT_NE(open, results.end());
+    EXPECT_TRUE(await(finder.download(*open)).error().message.endsWith("：没有给出下载地址"));
+    EXPECT_TRUE(services.requestsFor("/open/file").empty());
+}
+
 TEST_F(Finder, AsksForAnEpisodeWhereThereAreSeries)
 {
     EXPECT_EQ(must(search("The Hill S02E05")).back().episode, 5);

@@ -134,7 +134,7 @@ Task<Result<NetDrivePlayAddress>> AliyunDriveConnector::streamOf(QString fileId)
     if (!answer)
         co_return Err(answer.error());
     const QString uri = jsonText(*answer, "url").value_or(QString());
-    if (!isHttpUrl(uri))
+    if (!isHttpUrl(uri) || !mayLeadTo(endpoints::kAliyunDrive.address(), uri))
         co_return Err(NetworkFailure("阿里云盘没有给出这个文件的播放地址"));
     co_return NetDrivePlayAddress{.uri = uri};
 }

@@ -1,6 +1,7 @@
 #include "vl_netsource/netdrive/baidu_netdisk_connector.h"
 
 #include "vl_core/endpoints.h"
+#include "vl_core/url.h"
 
 namespace vl {
 namespace {
@@ -135,7 +136,8 @@ Task<Result<NetDrivePlayAddress>> BaiduNetdiskConnector::streamOf(QString fileId
     const QString link =
         files.empty() ? QString() : jsonText(files.front(), "dlink").value_or(QString());
     const auto token = co_await currentToken();
-    if (!isHttpUrl(link) || !token)
+    // The address carries our token, which no service of this machine is meant to see.
+    if (!isHttpUrl(link) || !mayLeadTo(endpoints::kBaiduNetdisk.address(), link) || !token)
         co_return Err(NetworkFailure("百度网盘没有给出这个文件的播放地址"));
     co_return NetDrivePlayAddress{link + (link.contains('?') ? '&' : '?')
                                       + encodeQuery({{"access_token", token->accessToken}}),

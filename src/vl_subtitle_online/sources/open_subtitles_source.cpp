@@ -106,7 +106,7 @@ Task<Result<QByteArray>> OpenSubtitlesSource::download(RemoteSubtitle subtitle)
     if (!answer)
         co_return Err(answer.error());
     const auto link = nonBlank(jsonText(*answer, "link"));
-    if (!link)
+    if (!link || !mayLeadTo(endpoints::kOpenSubtitles.address(), *link))
         co_return Err(failure("没有给出下载地址"));
     co_return co_await fetch(*link);
 }

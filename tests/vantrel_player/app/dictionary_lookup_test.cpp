@@ -6,6 +6,9 @@
 #include "vl_core/endpoints.h"
 #include "vl_platform/files.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 namespace vl::test {
 namespace {
 
@@ -57,12 +60,24 @@ TEST(DictionaryLookup, AnswersWhatALearnerExpectsFromTheShippedPacks)
     EXPECT_THAT(dictionary.lookup("…"), FailsWith("这里没有可查询的词"));
 }
 
-TEST(DictionaryLookup, ADamagedDictionaryLeavesTheOtherWorking)
+TEST(DictionaryLookup, ADamagedDictionaryIsWholeAgainAtTheNextStartOrLeavesTheOtherWorking)
 {
     auto services = must(await(AppServices::start({})));
     const QString chinese = services->paths.dictionaryDirectory() + "/zh_core.sqlite";
     await(services->dispose());
     must(writeFileAtomically(chinese, QByteArray(4096, 'x')));
+    services = must(await(AppServices::start({})));
+    EXPECT_THAT(services->dictionaryLookup->lookup("语言"), IsOk());
+    await(services->dispose());
+
+    // Damage that keeps the file's size and time cannot be told without reading it all.
+    const QDateTime unpacked = QFileInfo(chinese).lastModified();
+    QFile file(chinese);
+    ASSERT_TRUE(file.open(QFile::ReadWrite));
+    file.write(QByteArray(4096, 'x'));
+    file.flush();
+    file.setFileTime(unpacked, QFile::FileModificationTime);
+    file.close();
 
     services = must(await(AppServices::start({})));
     EXPECT_THAT(services->dictionaryLookup->lookup("语言"), FailsWith("离线中文词库打开失败"));
