@@ -3,6 +3,7 @@
 #include "support/test.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/ocr_subtitle_service.h"
+#include "vl_ocr/sample_grid.h"
 
 namespace vl::test {
 namespace {
@@ -31,6 +32,39 @@ TEST(CueBuilder, MergesNearlyEqualReadingsAndKeepsTheBestText)
     EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))),
                 ElementsAre("0-3000 Put the keys down", "3000-4000 Yes", "5000-6000 Yes",
                             "6000-8000 Well\nNo"));
+}
+
+// Each letter is what one sample shows; every fourth sample is read first.
+TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
+{
+    const struct {
+        QString shown;
+        QString found;
+        int reads;
+    } cases[]{
+        {"AAAAAAAAA", "AAAAAAAAA", 3},
+        {"AAAAABCCC", "AAAAABCCC", 5},  // a line of one sample between two others
+        {"ABBBBBBBB", "ABBBBBBBB", 5},
+        {"AAAAAAB", "AAAAAAB", 4},  // the last stretch is shorter
+        {"AAABAAAAA", "AAAAAAAAA", 3},
+    };
+    for (const auto& [shown, found, reads] : cases) {
+        int made = 0;
+        const auto read = [&](int index) -> Result<QString> {
+            ++made;
+            return shown.mid(index, 1);
+        };
+        const auto texts = readSampleGrid(int(shown.size()), 4, read);
+        ASSERT_TRUE(texts) << qPrintable(shown);
+        EXPECT_EQ(texts->join(""), found);
+        EXPECT_EQ(made, reads) << qPrintable(shown);
+    }
+    const auto failing = [](int index) -> Result<QString> {
+        if (index == 6)
+            return Err(OcrFailure("OCR 识别失败"));
+        return QString(index < 5 ? "A" : "B");
+    };
+    EXPECT_THAT(readSampleGrid(9, 4, failing), FailsWith("OCR 识别失败"));
 }
 
 TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
