@@ -1,6 +1,7 @@
 #include "support/media.h"
 #include "support/pgs.h"
 #include "support/test.h"
+#include "vl_core/edit_distance.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
@@ -159,6 +160,29 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = film, .languages = languages})));
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
+}
+
+// Small print blurs the thin strokes of ideographs below the brightness of the rest. A misread
+// character may remain, but a line of them is Chinese.
+TEST_F(OcrService, ReadsSmallChineseAsChinese)
+{
+    const QStringList lines{"他们明天早上出发", "我不知道该怎么办"};
+    const QString srt = folder.write("small.srt", QString("1\n00:00:00,000 --> 00:00:03,000\n%1\n\n"
+                                                          "2\n00:00:03,000 --> 00:00:06,000\n%2\n")
+                                                      .arg(lines[0], lines[1])
+                                                      .toUtf8());
+    const QString burn =
+        "subtitles=" + srt + ":force_style='FontName=Noto Serif CJK SC,FontSize=14'";
+    const OcrMedia film{
+        makeVideo(folder, "small.mp4", {.size = {854, 480}, .outputOptions = {"-vf", burn}}), 6s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    EXPECT_EQ(read.language, "zh");
+    ASSERT_EQ(read.cues.size(), 2U);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(read.cues[i].start, i * 3s);
+        EXPECT_LE(editDistances(read.cues[i].plainText, lines[i]).back().back(), 2)
+            << qPrintable(read.cues[i].plainText);
+    }
 }
 
 TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
