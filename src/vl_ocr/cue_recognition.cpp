@@ -94,32 +94,46 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     };
     const auto reader = std::make_shared<SampleReader>(request.languages);
     std::vector<OcrReading> readings;
+    std::optional<QString> carried;  // the text of the sample with which a batch begins
     auto batch = decode(0s);
     for (Duration from = 0s; from < request.duration; from += kBatchLength) {
-        auto samples = co_await batch;
+        const auto samples = co_await batch;
         if (!samples)
             co_return Err(samples.error());
-        const bool isLast = from + kBatchLength >= request.duration;
+        const std::ptrdiff_t size = std::ssize(*samples);
+        const bool isLast = from + kBatchLength >= request.duration || size <= kStepsPerBatch;
         if (!isLast)
             batch = decode(from + kBatchLength);
-        const auto texts = co_await worker->run(
-            [reader, samples = *samples, cancelled = worker->cancelCheck()](const auto& bridge) {
-                return readSampleGrid(int(samples.size()), kStepsPerInterval, [&](int index) {
-                    if (cancelled())
-                        return Result<QString>(Err(CancelledFailure("字幕识别已取消")));
-                    return reader->read(bridge, samples[index]);
+        // One interval at a time, which it shares with the next one.
+        for (std::ptrdiff_t first = 0; first < size; first += kStepsPerInterval) {
+            const std::ptrdiff_t last =
+                std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
+            std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
+            const auto texts = co_await worker->run(
+                [reader, interval, carried, cancelled = worker->cancelCheck()](const auto& bridge) {
+                    return readSampleGrid(int(interval.size()), kStepsPerInterval,
+                                          [&](int index) -> Result<QString> {
+                                              if (index == 0 && carried)
+                                                  return *carried;
+                                              if (cancelled())
+                                                  return Err(CancelledFailure("字幕识别已取消"));
+                                              return reader->read(bridge, interval[index]);
+                                          });
                 });
-            });
-        if (!texts)
-            co_return Err(texts.error());
-        const qsizetype kept =
-            isLast ? texts->size() : std::min(texts->size(), qsizetype(kStepsPerBatch));
-        for (qsizetype index = 0; index < kept; ++index) {
-            const Duration start = (*samples)[index].start;
-            readings.push_back({start, start + kSampleStep, (*texts)[index]});
+            if (!texts)
+                co_return Err(texts.error());
+            const bool ends = isLast && last == size - 1;
+            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index) {
+                const Duration start = interval[index].start;
+                readings.push_back({start, start + kSampleStep, (*texts)[index]});
+            }
+            carried = texts->back();
+            request.onPosition(std::min(interval.back().start, request.duration));
+            if (last == size - 1)
+                break;
         }
-        request.onPosition(std::min(from + kBatchLength, request.duration));
     }
+    request.onPosition(request.duration);
     co_return co_await runOnWorker(
         [readings = std::move(readings)] { return cuesOf(mergeReadings(readings)); });
 }

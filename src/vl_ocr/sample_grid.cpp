@@ -1,5 +1,7 @@
 #include "vl_ocr/sample_grid.h"
 
+#include "vl_ocr/cue_builder.h"
+
 namespace vl {
 namespace {
 
@@ -19,7 +21,7 @@ public:
     // Between two samples that have been read.
     Result<void> refine(int first, int last)
     {
-        if (texts_[first] == texts_[last]) {
+        if (isSameSubtitle(texts_[first], texts_[last])) {
             for (int index = first + 1; index < last; ++index)
                 texts_[index] = texts_[first];
             return {};

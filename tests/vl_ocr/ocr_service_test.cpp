@@ -60,6 +60,15 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
         EXPECT_EQ(texts->join(""), found);
         EXPECT_EQ(made, reads) << qPrintable(shown);
     }
+    int made = 0;
+    const QStringList misread{"Good night", "", "", "", "Good nighl"};
+    const auto texts = readSampleGrid(5, 4, [&](int index) -> Result<QString> {
+        ++made;
+        return misread[index];
+    });
+    EXPECT_EQ(made, 2);  // one subtitle, read twice
+    EXPECT_EQ(texts.value().value(2), "Good night");
+
     const auto failing = [](int index) -> Result<QString> {
         if (index == 6)
             return Err(OcrFailure("OCR 识别失败"));
