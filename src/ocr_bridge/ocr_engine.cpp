@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/bridge_error.h"
 #include "ocr_bridge/capital_i.h"
+#include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
 
 #include <QFileInfo>
@@ -128,11 +129,14 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
         throw BridgeError(Code::Failed, "the recognition failed");
 
     // Tesseract's confidence in a line is often none for a line of ideographs that it reads
-    // rightly, where that in its words, letter by letter, is high.
+    // rightly, where that in its words, sign by sign, is high. In a line of letters, a word of
+    // stray signs means scenery.
     std::vector<RecognizedLine> lines;
     float weightedConfidence = 0;
     const auto finishLine = [&] {
-        if (!lines.empty() && !lines.back().text.isEmpty())
+        if (!lines.empty() && std::ranges::any_of(lines.back().text, [](QChar c) {
+                return isIdeograph(c.unicode());
+            }))
             lines.back().confidence = std::max(
                 lines.back().confidence, weightedConfidence / float(lines.back().text.size()));
         weightedConfidence = 0;
