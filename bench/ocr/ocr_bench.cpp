@@ -101,14 +101,16 @@ struct Film {
     int height;
     const Look* look;
     bool hasText = true;
+    QString font = {};  // other than the set's for the language
 
     QString name() const
     {
-        return QString("%1 %2p %3%4")
+        return QString("%1 %2p %3%4%5")
             .arg(language == "en" ? "English" : "Chinese")
             .arg(height)
             .arg(look->name)
-            .arg(hasText ? "" : " without text");
+            .arg(hasText ? "" : " without text")
+            .arg(font.isEmpty() ? "" : ", " + font);
     }
     QSize size() const { return {(height * 16 / 9 + 1) / 2 * 2, height}; }
 };
@@ -127,13 +129,14 @@ FilmSet benchSet()
             "WenQuanYi Zen Hei",
             kEnglish,
             kChinese,
+            // The Latin letters of this face have an I as tall as the l.
             {{"en", 360, &kPlain},
-             {"en", 480, &kPlain},
+             {"en", 480, &kPlain, true, "WenQuanYi Zen Hei"},
              {"en", 480, &kFractal},
-             {"en", 720, &kPlain},
+             {"en", 720, &kPlain, true, "WenQuanYi Zen Hei"},
              {"en", 720, &kCells},
              {"en", 1080, &kPlain},
-             {"en", 1080, &kFractal},
+             {"en", 1080, &kFractal, true, "WenQuanYi Zen Hei"},
              {"zh", 480, &kPlain},
              {"zh", 480, &kCells},
              {"zh", 720, &kPlain},
@@ -211,7 +214,9 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
 
     // Sizes are of a picture 288 high, as in a subtitle file without its own.
     const int textPixels = film.language == "en" ? film.height / 20 + 2 : film.height / 19 + 3;
-    const QString font = film.language == "en" ? set.englishFont : set.chineseFont;
+    const QString font = !film.font.isEmpty()    ? film.font
+                         : film.language == "en" ? set.englishFont
+                                                 : set.chineseFont;
     const QString srt = folder.filePath("film.srt");
     if (!writeFileAtomically(srt, serializeSrt(cues).toUtf8()))
         qFatal("cannot write the subtitles");
