@@ -6,25 +6,30 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+// Films of burnt-in subtitles in English and Chinese, at three sizes, over plain grainy pictures
+// and over bright, detailed ones. `--tuning` makes other films, of other fonts, lines and
+// pictures, on which the recogniser's rules may be tried; the figures that count are those of the
+// films made without it. Any other argument keeps the films whose name contains it.
 using namespace vl;
 using namespace vl::bench;
 
 namespace {
 
 const char* const kEnglish =
-    "Where were you last night?|I told you, I was working late.|Nobody believes that story.|"
+    "Where were you last night?|I told you, I was working late.|Isaac never believes that story.|"
     "We have to leave before the storm\ncloses the mountain road.|Give me five more minutes.|"
-    "What did the doctor say?|She thinks it's nothing serious.|Put the keys on the table.|"
-    "I've never seen him so angry.|The train leaves at 7:45.|Could you speak more slowly?|"
+    "What did the doctor say?|Irene thinks it's nothing serious.|Put the keys on the table.|"
+    "I've never seen him so angry.|The train to Idaho leaves at 7:45.|Could you speak slowly?|"
     "If anything happens to me,\ntake this letter to my brother.|That's not what I meant.|"
-    "How much does it cost?|They found the car by the river.|Don't open that door!|"
-    "My grandmother grew up in Boston.|Is anyone sitting here?|Just follow the yellow line.|"
-    "You promised you would quit.|It was raining all weekend,\nso we stayed at home.|Thank you.|"
-    "Why didn't you call the police?|Everything is under control.|Let's talk about it tomorrow.|"
-    "He left without saying goodbye.|I can explain.|Which way is the harbor?|"
-    "We only have twenty dollars left.|Keep your voice down.|This place gives me the creeps.|"
+    "How much does it cost in Italy?|They found the car by the river.|Don't open that door!|"
+    "My grandmother grew up in Iceland.|Is anyone sitting here?|Just follow the yellow line.|"
+    "Ivan promised he would quit.|It was raining all weekend,\nso we stayed at home.|Thank you.|"
+    "Why didn't you call the police?|Everything is under control.|Let's talk about it later.|"
+    "He left without saying goodbye.|I can explain.|Which way is the harbor, Iris?|"
+    "We only have twenty dollars left.|Keep your voice down.|I'll wait for you in Indiana.|"
     "Are you sure about the address?|The judge will decide on Friday.|Wait for me outside.|"
     "I wish I had known earlier.|Breakfast is ready, kids.|Who else knows about this?|"
     "Turn left after the bridge.|You look exactly like your father.|Good luck, Captain.";
@@ -40,39 +45,192 @@ const char* const kChinese =
     "法官星期五会做出决定|在外面等我|要是早点知道就好了|孩子们，早饭准备好了|还有谁知道这件事|"
     "过了桥以后向左转|你和你父亲长得一模一样|祝你好运，船长";
 
-// Drifting clouds of every brightness, with sharp moving shapes and grain over them.
-const char* const kBusyPicture =
-    "nullsrc=s=96x54:r=1/4,geq=lum='random(1)*255':cb='96+random(2)*64':cr='96+random(3)*64',"
-    "scale=1920:1080:flags=bicubic,fps=24,crop=1280:720:'320+300*sin(t)':'180+170*cos(t/2)'[clouds];"
-    "testsrc2=s=1280x720:r=24,scroll=h=0.003:v=0.002[shapes];"
-    "[clouds][shapes]blend=all_mode=hardlight:all_opacity=0.45,noise=alls=8:allf=t";
+const char* const kTuningEnglish =
+    "Ingrid said the bus was late again.|Illinois is a long way from here.|I'm not hungry.|"
+    "Ida keeps the garden behind the house.|Is that your final answer?|Lock the gate tonight.|"
+    "Igor will drive us to the airport.|It looks like rain, doesn't it?|Bring a warm coat.|"
+    "In the morning\nwe climb the last hill.|Ibiza was too hot for us.|I am tired of waiting.|"
+    "If you listen closely,\nyou can hear the sea.|Nobody lives in that tower.|Leave it to me.|"
+    "Inverness is colder in winter.|Isla lost her glasses at the market.|Where is the ladder?|"
+    "I think the lamp is broken.|Let me carry the last box.|It isn't far now.|Listen!|"
+    "Idris never learned to swim.|The lake froze early this year.|I'll look into it.|"
+    "Imogen laughed at the little dog.|Have you seen the letters?|Italian food, again?|"
+    "Lunch is on the table.|It's later than you think.|Iggy likes long walks.";
 
-// Some follow each other at once, and some after a pause in which nothing may be read.
-std::vector<Cue> script(const QString& lines)
+const char* const kTuningChinese =
+    "我们下个星期去北京|这件衣服太贵了|他每天早上跑步|请把窗户关上|外面下雪了\n路上小心|"
+    "你吃过晚饭了吗|图书馆几点关门|我的手机找不到了|明天会不会下雨|这道菜有点辣|"
+    "他们已经结婚十年了|我想换一个工作|孩子在院子里玩|别忘了带雨伞|这条河很深，不要游泳|"
+    "老师今天生病了|我们坐地铁去吧|电影马上就要开始了|他说的话我听不懂|桌上有一封信|"
+    "你的中文说得很好|我们在门口见面|山上的风景很美|这个问题很难回答|先喝杯茶再说|"
+    "妈妈在厨房做饭|火车晚点了半个小时|我不记得他的名字|快点，我们要迟到了|晚安，做个好梦";
+
+struct Look {
+    const char* name;
+    bool busy;
+    // A filter graph with the inputs `[still]`, when it needs one, and the output `[picture]`;
+    // %1 and %2 are the width and height.
+    const char* picture;
+};
+
+const Look kPlain{"plain", false, "color=c=0x2d3b48:s=%1x%2:r=24,noise=alls=12:allf=t+u[picture]"};
+// A fractal in every colour, panned across.
+const Look kFractal{"fractal", true,
+                    "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                    "crop=%1:%2:'(iw-ow)/2*(1+sin(t/3))':'(ih-oh)/2*(1+cos(t/4))'[picture]"};
+// Fine cells of a cellular automaton lit by bright moving gradients, with grain.
+const Look kCells{"cells", true,
+                  "gradients=s=320x180:r=24:speed=0.03:n=5,scale=%1:%2[light];"
+                  "cellauto=s=%1x%2:r=24:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
+                  "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+
+const Look kTuningPlain{"plain", false,
+                        "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
+const Look kTuningLife{"life", true,
+                       "life=s=%1x%2:r=24:ratio=0.4:mold=8:life_color=0xfff0c0:"
+                       "death_color=0x40a040:mold_color=0xc0d0ff,format=yuv420p[life];"
+                       "testsrc2=s=%1x%2:r=24[test];"
+                       "[test][life]blend=all_mode=lighten,noise=alls=8:allf=t[picture]"};
+const Look kTuningCarpet{"carpet", true,
+                         "sierpinski=s=%1x%2:r=24:type=carpet:jump=3,format=yuv420p[carpet];"
+                         "gradients=s=320x180:r=24:speed=0.05:n=3,scale=%1:%2[light];"
+                         "[light][carpet]blend=all_mode=screen[picture]"};
+
+struct Film {
+    QString language;  // "en" or "zh"
+    int height;
+    const Look* look;
+    bool hasText = true;
+    QString font = {};  // other than the set's for the language
+
+    QString name() const
+    {
+        return QString("%1 %2p %3%4%5")
+            .arg(language == "en" ? "English" : "Chinese")
+            .arg(height)
+            .arg(look->name)
+            .arg(hasText ? "" : " without text")
+            .arg(font.isEmpty() ? "" : ", " + font);
+    }
+    QSize size() const { return {(height * 16 / 9 + 1) / 2 * 2, height}; }
+};
+
+struct FilmSet {
+    QString englishFont;
+    QString chineseFont;
+    const char* english;
+    const char* chinese;
+    std::vector<Film> films;
+};
+
+FilmSet benchSet()
 {
-    QRandomGenerator random(7);
+    return {"Liberation Sans",
+            "WenQuanYi Zen Hei",
+            kEnglish,
+            kChinese,
+            // The Latin letters of this face have an I as tall as the l.
+            {{"en", 360, &kPlain},
+             {"en", 480, &kPlain, true, "WenQuanYi Zen Hei"},
+             {"en", 480, &kFractal},
+             {"en", 720, &kPlain, true, "WenQuanYi Zen Hei"},
+             {"en", 720, &kCells},
+             {"en", 1080, &kPlain},
+             {"en", 1080, &kFractal, true, "WenQuanYi Zen Hei"},
+             {"zh", 480, &kPlain},
+             {"zh", 480, &kCells},
+             {"zh", 720, &kPlain},
+             {"zh", 720, &kFractal},
+             {"zh", 1080, &kPlain},
+             {"zh", 1080, &kCells},
+             {"en", 720, &kFractal, false}}};
+}
+
+FilmSet tuningSet()
+{
+    return {"Nimbus Sans",
+            "Noto Serif CJK SC",
+            kTuningEnglish,
+            kTuningChinese,
+            {{"en", 360, &kTuningPlain},
+             {"en", 480, &kTuningPlain},
+             {"en", 480, &kTuningLife},
+             {"en", 720, &kTuningPlain},
+             {"en", 720, &kTuningCarpet},
+             {"en", 1080, &kTuningLife},
+             {"zh", 480, &kTuningPlain},
+             {"zh", 480, &kTuningLife},
+             {"zh", 720, &kTuningCarpet},
+             {"zh", 1080, &kTuningPlain},
+             {"en", 720, &kTuningLife, false}}};
+}
+
+constexpr Duration kShortLine = 500ms;
+constexpr int kLinesPerFilm = 16;
+
+// Some lines follow each other at once, some after a pause, and every fourth is a short one
+// between two others.
+std::vector<Cue> script(const QString& lines, int seed)
+{
+    QRandomGenerator random(seed);
+    const QStringList all = lines.split('|');
+    const int first = random.bounded(int(all.size()));
     std::vector<Cue> cues;
-    Duration time = 1s;
-    for (const QString& line : lines.split('|')) {
-        const Duration end = time + 1300ms + random.bounded(2200) * 1ms;
-        cues.push_back({.start = time, .end = end, .plainText = line});
-        time = end + (random.bounded(2) == 0 ? 80ms : random.bounded(4000) * 1ms);
+    Duration time = 1s + random.bounded(1000) * 1ms;
+    for (int i = 0; i < kLinesPerFilm; ++i) {
+        const bool isShort = i % 4 == 2;
+        const Duration end = time + (isShort ? kShortLine : 1300ms + random.bounded(2200) * 1ms);
+        cues.push_back({.start = time, .end = end, .plainText = all[(first + i) % all.size()]});
+        const bool joined = isShort || i % 4 == 1 || random.bounded(3) == 0;
+        time = end + (joined ? 0ms : 300ms + random.bounded(2500) * 1ms);
     }
     return cues;
 }
 
-OcrMedia burn(const QTemporaryDir& folder, const std::vector<Cue>& cues)
+QString fractalStill(const QTemporaryDir& folder, QSize size)
 {
-    const OcrMedia film{folder.filePath("film.mp4"), cues.back().end + 2s};
+    const QString still = folder.filePath("still.png");
+    const QSize larger = size * 5 / 4;
+    runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
+                       QString("mandelbrot=s=%1x%2:maxiter=600:start_scale=0.01:end_scale=0.01:"
+                               "start_x=-0.7436:start_y=0.1318")
+                           .arg(larger.width())
+                           .arg(larger.height()),
+                       "-frames:v", "1", still});
+    return still;
+}
+
+OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
+              const std::vector<Cue>& cues)
+{
+    const Duration length = cues.back().end + 2s;
+    const OcrMedia media{folder.filePath("film.mp4"), length};
+    QStringList inputs;
+    if (QString(film.look->picture).contains("[still]"))
+        inputs << "-i" << fractalStill(folder, film.size());
+    QString graph = QString(film.look->picture).arg(film.size().width()).arg(film.size().height());
+    if (!inputs.isEmpty())
+        graph.prepend("[0:v]").replace("[0:v][still]", "[0:v]");
+
+    // Sizes are of a picture 288 high, as in a subtitle file without its own.
+    const int textPixels = film.language == "en" ? film.height / 20 + 2 : film.height / 19 + 3;
+    const QString font = !film.font.isEmpty()    ? film.font
+                         : film.language == "en" ? set.englishFont
+                                                 : set.chineseFont;
     const QString srt = folder.filePath("film.srt");
     if (!writeFileAtomically(srt, serializeSrt(cues).toUtf8()))
         qFatal("cannot write the subtitles");
-    const QString subtitles =
-        ",subtitles=" + srt + ":force_style='FontName=Noto Sans CJK SC,FontSize=22,Outline=1'";
-    runTool("ffmpeg", {"-v", "error", "-y", "-filter_complex", kBusyPicture + subtitles, "-t",
-                       QString::number(toSeconds(film.duration)), "-preset", "ultrafast", "-crf",
-                       "26", "-pix_fmt", "yuv420p", film.path});
-    return film;
+    graph += film.hasText ? QString(";[picture]subtitles=%1:force_style='FontName=%2,FontSize=%3,"
+                                    "Outline=%4,Shadow=0'")
+                                .arg(srt, font)
+                                .arg(textPixels * 288.0 / film.height, 0, 'f', 2)
+                                .arg(film.height >= 720 ? 1.5 : 1.2)
+                          : QString(";[picture]null");
+    runTool("ffmpeg", QStringList{"-v", "error", "-y"} + inputs
+                          + QStringList{"-filter_complex", graph, "-t",
+                                        QString::number(toSeconds(length)), "-preset", "ultrafast",
+                                        "-crf", "24", "-pix_fmt", "yuv420p", media.path});
+    return media;
 }
 
 Duration overlap(const Cue& a, const Cue& b)
@@ -80,53 +238,82 @@ Duration overlap(const Cue& a, const Cue& b)
     return std::min(a.end, b.end) - std::max(a.start, b.start);
 }
 
-struct Score {
+int errorsOf(const Cue& truth, const Cue& read)
+{
+    return overlap(truth, read) > 0s ? editDistances(truth.plainText, read.plainText).back().back()
+                                     : int(truth.plainText.size());
+}
+
+// Words such as "Isaac" in the truth that came out as "lsaac".
+int capitalsReadAsL(const QString& truth, const QString& read)
+{
+    static const QRegularExpression capital(R"(\bI[\w']*)");
+    int count = 0;
+    for (const auto& match : capital.globalMatch(truth)) {
+        const QString word = match.captured();
+        const QString misread = 'l' + word.mid(1);
+        count += read.contains(QRegularExpression("\\b" + QRegularExpression::escape(misread)))
+                 && !read.contains(QRegularExpression("\\b" + QRegularExpression::escape(word)));
+    }
+    return count;
+}
+
+struct Tally {
     double characters = 0;
     double errors = 0;  // a cue that was not found counts whole
-    double found = 0;
+    int capitals = 0;
+    int capitalsAsL = 0;
+    int shortLines = 0;
+    int shortLinesFound = 0;
+    int invented = 0;
+    std::vector<double> boundaryErrors;  // seconds
 };
 
 // Each true cue is matched with the best reading of its time; every other reading is invented.
-Score score(const std::vector<Cue>& truth, std::vector<Cue>& unmatched)
+void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
 {
-    Score total;
+    static const QRegularExpression capital(R"(\bI[\w']*)");
     for (const Cue& cue : truth) {
         const int length = int(cue.plainText.size());
-        const auto errors = [&](const Cue& read) {
-            return overlap(cue, read) > 0s
-                       ? editDistances(cue.plainText, read.plainText).back().back()
-                       : length;
-        };
-        const auto best = std::ranges::min_element(unmatched, {}, errors);
-        const bool found = best != unmatched.end() && 2 * errors(*best) <= length;
-        total.characters += length;
-        total.errors += found ? errors(*best) : length;
-        total.found += found;
-        if (found)
-            unmatched.erase(best);
+        const auto best =
+            std::ranges::min_element(read, {}, [&](const Cue& r) { return errorsOf(cue, r); });
+        const bool found = best != read.end() && 2 * errorsOf(cue, *best) <= length;
+        const bool isShort = cue.end - cue.start <= kShortLine;
+        tally.characters += length;
+        tally.errors += found ? errorsOf(cue, *best) : length;
+        tally.capitals += int(cue.plainText.count(capital));
+        tally.shortLines += isShort;
+        if (!found)
+            continue;
+        tally.capitalsAsL += capitalsReadAsL(cue.plainText, best->plainText);
+        tally.shortLinesFound += isShort;
+        tally.boundaryErrors.push_back(std::abs(toSeconds(best->start - cue.start)));
+        tally.boundaryErrors.push_back(std::abs(toSeconds(best->end - cue.end)));
+        read.erase(best);
     }
-    return total;
+    tally.invented += int(read.size());
 }
 
-void measure(const QString& language, const QString& lines, double accuracy, Report& report)
+double quantile(std::vector<double> values, double share)
 {
-    const QTemporaryDir folder;
-    const std::vector<Cue> truth = script(lines);
-    const OcrMedia film = burn(folder, truth);
+    if (values.empty())
+        return 0;
+    std::ranges::sort(values);
+    return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+}
 
-    const OcrSubtitleService service;
-    std::vector<Cue> read;
-    const double seconds = secondsOf(
-        [&] { read = await(service.recognizeHardSubtitle({.media = film})).value().cues; });
+double medianOf(std::vector<double> values)
+{
+    return quantile(std::move(values), 0.5);
+}
 
-    const Score total = score(truth, read);
-    const double cues = double(truth.size());
-    report.atLeast(language + ": character accuracy", 100 - 100 * total.errors / total.characters,
-                   accuracy, "%");
-    report.atLeast(language + ": cues found", 100 * total.found / cues, 95, "%");
-    report.atMost(language + ": cues invented", 100 * double(read.size()) / cues, 2, "%");
-    report.atLeast(language + ": speed at 720p", toSeconds(film.duration) / seconds, 5,
-                   "times real time");
+double accuracyTarget(const Film& film)
+{
+    if (film.language == "en")
+        return 99;
+    if (film.look->busy)
+        return 95;
+    return film.height >= 720 ? 97 : 95;
 }
 
 }  // namespace
@@ -134,8 +321,77 @@ void measure(const QString& language, const QString& lines, double accuracy, Rep
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    QStringList wanted = application.arguments().mid(1);
+    const bool tuning = wanted.removeAll("--tuning") > 0;
+    const FilmSet set = tuning ? tuningSet() : benchSet();
+
     Report report;
-    measure("English", kEnglish, 98, report);
-    measure("Chinese", kChinese, 93, report);
+    Tally all;
+    std::vector<double> secondsPerMinute;
+    int mislabelled = 0;
+    for (int index = 0; const Film& film : set.films) {
+        ++index;
+        if (!wanted.isEmpty() && std::ranges::none_of(wanted, [&](const QString& w) {
+                return film.name().contains(w);
+            }))
+            continue;
+        const QTemporaryDir folder;
+        const QString lines = film.language == "en" ? set.english : set.chinese;
+        const std::vector<Cue> truth = script(lines, index * 31 + (tuning ? 7 : 0));
+        const OcrMedia media = burn(folder, film, set, truth);
+
+        const OcrSubtitleService service;
+        Result<RecognizedSubtitle> read = Err(Failure());
+        const double seconds =
+            secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); });
+        secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
+        const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();
+
+        if (!film.hasText) {
+            report.atMost(film.name() + ": cues", double(cues.size()), 0, "");
+            all.invented += int(cues.size());
+            continue;
+        }
+        Tally tally;
+        score(truth, cues, tally);
+        mislabelled += !read || read->language != film.language;
+        report.atLeast(film.name() + ": character accuracy",
+                       100 - 100 * tally.errors / tally.characters, accuracyTarget(film), "%");
+        all.characters += tally.characters;
+        all.errors += tally.errors;
+        all.capitals += tally.capitals;
+        all.capitalsAsL += tally.capitalsAsL;
+        all.shortLines += tally.shortLines;
+        all.shortLinesFound += tally.shortLinesFound;
+        all.invented += tally.invented;
+        std::ranges::copy(tally.boundaryErrors, std::back_inserter(all.boundaryErrors));
+        std::printf("        %s: %d of %d short lines, %d invented, boundary error median %.2f s, "
+                    "%.1f s of OCR a film-minute, labelled %s\n",
+                    qUtf8Printable(film.name()), tally.shortLinesFound, tally.shortLines,
+                    tally.invented, medianOf(tally.boundaryErrors), secondsPerMinute.back(),
+                    read ? qUtf8Printable(read->language) : "(failed)");
+        std::fflush(stdout);
+    }
+    if (secondsPerMinute.empty())
+        return report.exitCode();
+
+    report.atMost("Word-initial I read as l (of " + QString::number(all.capitals) + ")",
+                  all.capitalsAsL, 0, "");
+    report.atMost("Tracks labelled with another language", mislabelled, 0, "");
+    report.atMost("Cues invented", all.invented, 0, "");
+    if (all.shortLines > 0)
+        report.atLeast("Short lines (0.5 s) found", 100.0 * all.shortLinesFound / all.shortLines,
+                       90, "%");
+    report.atMost("Boundary error, median", medianOf(all.boundaryErrors), 0.3, "s");
+    report.atLeast(
+        "Boundaries within 0.3 s",
+        100.0 * double(std::ranges::count_if(all.boundaryErrors, [](double e) { return e <= 0.3; }))
+            / double(std::max<std::size_t>(1, all.boundaryErrors.size())),
+        95, "%");
+    std::printf("        OCR time per film-minute: median %.1f s, %.1f to %.1f s\n",
+                medianOf(secondsPerMinute), std::ranges::min(secondsPerMinute),
+                std::ranges::max(secondsPerMinute));
+    report.atMost("OCR time per film-minute, slowest film", std::ranges::max(secondsPerMinute), 30,
+                  "s");
     return report.exitCode();
 }

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 namespace vl {
 namespace {
 
 constexpr int kBright = 172;
+constexpr int kFaint = 130;
 constexpr int kLeastPeak = 215;
 constexpr int kDark = 90;
 constexpr int kWhite = 230;
-constexpr int kOutlineReach = 3;
+constexpr int kOutlineReach = 5;
 constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
@@ -44,8 +46,9 @@ private:
 struct Shape {
     std::vector<QPoint> pixels;
     QRect bounds;
+    int level = 0;  // of its every pixel
     int peak = 0;
-    int body = 0;  // how bright it is inside, away from the blur of its edge
+    std::optional<int> body;  // how bright it is inside, away from the blur of its edge
 };
 
 // Shapes side by side.
@@ -62,8 +65,8 @@ QRect boundsOf(const std::vector<QPoint>& pixels)
 }
 
 // The median of the pixels whose eight neighbours reach `level` too, which none of the border's
-// pixels are; for a stroke too thin to have such a core, the peak.
-int bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level, int peak)
+// pixels are; none for a stroke too thin to have such a core.
+std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
 {
     const auto isCore = [&](QPoint point) {
         for (int y = point.y() - 1; y <= point.y() + 1; ++y) {
@@ -80,7 +83,7 @@ int bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level, int p
             core.push_back(luma.at(at));
     }
     if (core.empty())
-        return peak;
+        return std::nullopt;
     const auto middle = core.begin() + std::ssize(core) / 2;
     std::ranges::nth_element(core, middle);
     return *middle;
@@ -114,7 +117,7 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
                 const QPoint brightest =
                     std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
                 const int peak = luma.at(brightest);
-                shapes.push_back({pixels, bounds, peak, bodyOf(luma, pixels, level, peak)});
+                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
             }
             pixels.clear();
         }
@@ -122,31 +125,36 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
     return shapes;
 }
 
-bool isNearDark(const Luma& luma, QPoint point)
+// Whether a dark pixel lies a few steps from `point` towards `side`.
+bool isDarkTowards(const Luma& luma, QPoint point, QPoint side)
 {
-    const QPoint reach(kOutlineReach, kOutlineReach);
-    const QRect around = QRect(point - reach, point + reach) & luma.rect();
-    for (int y = around.top(); y <= around.bottom(); ++y) {
-        for (int x = around.left(); x <= around.right(); ++x) {
-            if (luma.at({x, y}) < kDark)
-                return true;
-        }
+    for (int step = 1; step <= kOutlineReach; ++step) {
+        const QPoint at = point + step * side;
+        if (!luma.contains(at))
+            return false;
+        if (luma.at(at) < kDark)
+            return true;
     }
     return false;
 }
 
+// Whether the shape has a dark edge all round: every side of its border that faces away from it
+// meets the outline. Bright scenery beside a letter meets it on one side only.
 bool isOutlined(const Luma& luma, const Shape& shape)
 {
-    if (shape.peak < kLeastPeak)
-        return false;
     int edge = 0;
     int outlined = 0;
     for (const QPoint at : shape.pixels) {
-        if (std::ranges::any_of(kSides,
-                                [&](QPoint side) { return luma.at(at + side) < kBright; })) {
-            ++edge;
-            outlined += isNearDark(luma, at);
+        bool isEdge = false;
+        bool meetsDark = true;
+        for (const QPoint side : kSides) {
+            if (luma.at(at + side) >= shape.level)
+                continue;
+            isEdge = true;
+            meetsDark = meetsDark && isDarkTowards(luma, at, side);
         }
+        edge += isEdge;
+        outlined += isEdge && meetsDark;
     }
     return outlined >= kLeastOutlinedShare * edge;
 }
@@ -177,12 +185,16 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
 void dropDimShapes(Row& row)
 {
     std::vector<int> bodies;
-    bodies.reserve(row.shapes.size());
-    for (const Shape& shape : row.shapes)
-        bodies.push_back(shape.body);
+    for (const Shape& shape : row.shapes) {
+        if (shape.body)
+            bodies.push_back(*shape.body);
+    }
+    if (bodies.empty())
+        return;
     std::ranges::sort(bodies);
     const int least = bodies[bodies.size() / 2] - kBodySpread;
-    std::erase_if(row.shapes, [&](const Shape& shape) { return shape.body < least; });
+    std::erase_if(row.shapes,
+                  [&](const Shape& shape) { return shape.body && *shape.body < least; });
 }
 
 InkPage blankPageFor(const QRect& area)
@@ -217,14 +229,57 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     return page;
 }
 
-InkPages pagesOf(const Luma& luma, std::vector<Shape> shapes, int paper)
+std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes)
+{
+    std::vector<Row> rows = rowsOf(std::move(shapes));
+    for (Row& row : rows)
+        dropDimShapes(row);
+    return rows;
+}
+
+InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
 {
     InkPages pages;
-    for (Row& row : rowsOf(std::move(shapes))) {
-        dropDimShapes(row);
+    for (const Row& row : rows)
         pages.push_back(pageOf(luma, row, paper));
-    }
     return pages;
+}
+
+// Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
+// grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
+// faint patch with a body is the picture between the outlines of strokes.
+void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
+{
+    const std::size_t width = luma.rect().width();
+    std::vector<int> rowOfPixel(width * luma.rect().height(), -1);
+    for (int index = 0; index < std::ssize(rows); ++index) {
+        for (const Shape& shape : rows[index].shapes) {
+            for (const QPoint at : shape.pixels)
+                rowOfPixel[at.y() * width + at.x()] = index;
+        }
+    }
+    const auto reachOf = [](const QRect& line) {
+        const int margin = line.height() / 4;
+        return line.adjusted(-margin, -margin, margin, margin);
+    };
+    for (Shape& shape : shapesOf(luma, kFaint)) {
+        const auto seeded = std::ranges::find_if(
+            shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
+        const auto inside = [&](const Row& row) {
+            return reachOf(row.bounds).contains(shape.bounds);
+        };
+        Row* row = nullptr;
+        if (seeded != shape.pixels.end()) {
+            row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
+        } else if (!shape.body && isOutlined(luma, shape)) {
+            const auto found = std::ranges::find_if(rows, inside);
+            row = found == rows.end() ? nullptr : &*found;
+        }
+        if (row && inside(*row)) {
+            row->bounds |= shape.bounds;
+            row->shapes.push_back(std::move(shape));
+        }
+    }
 }
 
 }  // namespace
@@ -233,14 +288,18 @@ InkPages outlinedInk(const QImage& image)
 {
     const Luma luma(image);
     std::vector<Shape> shapes = shapesOf(luma, kBright);
-    std::erase_if(shapes, [&](const Shape& shape) { return !isOutlined(luma, shape); });
-    return pagesOf(luma, std::move(shapes), 0);
+    std::erase_if(shapes, [&](const Shape& shape) {
+        return shape.peak < kLeastPeak || !isOutlined(luma, shape);
+    });
+    std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes));
+    addFaintStrokes(luma, rows);
+    return pagesOf(luma, rows, 0);
 }
 
 InkPages whiteInk(const QImage& image)
 {
     const Luma luma(image);
-    return pagesOf(luma, shapesOf(luma, kWhite), kBright);
+    return pagesOf(luma, rowsWithoutDimShapes(shapesOf(luma, kWhite)), kBright);
 }
 
 InkPage plainInk(const QImage& image)

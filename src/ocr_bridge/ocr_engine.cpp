@@ -1,6 +1,8 @@
 #include "ocr_bridge/ocr_engine.h"
 
 #include "ocr_bridge/bridge_error.h"
+#include "ocr_bridge/capital_i.h"
+#include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
 
 #include <QFileInfo>
@@ -59,6 +61,25 @@ QRect boxOf(const tesseract::ResultIterator& at, tesseract::PageIteratorLevel le
     return {left, top, right - left, bottom - top};
 }
 
+// Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
+// them is as wide as a space.
+QString wordAt(const tesseract::ResultIterator& at)
+{
+    using tesseract::RIL_SYMBOL;
+    using tesseract::RIL_WORD;
+    constexpr double kLeastSpace = 0.4;  // of the letter's height
+    const std::unique_ptr<char[]> text(at.GetUTF8Text(RIL_WORD));
+    QString word = QString::fromUtf8(text.get());
+    tesseract::ResultIterator symbol(at);
+    const QRect first = boxOf(symbol, RIL_SYMBOL);
+    if (word.size() < 2 || !QStringLiteral("Il|").contains(word.front())
+        || symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) || !symbol.Next(RIL_SYMBOL))
+        return word;
+    if (boxOf(symbol, RIL_SYMBOL).left() - first.right() >= kLeastSpace * first.height())
+        word.insert(1, ' ');
+    return word;
+}
+
 }  // namespace
 
 QStringList listOcrLanguages()
@@ -107,22 +128,53 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
     if (tesseract.Recognize(nullptr) != 0)
         throw BridgeError(Code::Failed, "the recognition failed");
 
+    // Tesseract's confidence in a line is often none for a line of ideographs that it reads
+    // rightly, where that in its words, sign by sign, is high. In a line of letters, a word of
+    // stray signs means scenery.
     std::vector<RecognizedLine> lines;
+    float weightedConfidence = 0;
+    const auto finishLine = [&] {
+        if (!lines.empty() && std::ranges::any_of(lines.back().text, [](QChar c) {
+                return isIdeograph(c.unicode());
+            }))
+            lines.back().confidence = std::max(
+                lines.back().confidence, weightedConfidence / float(lines.back().text.size()));
+        weightedConfidence = 0;
+    };
     const std::unique_ptr<tesseract::ResultIterator> at(tesseract.GetIterator());
     for (bool more = at != nullptr; more; more = at->Next(RIL_WORD)) {
         if (at->Empty(RIL_WORD))
             continue;
         if (lines.empty() || at->IsAtBeginningOf(RIL_TEXTLINE)) {
+            finishLine();
             const QRect box = boxOf(*at, RIL_TEXTLINE);
-            const std::unique_ptr<char[]> text(at->GetUTF8Text(RIL_TEXTLINE));
             lines.push_back({.top = page.top + box.top(),
                              .height = box.height(),
-                             .text = text.get(),
                              .confidence = at->Confidence(RIL_TEXTLINE)});
         }
+        const QString word = wordAt(*at);
+        QString& text = lines.back().text;
+        // Words of East Asian scripts follow each other without spaces.
+        constexpr char16_t kFirstEastAsian = 0x2E80;
+        if (!text.isEmpty() && !word.isEmpty()
+            && (text.back() < kFirstEastAsian || word.front() < kFirstEastAsian))
+            text += ' ';
+        text += word;
+        weightedConfidence += at->Confidence(RIL_WORD) * float(word.size());
         lines.back().wordHeights.push_back(boxOf(*at, RIL_WORD).height());
     }
+    finishLine();
     return lines;
+}
+
+QString OcrEngine::mended(const QString& text, bool beginsSentence)
+{
+    if (QString(pack_.tag) != "en")
+        return text;
+    tesseract::TessBaseAPI& tesseract = started();
+    return mendCapitalI(text, beginsSentence, [&](const QString& word) {
+        return tesseract.IsValidWord(word.toUtf8().constData()) != 0;
+    });
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

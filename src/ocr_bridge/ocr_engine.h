@@ -36,6 +36,10 @@ public:
 
     std::vector<RecognizedLine> recognizeLines(const InkPage& page);
 
+    // The text of a line mended by what the language knows of its letters: `beginsSentence` for
+    // the first line of a subtitle.
+    QString mended(const QString& text, bool beginsSentence);
+
 private:
     tesseract::TessBaseAPI& started();
 

@@ -41,8 +41,12 @@ Lines credibleLines(const InkPages& pages, OcrEngine& engine, LeastConfidence le
 Lines subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
-    const Lines lines = credibleLines(outlinedInk(luma), engine, kWhenOutlined);
-    return lines.empty() ? credibleLines(whiteInk(luma), engine, kWhenWhite) : lines;
+    Lines lines = credibleLines(outlinedInk(luma), engine, kWhenOutlined);
+    if (lines.empty())
+        lines = credibleLines(whiteInk(luma), engine, kWhenWhite);
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        lines[index].text = engine.mended(lines[index].text.simplified(), index == 0);
+    return lines;
 }
 
 bool isSmall(const Lines& lines, QSize band)

@@ -26,10 +26,10 @@ qsizetype firstImageSize(QByteArrayView stream)
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count)
 {
-    // Of each interval, the rounding of `fps` keeps the last frame before its middle.
+    // Of each step, the rounding of `fps` keeps the last frame before its middle.
     const QString filters =
         QString("fps=1000/%1:start_time=0,crop=iw:ih*%2:0:ih-oh,scale=%3:-2,format=gray")
-            .arg(wholeMilliseconds(kSampleInterval))
+            .arg(wholeMilliseconds(kSampleStep))
             .arg(1 - kSubtitleBandTop)
             .arg(kBandWidth);
     QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
@@ -41,7 +41,7 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     const auto cut = [&](const QByteArray& output) {
         pending += output;
         for (qsizetype size = 0; (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
-            samples.push_back({from + std::ssize(samples) * kSampleInterval, pending.first(size)});
+            samples.push_back({from + std::ssize(samples) * kSampleStep, pending.first(size)});
             pending.remove(0, size);
         }
     };

@@ -8,15 +8,19 @@
 
 namespace vl {
 
+// A first look at the video takes one frame of each interval; a closer one, between two frames
+// that read differently, takes those of the steps in between.
 constexpr Duration kSampleInterval = 1200ms;
+constexpr int kStepsPerInterval = 4;
+constexpr Duration kSampleStep = kSampleInterval / kStepsPerInterval;
 
-// The subtitle band of the frame in the middle of one interval.
+// The subtitle band of the frame in the middle of one step.
 struct BandSample {
-    Duration start{};  // of the interval
+    Duration start{};  // of the step
     QByteArray image;  // a PGM file
 };
 
-// The samples of up to `count` intervals from `from` on; fewer where the video ends. Cancelling the
+// The samples of up to `count` steps from `from` on; fewer where the video ends. Cancelling the
 // task kills ffmpeg.
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count);

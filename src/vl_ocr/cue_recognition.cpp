@@ -4,6 +4,7 @@
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/sample_grid.h"
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
 
@@ -12,9 +13,11 @@
 namespace vl {
 namespace {
 
-// ffmpeg decodes one batch while the one before is read, which bounds the memory.
-constexpr int kSamplesPerBatch = 30;
-constexpr Duration kBatchLength = kSamplesPerBatch * kSampleInterval;
+// ffmpeg decodes one batch while the one before is read, which bounds the memory. A batch ends
+// with the sample with which the next begins, so that the reading can look between them.
+constexpr int kIntervalsPerBatch = 30;
+constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
+constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 constexpr Duration kProgressInterval = 200ms;
 
 // Reads one sample after another, and spares the engine those in which nothing has changed.
@@ -87,27 +90,50 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
 
     Scope decoding;
     const auto decode = [&](Duration from) {
-        return decoding.start(sampleBands(*ffmpeg, request.path, from, kSamplesPerBatch));
+        return decoding.start(sampleBands(*ffmpeg, request.path, from, kStepsPerBatch + 1));
     };
     const auto reader = std::make_shared<SampleReader>(request.languages);
     std::vector<OcrReading> readings;
+    std::optional<QString> carried;  // the text of the sample with which a batch begins
     auto batch = decode(0s);
     for (Duration from = 0s; from < request.duration; from += kBatchLength) {
         const auto samples = co_await batch;
         if (!samples)
             co_return Err(samples.error());
-        if (from + kBatchLength < request.duration)
+        const std::ptrdiff_t size = std::ssize(*samples);
+        const bool isLast = from + kBatchLength >= request.duration || size <= kStepsPerBatch;
+        if (!isLast)
             batch = decode(from + kBatchLength);
-        for (const BandSample& sample : *samples) {
-            const auto text = co_await worker->run(
-                [reader, sample](const auto& bridge) { return reader->read(bridge, sample); });
-            if (!text)
-                co_return Err(text.error());
-            const Duration end = sample.start + kSampleInterval;
-            readings.push_back({sample.start, end, *text});
-            request.onPosition(end);
+        // One interval at a time, which it shares with the next one.
+        for (std::ptrdiff_t first = 0; first < size; first += kStepsPerInterval) {
+            const std::ptrdiff_t last =
+                std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
+            std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
+            const auto texts = co_await worker->run(
+                [reader, interval, carried, cancelled = worker->cancelCheck()](const auto& bridge) {
+                    return readSampleGrid(int(interval.size()), kStepsPerInterval,
+                                          [&](int index) -> Result<QString> {
+                                              if (index == 0 && carried)
+                                                  return *carried;
+                                              if (cancelled())
+                                                  return Err(CancelledFailure("字幕识别已取消"));
+                                              return reader->read(bridge, interval[index]);
+                                          });
+                });
+            if (!texts)
+                co_return Err(texts.error());
+            const bool ends = isLast && last == size - 1;
+            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index) {
+                const Duration start = interval[index].start;
+                readings.push_back({start, start + kSampleStep, (*texts)[index]});
+            }
+            carried = texts->back();
+            request.onPosition(std::min(interval.back().start, request.duration));
+            if (last == size - 1)
+                break;
         }
     }
+    request.onPosition(request.duration);
     co_return co_await runOnWorker(
         [readings = std::move(readings)] { return cuesOf(mergeReadings(readings)); });
 }

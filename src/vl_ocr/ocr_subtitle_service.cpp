@@ -140,7 +140,11 @@ OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> tr
     if (cues->empty())
         co_return Err(OcrFailure(track ? "这条字幕轨里没有识别出文字" : "画面底部没有识别出字幕"));
 
-    RecognizedSubtitle subtitle{.cues = std::move(*cues), .language = job.languages.value(0)};
+    QStringList texts;
+    for (const Cue& cue : *cues)
+        texts.append(cue.plainText);
+    RecognizedSubtitle subtitle{.cues = std::move(*cues),
+                                .language = mainLanguageOf(texts, job.languages)};
     if (plan->needsInstall())
         subtitle.note = missingPacksText(*plan) + "，已改用 " + *plan->engineLanguage + " 模型";
     co_return subtitle;

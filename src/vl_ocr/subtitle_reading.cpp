@@ -97,4 +97,14 @@ QStringList languagesShownBy(const QStringList& texts)
     return languages;
 }
 
+QString mainLanguageOf(const QStringList& texts, const QStringList& languages)
+{
+    const QStringList lines = texts.join('\n').split('\n', Qt::SkipEmptyParts);
+    const bool mostlyChinese = 2 * std::ranges::count_if(lines, isChineseLine) > lines.size();
+    const auto found = std::ranges::find_if(languages, [&](const QString& language) {
+        return language.startsWith("zh") == mostlyChinese;
+    });
+    return found == languages.end() ? languages.value(0) : *found;
+}
+
 }  // namespace vl

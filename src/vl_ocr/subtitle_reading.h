@@ -20,4 +20,7 @@ Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& 
 // "en", "zh" or both, for the scripts of which `texts` have more than a stray line.
 QStringList languagesShownBy(const QStringList& texts);
 
+// Of `languages` that were read, the one in whose script most lines of `texts` are.
+QString mainLanguageOf(const QStringList& texts, const QStringList& languages);
+
 }  // namespace vl

@@ -34,11 +34,12 @@ struct Caption {
     int size = 40;
     QColor fill = Qt::white;
     QColor outline = Qt::black;
+    QString font = "Noto Sans CJK SC";
 };
 
 QImage withCaption(QImage image, const Caption& caption)
 {
-    QFont font("Noto Sans CJK SC");
+    QFont font(caption.font);
     font.setPixelSize(caption.size);
     QPainterPath path;
     path.addText(60, caption.baseline, font, caption.text);
@@ -86,6 +87,19 @@ TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), caption.text);
     EXPECT_EQ(textOf(readBand(withCaption(scene, {"我们明天见"}), 0.7, "ZH-hans")).remove(' '),
               "我们明天见");
+}
+
+// In this face a capital I is a small l, and only the words around it tell them apart.
+TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    for (const int size : {24, 40}) {
+        for (const QString text : {"Ivan lost it in Idaho.", "I am glad you came.",
+                                   "Lily lied to Isabel, not Iona's aunt."}) {
+            const Caption caption{.text = text, .size = size, .font = "URW Gothic"};
+            EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), text) << size;
+        }
+    }
 }
 
 // Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet

@@ -1,8 +1,10 @@
 #include "support/media.h"
 #include "support/pgs.h"
 #include "support/test.h"
+#include "vl_core/edit_distance.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/ocr_subtitle_service.h"
+#include "vl_ocr/sample_grid.h"
 
 namespace vl::test {
 namespace {
@@ -31,6 +33,48 @@ TEST(CueBuilder, MergesNearlyEqualReadingsAndKeepsTheBestText)
     EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))),
                 ElementsAre("0-3000 Put the keys down", "3000-4000 Yes", "5000-6000 Yes",
                             "6000-8000 Well\nNo"));
+}
+
+// Each letter is what one sample shows; every fourth sample is read first.
+TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
+{
+    const struct {
+        QString shown;
+        QString found;
+        int reads;
+    } cases[]{
+        {"AAAAAAAAA", "AAAAAAAAA", 3},
+        {"AAAAABCCC", "AAAAABCCC", 5},  // a line of one sample between two others
+        {"ABBBBBBBB", "ABBBBBBBB", 5},
+        {"AAAAAAB", "AAAAAAB", 4},  // the last stretch is shorter
+        {"AAABAAAAA", "AAAAAAAAA", 3},
+    };
+    for (const auto& [shown, found, reads] : cases) {
+        int made = 0;
+        const auto read = [&](int index) -> Result<QString> {
+            ++made;
+            return shown.mid(index, 1);
+        };
+        const auto texts = readSampleGrid(int(shown.size()), 4, read);
+        ASSERT_TRUE(texts) << qPrintable(shown);
+        EXPECT_EQ(texts->join(""), found);
+        EXPECT_EQ(made, reads) << qPrintable(shown);
+    }
+    int made = 0;
+    const QStringList misread{"Good night", "", "", "", "Good nighl"};
+    const auto texts = readSampleGrid(5, 4, [&](int index) -> Result<QString> {
+        ++made;
+        return misread[index];
+    });
+    EXPECT_EQ(made, 2);  // one subtitle, read twice
+    EXPECT_EQ(texts.value().value(2), "Good night");
+
+    const auto failing = [](int index) -> Result<QString> {
+        if (index == 6)
+            return Err(OcrFailure("OCR 识别失败"));
+        return QString(index < 5 ? "A" : "B");
+    };
+    EXPECT_THAT(readSampleGrid(9, 4, failing), FailsWith("OCR 识别失败"));
 }
 
 TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
@@ -125,6 +169,29 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = film, .languages = languages})));
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
+}
+
+// Small print blurs the thin strokes of ideographs below the brightness of the rest. A misread
+// character may remain, but a line of them is Chinese.
+TEST_F(OcrService, ReadsSmallChineseAsChinese)
+{
+    const QStringList lines{"他们明天早上出发", "我不知道该怎么办"};
+    const QString srt = folder.write("small.srt", QString("1\n00:00:00,000 --> 00:00:03,000\n%1\n\n"
+                                                          "2\n00:00:03,000 --> 00:00:06,000\n%2\n")
+                                                      .arg(lines[0], lines[1])
+                                                      .toUtf8());
+    const QString burn =
+        "subtitles=" + srt + ":force_style='FontName=Noto Serif CJK SC,FontSize=14'";
+    const OcrMedia film{
+        makeVideo(folder, "small.mp4", {.size = {854, 480}, .outputOptions = {"-vf", burn}}), 6s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    EXPECT_EQ(read.language, "zh");
+    ASSERT_EQ(read.cues.size(), 2U);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(read.cues[i].start, i * 3s);
+        EXPECT_LE(editDistances(read.cues[i].plainText, lines[i]).back().back(), 2)
+            << qPrintable(read.cues[i].plainText);
+    }
 }
 
 TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vl {
+
+// In many sans-serif faces a capital I and a small l are the same stroke, and Tesseract reads a
+// word-initial one as l nearly always. English settles most of them: no word begins with l and
+// another consonant than l or y, nor with l and an apostrophe, and a sentence never begins with a
+// small letter. Where a word begins with l and a vowel inside a sentence, the one that
+// `isWord` knows wins, and l when it knows both.
+QString mendCapitalI(const QString& line, bool beginsSentence,
+                     const std::function<bool(const QString&)>& isWord);
+
+}  // namespace vl

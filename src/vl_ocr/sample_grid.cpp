@@ -1,0 +1,61 @@
+#include "vl_ocr/sample_grid.h"
+
+#include "vl_ocr/cue_builder.h"
+
+namespace vl {
+namespace {
+
+class GridReading {
+public:
+    GridReading(int count, const ReadSample& read) : texts_(count), read_(read) {}
+
+    Result<void> readAt(int index)
+    {
+        Result<QString> text = read_(index);
+        if (!text)
+            return Err(text.error());
+        texts_[index] = std::move(*text);
+        return {};
+    }
+
+    // Between two samples that have been read.
+    Result<void> refine(int first, int last)
+    {
+        if (isSameSubtitle(texts_[first], texts_[last])) {
+            for (int index = first + 1; index < last; ++index)
+                texts_[index] = texts_[first];
+            return {};
+        }
+        if (last - first < 2)
+            return {};
+        const int middle = (first + last) / 2;
+        return readAt(middle).and_then([&] { return refine(first, middle); }).and_then([&] {
+            return refine(middle, last);
+        });
+    }
+
+    QStringList& texts() { return texts_; }
+
+private:
+    QStringList texts_;
+    const ReadSample& read_;
+};
+
+}  // namespace
+
+Result<QStringList> readSampleGrid(int count, int stride, const ReadSample& read)
+{
+    if (count <= 0)
+        return QStringList();
+    GridReading grid(count, read);
+    Result<void> done = grid.readAt(0);
+    for (int first = 0; done && first < count - 1; first += stride) {
+        const int last = std::min(first + stride, count - 1);
+        done = grid.readAt(last).and_then([&] { return grid.refine(first, last); });
+    }
+    if (!done)
+        return Err(done.error());
+    return std::move(grid.texts());
+}
+
+}  // namespace vl

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "vl_core/result.h"
+
+#include <QStringList>
+
+#include <functional>
+
+namespace vl {
+
+// Reads the text of sample `index`.
+using ReadSample = std::function<Result<QString>(int index)>;
+
+// The texts of `count` samples in a row, every `stride`-th of which is read, the first and the last
+// among them. Between two that show different subtitles, the sample halfway is read, and so on
+// until the change lies between neighbours; a sample between two readings of one subtitle takes
+// the first's text. So a line shown for a single sample between two others is found, and the first
+// failure ends the reading.
+Result<QStringList> readSampleGrid(int count, int stride, const ReadSample& read);
+
+}  // namespace vl
