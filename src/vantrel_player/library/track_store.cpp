@@ -12,6 +12,7 @@
 #include "vl_subtitle_core/subtitle_parser.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vl {
 namespace {
@@ -43,12 +44,17 @@ Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)
                       });
 }
 
-// A path in another spelling still names the same file.
-bool isSameSource(const std::optional<QString>& stored, const QString& source)
+// A path in another spelling still names the same file, and so does the new path of a file that
+// was moved, with its film, from where it was read before.
+Task<bool> isSameSource(std::optional<QString> stored, QString source)
 {
-    if (!stored || !isLocalMediaUri(source))
-        return stored == source;
-    return QDir::cleanPath(*stored) == QDir::cleanPath(source);
+    if (!stored || !isLocalMediaUri(*stored) || !isLocalMediaUri(source))
+        co_return stored == source;
+    if (QDir::cleanPath(*stored) == QDir::cleanPath(source))
+        co_return true;
+    if (QFileInfo(*stored).fileName() != QFileInfo(source).fileName())
+        co_return false;
+    co_return !co_await runOnWorker([stored] { return QFileInfo::exists(*stored); });
 }
 
 }  // namespace
@@ -168,7 +174,7 @@ Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vect
         (co_await existingTrack(origin.mediaId, origin.trackId))
             .value_or(SubtitleTrack{.id = origin.trackId, .mediaRefId = origin.mediaId});
     if (track.id == sidecarTrackId(track.mediaRefId)
-        && !isSameSource(track.sourceUri, origin.source)) {
+        && !co_await isSameSource(track.sourceUri, origin.source)) {
         track.offset = {};
         track.scaleFactor = 1.0;
     }

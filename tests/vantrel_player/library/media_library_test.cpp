@@ -131,6 +131,33 @@ TEST_F(Library, AFileOrLinkInTheSidecarSlotStartsWithoutTheCalibrationOfTheLast)
               std::pair(Duration(-1250ms), 1.04));
 }
 
+TEST_F(Library, AFilmMovedWithItsSubtitleKeepsItsCalibrationAndACopyStartsWithout)
+{
+    folder.write("film.srt", srt("beside"));
+    const QString slot = open().track->id;
+    const auto calibration = [&] {
+        const SubtitleTrack track = *open().track;
+        return std::pair{track.offset, track.scaleFactor};
+    };
+    const auto calibrate = [&] {
+        must(await(services->storage->subtitles().updateTrackCalibration(slot, -1250ms, 1.04)));
+    };
+
+    // Another copy of the film, while the first is still where it was.
+    const TempFolder copied;
+    calibrate();
+    film = copied.write("film.avi", contentOf(film));
+    copied.write("film.srt", srt("beside"));
+    EXPECT_EQ(calibration(), std::pair(Duration(0), 1.0));
+
+    const TempFolder moved;
+    calibrate();
+    for (const QString name : {"film.avi", "film.srt"})
+        ASSERT_TRUE(QFile::rename(copied.path(name), moved.path(name)));
+    film = moved.path("film.avi");
+    EXPECT_EQ(calibration(), std::pair(Duration(-1250ms), 1.04));
+}
+
 TEST_F(Library, ACopyIsRememberedAndNeverRewritesTheFile)
 {
     const QString sidecar = folder.write("film.srt", srt("original"));
