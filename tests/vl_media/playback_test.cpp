@@ -5,6 +5,10 @@
 #include "vl_media/video/video_surface.h"
 #include "vl_platform/folders.h"
 
+#include <QProcess>
+
+#include <sys/stat.h>
+
 namespace vl {
 namespace {
 
@@ -165,6 +169,24 @@ TEST_F(Playback, AnUnreadableFileIsAnErrorThatTheNextOpenClears)
     }
     open(film);
     EXPECT_FALSE(now().error);
+}
+
+TEST_F(Playback, ASeekThatTheSourceRefusesIsSaidInTheUsersWords)
+{
+    const QString film = makeVideo(folder, "a.mkv", {.seconds = 60});
+    const QString pipe = folder.path("pipe.mkv");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // The start of the film, and then nothing for a while: there is nowhere to seek to.
+    QProcess writer;
+    writer.start("/bin/sh",
+                 {"-c", R"(exec > "$1"; head -c 60000 "$0"; exec sleep 60)", film, pipe});
+    open(pipe);
+    must(await(engine->seek(50s)));
+    ASSERT_TRUE(eventually([&] { return now().error.has_value(); }));
+    EXPECT_EQ(now().error->message,
+              "这个视频的来源不支持跳转；不告知长度的在线文件，读完后重新打开即可跳转");
+    writer.kill();
+    writer.waitForFinished();
 }
 
 TEST_F(Playback, TheSurfaceAndScreenshotsShowTheFrameUprightAndFitted)

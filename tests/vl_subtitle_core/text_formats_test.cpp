@@ -80,6 +80,9 @@ TEST(VttParser, ALineWithAnArrowEndsTheCueTextBeforeIt)
          {"1000-2000 One\nline\n2", "3000-4000 Two"}},
         {"00:01.000 --> 00:02.000\nOne\nnot a --> timing\nlost\n\n00:05.000 --> 00:06.000\nSix",
          {"1000-2000 One", "5000-6000 Six"}},
+        {"a\n00:01.000 --> 00:02.000 align:start\nOne\nb\n00:03.000 --> 00:04.000\nTwo\nlines\nc 3\n"
+         "00:05.000 --> 00:06.000\nThree",
+         {"1000-2000 One", "3000-4000 Two\nlines", "5000-6000 Three"}},
     };
     for (const auto& [cues, summary] : cases)
         EXPECT_EQ(summaryOf(must(parse("WEBVTT\n\n" + cues))), summary) << cues.toStdString();

@@ -18,6 +18,17 @@ Future<Result<>> refusal(const QString& message)
     return readyFuture<Result<>>(Err(PlaybackFailure(message)));
 }
 
+// The player's refusal of a seek, in the user's words. Its second line names an option that
+// nobody sets here, and says nothing.
+std::optional<QString> failureText(const QString& text)
+{
+    if (text.startsWith("You can force it with"))
+        return std::nullopt;
+    if (text.startsWith("Cannot seek in this stream"))
+        return "这个视频的来源不支持跳转；不告知长度的在线文件，读完后重新打开即可跳转";
+    return text;
+}
+
 Task<Result<QByteArray>> encodeFrame(Future<QImage> taken, const char* format, int quality)
 {
     const QImage frame = co_await taken;
@@ -116,10 +127,13 @@ void MpvPlaybackAdapter::onTracks()
 
 void MpvPlaybackAdapter::onError(const QString& text)
 {
-    if (recovery_.markAudioIssue(text))
+    const std::optional<QString> failure = failureText(text);
+    if (!failure)
+        return;
+    if (recovery_.markAudioIssue(*failure))
         error_.reset();
     else
-        error_ = PlaybackFailure(text);
+        error_ = PlaybackFailure(*failure);
     emitState();
 }
 

@@ -19,14 +19,6 @@ Lines leadingBlock(Lines lines)
     return {lines.begin(), std::ranges::find_if(lines, isBlank)};
 }
 
-// A cue's text may hold no "-->": a line with one is the next cue's timing, blank line or not.
-Lines cueText(Lines lines)
-{
-    return {lines.begin(), std::ranges::find_if(lines, [](QStringView line) {
-                return isBlank(line) || line.contains(u"-->");
-            })};
-}
-
 bool startsOtherBlock(QStringView line)
 {
     constexpr QStringView kKeywords[] = {u"webvtt", u"note", u"style", u"region"};
@@ -40,6 +32,17 @@ std::optional<CueTiming> timingOf(QStringView line)
     static const QRegularExpression kTiming =
         timingPattern("(?:([0-9]{1,3}):)?([0-9]{2}):([0-9]{2})[.,]([0-9]{3})");
     return findTiming(kTiming, line);
+}
+
+// A cue's text may hold no "-->": a line with one is the next cue's timing, blank line or not.
+// Where the cues carry identifiers, the line above that timing is the next cue's identifier.
+Lines cueText(Lines lines, bool identified)
+{
+    const auto end = std::ranges::find_if(
+        lines, [](QStringView line) { return isBlank(line) || line.contains(u"-->"); });
+    const bool timingFollows = end != lines.end() && timingOf(*end);
+    const bool hasNextIdentifier = identified && timingFollows && end - lines.begin() > 1;
+    return {lines.begin(), hasNextIdentifier ? end - 1 : end};
 }
 
 // "<v.loud Ann>" names Ann.
@@ -82,7 +85,8 @@ std::size_t readNext(Lines lines, CueCollector& collector)
     if (!timing)
         return 1;
 
-    const Lines text = timing->start < timing->end ? cueText(lines.subspan(heading)) : Lines();
+    const Lines text =
+        timing->start < timing->end ? cueText(lines.subspan(heading), heading == 2) : Lines();
     if (text.empty()) {
         collector.skip();
         return heading;
