@@ -166,7 +166,7 @@ void measure(const QString& name, Background background, const std::vector<Sampl
     const auto script = writeScript(voices);
     const QString film = recordFilm(folder, script, background);
     std::vector<SpeechWindow> speech;
-    const bench::Samples decoding = secondsOf([&] { speech = listenTo(film); });
+    const bench::Samples decoding = secondsOfRuns([&] { speech = listenTo(film); });
 
     double worst = 1;
     for (const double scale :
@@ -184,7 +184,7 @@ void measure(const QString& name, Background background, const std::vector<Sampl
     report.atLeast(name + ": unrelated subtitles refused, of 200", {refused / 2.0}, 95, "%");
 
     const auto cues = subtitlesOf(script);
-    const bench::Samples correlating = secondsOf([&] { alignToSpeech(cues, speech).value(); });
+    const bench::Samples correlating = secondsOfRuns([&] { alignToSpeech(cues, speech).value(); });
     report.ratioAtMost({name + ": correlating", "s", correlating, "decoding", decoding}, 1);
 }
 

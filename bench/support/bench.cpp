@@ -120,7 +120,7 @@ void Report::print(const QString& verdict, const QString& figures)
     std::fflush(stdout);
 }
 
-Samples secondsOf(const std::function<void()>& work, int runs)
+Samples secondsOfRuns(const std::function<void()>& work, int runs)
 {
     Samples seconds;
     for (int run = 0; run < runs; ++run) {
@@ -131,17 +131,22 @@ Samples secondsOf(const std::function<void()>& work, int runs)
     return seconds;
 }
 
+double secondsOf(const std::function<void()>& work, int runs)
+{
+    return secondsOfRuns(work, runs).median();
+}
+
 std::pair<Samples, Samples> pairedSecondsOf(const std::function<void()>& ours,
                                             const std::function<void()>& theirs, int runs)
 {
     std::pair<Samples, Samples> seconds;
     for (int run = 0; run < runs; ++run) {
         if (run % 2) {
-            seconds.second.add(secondsOf(theirs, 1).median());
-            seconds.first.add(secondsOf(ours, 1).median());
+            seconds.second.add(secondsOf(theirs));
+            seconds.first.add(secondsOf(ours));
         } else {
-            seconds.first.add(secondsOf(ours, 1).median());
-            seconds.second.add(secondsOf(theirs, 1).median());
+            seconds.first.add(secondsOf(ours));
+            seconds.second.add(secondsOf(theirs));
         }
     }
     return seconds;

@@ -18,6 +18,7 @@ inline constexpr int kRuns = 5;
 class Samples {
 public:
     Samples() = default;
+    Samples(double single) : values_{single} {}  // NOLINT(google-explicit-constructor): one run
     Samples(std::initializer_list<double> values) : values_(values) {}
 
     void add(double value) { values_.push_back(value); }
@@ -71,7 +72,10 @@ private:
 };
 
 // The wall-clock seconds of each of `runs` runs.
-Samples secondsOf(const std::function<void()>& work, int runs = kRuns);
+Samples secondsOfRuns(const std::function<void()>& work, int runs = kRuns);
+
+// The median of those.
+double secondsOf(const std::function<void()>& work, int runs = 1);
 
 // Runs the two by turns, `runs` times each, the first of each pair alternating so that neither
 // always meets a warmer machine, and answers the wall-clock seconds of each side's runs.

@@ -55,7 +55,7 @@ Cue cueFrom(const sqlite::Row& row)
 
 Future<Result<>> SqliteSubtitleRepository::saveTrack(const SubtitleTrack& track)
 {
-    return database_.run("保存字幕轨", [=](sqlite::Connection& db) {
+    return database_.runBeside("保存字幕轨", [=](sqlite::Connection& db) {
         db.execute(kUpsertTrack, track.id, track.mediaRefId, static_cast<int>(track.kind),
                    track.language, track.offset, track.scaleFactor, track.sourceUri,
                    track.displayName);
@@ -65,7 +65,7 @@ Future<Result<>> SqliteSubtitleRepository::saveTrack(const SubtitleTrack& track)
 Future<Result<std::vector<SubtitleTrack>>>
 SqliteSubtitleRepository::tracksFor(const QString& mediaRefId)
 {
-    return database_.run("读取字幕轨", [=](sqlite::Connection& db) {
+    return database_.runBeside("读取字幕轨", [=](sqlite::Connection& db) {
         return db.query("SELECT * FROM subtitle_track WHERE media_ref_id = ? ORDER BY rowid",
                         trackFrom, mediaRefId);
     });
@@ -73,20 +73,21 @@ SqliteSubtitleRepository::tracksFor(const QString& mediaRefId)
 
 Future<Result<>> SqliteSubtitleRepository::saveCues(const QString& trackId, std::vector<Cue> cues)
 {
-    return database_.run("保存字幕内容", [trackId, cues = std::move(cues)](sqlite::Connection& db) {
-        db.transaction([&] {
-            db.execute(kDeleteCues, trackId);
-            for (const Cue& cue : cues) {
-                db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end, cue.rawText,
-                           cue.plainText, cue.actor, cue.groupId);
-            }
+    return database_.runBeside(
+        "保存字幕内容", [trackId, cues = std::move(cues)](sqlite::Connection& db) {
+            db.transaction([&] {
+                db.execute(kDeleteCues, trackId);
+                for (const Cue& cue : cues) {
+                    db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end,
+                               cue.rawText, cue.plainText, cue.actor, cue.groupId);
+                }
+            });
         });
-    });
 }
 
 Future<Result<std::vector<Cue>>> SqliteSubtitleRepository::loadCues(const QString& trackId)
 {
-    return database_.run("读取字幕内容", [=](sqlite::Connection& db) {
+    return database_.runBeside("读取字幕内容", [=](sqlite::Connection& db) {
         return db.query("SELECT * FROM cue WHERE track_id = ? ORDER BY idx", cueFrom, trackId);
     });
 }
@@ -95,7 +96,7 @@ Future<Result<>> SqliteSubtitleRepository::updateTrackCalibration(const QString&
                                                                   Duration offset,
                                                                   std::optional<double> scaleFactor)
 {
-    return database_.run("更新字幕校准", [=](sqlite::Connection& db) {
+    return database_.runBeside("更新字幕校准", [=](sqlite::Connection& db) {
         db.execute("UPDATE subtitle_track "
                    "SET offset_us = ?, scale_factor = COALESCE(?, scale_factor) WHERE id = ?",
                    offset, scaleFactor, trackId);
@@ -106,7 +107,7 @@ Future<Result<>> SqliteSubtitleRepository::setCueGroup(const QString& trackId,
                                                        const QStringList& cueIds,
                                                        const std::optional<QString>& groupId)
 {
-    return database_.run("更新整句分组", [=](sqlite::Connection& db) {
+    return database_.runBeside("更新整句分组", [=](sqlite::Connection& db) {
         db.transaction([&] {
             for (const QString& cueId : cueIds) {
                 db.execute("UPDATE cue SET group_id = ? WHERE track_id = ? AND id = ?", groupId,
@@ -118,7 +119,7 @@ Future<Result<>> SqliteSubtitleRepository::setCueGroup(const QString& trackId,
 
 Future<Result<>> SqliteSubtitleRepository::removeTrack(const QString& trackId)
 {
-    return database_.run("删除字幕轨", [=](sqlite::Connection& db) {
+    return database_.runBeside("删除字幕轨", [=](sqlite::Connection& db) {
         db.transaction([&] {
             db.execute(kDeleteCues, trackId);
             db.execute("DELETE FROM subtitle_track WHERE id = ?", trackId);

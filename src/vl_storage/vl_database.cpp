@@ -9,7 +9,7 @@ namespace vl {
 
 Future<Result<>> VlDatabase::ensureOpen()
 {
-    return guardStorage("打开本地库", [this] {
+    return guardStorage(worker_, "打开本地库", [this] {
         if (connection_)
             return;
         QDir().mkpath(QFileInfo(file_).path());
@@ -22,7 +22,11 @@ Future<Result<>> VlDatabase::ensureOpen()
 
 Future<Result<>> VlDatabase::close()
 {
-    return guardStorage("关闭本地库", [this] { connection_.reset(); });
+    inTurnBeside("关闭本地库", [this] {
+        besideConnection_.reset();
+        closed_ = true;
+    });
+    return guardStorage(worker_, "关闭本地库", [this] { connection_.reset(); });
 }
 
 sqlite::Connection& VlDatabase::connection()
@@ -30,6 +34,18 @@ sqlite::Connection& VlDatabase::connection()
     if (!connection_)
         throw sqlite::Error("the database is closed");
     return *connection_;
+}
+
+// Opened on first use, when the first connection has made the schema.
+sqlite::Connection& VlDatabase::besideConnection()
+{
+    if (closed_)
+        throw sqlite::Error("the database is closed");
+    if (!besideConnection_) {
+        besideConnection_.emplace(file_, sqlite::Connection::Mode::ReadWriteCreate);
+        besideConnection_->executeScript("PRAGMA foreign_keys = ON");
+    }
+    return *besideConnection_;
 }
 
 }  // namespace vl

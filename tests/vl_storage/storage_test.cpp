@@ -102,6 +102,27 @@ TEST_F(Storage, MediaAreListedNewestFirstAndKeepTheirBookmark)
                 FailsWith("保存播放进度失败"));
 }
 
+// A long transcript being stored holds up the subtitle tables alone.
+TEST_F(Storage, StoringManyCuesHoldsUpNoOtherRead)
+{
+    open();
+    auto& subtitles = storage->subtitles();
+    storage->mediaRefs().upsert({.id = "m"});
+    storage->settings().write("key", "value");
+    subtitles.saveTrack({.id = "t", .mediaRefId = "m"});
+    std::vector<Cue> cues;
+    for (int index = 0; index < 100'000; ++index)
+        cues.push_back(
+            {.id = QString("t_%1").arg(index), .index = index, .rawText = "a", .plainText = "a"});
+    auto storing = subtitles.saveCues("t", cues);
+    auto loading = subtitles.loadCues("t");
+
+    EXPECT_EQ(await(storage->settings().readOrNull("key")), "value");
+    EXPECT_FALSE(storing.isDone());
+    must(await(std::move(storing)));
+    EXPECT_THAT(must(await(std::move(loading))), SizeIs(cues.size()));
+}
+
 TEST_F(Storage, CuesAreReplacedWhollyOrNotAtAll)
 {
     open();

@@ -44,6 +44,40 @@ TEST(SrtParser, ReadsRoughFilesAndCountsBrokenBlocks)
     EXPECT_EQ(report.cues[1].rawText, " backwards \nagain");
 }
 
+// Megabytes of text are read in pieces side by side; the answer must be that of one reading.
+TEST(SrtParser, ReadsALongFileAsOneReadingWould)
+{
+    const auto rough = [](int copy) {
+        return QString("7\r\n00:00:05,000 --> 00:00:04,000\r\n backwards %1\r\n \t\r\n\r\n"
+                       "0:00:01.5-->0:75:02.2599\rno number %1\r\r8\n\n"
+                       "9\n00:00:06,000 --> 00:00:07,000\n\n"
+                       "0x1F\n00:00:08,000 --> 00:00:09,000\n<i>%1</i>\n \n")
+            .arg(copy);
+    };
+    QString whole;
+    std::vector<Cue> expected;
+    int skipped = 0;
+    for (int copy = 0; whole.size() < 4'200'000; ++copy) {
+        whole += rough(copy);
+        auto alone = must(parse(rough(copy)));
+        std::ranges::move(alone.cues, std::back_inserter(expected));
+        skipped += alone.skipped;
+    }
+    std::ranges::stable_sort(expected, {}, &Cue::start);
+
+    const auto report = must(parse(whole));
+    ASSERT_EQ(report.cues.size(), expected.size());
+    EXPECT_EQ(report.skipped, skipped);
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        const Cue& cue = report.cues[index];
+        ASSERT_EQ(std::tie(cue.start, cue.end, cue.rawText, cue.plainText),
+                  std::tie(expected[index].start, expected[index].end, expected[index].rawText,
+                           expected[index].plainText))
+            << index;
+        ASSERT_EQ(cue.id, QString("T_%1").arg(index));
+    }
+}
+
 TEST(SrtParser, StripsMarkup)
 {
     const std::pair<QString, QString> cases[] = {

@@ -21,6 +21,15 @@ Duration capturedTime(const QRegularExpressionMatch& match, int first)
 
 }  // namespace
 
+void CueCollector::append(CueCollector&& later)
+{
+    report_.skipped += later.report_.skipped;
+    if (report_.cues.empty())
+        report_.cues = std::move(later.report_.cues);
+    else
+        std::ranges::move(later.report_.cues, std::back_inserter(report_.cues));
+}
+
 Result<SubtitleParseReport> CueCollector::finish(const QString& trackId, const Wording& wording) &&
 {
     std::vector<Cue>& cues = report_.cues;

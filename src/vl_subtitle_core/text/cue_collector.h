@@ -19,6 +19,9 @@ public:
     void add(Cue cue) { report_.cues.push_back(std::move(cue)); }
     void skip() { ++report_.skipped; }
 
+    // What another collector found further on in the same text.
+    void append(CueCollector&& later);
+
     Result<SubtitleParseReport> finish(const QString& trackId, const Wording& wording) &&;
 
 private:

@@ -5,8 +5,15 @@
 
 #include <QStringTokenizer>
 
+#include <future>
+
 namespace vl {
 namespace {
+
+// A long text is read in pieces side by side, each ending after a blank line, where no block is
+// open: the pieces then hold the same blocks, in the same order, as one reading finds.
+constexpr qsizetype kPieceLength = 1 << 20;  // characters
+constexpr qsizetype kMostPieces = 4;
 
 bool isIndexLine(QStringView line)
 {
@@ -18,7 +25,7 @@ bool isIndexLine(QStringView line)
 
 QString plainTextOf(const QString& raw)
 {
-    static const QRegularExpression kLineBreakTag(
+    static thread_local const QRegularExpression kLineBreakTag(
         R"(<br\s*+/?>)",
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 
@@ -35,7 +42,7 @@ QString plainTextOf(const QString& raw)
 
 void readBlock(std::span<const QStringView> lines, CueCollector& collector)
 {
-    static const QRegularExpression kTiming =
+    static thread_local const QRegularExpression kTiming =
         timingPattern("([0-9]{1,3}):([0-9]{2}):([0-9]{2})[,.]([0-9]{1,3})");
 
     if (lines.empty())
@@ -52,15 +59,16 @@ void readBlock(std::span<const QStringView> lines, CueCollector& collector)
                    .plainText = plainTextOf(raw)});
 }
 
-}  // namespace
-
-Result<SubtitleParseReport> SrtParser::parse(const QString& text, const QString& trackId) const
+bool isBlank(QStringView line)
 {
-    const QString prepared = prepareSubtitleText(text);
-    CueCollector collector;
+    return line.trimmed().isEmpty();
+}
+
+void readBlocks(QStringView text, CueCollector& collector)
+{
     std::vector<QStringView> block;
-    for (const QStringView line : qTokenize(prepared, u'\n')) {
-        if (line.trimmed().isEmpty()) {
+    for (const QStringView line : qTokenize(text, u'\n')) {
+        if (isBlank(line)) {
             readBlock(block, collector);
             block.clear();
         } else {
@@ -68,6 +76,57 @@ Result<SubtitleParseReport> SrtParser::parse(const QString& text, const QString&
         }
     }
     readBlock(block, collector);
+}
+
+// Where the first blank line that starts at or after `from` ends.
+qsizetype afterBlankLine(QStringView text, qsizetype from)
+{
+    for (qsizetype start = from; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        if (isBlank(text.sliced(start, end - start)))
+            return std::min(end + 1, text.size());
+        start = end + 1;
+    }
+    return text.size();
+}
+
+std::vector<QStringView> piecesOf(QStringView text)
+{
+    const qsizetype count = std::clamp<qsizetype>(text.size() / kPieceLength, 1, kMostPieces);
+    std::vector<QStringView> pieces;
+    qsizetype begin = 0;
+    for (qsizetype piece = 1; piece < count && begin < text.size(); ++piece) {
+        const qsizetype lineStart = text.indexOf(u'\n', text.size() * piece / count);
+        if (lineStart < begin)
+            break;
+        const qsizetype end = afterBlankLine(text, lineStart + 1);
+        pieces.push_back(text.sliced(begin, end - begin));
+        begin = end;
+    }
+    pieces.push_back(text.sliced(begin));
+    return pieces;
+}
+
+}  // namespace
+
+Result<SubtitleParseReport> SrtParser::parse(const QString& text, const QString& trackId) const
+{
+    const QString prepared = prepareSubtitleText(text);
+    const std::vector<QStringView> pieces = piecesOf(prepared);
+    std::vector<CueCollector> found(pieces.size());
+    std::vector<std::future<void>> others;
+    for (std::size_t piece = 1; piece < pieces.size(); ++piece) {
+        others.push_back(std::async(std::launch::async,
+                                    [&, piece] { readBlocks(pieces[piece], found[piece]); }));
+    }
+    readBlocks(pieces.front(), found.front());
+    for (std::future<void>& other : others)
+        other.get();
+    CueCollector collector;
+    for (CueCollector& piece : found)
+        collector.append(std::move(piece));
     return std::move(collector).finish(trackId, {"SRT 解析失败：没有可用的字幕块", " 个异常块）"});
 }
 
