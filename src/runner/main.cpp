@@ -13,7 +13,8 @@
 // class, and leaves others for the end of the process, as Fontconfig does. The OpenGL driver keeps
 // a little for the whole run and is unloaded before the leak check, which then finds that memory
 // without an owner.
-// The sanitizers look for these two names, reserved as they are.
+// The sanitizers look for these two names, reserved as they are; no other build has them.
+#if __has_feature(address_sanitizer)
 // NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::visibility("default")]] const char* __asan_default_options()
 {
@@ -25,6 +26,7 @@ extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppression
 {
     return "leak:libQt6WebEngineCore\nleak:libfontconfig\nleak:<unknown module>";
 }
+#endif
 
 namespace {
 

@@ -10,6 +10,17 @@ namespace {
 
 constexpr int kRelayTokenLength = 24;
 
+// The first address that a synthesized playlist names. The page that named its addresses could
+// lead only where they are, and so may they; its Referer is no such proof, for the page chooses it.
+QString firstAddressIn(const QString& playlist)
+{
+    for (const QString& line : playlist.split('\n')) {
+        if (const QString address = line.trimmed(); !address.isEmpty() && !address.startsWith('#'))
+            return address;
+    }
+    return {};
+}
+
 }  // namespace
 
 StreamProxy::StreamProxy(const QString& cacheDirectory, std::int64_t capacity)
@@ -61,11 +72,9 @@ Result<QString> StreamProxy::serveSynthesizedHls(const QString& key,
     if (!cache_)
         return Err(NetworkFailure("没有配置缓存目录，合成清单无处落脚"));
     const QString uri = "http://127.0.0.1/synthesized/" + percentEncode(key) + ".m3u8";
-    // The page that named its playlists, when it is known.
-    const QString origin = headerValue(headers, "Referer").value_or(uri);
     return serveTarget({.key = key,
                         .uri = uri,
-                        .upstream = {&client_, headers, origin},
+                        .upstream = {&client_, headers, firstAddressIn(playlist)},
                         .duration = duration,
                         .synthesizedMaster = playlist},
                        "/h/%1/m.m3u8?vl=synth");

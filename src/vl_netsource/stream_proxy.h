@@ -36,8 +36,8 @@ public:
                                 const HttpHeaders& headers = {},
                                 std::optional<Duration> duration = {});
 
-    // An HLS address, marked "vl=synth", whose top playlist is `playlist`. Its Referer, when it
-    // has one, is the page that named the playlists.
+    // An HLS address, marked "vl=synth", whose top playlist is `playlist`. It leads to this
+    // machine only where the first address in `playlist` is there.
     Result<QString> serveSynthesizedHls(const QString& key, std::optional<Duration> duration,
                                         const HttpHeaders& headers, const QString& playlist);
 

@@ -1,6 +1,7 @@
 #include "vl_torrent/torrent_playback.h"
 
 #include "vl_core/endpoints.h"
+#include "vl_core/url.h"
 #include "vl_platform/files.h"
 #include "vl_torrent/discovery/peer_gathering.h"
 #include "vl_torrent/download/metadata_fetcher.h"
@@ -59,11 +60,16 @@ Failure torrentOpeningFailed(const Failure& cause)
 }
 
 Task<TorrentPlayback::Opened> TorrentPlayback::fromTorrentFile(QString path,
-                                                               QString torrentsDirectory)
+                                                               QString torrentsDirectory,
+                                                               std::optional<QString> fetchedFrom)
 {
-    const auto metainfo = co_await runOnWorker([path] { return readTorrentFile(path); });
+    auto metainfo = co_await runOnWorker([path] { return readTorrentFile(path); });
     if (!metainfo)
         co_return Err(metainfo.error());
+    if (fetchedFrom) {
+        metainfo->trackers.removeIf(
+            [&](const QString& tracker) { return !mayLeadTo(*fetchedFrom, tracker); });
+    }
     const QString directory = torrentsDirectory + '/' + shortHash(metainfo->infoHash);
     co_await saveCachedInfo(directory, metainfo->infoBytes);
     co_return co_await open(directory, *metainfo, {.trackerClient = TrackerClient()});

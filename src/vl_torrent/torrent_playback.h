@@ -22,7 +22,10 @@ class TorrentPlayback {
 public:
     using Opened = Result<std::unique_ptr<TorrentPlayback>>;
 
-    static Task<Opened> fromTorrentFile(QString path, QString torrentsDirectory);
+    // `fetchedFrom` is the address that the file was fetched from, if any: the trackers that the
+    // file names are asked only where that address may lead (`mayLeadTo`).
+    static Task<Opened> fromTorrentFile(QString path, QString torrentsDirectory,
+                                        std::optional<QString> fetchedFrom = {});
 
     // `link` has an info hash.
     static Task<Opened> fromMagnet(MagnetLink link, QString torrentsDirectory,

@@ -57,8 +57,8 @@ Task<Result<QString>> TorrentPlaybackService::fromRemoteTorrent(QString input)
     });
     if (!saved)
         co_return Err(torrentOpeningFailed(saved.error()));
-    const auto url = co_await openOnce(metainfo->infoHash,
-                                       TorrentPlayback::fromTorrentFile(path, torrentsDirectory_));
+    const auto url = co_await openOnce(
+        metainfo->infoHash, TorrentPlayback::fromTorrentFile(path, torrentsDirectory_, input));
     if (url)
         urlsByAddress_[input] = *url;
     co_return url;

@@ -4,6 +4,7 @@
 #include "support/nginx.h"
 #include "support/test.h"
 #include "vl_async/child_process.h"
+#include "vl_core/url.h"
 #include "vl_netsource/media_downloader.h"
 
 namespace vl::test {
@@ -240,6 +241,54 @@ TEST_F(Proxy, AnOutsideTitleNeverMakesItFetchFromThisMachine)
         EXPECT_ANY_THROW(curl(list + segment)) << segment;
     EXPECT_ANY_THROW(curl(must(proxy->serveCached("http://remote.test/film.mp4", "f"))));
     EXPECT_THAT(local.requests(), testing::IsEmpty());
+    EXPECT_THAT(remote.requestsFor("/secret"), testing::IsEmpty());
+}
+
+TEST_F(Proxy, ASynthesizedTitleLeadsToThisMachineOnlyFromPlaylistsThere)
+{
+    HttpServer local;  // the page's own server, or another service of this machine
+    HttpServer remote;
+    const QByteArray list = "#EXTM3U\n#EXTINF:1,\nok.ts\n#EXTINF:1,\n"
+                            + local.url("/secret").toUtf8() + "\n#EXT-X-ENDLIST\n";
+    for (HttpServer* server : {&local, &remote}) {
+        server->answer("/a.m3u8", list);
+        server->answer("/ok.ts", "ok");
+    }
+    local.answer("/secret", "secret");
+    const OutsideHosts outside(remote.port());
+    const auto entriesOf = [](const QString& playlist) {
+        QStringList entries = QString(curl(playlist)).split('\n');
+        entries.removeIf(
+            [](const QString& line) { return line.isEmpty() || line.startsWith('#'); });
+        for (QString& entry : entries)
+            entry = resolveUrl(playlist, entry);
+        return entries;
+    };
+
+    const struct {
+        QString variant;
+        HttpHeaders headers;
+        const char* secret;
+    } cases[] = {
+        {"http://remote.test/a.m3u8", {}, nullptr},
+        {"http://remote.test/a.m3u8", {{"Referer", local.url("/")}}, nullptr},
+        {local.url("/a.m3u8"), {}, "secret"},
+    };
+    for (int index = 0; const auto& [variant, headers, secret] : cases) {
+        SCOPED_TRACE(variant.toStdString());
+        const QString master = "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1000\n" + variant + '\n';
+        const QStringList variants = entriesOf(
+            must(proxy->serveSynthesizedHls(QString::number(index++), 2s, headers, master)));
+        ASSERT_EQ(variants.size(), 1);
+        const QStringList segments = entriesOf(variants[0]);
+        ASSERT_EQ(segments.size(), 2);
+        EXPECT_EQ(curl(segments[0]), "ok");
+        if (secret)
+            EXPECT_EQ(curl(segments[1]), secret);
+        else
+            EXPECT_ANY_THROW(curl(segments[1]));
+        EXPECT_EQ(local.requestsFor("/secret").empty(), !secret);
+    }
     EXPECT_THAT(remote.requestsFor("/secret"), testing::IsEmpty());
 }
 

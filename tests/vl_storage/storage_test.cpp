@@ -71,6 +71,28 @@ TEST_F(Storage, AFileOfANewerVersionOpensAsItIsAndKeepsItsVersion)
               "9 0");
 }
 
+TEST_F(Storage, AFileOfANewerVersionTakesOurRowsBesideWhatThatVersionAdded)
+{
+    open();
+    EXPECT_THAT(await(storage->close()), IsOk());
+    sql("CREATE TABLE later (x); PRAGMA user_version = 9;"
+        "ALTER TABLE media_ref ADD COLUMN later TEXT NOT NULL DEFAULT 'kept';"
+        "ALTER TABLE card_context ADD COLUMN later INTEGER NOT NULL DEFAULT 1");
+
+    open();
+    storage->mediaRefs().upsert({.id = "m", .displayName = "片"});
+    const WordCard card{
+        .id = "c", .lemma = "apple", .language = "en", .contexts = {{.mediaRefId = "m"}}};
+    must(await(storage->vocabulary().save(card)));
+    EXPECT_THAT(must(await(storage->mediaRefs().recents(1))),
+                ElementsAre(MediaRef{.id = "m", .displayName = "片"}));
+    EXPECT_EQ(must(await(storage->vocabulary().findByLemma("apple"))), card);
+    EXPECT_THAT(await(storage->close()), IsOk());
+    EXPECT_EQ(
+        sql("PRAGMA user_version; SELECT later FROM media_ref; SELECT later FROM card_context"),
+        "9 kept 1");
+}
+
 TEST_F(Storage, AFailedUpgradeChangesNothing)
 {
     sql(QString(kVersionOne)

@@ -56,6 +56,20 @@ TEST(TrackerClient, AnOutsideTrackerNeverSendsUsToThisMachine)
                 ElementsAre(PeerAddress{"host", 83}));
 }
 
+// As a node's datagram gives its sender, or a tracker's address its host.
+TEST(PeerAddress, AnOutsideSourceNamesNoPeerOnThisMachine)
+{
+    const std::vector<PeerAddress> named{
+        {"127.0.0.1", 1}, {"127.3.2.1", 2}, {"::1", 3}, {"0.0.0.0", 4}, {"203.0.113.5", 5}};
+    for (const QString source : {"203.0.113.9", "::ffff:203.0.113.9", "router.test"}) {
+        EXPECT_THAT(peersThatMayBeReached(source, named),
+                    ElementsAre(PeerAddress{"203.0.113.5", 5}))
+            << qPrintable(source);
+    }
+    for (const QString source : {"127.0.0.1", "::ffff:127.0.0.1", "::1", "localhost"})
+        EXPECT_EQ(peersThatMayBeReached(source, named), named) << qPrintable(source);
+}
+
 TEST(TrackerClient, SendsALostDatagramAgainAndTakesNoPeersFromAnError)
 {
     QUdpSocket tracker;

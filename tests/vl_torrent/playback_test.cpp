@@ -141,6 +141,31 @@ TEST(TorrentPlaybackService, SaysWhyALinkCannotPlay)
     EXPECT_THAT(await(service.resolve(magnet)), FailsWith("打开种子失败"));
 }
 
+TEST(TorrentPlaybackService, AnOutsideTorrentFileNeverSendsUsToATrackerOnThisMachine)
+{
+    const TempFolder folder;
+    VlHttpClient client;
+    TorrentPlaybackService service(folder.path(), client, {});
+    HttpServer local;  // another service of this machine
+    HttpServer site;
+    const MadeTorrent torrent;
+    const auto tier = [](const QString& tracker) {
+        return bencode::list({bencode::bytes(tracker.toUtf8())});
+    };
+    site.answer("/pack.torrent",
+                bencode::dict({{"announce-list", bencode::list({tier(local.url("/announce")),
+                                                                tier("http://tracker.test/a")})},
+                               {"info", torrent.metainfo.infoBytes}}));
+    site.answer("/a", "d5:peerslee");
+    const OutsideHosts outside(site.port());
+
+    must(await(service.resolve("http://site.test/pack.torrent")));
+    EXPECT_TRUE(eventually([&] { return !site.requestsFor("/a").empty(); }));
+    EXPECT_THAT(local.requests(), testing::IsEmpty());
+    EXPECT_THAT(site.requestsFor("/announce"), testing::IsEmpty());
+    await(service.dispose());
+}
+
 TEST(TorrentStreamServer, AnswersRangesAtItsSecretAddress)
 {
     const TempFolder folder;
