@@ -83,19 +83,10 @@ private:
     Task<> listen()
     {
         for (;;) {
-            const QByteArray datagram = co_await socket_.receive();
-            if (const auto message = BencodeNode::decode(datagram))
-                learnFrom((*message)["r"]);
+            const DhtReply reply = parseDhtReply(co_await socket_.receive());
+            peers_.add(reply.peers);
+            nodes_.add(reply.nodes);
         }
-    }
-
-    void learnFrom(const BencodeNode& reply)
-    {
-        for (const BencodeNode& value : reply["values"].items()) {
-            if (const auto compact = value.bytes(); compact && compact->size() == kCompactPeerBytes)
-                peers_.add(parseCompactPeers(*compact));
-        }
-        nodes_.add(parseNodes(reply["nodes"].bytes().value_or(QByteArrayView())));
     }
 
     QByteArray nodeId_;
@@ -107,6 +98,21 @@ private:
 };
 
 }  // namespace
+
+DhtReply parseDhtReply(QByteArrayView datagram)
+{
+    const auto message = BencodeNode::decode(datagram);
+    if (!message)
+        return {};
+    const BencodeNode& reply = (*message)["r"];
+    DhtReply parsed;
+    for (const BencodeNode& value : reply["values"].items()) {
+        if (const auto compact = value.bytes(); compact && compact->size() == kCompactPeerBytes)
+            std::ranges::copy(parseCompactPeers(*compact), std::back_inserter(parsed.peers));
+    }
+    parsed.nodes = parseNodes(reply["nodes"].bytes().value_or(QByteArrayView()));
+    return parsed;
+}
 
 DhtClient::DhtClient(QStringList routers)
     : routers_(std::move(routers)), nodeId_(randomBytes(kNodeIdBytes))
