@@ -16,12 +16,13 @@ constexpr int kSegments = 1'000'000;
 constexpr int kRuns = 5;
 constexpr auto kAfterwards = 2s;  // for what the proxy goes on doing once it has answered
 
-void writePlaylist(const QString& path)
+void writePlaylist(const QString& path, bool ended)
 {
     QByteArray text = "#EXTM3U\n#EXT-X-TARGETDURATION:4\n";
     for (int index = 0; index < kSegments; ++index)
         text += "#EXTINF:4,\ns/" + QByteArray::number(index) + ".ts\n";
-    text += "#EXT-X-ENDLIST\n";
+    if (ended)
+        text += "#EXT-X-ENDLIST\n";
     QFile file(path);
     if (!file.open(QFile::WriteOnly) || file.write(text) != text.size())
         qFatal("cannot write the playlist");
@@ -47,20 +48,27 @@ int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
     const QTemporaryDir folder;
-    writePlaylist(folder.filePath("giant.m3u8"));
+    writePlaylist(folder.filePath("giant.m3u8"), true);
+    writePlaylist(folder.filePath("live.m3u8"), false);
     Scope nginx;
-    const QString playlist = bench::startNginx(nginx, folder) + "/giant.m3u8";
+    const QString server = bench::startNginx(nginx, folder);
+    const QString playlist = server + "/giant.m3u8";
 
-    // The second opening finds the segments that the first recorded, as at the next start.
+    // The second opening finds the segments that the first recorded, as at the next start. A
+    // live playlist is relayed, not cached.
     std::vector<double> first;
     std::vector<double> again;
+    std::vector<double> live;
     for (int run = 0; run < kRuns; ++run) {
         const QTemporaryDir cache;
         first.push_back(longestStallOfOpening(playlist, cache.path()));
         again.push_back(longestStallOfOpening(playlist, cache.path()));
+        const QTemporaryDir liveCache;
+        live.push_back(longestStallOfOpening(server + "/live.m3u8", liveCache.path()));
     }
     bench::Report report;
-    for (auto [what, longest] : {std::pair{"first opening", first}, {"opening again", again}}) {
+    for (auto [what, longest] :
+         {std::pair{"first opening", first}, {"opening again", again}, {"opening as live", live}}) {
         std::ranges::sort(longest);
         report.atMost(QString("longest stall of the %1, median of %2 runs (%3 to %4 ms)")
                           .arg(what)

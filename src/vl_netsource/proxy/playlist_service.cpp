@@ -1,5 +1,6 @@
 #include "vl_netsource/proxy/playlist_service.h"
 
+#include "vl_async/waiting.h"
 #include "vl_async/worker.h"
 #include "vl_netsource/proxy/loopback_playlists.h"
 
@@ -22,25 +23,68 @@ void respondPlaylist(HttpExchange& exchange, const QByteArray& text)
 
 QString relayedAuxPath(CachedMediaTarget* target, const QString& uri)
 {
-    QString name = target->relayedUris.key(uri);
-    if (!name.startsWith("x/"))
+    QString& name = target->relayedAuxNames[uri];
+    if (name.isEmpty())
         name = QString("x/%1").arg(kFirstRelayedNumber + target->relayedUris.size());
     target->relayedUris[name] = uri;
     return "/h/" + target->token + '/' + name;
 }
 
+// The files other than segments that a playlist names, each once.
+QStringList auxUrisOf(const FetchedText& source)
+{
+    QStringList uris;
+    QSet<QString> seen;
+    const auto unchanged = [](const QString&, HlsUriKind, int) { return QString(); };
+    for (const HlsUriRef& ref : rewriteHlsPlaylist(source.base, unchanged, source.text).refs) {
+        if (ref.kind != HlsUriKind::Segment && !seen.contains(ref.uri)) {
+            seen.insert(ref.uri);
+            uris.append(ref.uri);
+        }
+    }
+    return uris;
+}
+
+struct RelayedText {
+    QByteArray text;
+    std::vector<std::pair<QString, QString>> segments;  // by name
+};
+
 // Segments are numbered by their media sequence, which holds while a live window moves.
-QString rewriteForRelay(CachedMediaTarget* target, int variant, const FetchedText& source)
+RelayedText relayedText(const FetchedText& source, int variant, const LoopbackPaths& paths,
+                        const QHash<QString, QString>& auxPaths)
 {
     static const QRegularExpression sequenceTag(R"(#EXT-X-MEDIA-SEQUENCE:\s*\d*?(\d{1,9})\b)");
     const int sequence = sequenceTag.match(source.text).captured(1).toInt();
+    RelayedText relayed;
     const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
         if (kind != HlsUriKind::Segment)
-            return relayedAuxPath(target, uri);
-        target->relayedUris[QString("s/%1/%2").arg(variant).arg(sequence + index)] = uri;
-        return LoopbackPaths{target->token}.segment(variant, sequence + index, uri);
+            return auxPaths.value(uri);
+        relayed.segments.emplace_back(QString("s/%1/%2").arg(variant).arg(sequence + index), uri);
+        return paths.segment(variant, sequence + index, uri);
     };
-    return rewriteHlsPlaylist(source.base, rewrite, source.text).text;
+    relayed.text = rewriteHlsPlaylist(source.base, rewrite, source.text).text.toUtf8();
+    return relayed;
+}
+
+// A worker reads the text; the window takes the names a few at a time, as a live playlist comes
+// again every few seconds.
+Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, FetchedText source)
+{
+    constexpr std::size_t kNamesAtOnce = 10'000;
+    QHash<QString, QString> auxPaths;
+    for (const QString& uri : co_await runOnWorker([source] { return auxUrisOf(source); }))
+        auxPaths[uri] = relayedAuxPath(target, uri);
+    const RelayedText relayed =
+        co_await runOnWorker([source, variant, paths = LoopbackPaths{target->token}, auxPaths] {
+            return relayedText(source, variant, paths, auxPaths);
+        });
+    for (std::size_t i = 0; i < relayed.segments.size(); ++i) {
+        if (i > 0 && i % kNamesAtOnce == 0)
+            co_await yieldToEventLoop();
+        target->relayedUris.insert(relayed.segments[i].first, relayed.segments[i].second);
+    }
+    co_return relayed.text;
 }
 
 bool describesOtherMedia(const MediaCacheEntry& entry, int variant,
@@ -223,14 +267,14 @@ Task<QByteArray> PlaylistService::rewriteVariant(CachedMediaTarget* target, int 
                                                  FetchedText source)
 {
     if (variant >= kFirstRelayedNumber)
-        co_return source.text.contains("#EXT") ? rewriteForRelay(target, variant, source).toUtf8()
+        co_return source.text.contains("#EXT") ? co_await rewriteForRelay(target, variant, source)
                                                : source.text.toUtf8();
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     VariantText read = co_await runOnWorker([source] { return readVariantText(source); });
     if (read.isLive && read.hasSegments && !std::exchange(entry->wasLive, true))
         store_.save(entry);
     if (read.isLive || entry->wasLive || read.hasByteRanges)
-        co_return rewriteForRelay(target, variant, source).toUtf8();
+        co_return co_await rewriteForRelay(target, variant, source);
 
     auto& segments = read.segments;
     if (describesOtherMedia(*entry, variant, segments)) {

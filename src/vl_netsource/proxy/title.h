@@ -60,7 +60,8 @@ struct CachedMediaTarget {
     std::map<int, QByteArray> variantTexts;
     std::map<int, QString> variantUris;
     std::map<int, Future<Result<FetchedText>>> variantFetches;
-    QHash<QString, QString> relayedUris;  // of files that are not cached, by "s/0/17" or "x/3"
+    QHash<QString, QString> relayedUris;      // of files that are not cached, by "s/0/17" or "x/3"
+    QHash<QString, QString> relayedAuxNames;  // "x/3" by the file's URI
     std::vector<HlsVariantInfo> variants;
     std::vector<HlsSubtitleInfo> subtitles;
     std::map<int, QString> subtitleTexts;
