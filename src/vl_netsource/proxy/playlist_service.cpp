@@ -14,11 +14,15 @@ constexpr int kWarmFetches = 4;
 // Renditions and relayed auxiliary files are numbered from here, clear of the cached ones.
 constexpr int kFirstRelayedNumber = 100'000;
 
-void respondPlaylist(HttpExchange& exchange, const QByteArray& text)
+// In pieces, so that a long one is not copied into the socket at once.
+Task<> respondPlaylist(HttpExchange* exchange, QByteArray text)
 {
-    exchange.respond(
-        200, text,
-        {{"content-type", "application/vnd.apple.mpegurl"}, {"cache-control", "no-store"}});
+    constexpr qsizetype kPieceBytes = kMiB;
+    exchange->start(
+        200, {{"content-type", "application/vnd.apple.mpegurl"}, {"cache-control", "no-store"}},
+        text.size());
+    for (qsizetype at = 0; at < text.size(); at += kPieceBytes)
+        co_await exchange->write(text.mid(at, kPieceBytes));
 }
 
 QString relayedAuxPath(CachedMediaTarget* target, const QString& uri)
@@ -79,6 +83,10 @@ Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, Fetched
         co_await runOnWorker([source, variant, paths = LoopbackPaths{target->token}, auxPaths] {
             return relayedText(source, variant, paths, auxPaths);
         });
+    // Grown by itself, the table would rehash every name it holds in one go. The names of the
+    // next copy of the playlist are mostly there already.
+    target->relayedUris.reserve(
+        2 * std::max<qsizetype>(target->relayedUris.size(), std::ssize(relayed.segments)));
     for (std::size_t i = 0; i < relayed.segments.size(); ++i) {
         if (i > 0 && i % kNamesAtOnce == 0)
             co_await yieldToEventLoop();
@@ -187,7 +195,7 @@ ServedVariant serveVariant(const FetchedText& source, const std::set<int>& known
 Task<> PlaylistService::respondMaster(HttpExchange* exchange, CachedMediaTarget* target)
 {
     if (target->masterText)
-        co_return respondPlaylist(*exchange, *target->masterText);
+        co_return co_await respondPlaylist(exchange, *target->masterText);
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     Result<FetchedText> source = FetchedText{target->synthesizedMaster.value_or(""), target->uri};
     if (!target->synthesizedMaster)
@@ -198,7 +206,7 @@ Task<> PlaylistService::respondMaster(HttpExchange* exchange, CachedMediaTarget*
         const QByteArray text = co_await rewriteVariant(target, 0, *source);
         if (target->variantTexts.contains(0))
             target->masterText = text;
-        co_return respondPlaylist(*exchange, text);
+        co_return co_await respondPlaylist(exchange, text);
     }
     const auto master =
         source ? rewriteMaster(target, *source) : offlineMaster(*entry, {target->token});
@@ -206,7 +214,7 @@ Task<> PlaylistService::respondMaster(HttpExchange* exchange, CachedMediaTarget*
         target->masterText = master->toUtf8();
     if (!target->masterText)
         co_return respondUpstreamFailure(*exchange);
-    respondPlaylist(*exchange, *target->masterText);
+    co_await respondPlaylist(exchange, *target->masterText);
 }
 
 Task<> PlaylistService::respondVariant(HttpExchange* exchange, CachedMediaTarget* target,
@@ -215,17 +223,18 @@ Task<> PlaylistService::respondVariant(HttpExchange* exchange, CachedMediaTarget
     if (variant < kFirstRelayedNumber)
         target->currentVariant = variant;
     if (target->variantTexts.contains(variant))
-        co_return respondPlaylist(*exchange, target->variantTexts[variant]);
+        co_return co_await respondPlaylist(exchange, target->variantTexts[variant]);
     Result<FetchedText> source = Err(NetworkFailure("not found"));
     if (const auto warm = target->variantFetches.extract(variant))
         source = co_await warm.mapped();
     if (!source && target->variantUris.contains(variant))
         source = co_await target->upstream.fetchText(target->variantUris[variant]);
     if (source)
-        co_return respondPlaylist(*exchange, co_await rewriteVariant(target, variant, *source));
+        co_return co_await respondPlaylist(exchange,
+                                           co_await rewriteVariant(target, variant, *source));
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     if (const auto offline = offlineVariant(*entry, variant, {target->token}))
-        co_return respondPlaylist(*exchange, offline->toUtf8());
+        co_return co_await respondPlaylist(exchange, offline->toUtf8());
     if (target->variantUris.contains(variant))
         co_return respondUpstreamFailure(*exchange);
     respondNotFound(*exchange);
