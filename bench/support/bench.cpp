@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTcpServer>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -191,6 +192,26 @@ void runUntil(const std::function<bool()>& condition)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+QString startNginx(Scope& scope, const QTemporaryDir& folder)
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const QString address = QString("127.0.0.1:%1").arg(probe.serverPort());
+    probe.close();
+    const QString configuration =
+        "daemon off; master_process off; pid pid; events {} http { access_log off; sendfile on; "
+        "client_body_temp_path t; proxy_temp_path t; fastcgi_temp_path t; uwsgi_temp_path t; "
+        "scgi_temp_path t; server { root .; listen "
+        + address + "; } }";
+    QFile file(folder.filePath("conf"));
+    if (!file.open(QFile::WriteOnly) || file.write(configuration.toUtf8()) < 0 || !file.flush())
+        qFatal("cannot configure nginx");
+    scope.start(runProcess(
+        {.program = "/usr/sbin/nginx", .arguments = {"-p", folder.path(), "-c", "conf"}}));
+    runUntil([&] { return QFile::exists(folder.filePath("pid")); });
+    return "http://" + address;
 }
 
 QByteArray runTool(const QString& program, const QStringList& arguments)

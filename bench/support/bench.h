@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -124,6 +125,9 @@ T await(Task<T> task)
     Scope scope;
     return await(scope.start(std::move(task)));
 }
+
+// Serves the files of `folder` by nginx for as long as `scope` lives, and answers the address.
+QString startNginx(Scope& scope, const QTemporaryDir& folder);
 
 // Runs a program to its end and answers its output; its failure ends the benchmark.
 QByteArray runTool(const QString& program, const QStringList& arguments);

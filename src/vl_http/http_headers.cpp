@@ -62,7 +62,11 @@ std::optional<ContentRange> parseContentRange(const std::optional<QString>& head
     const auto match = pattern.match(header.value_or(QString()));
     if (!match.hasMatch())
         return std::nullopt;
-    return ContentRange{{*numberIn(match, 1), *numberIn(match, 2)}, numberIn(match, 3)};
+    // A range that runs backwards or past its own total describes no bytes that could be taken.
+    const ContentRange given{{*numberIn(match, 1), *numberIn(match, 2)}, numberIn(match, 3)};
+    if (!given.range.isSatisfiable() || (given.total && given.range.last >= *given.total))
+        return std::nullopt;
+    return given;
 }
 
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "vl_netsource/ads/ad_cutter.h"
 
+#include "vl_async/worker.h"
 #include "vl_netsource/ads/ad_detector.h"
 #include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/cache/file_pieces.h"
@@ -63,7 +64,8 @@ Task<Result<int>> AdCutter::strip(QString key, QString uri, Upstream upstream)
     const int variant = *entry->assembledVariant();
     auto playlist = co_await upstream.fetchText(uri);
     if (playlist) {
-        const auto variants = parseHlsMasterVariants(playlist->base, playlist->text);
+        const auto variants = co_await runOnWorker(
+            [text = *playlist] { return parseHlsMasterVariants(text.base, text.text); });
         if (!variants.empty())
             playlist = co_await upstream.fetchText(
                 variants[variant < std::ssize(variants) ? variant : 0].uri);
@@ -72,8 +74,11 @@ Task<Result<int>> AdCutter::strip(QString key, QString uri, Upstream upstream)
         co_return Err(playlist.error());
 
     // A playlist that no longer describes the offline copy says nothing about its advertisements.
-    const auto listed = hlsSegmentsOf(playlist->base, playlist->text);
-    const HlsAdStrip stripped = stripKnownAds(*entry, variant, *playlist);
+    const auto listed =
+        co_await runOnWorker([text = *playlist] { return hlsSegmentsOf(text.base, text.text); });
+    const HlsAdStrip stripped =
+        co_await runOnWorker([known = knownAdSegments(*entry, variant, std::ssize(listed)),
+                              text = *playlist] { return stripAds(known, text); });
     if (stripped.isLive || std::ranges::any_of(entry->segmentsOf(variant), [&](auto& record) {
             return record.index < 0 || record.index >= std::ssize(listed)
                    || listed[record.index].duration != record.duration;

@@ -39,19 +39,17 @@ Task<std::optional<Duration>> probeSegmentPts(Upstream upstream, QString uri)
 void rememberClockRuns(MediaCacheEntry& entry, int variant)
 {
     std::vector<AdClockRow> rows;
-    for (const CacheSegment& segment : entry.segmentsOf(variant)) {
-        if (segment.firstPts)
+    for (const CacheSegment& segment : entry.segments) {
+        if (segment.variant == variant && segment.firstPts)
             rows.push_back({segment.index, segment.duration, *segment.firstPts});
     }
     for (const AdClockRun& run : findAdClockRuns(rows))
         entry.rememberAdRun({variant, run.first, run.last, run.duration});
 }
 
-HlsAdStrip stripKnownAds(MediaCacheEntry& entry, int variant, const FetchedText& playlist)
+std::set<int> knownAdSegments(MediaCacheEntry& entry, int variant, std::int64_t count)
 {
     rememberClockRuns(entry, variant);
-    const auto segments = hlsSegmentsOf(playlist.base, playlist.text);
-    const auto count = std::ssize(segments);
     std::set<int> known;
     for (const CacheAdRun& run : entry.ads) {
         const bool fits = run.playlistSegments < 0 || run.playlistSegments == count;
@@ -60,17 +58,23 @@ HlsAdStrip stripKnownAds(MediaCacheEntry& entry, int variant, const FetchedText&
         for (int index = std::max(run.first, 0); index <= run.last; ++index)
             known.insert(index);
     }
+    return known;
+}
+
+HlsAdStrip stripAds(const std::set<int>& known, const FetchedText& playlist)
+{
     // Where a segment's place in the playlist is its IV, a cut would garble all that follow.
+    const auto segments = hlsSegmentsOf(playlist.base, playlist.text);
     const bool encrypted =
         std::ranges::any_of(segments, [](auto& s) { return !s.keyUri.isEmpty(); });
     if (encrypted && !playlist.text.contains("IV="))
-        return {.text = playlist.text, .segmentCount = static_cast<int>(count)};
+        return {.text = playlist.text, .segmentCount = static_cast<int>(segments.size())};
     return stripHlsAds(known, playlist.text);
 }
 
-Task<> AdDetector::probe(Upstream upstream, CacheEntryPtr entry, int variant, FetchedText playlist)
+Task<> AdDetector::probe(Upstream upstream, CacheEntryPtr entry, int variant,
+                         std::vector<HlsUriRef> segments)
 {
-    auto segments = hlsSegmentsOf(playlist.base, playlist.text);
     if (segments.size() < kFewestProbedSegments || entry->probedVariants.contains(variant)
         || !started_[entry].insert(variant).second)
         co_return;
@@ -82,9 +86,13 @@ Task<> AdDetector::runProbe(Upstream upstream, CacheEntryPtr entry, int variant,
                             std::vector<HlsUriRef> segments)
 {
     const int count = static_cast<int>(segments.size());
+    // The sampler keeps the list, whose elements stay where they are when it moves: a long list
+    // is not copied.
+    const HlsUriRef* listed = segments.data();
     const auto result = co_await withTimeout(
         probeAdClockRuns(
-            {segments, [&](int index) { return probeSegmentPts(upstream, segments[index].uri); },
+            {std::move(segments),
+             [&, listed](int index) { return probeSegmentPts(upstream, listed[index].uri); },
              [&](const AdClockRun& run) {
                  entry->rememberAdRun({variant, run.first, run.last, run.duration, count});
              }}),

@@ -12,8 +12,12 @@ constexpr std::int64_t kPtsSearchBytes = 32 * kKiB;
 // Remembers the foreign-clock runs that the time stamps of a variant's records show.
 void rememberClockRuns(MediaCacheEntry& entry, int variant);
 
-// A media playlist without the advertisements that its text or the entry knows of.
-HlsAdStrip stripKnownAds(MediaCacheEntry& entry, int variant, const FetchedText& playlist);
+// The segments of a playlist of `count` that belong to advertisements that the entry knows of.
+std::set<int> knownAdSegments(MediaCacheEntry& entry, int variant, std::int64_t count);
+
+// A media playlist without the advertisements that its text shows and the `known` segments. It
+// touches nothing else, so a worker may run it.
+HlsAdStrip stripAds(const std::set<int>& known, const FetchedText& playlist);
 
 // Samples the clocks of a playlist's segments over the network, and remembers what it finds.
 class AdDetector {
@@ -21,7 +25,8 @@ public:
     explicit AdDetector(MediaCacheStore& store) : store_(store) {}
 
     // Once for each variant of a title. After 3 s the probe goes on in the background.
-    Task<> probe(Upstream upstream, CacheEntryPtr entry, int variant, FetchedText playlist);
+    Task<> probe(Upstream upstream, CacheEntryPtr entry, int variant,
+                 std::vector<HlsUriRef> segments);
 
 private:
     Task<> runProbe(Upstream upstream, CacheEntryPtr entry, int variant,

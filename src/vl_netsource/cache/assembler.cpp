@@ -49,7 +49,8 @@ Task<> Assembler::assemble(CacheEntryPtr entry)
     if (entry->removed || entry->assembled || !entry->isComplete())
         co_return;
     const auto variant = entry->completeVariant();
-    const auto segments = entry->segmentsOf(variant.value_or(-1));
+    const auto listed = entry->segmentsOf(variant.value_or(-1));
+    const std::vector segments(listed.begin(), listed.end());
     if (std::ranges::any_of(segments, [&](const CacheSegment& segment) {
             return segment.keyAux || segment.initAux != segments[0].initAux;
         }))
@@ -80,7 +81,8 @@ Task<int> Assembler::dropSegments(CacheEntryPtr entry, int variant, std::set<int
     if (entry->assembledVariant() == variant && !co_await cutAssembled(entry, indexes))
         discardAssembled(entry);
     std::vector<CacheSegment> kept;
-    for (CacheSegment segment : entry->segmentsOf(variant)) {
+    const auto listed = entry->segmentsOf(variant);
+    for (CacheSegment segment : std::vector(listed.begin(), listed.end())) {
         segment.start = kept.empty() ? 0s : kept.back().end();
         if (indexes.contains(segment.index))
             store_.deleteFiles({entry->segmentFile(segment)});

@@ -43,23 +43,30 @@ QString MediaCacheEntry::auxFile(int number) const
 
 CacheSegment* MediaCacheEntry::segmentOf(int variant, int index)
 {
-    const auto found = std::ranges::find(segments, std::pair(variant, index), placeOf);
-    return found == segments.end() ? nullptr : &*found;
+    const auto found = std::ranges::lower_bound(segments, std::pair(variant, index), {}, placeOf);
+    return found == segments.end() || placeOf(*found) != std::pair(variant, index) ? nullptr
+                                                                                   : &*found;
 }
 
-std::vector<CacheSegment> MediaCacheEntry::segmentsOf(int variant) const
+std::span<const CacheSegment> MediaCacheEntry::segmentsOf(int variant) const
 {
-    std::vector<CacheSegment> records;
-    std::ranges::copy_if(segments, std::back_inserter(records),
-                         [&](const CacheSegment& segment) { return segment.variant == variant; });
-    return records;
+    return std::ranges::equal_range(segments, variant, {}, &CacheSegment::variant);
 }
 
-void MediaCacheEntry::replaceSegments(int variant, const std::vector<CacheSegment>& records)
+void MediaCacheEntry::replaceSegments(int variant, std::vector<CacheSegment> records)
 {
+    if (std::ranges::all_of(segments,
+                            [&](const CacheSegment& old) { return old.variant == variant; })
+        && std::ranges::is_sorted(records, {}, &CacheSegment::index)) {
+        segments.swap(records);  // a title of one variant may have a million records
+        return;
+    }
     std::erase_if(segments, [&](const CacheSegment& old) { return old.variant == variant; });
-    segments.insert(segments.end(), records.begin(), records.end());
-    std::ranges::sort(segments, {}, placeOf);
+    const auto at = std::ranges::lower_bound(segments, variant, {}, &CacheSegment::variant);
+    segments.insert(at, std::make_move_iterator(records.begin()),
+                    std::make_move_iterator(records.end()));
+    if (!std::ranges::is_sorted(segments, {}, placeOf))
+        std::ranges::sort(segments, {}, placeOf);
 }
 
 std::vector<int> MediaCacheEntry::variants() const
@@ -117,6 +124,23 @@ int MediaCacheEntry::auxNumberOf(const QString& uri)
     if (!auxUris.contains(uri))
         auxUris.append(uri);
     return static_cast<int>(auxUris.indexOf(uri));
+}
+
+AuxNumbers::AuxNumbers(QStringList& uris) : uris_(uris)
+{
+    numbers_.reserve(uris.size());
+    for (int number = 0; number < uris.size(); ++number) {
+        if (!numbers_.contains(uris[number]))
+            numbers_.insert(uris[number], number);
+    }
+}
+
+int AuxNumbers::numberOf(const QString& uri)
+{
+    if (const auto found = numbers_.constFind(uri); found != numbers_.cend())
+        return *found;
+    uris_.append(uri);
+    return numbers_[uri] = static_cast<int>(uris_.size()) - 1;
 }
 
 void MediaCacheEntry::rememberAdRun(const CacheAdRun& run)

@@ -5,10 +5,12 @@
 #include "vl_netsource/cache/range_set.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace vl {
 
@@ -81,8 +83,9 @@ struct MediaCacheEntry {
     QString assembledFile() const { return dir + '/' + asmName; }
 
     CacheSegment* segmentOf(int variant, int index);
-    std::vector<CacheSegment> segmentsOf(int variant) const;
-    void replaceSegments(int variant, const std::vector<CacheSegment>& records);
+    // Valid until the records change.
+    std::span<const CacheSegment> segmentsOf(int variant) const;
+    void replaceSegments(int variant, std::vector<CacheSegment> records);
     std::vector<int> variants() const;
 
     // Of the fully downloaded variants, the one with the fewest segments.
@@ -108,5 +111,17 @@ struct MediaCacheEntry {
 };
 
 using CacheEntryPtr = std::shared_ptr<MediaCacheEntry>;
+
+// Numbers the auxiliary files of a list as `MediaCacheEntry::auxNumberOf` does, in one pass for
+// many of them. The list must not change elsewhere while this lives.
+class AuxNumbers {
+public:
+    explicit AuxNumbers(QStringList& uris);
+    int numberOf(const QString& uri);
+
+private:
+    QStringList& uris_;
+    QHash<QString, int> numbers_;
+};
 
 }  // namespace vl

@@ -16,7 +16,7 @@ bool isDecodable(const CacheSegment& segment)
     return segment.isReady() && !segment.keyAux;
 }
 
-std::vector<CacheSegment> coveringSegments(const std::vector<CacheSegment>& all, CacheSpan wanted)
+std::vector<CacheSegment> coveringSegments(std::span<const CacheSegment> all, CacheSpan wanted)
 {
     std::vector<CacheSegment> covering;
     for (const CacheSegment& segment : all) {

@@ -74,6 +74,10 @@ private:
             if (record.is_object())
                 entry.segments.push_back(segment(record));
         }
+        // The entry finds its records by halving.
+        const auto place = [](const CacheSegment& s) { return std::pair(s.variant, s.index); };
+        if (!std::ranges::is_sorted(entry.segments, {}, place))
+            std::ranges::stable_sort(entry.segments, {}, place);
         for (const Json& run : jsonArray(json, "ads")) {
             if (run.is_object())
                 entry.ads.push_back(

@@ -1,6 +1,7 @@
 #include "vl_netsource/finder/site_takeover.h"
 
 #include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 #include "vl_core/text.h"
 #include "vl_core/url.h"
 #include "vl_netsource/hls/hls_playlist.h"
@@ -42,6 +43,30 @@ const ManifestChoice* longestOf(const std::vector<ManifestChoice>& choices,
         return std::tuple(fits, fits ? 0 : choice.length / kSameLength, choice.isMaster);
     });
     return best == choices.end() ? nullptr : &*best;
+}
+
+// What a playlist says: the first variant of a master, or the length of a media playlist.
+struct ReadManifest {
+    std::optional<QString> firstVariant;
+    std::optional<ManifestChoice> media;
+    bool hasDrm = false;
+};
+
+// A long playlist takes a while, so a worker runs this.
+ReadManifest readManifest(const QString& base, const QString& text)
+{
+    ReadManifest read{.hasDrm = announcesDrm(text)};
+    if (const auto variants = parseHlsMasterVariants(base, text); !variants.empty()) {
+        read.firstVariant = variants.front().uri;
+        return read;
+    }
+    const auto segments = hlsSegmentsOf(base, text);
+    if (text.trimmed().startsWith("#EXTM3U") && !segments.empty())
+        read.media = ManifestChoice{.length = segments.back().start + segments.back().duration,
+                                    .firstSegment = segments.front().uri,
+                                    .firstSegmentLength = segments.front().duration,
+                                    .hasDrm = read.hasDrm};
+    return read;
 }
 
 }  // namespace
@@ -97,25 +122,23 @@ Task<std::optional<ManifestChoice>> SiteTakeover::measure(QString uri, bool mayB
     const auto answer = co_await client_.fetch(uri, request, kLargestPlaylist);
     if (!answer || !answer->isSuccess())
         co_return std::nullopt;
-    const QString text = answer->text();
-
-    if (const auto variants = parseHlsMasterVariants(answer->finalUri, text); !variants.empty()) {
-        auto choice = mayBeMaster ? co_await measure(variants.front().uri, false) : std::nullopt;
+    const auto read = co_await runOnWorker([bytes = answer->bytes, base = answer->finalUri] {
+        return readManifest(base, QString::fromUtf8(bytes));
+    });
+    if (read.firstVariant) {
+        auto choice = mayBeMaster ? co_await measure(*read.firstVariant, false) : std::nullopt;
         if (choice) {
             choice->uri = uri;
             choice->isMaster = true;
-            choice->hasDrm |= announcesDrm(text);
+            choice->hasDrm |= read.hasDrm;
         }
         co_return choice;
     }
-    const auto segments = hlsSegmentsOf(answer->finalUri, text);
-    if (!text.trimmed().startsWith("#EXTM3U") || segments.empty())
+    if (!read.media)
         co_return std::nullopt;
-    co_return ManifestChoice{.uri = uri,
-                             .length = segments.back().start + segments.back().duration,
-                             .firstSegment = segments.front().uri,
-                             .firstSegmentLength = segments.front().duration,
-                             .hasDrm = announcesDrm(text)};
+    ManifestChoice choice = *read.media;
+    choice.uri = uri;
+    co_return choice;
 }
 
 Task<TakeoverPlan> SiteTakeover::planHls(FinderPlayRequest request)

@@ -25,6 +25,26 @@ QString randomSecret()
 
 }  // namespace
 
+std::vector<NetDriveFile> readAliyunDrives(const Json& info)
+{
+    std::vector<NetDriveFile> drives;
+    for (const auto& [key, name] :
+         {std::pair{"resource_drive_id", "资源库"}, {"default_drive_id", "备份盘"}}) {
+        const auto id = jsonText(info, key);
+        if (id && (drives.empty() || drives.front().id != *id + ":root"))
+            drives.push_back({.id = *id + ":root", .name = name, .isFolder = true});
+    }
+    return drives;
+}
+
+NetDriveFile readAliyunFile(const Json& item, const QString& drive)
+{
+    return {.id = drive + ':' + jsonText(item, "file_id").value_or(QString()),
+            .name = jsonText(item, "name").value_or(QString()),
+            .size = jsonInteger(item, "size"),
+            .isFolder = jsonText(item, "type") == "folder"};
+}
+
 AliyunDriveConnector::AliyunDriveConnector(const SettingsNetDriveTokenStore& store)
     : NetDriveConnector("aliyun", store, "VantrelPlayer")
 {}
@@ -88,14 +108,7 @@ Task<Result<std::vector<NetDriveFile>>> AliyunDriveConnector::listDrives()
     const auto info = co_await callApi("user/getDriveInfo", Json::object());
     if (!info)
         co_return Err(info.error());
-    std::vector<NetDriveFile> drives;
-    for (const auto& [key, name] :
-         {std::pair{"resource_drive_id", "资源库"}, {"default_drive_id", "备份盘"}}) {
-        const auto id = jsonText(*info, key);
-        if (id && (drives.empty() || drives.front().id != *id + ":root"))
-            drives.push_back({.id = *id + ":root", .name = name, .isFolder = true});
-    }
-    co_return drives;
+    co_return readAliyunDrives(*info);
 }
 
 Task<Result<std::vector<NetDriveFile>>> AliyunDriveConnector::listFolder(QString folderId)
@@ -111,12 +124,8 @@ Task<Result<std::vector<NetDriveFile>>> AliyunDriveConnector::listFolder(QString
         const auto answer = co_await callApi("openFile/list", request);
         if (!answer)
             co_return Err(answer.error());
-        for (const Json& item : jsonArray(*answer, "items")) {
-            files.push_back({.id = drive + ':' + jsonText(item, "file_id").value_or(QString()),
-                             .name = jsonText(item, "name").value_or(QString()),
-                             .size = jsonInteger(item, "size"),
-                             .isFolder = jsonText(item, "type") == "folder"});
-        }
+        for (const Json& item : jsonArray(*answer, "items"))
+            files.push_back(readAliyunFile(item, drive));
         const QString marker = jsonText(*answer, "next_marker").value_or(QString());
         if (marker.isEmpty())
             break;

@@ -24,4 +24,8 @@ private:
     Task<Result<std::vector<NetDriveFile>>> listFolder(QString folderId);
 };
 
+// The answers of the service: the user's drives, and one entry of a folder of `drive`.
+std::vector<NetDriveFile> readAliyunDrives(const Json& info);
+NetDriveFile readAliyunFile(const Json& item, const QString& drive);
+
 }  // namespace vl

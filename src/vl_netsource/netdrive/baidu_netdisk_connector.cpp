@@ -16,7 +16,9 @@ bool isComplete(const NetDriveCredential& keys)
     return keys.contains("appKey") && keys.contains("secretKey");
 }
 
-NetDriveAuthSession deviceLoginFrom(const Json& answer)
+}  // namespace
+
+NetDriveAuthSession readBaiduDeviceLogin(const Json& answer)
 {
     const double interval = jsonNumber(answer, "interval").value_or(0);
     NetDriveAuthSession session{
@@ -32,7 +34,7 @@ NetDriveAuthSession deviceLoginFrom(const Json& answer)
     return session;
 }
 
-NetDriveFile fileFrom(const Json& item)
+NetDriveFile readBaiduFile(const Json& item)
 {
     const bool isFolder = jsonInteger(item, "isdir") == 1;
     return {.id = isFolder ? jsonText(item, "path").value_or(QString())
@@ -41,8 +43,6 @@ NetDriveFile fileFrom(const Json& item)
             .size = jsonInteger(item, "size"),
             .isFolder = isFolder};
 }
-
-}  // namespace
 
 BaiduNetdiskConnector::BaiduNetdiskConnector(const SettingsNetDriveTokenStore& store)
     : NetDriveConnector("baidu", store, kUserAgent)
@@ -61,7 +61,7 @@ Task<Result<NetDriveAuthSession>> BaiduNetdiskConnector::startAuth(QString)
         co_await http_.fetch(endpoints::kBaiduLogin.address() + "/oauth/2.0/device/code?" + query);
     if (!answer)
         co_return Err(answer.error());
-    const NetDriveAuthSession session = deviceLoginFrom(answer->json());
+    const NetDriveAuthSession session = readBaiduDeviceLogin(answer->json());
     if (session.deviceCode.isEmpty())
         co_return Err(NetworkFailure("获取设备码失败：" + describeRefusal(*answer)));
     co_return session;
@@ -120,7 +120,8 @@ BaiduNetdiskConnector::listFiles(std::optional<QString> folderId)
         const auto answer = co_await callApi("file", query);
         if (!answer)
             co_return Err(answer.error());
-        std::ranges::transform(jsonArray(*answer, "list"), std::back_inserter(files), fileFrom);
+        std::ranges::transform(jsonArray(*answer, "list"), std::back_inserter(files),
+                               readBaiduFile);
     }
     co_return files;
 }

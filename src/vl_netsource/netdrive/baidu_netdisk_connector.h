@@ -23,4 +23,8 @@ private:
     Task<Result<Json>> callApi(QString operation, QueryItems query);
 };
 
+// The answers of the service: to asking for a device code, and one entry of a folder's list.
+NetDriveAuthSession readBaiduDeviceLogin(const Json& answer);
+NetDriveFile readBaiduFile(const Json& item);
+
 }  // namespace vl

@@ -2,6 +2,16 @@
 
 namespace vl {
 
+NetDriveToken readNetDriveToken(const Json& answer, const QString& formerRefreshToken)
+{
+    NetDriveToken token{jsonText(answer, "access_token").value_or(QString()),
+                        jsonText(answer, "refresh_token").value_or(formerRefreshToken),
+                        {}};
+    if (const auto lifetime = jsonNumber(answer, "expires_in"))
+        token.expiresAt = currentTime() + fromSeconds(*lifetime);
+    return token;
+}
+
 NetDriveConnector::NetDriveConnector(const QString& providerId,
                                      const SettingsNetDriveTokenStore& store,
                                      const QString& userAgent)
@@ -63,14 +73,9 @@ Failure NetDriveConnector::loginExpired() const
 Task<Result<NetDriveToken>> NetDriveConnector::acceptToken(HttpJsonResponse answer,
                                                            QString formerRefreshToken)
 {
-    const Json json = answer.json();
-    NetDriveToken token{jsonText(json, "access_token").value_or(QString()),
-                        jsonText(json, "refresh_token").value_or(formerRefreshToken),
-                        {}};
+    const NetDriveToken token = readNetDriveToken(answer.json(), formerRefreshToken);
     if (token.accessToken.isEmpty())
         co_return Err(PermissionFailure("登录失败：" + describeRefusal(answer)));
-    if (const auto lifetime = jsonNumber(json, "expires_in"))
-        token.expiresAt = currentTime() + fromSeconds(*lifetime);
     if (const auto stored = co_await store_.writeToken(provider_.id, token); !stored)
         co_return Err(stored.error());
     co_return token;

@@ -27,6 +27,9 @@ struct NetDrivePlayAddress {
     HttpHeaders headers;
 };
 
+// A token from a service's answer; its access token is empty when the answer holds none.
+NetDriveToken readNetDriveToken(const Json& answer, const QString& formerRefreshToken);
+
 // The open interface of one net drive. It keeps no login and no credential in memory, so what is
 // stored counts at once. A login that has run out is prolonged or, failing that, forgotten.
 class NetDriveConnector {

@@ -13,20 +13,35 @@ constexpr Duration kPlayingPause = 120ms;
 constexpr Duration kIdlePause = 3ms;
 constexpr Duration kLookAgain = 200ms;
 
+// While playing, the first missing one a little ahead; else the missing one nearest to the last
+// played, of two as near the earlier. It looks no further than it must: a title may have a million.
 std::optional<CacheSegment> nextSegment(const CachedMediaTarget& target,
                                         const MediaCacheEntry& entry)
 {
     const TitleDownload& download = *target.download;
-    auto missing = entry.segmentsOf(target.currentVariant.value_or(-1));
-    std::erase_if(missing, [&](const CacheSegment& segment) {
-        const int ahead = segment.index - download.lastSegment;
-        return segment.downloaded || download.transfers.contains(entry.segmentFile(segment))
-               || (download.isPlaying() && (ahead < 1 || ahead > kReadAhead));
-    });
-    if (missing.empty())
+    const int last = download.lastSegment;
+    const auto segments = entry.segmentsOf(target.currentVariant.value_or(-1));
+    const auto missing = [&](const CacheSegment& segment) {
+        return !segment.downloaded && !download.transfers.contains(entry.segmentFile(segment));
+    };
+    auto after = std::ranges::lower_bound(segments, last, {}, &CacheSegment::index);
+    if (download.isPlaying()) {
+        for (auto ahead = std::ranges::upper_bound(segments, last, {}, &CacheSegment::index);
+             ahead != segments.end() && ahead->index - last <= kReadAhead; ++ahead) {
+            if (missing(*ahead))
+                return *ahead;
+        }
         return std::nullopt;
-    return std::ranges::min(missing, {},
-                            [&](auto& s) { return std::abs(s.index - download.lastSegment); });
+    }
+    for (auto before = after; before != segments.begin() || after != segments.end();) {
+        const bool back = after == segments.end()
+                          || (before != segments.begin()
+                              && last - std::prev(before)->index <= after->index - last);
+        const CacheSegment& segment = back ? *--before : *after++;
+        if (missing(segment))
+            return segment;
+    }
+    return std::nullopt;
 }
 
 std::optional<ByteSpan> nextBlock(const TitleDownload& download, const MediaCacheEntry& entry)

@@ -1,5 +1,7 @@
 #include "vl_netsource/proxy/playlist_service.h"
 
+#include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 #include "vl_netsource/proxy/loopback_playlists.h"
 
 #include <QRegularExpression>
@@ -12,60 +14,180 @@ constexpr int kWarmFetches = 4;
 // Renditions and relayed auxiliary files are numbered from here, clear of the cached ones.
 constexpr int kFirstRelayedNumber = 100'000;
 
-void respondPlaylist(HttpExchange& exchange, const QString& text)
+// In pieces, so that a long one is not copied into the socket at once.
+Task<> respondPlaylist(HttpExchange* exchange, QByteArray text)
 {
-    exchange.respond(
-        200, text.toUtf8(),
-        {{"content-type", "application/vnd.apple.mpegurl"}, {"cache-control", "no-store"}});
+    constexpr qsizetype kPieceBytes = kMiB;
+    exchange->start(
+        200, {{"content-type", "application/vnd.apple.mpegurl"}, {"cache-control", "no-store"}},
+        text.size());
+    for (qsizetype at = 0; at < text.size(); at += kPieceBytes)
+        co_await exchange->write(text.mid(at, kPieceBytes));
 }
 
 QString relayedAuxPath(CachedMediaTarget* target, const QString& uri)
 {
-    QString name = target->relayedUris.key(uri);
-    if (!name.startsWith("x/"))
+    QString& name = target->relayedAuxNames[uri];
+    if (name.isEmpty())
         name = QString("x/%1").arg(kFirstRelayedNumber + target->relayedUris.size());
     target->relayedUris[name] = uri;
     return "/h/" + target->token + '/' + name;
 }
 
+// The files other than segments that a playlist names, each once.
+QStringList auxUrisOf(const FetchedText& source)
+{
+    QStringList uris;
+    QSet<QString> seen;
+    const auto unchanged = [](const QString&, HlsUriKind, int) { return QString(); };
+    for (const HlsUriRef& ref : rewriteHlsPlaylist(source.base, unchanged, source.text).refs) {
+        if (ref.kind != HlsUriKind::Segment && !seen.contains(ref.uri)) {
+            seen.insert(ref.uri);
+            uris.append(ref.uri);
+        }
+    }
+    return uris;
+}
+
+struct RelayedText {
+    QByteArray text;
+    std::vector<std::pair<QString, QString>> segments;  // by name
+};
+
 // Segments are numbered by their media sequence, which holds while a live window moves.
-QString rewriteForRelay(CachedMediaTarget* target, int variant, const FetchedText& source)
+RelayedText relayedText(const FetchedText& source, int variant, const LoopbackPaths& paths,
+                        const QHash<QString, QString>& auxPaths)
 {
     static const QRegularExpression sequenceTag(R"(#EXT-X-MEDIA-SEQUENCE:\s*\d*?(\d{1,9})\b)");
     const int sequence = sequenceTag.match(source.text).captured(1).toInt();
+    RelayedText relayed;
     const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
         if (kind != HlsUriKind::Segment)
-            return relayedAuxPath(target, uri);
-        target->relayedUris[QString("s/%1/%2").arg(variant).arg(sequence + index)] = uri;
-        return LoopbackPaths{target->token}.segment(variant, sequence + index, uri);
+            return auxPaths.value(uri);
+        relayed.segments.emplace_back(QString("s/%1/%2").arg(variant).arg(sequence + index), uri);
+        return paths.segment(variant, sequence + index, uri);
     };
-    return rewriteHlsPlaylist(source.base, rewrite, source.text).text;
+    relayed.text = rewriteHlsPlaylist(source.base, rewrite, source.text).text.toUtf8();
+    return relayed;
 }
 
-bool describesOtherMedia(const MediaCacheEntry& entry, int variant, const FetchedText& source)
+// A worker reads the text; the window takes the names a few at a time, as a live playlist comes
+// again every few seconds.
+Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, FetchedText source)
 {
-    const auto listed = hlsSegmentsOf(source.base, source.text);
-    return entry.total
-           || std::ranges::any_of(entry.segmentsOf(variant), [&](const CacheSegment& old) {
-                  return old.index < 0 || old.index >= std::ssize(listed)
-                         || listed[old.index].duration != old.duration;
-              });
+    constexpr std::size_t kNamesAtOnce = 10'000;
+    QHash<QString, QString> auxPaths;
+    for (const QString& uri : co_await runOnWorker([source] { return auxUrisOf(source); }))
+        auxPaths[uri] = relayedAuxPath(target, uri);
+    const RelayedText relayed =
+        co_await runOnWorker([source, variant, paths = LoopbackPaths{target->token}, auxPaths] {
+            return relayedText(source, variant, paths, auxPaths);
+        });
+    // Grown by itself, the table would rehash every name it holds in one go. The names of the
+    // next copy of the playlist are mostly there already.
+    target->relayedUris.reserve(
+        2 * std::max<qsizetype>(target->relayedUris.size(), std::ssize(relayed.segments)));
+    for (std::size_t i = 0; i < relayed.segments.size(); ++i) {
+        if (i > 0 && i % kNamesAtOnce == 0)
+            co_await yieldToEventLoop();
+        target->relayedUris.insert(relayed.segments[i].first, relayed.segments[i].second);
+    }
+    co_return relayed.text;
 }
 
-CacheSegment recordOf(MediaCacheEntry& entry, int variant, const HlsUriRef& ref)
+bool describesOtherMedia(const MediaCacheEntry& entry, int variant,
+                         const std::vector<HlsUriRef>& listed)
 {
+    return entry.total || std::ranges::any_of(entry.segments, [&](const CacheSegment& old) {
+               return old.variant == variant
+                      && (old.index < 0 || old.index >= std::ssize(listed)
+                          || listed[old.index].duration != old.duration);
+           });
+}
+
+// What the text of a media playlist is, and its segments when it has ended.
+struct VariantText {
+    bool isLive = false;
+    bool hasSegments = false;
+    bool hasByteRanges = false;
+    std::vector<HlsUriRef> segments;
+};
+
+VariantText readVariantText(const FetchedText& source)
+{
+    VariantText read{.isLive = !source.text.contains("#EXT-X-ENDLIST"),
+                     .hasSegments = source.text.contains("#EXTINF"),
+                     .hasByteRanges = source.text.contains("BYTERANGE")};
+    if (!read.isLive && !read.hasByteRanges)
+        read.segments = hlsSegmentsOf(source.base, source.text);
+    return read;
+}
+
+// What a segment's record keeps when its playlist is read again.
+struct RecordState {
+    int index = 0;
+    std::int64_t bytes = 0;
+    bool downloaded = false;
+    std::optional<Duration> firstPts;
+};
+
+std::vector<RecordState> statesOf(std::span<const CacheSegment> records)
+{
+    std::vector<RecordState> states;
+    states.reserve(records.size());
+    for (const CacheSegment& record : records)
+        states.push_back({record.index, record.bytes, record.downloaded, record.firstPts});
+    return states;
+}
+
+// A media playlist as the proxy serves it, and the segment records that go with it.
+struct ServedVariant {
+    HlsAdStrip strip;
+    QByteArray text;
+    std::vector<CacheSegment> records;
+    QStringList auxUris;  // the entry's, and after them those that the playlist adds
+};
+
+// Works on copies of what it needs from the entry, so that a worker may run it: a long playlist
+// takes a while. `old` is in the order of the indexes.
+ServedVariant serveVariant(const FetchedText& source, const std::set<int>& knownAds, int variant,
+                           const LoopbackPaths& paths, const std::vector<RecordState>& old,
+                           QStringList auxUris)
+{
+    ServedVariant served{.strip = stripAds(knownAds, source)};
+    AuxNumbers aux(auxUris);
+    const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
+        return kind == HlsUriKind::Segment ? paths.segment(variant, index, uri)
+                                           : paths.aux(aux.numberOf(uri));
+    };
+    const HlsPlaylist playlist =
+        rewriteHlsPlaylist(source.base, rewrite, served.strip.text, served.strip.keptIndexes);
     const auto auxOf = [&](const QString& uri) {
-        return uri.isEmpty() ? std::nullopt : std::optional(entry.auxNumberOf(uri));
+        return uri.isEmpty() ? std::nullopt : std::optional(aux.numberOf(uri));
     };
-    const CacheSegment* old = entry.segmentOf(variant, ref.index);
-    CacheSegment record = old ? *old : CacheSegment{.variant = variant, .index = ref.index};
-    record.uri = ref.uri;
-    record.start = ref.start;
-    record.duration = ref.duration;
-    record.initAux = auxOf(ref.initUri);
-    record.keyAux = auxOf(ref.keyUri);
-    record.keyAttributes = ref.keyAttributes;
-    return record;
+    for (const HlsUriRef& ref : playlist.refs) {
+        if (ref.kind != HlsUriKind::Segment)
+            continue;
+        CacheSegment record{.variant = variant,
+                            .index = ref.index,
+                            .uri = ref.uri,
+                            .start = ref.start,
+                            .duration = ref.duration,
+                            .initAux = auxOf(ref.initUri),
+                            .keyAux = auxOf(ref.keyUri),
+                            .keyAttributes = ref.keyAttributes};
+        if (const auto known = std::ranges::lower_bound(old, ref.index, {}, &RecordState::index);
+            known != old.end() && known->index == ref.index) {
+            record.bytes = known->bytes;
+            record.downloaded = known->downloaded;
+            record.firstPts = known->firstPts;
+        }
+        served.records.push_back(std::move(record));
+    }
+    served.text = playlist.text.toUtf8();
+    served.strip.text.clear();
+    served.auxUris = std::move(auxUris);
+    return served;
 }
 
 }  // namespace
@@ -73,22 +195,26 @@ CacheSegment recordOf(MediaCacheEntry& entry, int variant, const HlsUriRef& ref)
 Task<> PlaylistService::respondMaster(HttpExchange* exchange, CachedMediaTarget* target)
 {
     if (target->masterText)
-        co_return respondPlaylist(*exchange, *target->masterText);
+        co_return co_await respondPlaylist(exchange, *target->masterText);
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     Result<FetchedText> source = FetchedText{target->synthesizedMaster.value_or(""), target->uri};
     if (!target->synthesizedMaster)
         source = co_await target->upstream.fetchText(target->uri);
-    if (source && !source->text.contains("#EXT-X-STREAM-INF")) {
-        const QString text = co_await rewriteVariant(target, 0, *source);
+    if (source && !co_await runOnWorker([text = source->text] {
+            return text.contains("#EXT-X-STREAM-INF");
+        })) {
+        const QByteArray text = co_await rewriteVariant(target, 0, *source);
         if (target->variantTexts.contains(0))
             target->masterText = text;
-        co_return respondPlaylist(*exchange, text);
+        co_return co_await respondPlaylist(exchange, text);
     }
-    target->masterText =
+    const auto master =
         source ? rewriteMaster(target, *source) : offlineMaster(*entry, {target->token});
+    if (master)
+        target->masterText = master->toUtf8();
     if (!target->masterText)
         co_return respondUpstreamFailure(*exchange);
-    respondPlaylist(*exchange, *target->masterText);
+    co_await respondPlaylist(exchange, *target->masterText);
 }
 
 Task<> PlaylistService::respondVariant(HttpExchange* exchange, CachedMediaTarget* target,
@@ -97,17 +223,18 @@ Task<> PlaylistService::respondVariant(HttpExchange* exchange, CachedMediaTarget
     if (variant < kFirstRelayedNumber)
         target->currentVariant = variant;
     if (target->variantTexts.contains(variant))
-        co_return respondPlaylist(*exchange, target->variantTexts[variant]);
+        co_return co_await respondPlaylist(exchange, target->variantTexts[variant]);
     Result<FetchedText> source = Err(NetworkFailure("not found"));
     if (const auto warm = target->variantFetches.extract(variant))
         source = co_await warm.mapped();
     if (!source && target->variantUris.contains(variant))
         source = co_await target->upstream.fetchText(target->variantUris[variant]);
     if (source)
-        co_return respondPlaylist(*exchange, co_await rewriteVariant(target, variant, *source));
+        co_return co_await respondPlaylist(exchange,
+                                           co_await rewriteVariant(target, variant, *source));
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     if (const auto offline = offlineVariant(*entry, variant, {target->token}))
-        co_return respondPlaylist(*exchange, *offline);
+        co_return co_await respondPlaylist(exchange, offline->toUtf8());
     if (target->variantUris.contains(variant))
         co_return respondUpstreamFailure(*exchange);
     respondNotFound(*exchange);
@@ -145,38 +272,44 @@ Task<> PlaylistService::warmVariants(CachedMediaTarget* target, int first)
     }
 }
 
-Task<QString> PlaylistService::rewriteVariant(CachedMediaTarget* target, int variant,
-                                              FetchedText source)
+Task<QByteArray> PlaylistService::rewriteVariant(CachedMediaTarget* target, int variant,
+                                                 FetchedText source)
 {
     if (variant >= kFirstRelayedNumber)
-        co_return source.text.contains("#EXT") ? rewriteForRelay(target, variant, source)
-                                               : source.text;
+        co_return source.text.contains("#EXT") ? co_await rewriteForRelay(target, variant, source)
+                                               : source.text.toUtf8();
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    const bool isLive = !source.text.contains("#EXT-X-ENDLIST");
-    if (isLive && source.text.contains("#EXTINF") && !std::exchange(entry->wasLive, true))
+    VariantText read = co_await runOnWorker([source] { return readVariantText(source); });
+    if (read.isLive && read.hasSegments && !std::exchange(entry->wasLive, true))
         store_.save(entry);
-    if (isLive || entry->wasLive || source.text.contains("BYTERANGE"))
-        co_return rewriteForRelay(target, variant, source);
+    if (read.isLive || entry->wasLive || read.hasByteRanges)
+        co_return co_await rewriteForRelay(target, variant, source);
 
-    if (describesOtherMedia(*entry, variant, source)) {
+    auto& segments = read.segments;
+    if (describesOtherMedia(*entry, variant, segments)) {
         target->download->transferring.cancel();
         target->variantTexts.clear();
         store_.reset(entry);
     }
+    const auto count = std::ssize(segments);
     co_await adDetector_.probe(target->upstream, co_await store_.open(target->key), variant,
-                               source);
-    const QString text =
-        co_await target->download->rewriting.run(applySegments(target, variant, source));
+                               std::move(segments));
+    const QByteArray text = co_await target->download->rewriting.run(
+        applySegments(target, variant, std::move(source), count));
     target->currentVariant = variant;
     fills_.ensureFill(target);
     co_return target->variantTexts[variant] = text;
 }
 
-Task<QString> PlaylistService::applySegments(CachedMediaTarget* target, int variant,
-                                             FetchedText source)
+Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int variant,
+                                                FetchedText source, std::int64_t segmentCount)
 {
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    const HlsAdStrip strip = stripKnownAds(*entry, variant, source);
+    ServedVariant served = co_await runOnWorker(
+        [source = std::move(source), known = knownAdSegments(*entry, variant, segmentCount),
+         variant, paths = LoopbackPaths{target->token}, old = statesOf(entry->segmentsOf(variant)),
+         aux = entry->auxUris] { return serveVariant(source, known, variant, paths, old, aux); });
+    const HlsAdStrip& strip = served.strip;
     std::set<int> dropped;
     for (const HlsAdBreak& found : strip.breaks) {
         const auto& indexes = found.segmentIndexes;
@@ -186,27 +319,17 @@ Task<QString> PlaylistService::applySegments(CachedMediaTarget* target, int vari
                 {variant, indexes.front(), indexes.back(), found.duration, strip.segmentCount});
     }
     co_await assembler_.dropSegments(entry, variant, dropped);
-
-    const LoopbackPaths paths{target->token};
-    const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
-        return kind == HlsUriKind::Segment ? paths.segment(variant, index, uri)
-                                           : paths.aux(entry->auxNumberOf(uri));
-    };
-    const HlsPlaylist playlist =
-        rewriteHlsPlaylist(source.base, rewrite, strip.text, strip.keptIndexes);
-    std::vector<CacheSegment> records;
-    for (const HlsUriRef& ref : playlist.refs) {
-        if (ref.kind == HlsUriKind::Segment)
-            records.push_back(recordOf(*entry, variant, ref));
-    }
-    entry->replaceSegments(variant, records);
+    // Auxiliary numbers are only handed out on the title's rewriting queue, which this runs on.
+    entry->auxUris = std::move(served.auxUris);
+    const auto& records = served.records;
     if (!records.empty() && (strip.changed() || !entry->duration))
         entry->duration = records.back().end();
     if (!records.empty() && !entry->initAux)
         entry->initAux = records[0].initAux;
+    entry->replaceSegments(variant, std::move(served.records));
     entry->adChecked = true;
     store_.save(entry);
-    co_return playlist.text;
+    co_return served.text;
 }
 
 Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int index)

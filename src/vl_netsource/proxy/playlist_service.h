@@ -20,8 +20,9 @@ public:
 private:
     QString rewriteMaster(CachedMediaTarget* target, const FetchedText& source);
     Task<> warmVariants(CachedMediaTarget* target, int first);
-    Task<QString> rewriteVariant(CachedMediaTarget* target, int variant, FetchedText source);
-    Task<QString> applySegments(CachedMediaTarget* target, int variant, FetchedText source);
+    Task<QByteArray> rewriteVariant(CachedMediaTarget* target, int variant, FetchedText source);
+    Task<QByteArray> applySegments(CachedMediaTarget* target, int variant, FetchedText source,
+                                   std::int64_t segmentCount);
 
     MediaCacheStore& store_;
     Assembler& assembler_;

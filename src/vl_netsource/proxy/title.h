@@ -57,11 +57,12 @@ struct CachedMediaTarget {
     bool lengthChecked = false;
     bool separateAudio = false;
     std::optional<int> currentVariant;
-    std::optional<QString> masterText;
-    std::map<int, QString> variantTexts;
+    std::optional<QByteArray> masterText;  // as served
+    std::map<int, QByteArray> variantTexts;
     std::map<int, QString> variantUris;
     std::map<int, Future<Result<FetchedText>>> variantFetches;
-    QHash<QString, QString> relayedUris;  // of files that are not cached, by "s/0/17" or "x/3"
+    QHash<QString, QString> relayedUris;      // of files that are not cached, by "s/0/17" or "x/3"
+    QHash<QString, QString> relayedAuxNames;  // "x/3" by the file's URI
     std::vector<HlsVariantInfo> variants;
     std::vector<HlsSubtitleInfo> subtitles;
     std::map<int, QString> subtitleTexts;

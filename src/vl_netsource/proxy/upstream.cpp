@@ -1,5 +1,6 @@
 #include "vl_netsource/proxy/upstream.h"
 
+#include "vl_async/worker.h"
 #include "vl_core/url.h"
 
 namespace vl {
@@ -22,7 +23,9 @@ Task<Result<FetchedText>> textOf(Task<Result<std::unique_ptr<HttpStream>>> openi
     const auto bytes = co_await (*stream)->readUpTo(kMaxTextBytes);
     if (!bytes)
         co_return Err(bytes.error());
-    co_return FetchedText{QString::fromUtf8(*bytes), (*stream)->head().finalUri};
+    const QString base = (*stream)->head().finalUri;
+    co_return FetchedText{
+        co_await runOnWorker([bytes = *bytes] { return QString::fromUtf8(bytes); }), base};
 }
 
 Task<> pipe(Task<Result<std::unique_ptr<HttpStream>>> opening, HttpExchange* exchange)

@@ -69,6 +69,16 @@ std::optional<RemoteSubtitle> subtitleOf(const Json& attributes, const QString& 
 
 }  // namespace
 
+RemoteSubtitles readOpenSubtitlesAnswer(const Json& answer, const QString& language)
+{
+    RemoteSubtitles found;
+    for (const Json& item : jsonArray(answer, "data")) {
+        if (const auto subtitle = subtitleOf(jsonAt(item, "attributes"), language))
+            found.push_back(*subtitle);
+    }
+    return found;
+}
+
 OpenSubtitlesSource::OpenSubtitlesSource(VlHttpClient& client, QString apiKey)
     : SubtitleSource(client, kOpenSubtitlesSource, std::move(apiKey))
 {}
@@ -89,12 +99,7 @@ Task<Result<RemoteSubtitles>> OpenSubtitlesSource::searchIn(QString language, Su
                            {.headers = credentials()});
     if (!answer)
         co_return Err(answer.error());
-    RemoteSubtitles found;
-    for (const Json& item : jsonArray(*answer, "data")) {
-        if (const auto subtitle = subtitleOf(jsonAt(item, "attributes"), language))
-            found.push_back(*subtitle);
-    }
-    co_return found;
+    co_return readOpenSubtitlesAnswer(*answer, language);
 }
 
 Task<Result<QByteArray>> OpenSubtitlesSource::download(RemoteSubtitle subtitle)

@@ -17,4 +17,7 @@ private:
     HttpHeaders credentials() const { return {{"Api-Key", apiKey()}}; }
 };
 
+// The subtitles of one language in the answer to a search.
+RemoteSubtitles readOpenSubtitlesAnswer(const Json& answer, const QString& language);
+
 }  // namespace vl

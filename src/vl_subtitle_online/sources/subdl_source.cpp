@@ -23,7 +23,10 @@ QueryItems searchItems(const QString& language, const MediaTitle& media)
     return items;
 }
 
-RemoteSubtitles subtitlesOf(const Json& answer, const QString& language, std::optional<int> episode)
+}  // namespace
+
+RemoteSubtitles readSubdlAnswer(const Json& answer, const QString& language,
+                                std::optional<int> episode)
 {
     // The subtitles are those of the first of the matching titles.
     const Json& titles = jsonArray(answer, "results");
@@ -46,8 +49,6 @@ RemoteSubtitles subtitlesOf(const Json& answer, const QString& language, std::op
     }
     return found;
 }
-
-}  // namespace
 
 SubdlSource::SubdlSource(VlHttpClient& client, QString apiKey)
     : SubtitleSource(client, kSubdlSource, std::move(apiKey))
@@ -73,7 +74,7 @@ Task<Result<RemoteSubtitles>> SubdlSource::searchIn(QString language, MediaTitle
     const auto error = nonBlank(jsonText(*answer, "error"));
     if (error && !error->contains("can't find", Qt::CaseInsensitive))
         co_return Err(failure("检索被拒绝（" + *error + "）"));
-    co_return subtitlesOf(*answer, language, media.episode);
+    co_return readSubdlAnswer(*answer, language, media.episode);
 }
 
 Task<Result<QByteArray>> SubdlSource::download(RemoteSubtitle subtitle)

@@ -16,4 +16,8 @@ private:
     Task<Result<RemoteSubtitles>> searchIn(QString language, MediaTitle media);
 };
 
+// The subtitles of one language in the answer to a search.
+RemoteSubtitles readSubdlAnswer(const Json& answer, const QString& language,
+                                std::optional<int> episode);
+
 }  // namespace vl

@@ -11,11 +11,6 @@ namespace {
 
 const QString kSubtitlePages = "/subtitles/";
 
-struct Film {
-    QString imdbId;
-    MediaTitle name;
-};
-
 // The search code of a language as the site names it; empty for one that nobody can ask for.
 QString languageCodeOf(const QString& name)
 {
@@ -28,22 +23,6 @@ QString languageCodeOf(const QString& name)
         {"arabic", "ar"},     {"indonesian", "id"}, {"turkish", "tr"},
     };
     return codes.value(nameWords(name).join(' '));
-}
-
-// Of the suggestions, the first that agrees best in title and year.
-std::optional<Film> bestFilm(const Json& suggestions, const MediaTitle& wanted)
-{
-    std::vector<Film> films;
-    for (const Json& item : suggestions) {
-        if (const auto id = nonBlank(jsonText(item, "imdb")))
-            films.push_back({*id, MediaTitle::parse(jsonText(item, "movie").value_or(QString()))});
-    }
-    if (films.empty())
-        return std::nullopt;
-    return std::ranges::max(films, {}, [&](const Film& film) {
-        return std::pair(nameWords(film.name.title) == nameWords(wanted.title),
-                         film.name.year == wanted.year);
-    });
 }
 
 RemoteSubtitle subtitleOfRow(const HtmlElement& row, const MediaTitle& film)
@@ -67,8 +46,25 @@ RemoteSubtitle subtitleOfRow(const HtmlElement& row, const MediaTitle& film)
     return subtitle;
 }
 
-RemoteSubtitles subtitlesOfPage(const QByteArray& page, const MediaTitle& film,
-                                const QStringList& languages)
+}  // namespace
+
+std::optional<YifyFilm> readYifySuggestions(const Json& suggestions, const MediaTitle& wanted)
+{
+    std::vector<YifyFilm> films;
+    for (const Json& item : suggestions) {
+        if (const auto id = nonBlank(jsonText(item, "imdb")))
+            films.push_back({*id, MediaTitle::parse(jsonText(item, "movie").value_or(QString()))});
+    }
+    if (films.empty())
+        return std::nullopt;
+    return std::ranges::max(films, {}, [&](const YifyFilm& film) {
+        return std::pair(nameWords(film.name.title) == nameWords(wanted.title),
+                         film.name.year == wanted.year);
+    });
+}
+
+RemoteSubtitles readYifyFilmPage(const QByteArray& page, const MediaTitle& film,
+                                 const QStringList& languages)
 {
     const HtmlDocument document(QString::fromUtf8(page));
     RemoteSubtitles found;
@@ -82,8 +78,6 @@ RemoteSubtitles subtitlesOfPage(const QByteArray& page, const MediaTitle& film,
     return found;
 }
 
-}  // namespace
-
 Task<Result<RemoteSubtitles>> YifySource::search(SubtitleQuery query)
 {
     if (query.media.title.isEmpty() || query.media.episode)
@@ -93,14 +87,14 @@ Task<Result<RemoteSubtitles>> YifySource::search(SubtitleQuery query)
         co_await fetchJson(site + "/ajax/search/?mov=" + percentEncode(query.media.title));
     if (!suggestions)
         co_return Err(suggestions.error());
-    const auto film = bestFilm(*suggestions, query.media);
+    const auto film = readYifySuggestions(*suggestions, query.media);
     if (!film)
         co_return RemoteSubtitles();
     const auto page = co_await fetch(site + "/movie-imdb/" + percentEncode(film->imdbId));
     if (!page)
         co_return Err(page.error());
     co_return co_await runOnWorker(
-        [=] { return subtitlesOfPage(*page, film->name, query.languages); });
+        [=] { return readYifyFilmPage(*page, film->name, query.languages); });
 }
 
 Task<Result<QByteArray>> YifySource::download(RemoteSubtitle subtitle)

@@ -14,4 +14,16 @@ public:
     Task<Result<QByteArray>> download(RemoteSubtitle subtitle) override;
 };
 
+struct YifyFilm {
+    QString imdbId;
+    MediaTitle name;
+};
+
+// Of the films that the search box suggests, the first that agrees best in title and year.
+std::optional<YifyFilm> readYifySuggestions(const Json& suggestions, const MediaTitle& wanted);
+
+// The subtitles in `languages` that a film's page lists.
+RemoteSubtitles readYifyFilmPage(const QByteArray& page, const MediaTitle& film,
+                                 const QStringList& languages);
+
 }  // namespace vl

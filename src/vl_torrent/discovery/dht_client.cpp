@@ -84,19 +84,11 @@ private:
     {
         for (;;) {
             const QNetworkDatagram datagram = co_await socket_.receiveWithSender();
-            if (const auto message = BencodeNode::decode(datagram.data()))
-                learnFrom((*message)["r"], datagram.senderAddress().toString());
+            const QString sender = datagram.senderAddress().toString();
+            const DhtReply reply = parseDhtReply(datagram.data());
+            peers_.add(peersThatMayBeReached(sender, reply.peers));
+            nodes_.add(peersThatMayBeReached(sender, reply.nodes));
         }
-    }
-
-    void learnFrom(const BencodeNode& reply, const QString& sender)
-    {
-        for (const BencodeNode& value : reply["values"].items()) {
-            if (const auto compact = value.bytes(); compact && compact->size() == kCompactPeerBytes)
-                peers_.add(peersThatMayBeReached(sender, parseCompactPeers(*compact)));
-        }
-        nodes_.add(peersThatMayBeReached(
-            sender, parseNodes(reply["nodes"].bytes().value_or(QByteArrayView()))));
     }
 
     QByteArray nodeId_;
@@ -108,6 +100,21 @@ private:
 };
 
 }  // namespace
+
+DhtReply parseDhtReply(QByteArrayView datagram)
+{
+    const auto message = BencodeNode::decode(datagram);
+    if (!message)
+        return {};
+    const BencodeNode& reply = (*message)["r"];
+    DhtReply parsed;
+    for (const BencodeNode& value : reply["values"].items()) {
+        if (const auto compact = value.bytes(); compact && compact->size() == kCompactPeerBytes)
+            std::ranges::copy(parseCompactPeers(*compact), std::back_inserter(parsed.peers));
+    }
+    parsed.nodes = parseNodes(reply["nodes"].bytes().value_or(QByteArrayView()));
+    return parsed;
+}
 
 DhtClient::DhtClient(QStringList routers)
     : routers_(std::move(routers)), nodeId_(randomBytes(kNodeIdBytes))

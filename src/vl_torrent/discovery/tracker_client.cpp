@@ -28,7 +28,19 @@ QString announceUrl(const QString& tracker, const Announcement& announcement)
            + "&numwant=" + QString::number(Announcement::kPeersWanted) + "&event=started";
 }
 
-std::vector<PeerAddress> parseHttpResponse(QByteArrayView body)
+Task<std::vector<PeerAddress>> announceOverHttp(QString tracker, Announcement announcement,
+                                                Duration timeout)
+{
+    // The client limits connecting and the head; the body gets as long again.
+    VlHttpClient client({.timeout = timeout, .userAgent = "Vantrel/1.0"});
+    const auto answer = co_await withTimeout(
+        client.fetch(announceUrl(tracker, announcement), {}, kMaxAnswerBytes), 3 * timeout);
+    co_return parseTrackerAnswer(answer && *answer ? (*answer)->bytes : QByteArray());
+}
+
+}  // namespace
+
+std::vector<PeerAddress> parseTrackerAnswer(QByteArrayView body)
 {
     const BencodeNode root = BencodeNode::decode(body).value_or(BencodeNode());
     if (const auto compact = root["peers"].bytes())
@@ -43,18 +55,6 @@ std::vector<PeerAddress> parseHttpResponse(QByteArrayView body)
     }
     return peers;
 }
-
-Task<std::vector<PeerAddress>> announceOverHttp(QString tracker, Announcement announcement,
-                                                Duration timeout)
-{
-    // The client limits connecting and the head; the body gets as long again.
-    VlHttpClient client({.timeout = timeout, .userAgent = "Vantrel/1.0"});
-    const auto answer = co_await withTimeout(
-        client.fetch(announceUrl(tracker, announcement), {}, kMaxAnswerBytes), 3 * timeout);
-    co_return parseHttpResponse(answer && *answer ? (*answer)->bytes : QByteArray());
-}
-
-}  // namespace
 
 QByteArray TrackerClient::generatePeerId()
 {

@@ -6,6 +6,9 @@
 
 namespace vl {
 
+// The peers of an HTTP tracker's answer, in either of its forms.
+std::vector<PeerAddress> parseTrackerAnswer(QByteArrayView body);
+
 // Asks trackers for a torrent's peers, over HTTP(S) or UDP. An announce never fails: whatever goes
 // wrong, it answers no peers. Cheap to copy; it must outlive its announces.
 class TrackerClient {

@@ -56,11 +56,9 @@ private:
     Task<QByteArray> replyTo(Action action, std::uint32_t transaction)
     {
         for (;;) {
-            const QByteArray datagram = co_await socket_.receive();
-            ByteReader reader(datagram);
-            const Action answered{reader.u32be()};
-            if (reader.u32be() == transaction && reader.ok())
-                co_return answered == action ? reader.rest().toByteArray() : QByteArray();
+            const auto reply = parseUdpTrackerReply(co_await socket_.receive());
+            if (reply && reply->transaction == transaction)
+                co_return Action{reply->action} == action ? reply->body : QByteArray();
         }
     }
 
@@ -87,7 +85,22 @@ Task<std::vector<PeerAddress>> announceOverUdp(PeerAddress tracker, Announcement
         co_await withTimeout(conversation.exchange(ByteReader(*connected).u64be(), Action::Announce,
                                                    announceBody(announcement)),
                              timeout);
-    co_return parseCompactPeers(announced.value_or(QByteArray()).mid(kSwarmCountersBytes));
+    co_return peersOfUdpAnnounce(announced.value_or(QByteArray()));
+}
+
+std::optional<UdpTrackerReply> parseUdpTrackerReply(QByteArrayView datagram)
+{
+    ByteReader reader(datagram);
+    UdpTrackerReply reply{.action = reader.u32be(), .transaction = reader.u32be()};
+    if (!reader.ok())
+        return std::nullopt;
+    reply.body = reader.rest().toByteArray();
+    return reply;
+}
+
+std::vector<PeerAddress> peersOfUdpAnnounce(QByteArrayView body)
+{
+    return parseCompactPeers(body.sliced(std::min<qsizetype>(kSwarmCountersBytes, body.size())));
 }
 
 }  // namespace vl
