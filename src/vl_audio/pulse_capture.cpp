@@ -53,7 +53,11 @@ public:
     bool turnUntil(Done done)
     {
         while (!done()) {
-            if (stop_.stop_requested() || !isUp() || pa_mainloop_iterate(loop_, 1, nullptr) < 0)
+            // Preparing the loop forgets the wake-ups that came before: only a stop requested
+            // after it is sure to end the wait, so it is looked for between the two.
+            if (stop_.stop_requested() || !isUp() || pa_mainloop_prepare(loop_, -1) < 0
+                || stop_.stop_requested() || pa_mainloop_poll(loop_) < 0
+                || pa_mainloop_dispatch(loop_) < 0)
                 return false;
         }
         return true;
