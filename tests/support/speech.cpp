@@ -72,10 +72,17 @@ void VirtualMicrophone::plugIn()
 
 void VirtualMicrophone::say(const VoiceSamples& samples)
 {
+    if (const ProcessResult said = await(saying(samples)); !said.succeeded())
+        throw std::runtime_error(("paplay failed: " + said.errorText).toStdString());
+}
+
+Task<ProcessResult> VirtualMicrophone::saying(const VoiceSamples& samples)
+{
     const QString file = folder_.write("voice.raw", {reinterpret_cast<const char*>(samples.data()),
                                                      qsizetype(std::span(samples).size_bytes())});
-    runTool("paplay",
-            {"--device=room", "--raw", "--format=s16le", "--rate=16000", "--channels=1", file});
+    return runProcess({.program = "paplay",
+                       .arguments = {"--device=room", "--raw", "--format=s16le", "--rate=16000",
+                                     "--channels=1", file}});
 }
 
 bool VirtualMicrophone::isInUse() const
