@@ -36,6 +36,14 @@ bool serverAnswers()
     return await(runProcess({.program = "pactl", .arguments = {"info"}})).succeeded();
 }
 
+// The process of the last server of this home, while it lives or is not yet reaped: a new server
+// takes it for one that still runs and does not start.
+QString lastServer()
+{
+    QFile pid(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/pid");
+    return pid.open(QIODevice::ReadOnly) ? "/proc/" + pid.readAll().trimmed() : QString();
+}
+
 }  // namespace
 
 VirtualMicrophone::VirtualMicrophone()
@@ -45,6 +53,8 @@ VirtualMicrophone::VirtualMicrophone()
 
 void VirtualMicrophone::startServer()
 {
+    if (!eventually([] { return !QFileInfo::exists(lastServer()); }))
+        throw std::runtime_error("the last sound server is not reaped");
     server_.start(runProcess({.program = "pulseaudio",
                               .arguments = {"-n", "--exit-idle-time=-1", "-L",
                                             "module-null-sink sink_name=room norewinds=1", "-L",
