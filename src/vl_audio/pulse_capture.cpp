@@ -53,7 +53,11 @@ public:
     bool turnUntil(Done done)
     {
         while (!done()) {
-            if (stop_.stop_requested() || !isUp() || pa_mainloop_iterate(loop_, 1, nullptr) < 0)
+            // Preparing the loop forgets the wake-ups that came before: only a stop requested
+            // after it is sure to end the wait, so it is looked for between the two.
+            if (stop_.stop_requested() || !isUp() || pa_mainloop_prepare(loop_, -1) < 0
+                || stop_.stop_requested() || pa_mainloop_poll(loop_) < 0
+                || pa_mainloop_dispatch(loop_) < 0)
                 return false;
         }
         return true;
@@ -140,7 +144,8 @@ VoiceSamples readFrom(pa_stream* stream)
         pa_stream_drop(stream);
     }
     VoiceSamples samples(size_t(bytes.size()) / sizeof(std::int16_t));
-    std::memcpy(samples.data(), bytes.constData(), std::span(samples).size_bytes());
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.constData(), std::span(samples).size_bytes());
     return samples;
 }
 
@@ -166,15 +171,16 @@ void PulseCapture::close()
 void PulseCapture::post(std::function<void(Events&)> event)
 {
     QMetaObject::invokeMethod(
-        &relay_,
-        [this, event = std::move(event)] {
-            if (!thread_.get_stop_token().stop_requested())
-                event(events_);
-        },
-        Qt::QueuedConnection);
+        &relay_, [this, event = std::move(event)] { event(events_); }, Qt::QueuedConnection);
 }
 
 void PulseCapture::run(const std::stop_token& stop)
+{
+    record(stop);
+    post([](Events& events) { events.ended(); });
+}
+
+void PulseCapture::record(const std::stop_token& stop)
 {
     Connection connection(stop);
     const auto microphone = findMicrophone(connection);
@@ -213,13 +219,17 @@ void PulseCapture::run(const std::stop_token& stop)
     const auto readable = [&] {
         return streamState() != PA_STREAM_READY || pa_stream_readable_size(stream.get()) > 0;
     };
-    while (connection.turnUntil(readable) && streamState() == PA_STREAM_READY) {
+    const auto deliver = [&] {
         if (VoiceSamples block = readFrom(stream.get()); !block.empty())
             post([block = std::move(block)](Events& events) { events.block(block); });
-    }
+    };
+    while (connection.turnUntil(readable) && streamState() == PA_STREAM_READY)
+        deliver();
     if (!stop.stop_requested()) {
         debugLog("SHADOW_RECORD_LOST cause=" + connection.error());
         post([](Events& events) { events.lost(); });
+    } else if (streamState() == PA_STREAM_READY) {
+        deliver();  // what came in just before the stop
     }
     pa_stream_disconnect(stream.get());
 }

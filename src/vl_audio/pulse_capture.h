@@ -20,23 +20,26 @@ Result<std::optional<QByteArray>> findMicrophone();
 
 // One recording at 16 kHz mono from the microphone of `findMicrophone`, on a thread that owns the
 // connection. The events come on the UI thread, in this order: `opened` once, then blocks, then
-// possibly `lost`. None comes after `close` or destruction.
+// possibly `lost`, and last `ended`. None comes after destruction.
 class PulseCapture {
 public:
     struct Events {
         std::function<void(Result<>)> opened;  // fails as `ShadowingRecorder::start` does
         std::function<void(VoiceSamples)> block;
-        std::function<void()> lost;  // the server went away: nothing more will come
+        std::function<void()> lost;   // the server went away
+        std::function<void()> ended;  // nothing more will come
     };
 
     explicit PulseCapture(Events events);
     ~PulseCapture();  // closes the stream; the thread ends within one turn of its loop
 
-    // Lets go of the microphone now. The thread ends by itself.
+    // Lets go of the microphone now. What it heard until then still comes, however busy the UI
+    // thread was meanwhile; then the thread ends by itself.
     void close();
 
 private:
     void run(const std::stop_token& stop);
+    void record(const std::stop_token& stop);
     void post(std::function<void(Events&)> event);
 
     Events events_;

@@ -55,19 +55,29 @@ Future<Result<>> ShadowingRecorder::start()
         return readyFuture<Result<>>(Err(PermissionFailure("录音器已释放")));
     const Promise<Result<>> opening;
     capture_ = std::make_unique<PulseCapture>(PulseCapture::Events{
-        .opened = [opening](const Result<>& opened) { opening.resolve(opened); },
+        .opened =
+            [this, opening](const Result<>& opened) {
+                opening.resolve(stopResult_ ? Err(PermissionFailure("录音器已释放")) : opened);
+            },
         .block = [this](const VoiceSamples& block) { take(block); },
         .lost = [this] { emit interrupted(); },
+        .ended = [this] { heardAll_.resolve(); },
     });
     return opening.future();
 }
 
 Future<ShadowingRecorder::Recording> ShadowingRecorder::stop()
 {
+    if (stopResult_)
+        return *stopResult_;
     if (capture_)
         capture_->close();
-    if (!stopResult_)
-        stopResult_ = runOnWorker([samples = samples_] { return save(samples); });
+    else
+        heardAll_.resolve();
+    stopResult_ = stopping_.start([this]() -> Task<Recording> {
+        co_await heardAll_.future();  // the blocks that a busy window has not taken yet
+        co_return co_await runOnWorker([samples = samples_] { return save(samples); });
+    });
     return *stopResult_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_async/future.h"
+#include "vl_async/scope.h"
 #include "vl_core/voice_samples.h"
 
 #include <QObject>
@@ -27,7 +28,8 @@ public:
     // microphone or no sound server; a second start fails.
     Future<Result<>> start();
 
-    // Releases the microphone at once and writes the file. Every call has the same answer.
+    // Releases the microphone at once and writes the file, with all that it heard until now.
+    // Every call has the same answer.
     Future<Recording> stop();
 
     const VoiceSamples& samples() const { return samples_; }
@@ -43,8 +45,10 @@ private:
     void take(const VoiceSamples& block);
 
     std::unique_ptr<PulseCapture> capture_;
+    Promise<> heardAll_;  // the capture has delivered its last block
     VoiceSamples samples_;
     std::optional<Future<Recording>> stopResult_;
+    Scope stopping_;
 };
 
 }  // namespace vl

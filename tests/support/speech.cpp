@@ -36,6 +36,14 @@ bool serverAnswers()
     return await(runProcess({.program = "pactl", .arguments = {"info"}})).succeeded();
 }
 
+// The process of the last server of this home, while it lives or is not yet reaped: a new server
+// takes it for one that still runs and does not start.
+QString lastServer()
+{
+    QFile pid(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/pulse/pid");
+    return pid.open(QIODevice::ReadOnly) ? "/proc/" + pid.readAll().trimmed() : QString();
+}
+
 }  // namespace
 
 VirtualMicrophone::VirtualMicrophone()
@@ -45,6 +53,8 @@ VirtualMicrophone::VirtualMicrophone()
 
 void VirtualMicrophone::startServer()
 {
+    if (!eventually([] { return !QFileInfo::exists(lastServer()); }))
+        throw std::runtime_error("the last sound server is not reaped");
     server_.start(runProcess({.program = "pulseaudio",
                               .arguments = {"-n", "--exit-idle-time=-1", "-L",
                                             "module-null-sink sink_name=room norewinds=1", "-L",
@@ -72,10 +82,17 @@ void VirtualMicrophone::plugIn()
 
 void VirtualMicrophone::say(const VoiceSamples& samples)
 {
+    if (const ProcessResult said = await(saying(samples)); !said.succeeded())
+        throw std::runtime_error(("paplay failed: " + said.errorText).toStdString());
+}
+
+Task<ProcessResult> VirtualMicrophone::saying(const VoiceSamples& samples)
+{
     const QString file = folder_.write("voice.raw", {reinterpret_cast<const char*>(samples.data()),
                                                      qsizetype(std::span(samples).size_bytes())});
-    runTool("paplay",
-            {"--device=room", "--raw", "--format=s16le", "--rate=16000", "--channels=1", file});
+    return runProcess({.program = "paplay",
+                       .arguments = {"--device=room", "--raw", "--format=s16le", "--rate=16000",
+                                     "--channels=1", file}});
 }
 
 bool VirtualMicrophone::isInUse() const

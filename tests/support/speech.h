@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/files.h"
+#include "vl_async/child_process.h"
 #include "vl_async/scope.h"
 #include "vl_core/time.h"
 #include "vl_core/voice_samples.h"
@@ -35,6 +36,9 @@ public:
 
     // Returns when it has been said.
     void say(const VoiceSamples& samples);
+
+    // Runs until it has been said, however busy the caller is meanwhile.
+    Task<ProcessResult> saying(const VoiceSamples& samples);
 
     bool isInUse() const;
 

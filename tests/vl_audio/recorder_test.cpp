@@ -65,6 +65,42 @@ TEST(Recorder, SaysWhenTheSoundServerGoesAndRecordsAgainOnceItIsBack)
     EXPECT_TRUE(eventually([&] { return loudest > 0.15; }));
 }
 
+TEST(Recorder, KeepsWhatWasSaidWhileTheWindowWasBusyWhenItStops)
+{
+    VirtualMicrophone microphone;
+    microphone.plugIn();
+    ShadowingRecorder recorder;
+    must(await(recorder.start()));
+    Scope speaking;
+    speaking.spawn([&]() -> Task<> { co_await microphone.saying(tones({{440, 1s}})); });
+    std::this_thread::sleep_for(2s);  // the window reads nothing meanwhile, and then stops
+    const QString path = must(await(recorder.stop())).value();
+
+    const auto loud = std::ranges::count_if(recorder.samples(),
+                                            [](std::int16_t sample) { return sample > 5000; });
+    EXPECT_GT(loud, kVoiceSampleRate / 8);  // a third of the 1 s tone lies above half its height
+    EXPECT_EQ(QFileInfo(path).size(), 44 + 2 * std::ssize(recorder.samples()));
+}
+
+TEST(Recorder, MayBeStoppedOrDroppedWhileItOpens)
+{
+    VirtualMicrophone microphone;
+    microphone.plugIn();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ShadowingRecorder stopped;
+        const auto opening = stopped.start();
+        EXPECT_FALSE(must(await(stopped.stop())));
+        EXPECT_THAT(await(opening), FailsWith("录音器已释放"));
+
+        auto dropped = std::make_unique<ShadowingRecorder>();
+        const auto dropping = dropped->start();
+        dropped.reset();
+        EXPECT_THAT(await(dropping), FailsWith("已取消"));
+    }
+    EXPECT_TRUE(eventually([&] { return !microphone.isInUse(); }));
+}
+
 TEST(Waveform, ScalesToTheLoudestAndKeepsThePeaksOfALongRecording)
 {
     using testing::DoubleEq;
