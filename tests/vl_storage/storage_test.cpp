@@ -123,6 +123,27 @@ TEST_F(Storage, StoringManyCuesHoldsUpNoOtherRead)
     EXPECT_THAT(must(await(std::move(loading))), SizeIs(cues.size()));
 }
 
+// A track read from a new source whose cues cannot be stored keeps the old source and its cues.
+TEST_F(Storage, ATrackIsStoredWithItsCuesOrNotAtAll)
+{
+    open();
+    auto& subtitles = storage->subtitles();
+    const SubtitleTrack old{.id = "t", .mediaRefId = "m", .offset = 2s, .sourceUri = "/a.srt"};
+    const Cue cue{.id = "t_0", .start = 1s, .end = 2s, .plainText = "a"};
+    storage->mediaRefs().upsert({.id = "m"});
+    must(await(subtitles.saveTrackWithCues(old, {cue})));
+
+    sql("CREATE TRIGGER full BEFORE INSERT ON cue BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_THAT(
+        await(subtitles.saveTrackWithCues({.id = "t", .mediaRefId = "m", .sourceUri = "/b.srt"},
+                                          {{.id = "t_0", .plainText = "b"}})),
+        FailsWith("保存字幕内容失败"));
+    EXPECT_THAT(await(subtitles.saveTrackWithCues({.id = "u", .mediaRefId = "m"}, {cue})),
+                FailsWith("保存字幕内容失败"));
+    EXPECT_THAT(must(await(subtitles.tracksFor("m"))), ElementsAre(old));
+    EXPECT_THAT(must(await(subtitles.loadCues("t"))), ElementsAre(cue));
+}
+
 TEST_F(Storage, CuesAreReplacedWhollyOrNotAtAll)
 {
     open();
