@@ -16,6 +16,7 @@ Future<Result<>> VlDatabase::ensureOpen()
         sqlite::Connection db(file_, sqlite::Connection::Mode::ReadWriteCreate);
         migrateSchema(db);
         db.executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL");
+        db.waitAlsoWhile([this] { return besideRuns_.load(); });
         connection_ = std::move(db);
     });
 }

@@ -1,6 +1,9 @@
 #include "support/test.h"
 #include "vl_storage/sqlite_local_storage.h"
 
+#include <future>
+#include <thread>
+
 namespace vl::test {
 namespace {
 
@@ -142,6 +145,30 @@ TEST_F(Storage, ATrackIsStoredWithItsCuesOrNotAtAll)
                 FailsWith("保存字幕内容失败"));
     EXPECT_THAT(must(await(subtitles.tracksFor("m"))), ElementsAre(old));
     EXPECT_THAT(must(await(subtitles.loadCues("t"))), ElementsAre(cue));
+}
+
+// A write of ours on the other connection may hold the lock for seconds (half a million cues
+// take about five here); a progress or setting saved meanwhile must not be lost.
+TEST(Database, AWriteWaitsOutALongWriteOfTheOtherConnection)
+{
+    TempFolder folder;
+    VlDatabase database(folder.path("vantrel.sqlite"));
+    must(await(database.ensureOpen()));
+    must(await(database.run(
+        "建表", [](sqlite::Connection& db) { db.executeScript("CREATE TABLE a (x)"); })));
+    std::promise<void> locked;
+    auto holding = database.runBeside("长写入", [&](sqlite::Connection& db) {
+        db.transaction([&] {
+            db.execute("INSERT INTO a VALUES (1)");
+            locked.set_value();
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(5500));  // beyond a wait for others
+        });
+    });
+    locked.get_future().wait();
+    must(await(database.run(
+        "写入", [](sqlite::Connection& db) { db.execute("INSERT INTO a VALUES (2)"); })));
+    must(await(std::move(holding)));
 }
 
 TEST_F(Storage, CuesAreReplacedWhollyOrNotAtAll)
