@@ -23,11 +23,18 @@ Future<Result<>> VlDatabase::ensureOpen()
 
 Future<Result<>> VlDatabase::close()
 {
-    inTurnBeside("关闭本地库", [this] {
+    // Answers once a transcript still being written is stored, so that quitting keeps it.
+    auto besideClosed = std::make_shared<std::promise<void>>();
+    inTurnBeside("关闭本地库", [this, besideClosed] {
         besideConnection_.reset();
         closed_ = true;
+        besideClosed->set_value();
     });
-    return guardStorage(worker_, "关闭本地库", [this] { connection_.reset(); });
+    return guardStorage(worker_, "关闭本地库",
+                        [this, besideDone = besideClosed->get_future().share()] {
+                            besideDone.wait();
+                            connection_.reset();
+                        });
 }
 
 sqlite::Connection& VlDatabase::connection()

@@ -24,7 +24,7 @@ public:
     // Opens the file, creating it and its folder or upgrading it as needed.
     Future<Result<>> ensureOpen();
 
-    // Closes the connections after the jobs given so far. Later jobs fail.
+    // Closes both connections after the jobs given so far on either. Later jobs fail.
     Future<Result<>> close();
 
     // Runs `job(connection)`. Whatever it throws is a StorageFailure of `label` and "失败".

@@ -171,6 +171,26 @@ TEST(Database, AWriteWaitsOutALongWriteOfTheOtherConnection)
     must(await(std::move(holding)));
 }
 
+// Quitting while a transcript is being stored keeps it: closing answers once it is written.
+TEST(Database, ClosingAwaitsAWriteOfTheOtherConnection)
+{
+    TempFolder folder;
+    VlDatabase database(folder.path("vantrel.sqlite"));
+    must(await(database.ensureOpen()));
+    auto writing = database.runBeside("长写入", [](sqlite::Connection& db) {
+        db.executeScript(
+            "CREATE TABLE a (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 300000) INSERT INTO a SELECT i FROM n");
+    });
+    must(await(database.close()));
+    EXPECT_TRUE(writing.isDone());
+    EXPECT_EQ(
+        runTool("sqlite3", {folder.path("vantrel.sqlite"), "SELECT count(*) FROM a"}).simplified(),
+        "300000");
+    EXPECT_THAT(await(database.runBeside("读取", [](sqlite::Connection&) {})),
+                FailsWith("读取失败"));
+}
+
 TEST_F(Storage, CuesAreReplacedWhollyOrNotAtAll)
 {
     open();
