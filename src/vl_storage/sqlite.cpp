@@ -4,8 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vl::sqlite {
 namespace {
+
+constexpr std::chrono::milliseconds kBusyWait{5000};  // a second instance may be writing
 
 void check(sqlite3* database, int status)
 {
@@ -141,7 +146,6 @@ void Connection::Release::operator()(sqlite3_stmt* statement) const
 
 Connection::Connection(const QString& path, Mode mode)
 {
-    constexpr int kBusyMilliseconds = 5000;  // a second instance of the program may be writing
     const int flags =
         mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* database = nullptr;
@@ -149,7 +153,29 @@ Connection::Connection(const QString& path, Mode mode)
                                        flags | SQLITE_OPEN_NOMUTEX, nullptr);
     database_.reset(database);
     check(database, status);
-    sqlite3_busy_timeout(database, kBusyMilliseconds);
+    sqlite3_busy_timeout(database, static_cast<int>(kBusyWait.count()));
+}
+
+struct Connection::BusyWait {
+    std::function<bool()> ownWriteRuns;
+    std::chrono::steady_clock::time_point since;
+};
+
+void Connection::waitAlsoWhile(std::function<bool()> ownWriteRuns)
+{
+    busyWait_ = std::make_shared<BusyWait>(std::move(ownWriteRuns));
+    const auto retry = [](void* context, int tries) -> int {
+        using namespace std::chrono_literals;
+        BusyWait& wait = *static_cast<BusyWait*>(context);
+        const auto now = std::chrono::steady_clock::now();
+        if (tries == 0 || wait.ownWriteRuns())
+            wait.since = now;
+        if (now - wait.since >= kBusyWait)
+            return 0;
+        std::this_thread::sleep_for(2ms);
+        return 1;
+    };
+    sqlite3_busy_handler(database_.get(), retry, busyWait_.get());
 }
 
 void Connection::executeScript(const char* sql)

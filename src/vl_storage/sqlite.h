@@ -138,6 +138,10 @@ public:
     // Commits what `body` does, or rolls it back when anything throws.
     void transaction(const std::function<void()>& body);
 
+    // A locked database is waited for a few seconds, as another program may be writing, and
+    // besides for as long as `ownWriteRuns()` answers true: such a write of this program ends.
+    void waitAlsoWhile(std::function<bool()> ownWriteRuns);
+
 private:
     struct Release {
         void operator()(sqlite3* database) const;
@@ -148,9 +152,12 @@ private:
         using is_transparent = void;
     };
 
+    struct BusyWait;
+
     sqlite3_stmt* prepared(std::string_view sql);
 
     std::unique_ptr<sqlite3, Release> database_;
+    std::shared_ptr<BusyWait> busyWait_;  // where the database's busy handler looks
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Release>, TextHash,
                        std::equal_to<>>
         statements_;

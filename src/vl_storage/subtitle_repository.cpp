@@ -51,15 +51,27 @@ Cue cueFrom(const sqlite::Row& row)
             .groupId = row.optional<QString>("group_id")};
 }
 
+void writeTrack(sqlite::Connection& db, const SubtitleTrack& track)
+{
+    db.execute(kUpsertTrack, track.id, track.mediaRefId, static_cast<int>(track.kind),
+               track.language, track.offset, track.scaleFactor, track.sourceUri, track.displayName);
+}
+
+void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vector<Cue>& cues)
+{
+    db.execute(kDeleteCues, trackId);
+    for (const Cue& cue : cues) {
+        db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end, cue.rawText,
+                   cue.plainText, cue.actor, cue.groupId);
+    }
+}
+
 }  // namespace
 
 Future<Result<>> SqliteSubtitleRepository::saveTrack(const SubtitleTrack& track)
 {
-    return database_.runBeside("保存字幕轨", [=](sqlite::Connection& db) {
-        db.execute(kUpsertTrack, track.id, track.mediaRefId, static_cast<int>(track.kind),
-                   track.language, track.offset, track.scaleFactor, track.sourceUri,
-                   track.displayName);
-    });
+    return database_.runBeside("保存字幕轨",
+                               [=](sqlite::Connection& db) { writeTrack(db, track); });
 }
 
 Future<Result<std::vector<SubtitleTrack>>>
@@ -73,16 +85,22 @@ SqliteSubtitleRepository::tracksFor(const QString& mediaRefId)
 
 Future<Result<>> SqliteSubtitleRepository::saveCues(const QString& trackId, std::vector<Cue> cues)
 {
-    return database_.runBeside(
-        "保存字幕内容", [trackId, cues = std::move(cues)](sqlite::Connection& db) {
-            db.transaction([&] {
-                db.execute(kDeleteCues, trackId);
-                for (const Cue& cue : cues) {
-                    db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end,
-                               cue.rawText, cue.plainText, cue.actor, cue.groupId);
-                }
-            });
-        });
+    return database_.runBeside("保存字幕内容",
+                               [trackId, cues = std::move(cues)](sqlite::Connection& db) {
+                                   db.transaction([&] { replaceCues(db, trackId, cues); });
+                               });
+}
+
+Future<Result<>> SqliteSubtitleRepository::saveTrackWithCues(const SubtitleTrack& track,
+                                                             std::vector<Cue> cues)
+{
+    return database_.runBeside("保存字幕内容",
+                               [track, cues = std::move(cues)](sqlite::Connection& db) {
+                                   db.transaction([&] {
+                                       writeTrack(db, track);
+                                       replaceCues(db, track.id, cues);
+                                   });
+                               });
 }
 
 Future<Result<std::vector<Cue>>> SqliteSubtitleRepository::loadCues(const QString& trackId)

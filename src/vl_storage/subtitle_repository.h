@@ -24,6 +24,10 @@ public:
     // Replaces the cues of a stored track. On failure the old ones stay.
     Future<Result<>> saveCues(const QString& trackId, std::vector<Cue> cues);
 
+    // Both at once: on failure the track and its cues stay as they were, so a new source is
+    // never stored with the cues of the old one.
+    Future<Result<>> saveTrackWithCues(const SubtitleTrack& track, std::vector<Cue> cues);
+
     Future<Result<std::vector<Cue>>> loadCues(const QString& trackId);
 
     // Without `scaleFactor` the stored scale stays.

@@ -16,17 +16,25 @@ Future<Result<>> VlDatabase::ensureOpen()
         sqlite::Connection db(file_, sqlite::Connection::Mode::ReadWriteCreate);
         migrateSchema(db);
         db.executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL");
+        db.waitAlsoWhile([this] { return besideRuns_.load(); });
         connection_ = std::move(db);
     });
 }
 
 Future<Result<>> VlDatabase::close()
 {
-    inTurnBeside("关闭本地库", [this] {
+    // Answers once a transcript still being written is stored, so that quitting keeps it.
+    auto besideClosed = std::make_shared<std::promise<void>>();
+    inTurnBeside("关闭本地库", [this, besideClosed] {
         besideConnection_.reset();
         closed_ = true;
+        besideClosed->set_value();
     });
-    return guardStorage(worker_, "关闭本地库", [this] { connection_.reset(); });
+    return guardStorage(worker_, "关闭本地库",
+                        [this, besideDone = besideClosed->get_future().share()] {
+                            besideDone.wait();
+                            connection_.reset();
+                        });
 }
 
 sqlite::Connection& VlDatabase::connection()

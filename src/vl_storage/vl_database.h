@@ -3,6 +3,9 @@
 #include "vl_async/worker.h"
 #include "vl_storage/sqlite.h"
 
+#include <QScopeGuard>
+
+#include <atomic>
 #include <future>
 
 namespace vl {
@@ -13,7 +16,7 @@ namespace vl {
 // The subtitle tables have a second connection and thread, so that storing a long transcript holds
 // up no other read. A job there starts once every job issued before it on the first connection has
 // run, and jobs there run in the order given; jobs issued later on the first connection do not wait
-// for it, and a write of theirs waits only for the database's lock.
+// for it, and a write of theirs waits for the database's lock as long as a job there runs.
 class VlDatabase {
 public:
     explicit VlDatabase(QString file) : file_(std::move(file)) {}
@@ -21,7 +24,7 @@ public:
     // Opens the file, creating it and its folder or upgrading it as needed.
     Future<Result<>> ensureOpen();
 
-    // Closes the connections after the jobs given so far. Later jobs fail.
+    // Closes both connections after the jobs given so far on either. Later jobs fail.
     Future<Result<>> close();
 
     // Runs `job(connection)`. Whatever it throws is a StorageFailure of `label` and "失败".
@@ -65,8 +68,10 @@ private:
         auto turn = std::make_shared<std::promise<void>>();
         worker_.run([turn] { turn->set_value(); });
         return guardStorage(besideWorker_, std::move(label),
-                            [body = std::move(body), turn = turn->get_future().share()] {
+                            [this, body = std::move(body), turn = turn->get_future().share()] {
                                 turn.wait();
+                                besideRuns_ = true;
+                                const auto ended = qScopeGuard([this] { besideRuns_ = false; });
                                 return body();
                             });
     }
@@ -78,6 +83,7 @@ private:
     std::optional<sqlite::Connection> connection_;        // the worker's alone
     std::optional<sqlite::Connection> besideConnection_;  // the beside worker's alone
     bool closed_ = false;                                 // the beside worker's
+    std::atomic<bool> besideRuns_ = false;
     Worker worker_;
     Worker besideWorker_;  // last: its jobs end before the connections go
 };

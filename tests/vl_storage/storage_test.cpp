@@ -1,6 +1,9 @@
 #include "support/test.h"
 #include "vl_storage/sqlite_local_storage.h"
 
+#include <future>
+#include <thread>
+
 namespace vl::test {
 namespace {
 
@@ -143,6 +146,71 @@ TEST_F(Storage, StoringManyCuesHoldsUpNoOtherRead)
     EXPECT_FALSE(storing.isDone());
     must(await(std::move(storing)));
     EXPECT_THAT(must(await(std::move(loading))), SizeIs(cues.size()));
+}
+
+// A track read from a new source whose cues cannot be stored keeps the old source and its cues.
+TEST_F(Storage, ATrackIsStoredWithItsCuesOrNotAtAll)
+{
+    open();
+    auto& subtitles = storage->subtitles();
+    const SubtitleTrack old{.id = "t", .mediaRefId = "m", .offset = 2s, .sourceUri = "/a.srt"};
+    const Cue cue{.id = "t_0", .start = 1s, .end = 2s, .plainText = "a"};
+    storage->mediaRefs().upsert({.id = "m"});
+    must(await(subtitles.saveTrackWithCues(old, {cue})));
+
+    sql("CREATE TRIGGER full BEFORE INSERT ON cue BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    EXPECT_THAT(
+        await(subtitles.saveTrackWithCues({.id = "t", .mediaRefId = "m", .sourceUri = "/b.srt"},
+                                          {{.id = "t_0", .plainText = "b"}})),
+        FailsWith("保存字幕内容失败"));
+    EXPECT_THAT(await(subtitles.saveTrackWithCues({.id = "u", .mediaRefId = "m"}, {cue})),
+                FailsWith("保存字幕内容失败"));
+    EXPECT_THAT(must(await(subtitles.tracksFor("m"))), ElementsAre(old));
+    EXPECT_THAT(must(await(subtitles.loadCues("t"))), ElementsAre(cue));
+}
+
+// A write of ours on the other connection may hold the lock for seconds (half a million cues
+// take about five here); a progress or setting saved meanwhile must not be lost.
+TEST(Database, AWriteWaitsOutALongWriteOfTheOtherConnection)
+{
+    TempFolder folder;
+    VlDatabase database(folder.path("vantrel.sqlite"));
+    must(await(database.ensureOpen()));
+    must(await(database.run(
+        "建表", [](sqlite::Connection& db) { db.executeScript("CREATE TABLE a (x)"); })));
+    std::promise<void> locked;
+    auto holding = database.runBeside("长写入", [&](sqlite::Connection& db) {
+        db.transaction([&] {
+            db.execute("INSERT INTO a VALUES (1)");
+            locked.set_value();
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(5500));  // beyond a wait for others
+        });
+    });
+    locked.get_future().wait();
+    must(await(database.run(
+        "写入", [](sqlite::Connection& db) { db.execute("INSERT INTO a VALUES (2)"); })));
+    must(await(std::move(holding)));
+}
+
+// Quitting while a transcript is being stored keeps it: closing answers once it is written.
+TEST(Database, ClosingAwaitsAWriteOfTheOtherConnection)
+{
+    TempFolder folder;
+    VlDatabase database(folder.path("vantrel.sqlite"));
+    must(await(database.ensureOpen()));
+    auto writing = database.runBeside("长写入", [](sqlite::Connection& db) {
+        db.executeScript(
+            "CREATE TABLE a (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 300000) INSERT INTO a SELECT i FROM n");
+    });
+    must(await(database.close()));
+    EXPECT_TRUE(writing.isDone());
+    EXPECT_EQ(
+        runTool("sqlite3", {folder.path("vantrel.sqlite"), "SELECT count(*) FROM a"}).simplified(),
+        "300000");
+    EXPECT_THAT(await(database.runBeside("读取", [](sqlite::Connection&) {})),
+                FailsWith("读取失败"));
 }
 
 TEST_F(Storage, CuesAreReplacedWhollyOrNotAtAll)

@@ -184,16 +184,15 @@ Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vect
     if (const auto name = nonBlank(origin.displayName))
         track.displayName = name;
 
-    if (const auto saved = co_await storage_.subtitles().saveTrack(track); !saved)
-        co_return Err(saved.error());
-    // Nobody waits for the cues to be stored, so that a long transcript shows as soon as it is
+    // Nobody waits for the track to be stored, so that a long transcript shows as soon as it is
     // read. Every later operation on the subtitle tables is queued behind that write, so none of
-    // them can miss the cues. Their copy for the database is made off the UI thread.
+    // them can miss it; should it fail, the track stays as it was, with the cues that go with it.
+    // Their copy for the database is made off the UI thread.
     auto copy = co_await runOnWorker([&cues] { return cues; });
     scope_.spawn([](QString trackId, Future<Result<>> saving) -> Task<> {
         if (const auto saved = co_await std::move(saving); !saved)
             debugLog("[subtitle] 保存字幕内容失败 " + trackId + "：" + saved.error().toString());
-    }(track.id, storage_.subtitles().saveCues(track.id, std::move(copy))));
+    }(track.id, storage_.subtitles().saveTrackWithCues(track, std::move(copy))));
     marks_.clearSubtitleEdit(origin.mediaId, track.id);
     co_return OpenedSubtitle{.track = track, .cues = std::move(cues)};
 }
