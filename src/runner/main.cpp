@@ -1,5 +1,6 @@
 #include "runner/wendral_window.h"
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vl_platform/graphics.h"
 
 #include <QApplication>
 
@@ -78,7 +79,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // web views are loaded later
+    vl::deferSharedOpenGl();  // web views are loaded later, when they are first shown
     std::optional<DisplayWatch> watch(std::in_place);
     const QApplication application(argc, argv);
     watch.reset();

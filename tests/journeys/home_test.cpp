@@ -2,12 +2,14 @@
 #include "support/media.h"
 #include "vantrel_player/ui/future_picture.h"
 #include "vl_media/video/video_surface.h"
+#include "vl_platform/graphics.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_vocab/vocabulary_service.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QOpenGLContext>
 
 namespace vl::test {
 namespace {
@@ -18,7 +20,33 @@ protected:
     {
         return *qobject_cast<QLineEdit*>(waitForWidget("粘贴链接或本地文件路径"));
     }
+
+    // Mesa's drivers, or a vendor's GLX library, are loaded only to make a context.
+    static bool openGlDriverLoaded()
+    {
+        QFile maps("/proc/self/maps");
+        if (!maps.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the process's mappings");
+        const QByteArray mapped = maps.readAll();
+        return mapped.contains("_dri.so") || mapped.contains("libGLX_");
+    }
 };
+
+TEST_F(Home, AFilmDrawnInSoftwareLeavesOpenGlUnloadedUntilABrowserWantsIt)
+{
+    start({makeVideo(folder, "film.mkv")});
+    ASSERT_TRUE(eventually([&] {
+        const auto* surface = findVisible<VideoSurface>(window());
+        return surface && !surface->picture().isNull();
+    }));
+    EXPECT_FALSE(openGlDriverLoaded());
+    ASSERT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_FALSE(QOpenGLContext::globalShareContext()->isValid());
+
+    createSharedOpenGl();
+    EXPECT_TRUE(QOpenGLContext::globalShareContext()->isValid());
+    EXPECT_TRUE(openGlDriverLoaded());
+}
 
 TEST_F(Home, AFilmGivenAtStartIsListedWithItsCoverAndResumes)
 {

@@ -1,5 +1,6 @@
 #include "support/desktop.h"
 #include "vl_core/endpoints.h"
+#include "vl_platform/graphics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     std::optional<vl::test::Desktop> desktop;
     if (vl::test::Desktop::isUsedForWholeProgram()) {
         desktop.emplace();
-        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        vl::deferSharedOpenGl();  // as the program does
     }
     const QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");

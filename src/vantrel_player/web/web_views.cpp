@@ -2,6 +2,7 @@
 
 #include "vl_platform/files.h"
 #include "vl_platform/folders.h"
+#include "vl_platform/graphics.h"
 
 #include <QLibrary>
 
@@ -22,6 +23,7 @@ void WebViews::silence(WebView& view)
 
 Result<> WebViews::loadEngine()
 {
+    createSharedOpenGl();
     QLibrary module(bundledLibraryPath("vl_web_view"));
     auto* createEngine = reinterpret_cast<CreateWebEngine*>(module.resolve(kCreateWebEngineSymbol));
     const auto script = readFile(assetPath("page_script.js"));
