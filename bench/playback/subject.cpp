@@ -4,6 +4,7 @@
 #include "support/bench.h"
 #include "vl_async/waiting.h"
 #include "vl_media/video/video_surface.h"
+#include "vl_platform/graphics.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -54,7 +55,7 @@ Task<> stress(QWidget* window)
 
 int runSubject(int argc, char** argv)
 {
-    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    deferSharedOpenGl();  // as the program does
     const QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     WendralWindow window(QApplication::arguments().mid(2));
