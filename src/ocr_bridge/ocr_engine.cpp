@@ -88,11 +88,13 @@ struct Word {
     float confidence;
 };
 
-// Scenery that passes for ink beside a line is read as words of their own, far off. The words of
-// a line are never so far apart: the line is the group of words, so set apart, that has most signs.
+// Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
+// words of a line are never so far apart: of the groups of words so set apart, those of a few
+// signs are dropped, unless the line has nothing more.
 std::vector<Word> withoutStrayWords(std::vector<Word> words)
 {
     constexpr int kFarthestGap = 2;  // in the words' heights
+    constexpr qsizetype kMostStraySigns = 3;
     if (words.size() < 2)
         return words;
     std::vector<int> heights;
@@ -100,21 +102,24 @@ std::vector<Word> withoutStrayWords(std::vector<Word> words)
         heights.push_back(word.box.height());
     std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
     const int farthest = kFarthestGap * heights[heights.size() / 2];
-    const auto signsIn = [](auto first, auto last) {
-        return std::accumulate(first, last, qsizetype{0}, [](qsizetype sum, const Word& word) {
-            return sum + word.text.size();
-        });
-    };
-    auto best = std::pair(words.begin(), words.begin());
-    for (auto first = words.begin(); first != words.end();) {
-        auto last = first + 1;
-        while (last != words.end() && last->box.left() - last[-1].box.right() <= farthest)
-            ++last;
-        if (signsIn(first, last) > signsIn(best.first, best.second))
-            best = {first, last};
-        first = last;
+    std::vector<std::vector<Word>> groups;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (index == 0 || words[index].box.left() - words[index - 1].box.right() > farthest)
+            groups.emplace_back();
+        groups.back().push_back(std::move(words[index]));
     }
-    return {std::make_move_iterator(best.first), std::make_move_iterator(best.second)};
+    const auto signsIn = [](const std::vector<Word>& group) {
+        return std::accumulate(
+            group.begin(), group.end(), qsizetype{0},
+            [](qsizetype sum, const Word& word) { return sum + word.text.size(); });
+    };
+    const auto largest = std::ranges::max_element(groups, {}, signsIn);
+    std::vector<Word> kept;
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        if (group == largest || signsIn(*group) > kMostStraySigns)
+            std::ranges::move(*group, std::back_inserter(kept));
+    }
+    return kept;
 }
 
 // Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
