@@ -71,6 +71,8 @@ struct Look {
     // A filter graph with the inputs `[still]`, when it needs one, and the output `[picture]`;
     // %1 and %2 are the width and height.
     const char* picture;
+    // Where the fractal of `[still]` is seen.
+    const char* still = "start_x=-0.7436:start_y=0.1318:start_scale=0.01";
 };
 
 const Look kPlain{"plain", false, "color=c=0x2d3b48:s=%1x%2:r=24,noise=alls=12:allf=t+u[picture]"};
@@ -84,6 +86,11 @@ const Look kCells{"cells", true,
                   "cellauto=s=%1x%2:r=24:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
                   "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
 
+// Another part of the fractal, panned otherwise.
+const Look kTuningFractal{"spirals", true,
+                          "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                          "crop=%1:%2:'(iw-ow)/2*(1+cos(t/2))':'(ih-oh)/2*(1+sin(t/5))'[picture]",
+                          "start_x=-0.7746:start_y=0.1242:start_scale=0.005"};
 const Look kTuningPlain{"plain", false,
                         "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
 const Look kTuningLife{"life", true,
@@ -161,6 +168,8 @@ FilmSet tuningSet()
              {"zh", 480, &kTuningPlain},
              {"zh", 480, &kTuningLife},
              {"zh", 720, &kTuningCarpet},
+             {"zh", 720, &kTuningFractal},
+             {"en", 1080, &kTuningFractal},
              {"zh", 1080, &kTuningPlain},
              {"en", 720, &kTuningLife, false}}};
 }
@@ -187,15 +196,15 @@ std::vector<Cue> script(const QString& lines, int seed)
     return cues;
 }
 
-QString fractalStill(const QTemporaryDir& folder, QSize size)
+QString fractalStill(const QTemporaryDir& folder, QSize size, const char* where)
 {
     const QString still = folder.filePath("still.png");
     const QSize larger = size * 5 / 4;
     runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                       QString("mandelbrot=s=%1x%2:maxiter=600:start_scale=0.01:end_scale=0.01:"
-                               "start_x=-0.7436:start_y=0.1318")
+                       QString("mandelbrot=s=%1x%2:maxiter=600:%3")
                            .arg(larger.width())
-                           .arg(larger.height()),
+                           .arg(larger.height())
+                           .arg(where),
                        "-frames:v", "1", still});
     return still;
 }
@@ -207,7 +216,7 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
     const OcrMedia media{folder.filePath("film.mp4"), length};
     QStringList inputs;
     if (QString(film.look->picture).contains("[still]"))
-        inputs << "-i" << fractalStill(folder, film.size());
+        inputs << "-i" << fractalStill(folder, film.size(), film.look->still);
     QString graph = QString(film.look->picture).arg(film.size().width()).arg(film.size().height());
     if (!inputs.isEmpty())
         graph.prepend("[0:v]").replace("[0:v][still]", "[0:v]");
@@ -292,6 +301,10 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
         read.erase(best);
     }
     tally.invented += int(read.size());
+    for (const Cue& cue : read)
+        std::printf("          invented, %.2f to %.2f s: %s\n", toSeconds(cue.start),
+                    toSeconds(cue.end),
+                    qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
 }
 
 double quantile(std::vector<double> values, double share)
@@ -305,6 +318,12 @@ double quantile(std::vector<double> values, double share)
 double medianOf(std::vector<double> values)
 {
     return quantile(std::move(values), 0.5);
+}
+
+// The films are many and each takes a while, so each is read once and its figures are one run's.
+Samples once(double value)
+{
+    return {value};
 }
 
 double accuracyTarget(const Film& film)
@@ -343,20 +362,22 @@ int main(int argc, char** argv)
         const OcrSubtitleService service;
         Result<RecognizedSubtitle> read = Err(Failure());
         const double seconds =
-            secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); });
+            secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); }, 1)
+                .median();
         secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
         const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();
 
+        Tally tally;
+        score(film.hasText ? truth : std::vector<Cue>(), cues, tally);
         if (!film.hasText) {
-            report.atMost(film.name() + ": cues", double(cues.size()), 0, "");
-            all.invented += int(cues.size());
+            report.atMost(film.name() + ": cues", once(tally.invented), 0, "");
+            all.invented += tally.invented;
             continue;
         }
-        Tally tally;
-        score(truth, cues, tally);
         mislabelled += !read || read->language != film.language;
         report.atLeast(film.name() + ": character accuracy",
-                       100 - 100 * tally.errors / tally.characters, accuracyTarget(film), "%");
+                       once(100 - 100 * tally.errors / tally.characters), accuracyTarget(film),
+                       "%");
         all.characters += tally.characters;
         all.errors += tally.errors;
         all.capitals += tally.capitals;
@@ -376,22 +397,23 @@ int main(int argc, char** argv)
         return report.exitCode();
 
     report.atMost("Word-initial I read as l (of " + QString::number(all.capitals) + ")",
-                  all.capitalsAsL, 0, "");
-    report.atMost("Tracks labelled with another language", mislabelled, 0, "");
-    report.atMost("Cues invented", all.invented, 0, "");
+                  once(all.capitalsAsL), 0, "");
+    report.atMost("Tracks labelled with another language", once(mislabelled), 0, "");
+    report.atMost("Cues invented", once(all.invented), 0, "");
     if (all.shortLines > 0)
-        report.atLeast("Short lines (0.5 s) found", 100.0 * all.shortLinesFound / all.shortLines,
-                       90, "%");
-    report.atMost("Boundary error, median", medianOf(all.boundaryErrors), 0.3, "s");
+        report.atLeast("Short lines (0.5 s) found",
+                       once(100.0 * all.shortLinesFound / all.shortLines), 90, "%");
+    report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)), 0.3, "s");
     report.atLeast(
         "Boundaries within 0.3 s",
-        100.0 * double(std::ranges::count_if(all.boundaryErrors, [](double e) { return e <= 0.3; }))
-            / double(std::max<std::size_t>(1, all.boundaryErrors.size())),
+        once(100.0
+             * double(std::ranges::count_if(all.boundaryErrors, [](double e) { return e <= 0.3; }))
+             / double(std::max<std::size_t>(1, all.boundaryErrors.size()))),
         95, "%");
     std::printf("        OCR time per film-minute: median %.1f s, %.1f to %.1f s\n",
                 medianOf(secondsPerMinute), std::ranges::min(secondsPerMinute),
                 std::ranges::max(secondsPerMinute));
-    report.atMost("OCR time per film-minute, slowest film", std::ranges::max(secondsPerMinute), 30,
-                  "s");
+    report.atMost("OCR time per film-minute, slowest film",
+                  once(std::ranges::max(secondsPerMinute)), 30, "s");
     return report.exitCode();
 }

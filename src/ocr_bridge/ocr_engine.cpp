@@ -11,6 +11,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <numeric>
+
 // Of the OpenMP that Tesseract is built with, whose header belongs to another compiler.
 extern "C" void omp_set_max_active_levels(int levels);
 
@@ -80,6 +82,67 @@ QString wordAt(const tesseract::ResultIterator& at)
     return word;
 }
 
+struct Word {
+    QString text;
+    QRect box;
+    float confidence;
+};
+
+// Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
+// words of a line are never so far apart: of the groups of words so set apart, those of a few
+// signs are dropped, unless the line has nothing more.
+std::vector<Word> withoutStrayWords(std::vector<Word> words)
+{
+    constexpr int kFarthestGap = 2;  // in the words' heights
+    constexpr qsizetype kMostStraySigns = 3;
+    if (words.size() < 2)
+        return words;
+    std::vector<int> heights;
+    for (const Word& word : words)
+        heights.push_back(word.box.height());
+    std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
+    const int farthest = kFarthestGap * heights[heights.size() / 2];
+    std::vector<std::vector<Word>> groups;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (index == 0 || words[index].box.left() - words[index - 1].box.right() > farthest)
+            groups.emplace_back();
+        groups.back().push_back(std::move(words[index]));
+    }
+    const auto signsIn = [](const std::vector<Word>& group) {
+        return std::accumulate(
+            group.begin(), group.end(), qsizetype{0},
+            [](qsizetype sum, const Word& word) { return sum + word.text.size(); });
+    };
+    const auto largest = std::ranges::max_element(groups, {}, signsIn);
+    std::vector<Word> kept;
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        if (group == largest || signsIn(*group) > kMostStraySigns)
+            std::ranges::move(*group, std::back_inserter(kept));
+    }
+    return kept;
+}
+
+// Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
+// where that in its words, sign by sign, is high. In a line of letters, a word of stray signs
+// means scenery.
+void fill(RecognizedLine& line, const std::vector<Word>& words)
+{
+    // Words of East Asian scripts follow each other without spaces.
+    constexpr char16_t kFirstEastAsian = 0x2E80;
+    float weightedConfidence = 0;
+    for (const Word& word : words) {
+        QString& text = line.text;
+        if (!text.isEmpty() && !word.text.isEmpty()
+            && (text.back() < kFirstEastAsian || word.text.front() < kFirstEastAsian))
+            text += ' ';
+        text += word.text;
+        weightedConfidence += word.confidence * float(word.text.size());
+        line.wordHeights.push_back(word.box.height());
+    }
+    if (std::ranges::any_of(line.text, [](QChar c) { return isIdeograph(c.unicode()); }))
+        line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));
+}
+
 }  // namespace
 
 QStringList listOcrLanguages()
@@ -128,42 +191,24 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
     if (tesseract.Recognize(nullptr) != 0)
         throw BridgeError(Code::Failed, "the recognition failed");
 
-    // Tesseract's confidence in a line is often none for a line of ideographs that it reads
-    // rightly, where that in its words, sign by sign, is high. In a line of letters, a word of
-    // stray signs means scenery.
     std::vector<RecognizedLine> lines;
-    float weightedConfidence = 0;
-    const auto finishLine = [&] {
-        if (!lines.empty() && std::ranges::any_of(lines.back().text, [](QChar c) {
-                return isIdeograph(c.unicode());
-            }))
-            lines.back().confidence = std::max(
-                lines.back().confidence, weightedConfidence / float(lines.back().text.size()));
-        weightedConfidence = 0;
-    };
+    std::vector<std::vector<Word>> wordsOfLines;
     const std::unique_ptr<tesseract::ResultIterator> at(tesseract.GetIterator());
     for (bool more = at != nullptr; more; more = at->Next(RIL_WORD)) {
         if (at->Empty(RIL_WORD))
             continue;
         if (lines.empty() || at->IsAtBeginningOf(RIL_TEXTLINE)) {
-            finishLine();
             const QRect box = boxOf(*at, RIL_TEXTLINE);
             lines.push_back({.top = page.top + box.top(),
                              .height = box.height(),
                              .confidence = at->Confidence(RIL_TEXTLINE)});
+            wordsOfLines.emplace_back();
         }
-        const QString word = wordAt(*at);
-        QString& text = lines.back().text;
-        // Words of East Asian scripts follow each other without spaces.
-        constexpr char16_t kFirstEastAsian = 0x2E80;
-        if (!text.isEmpty() && !word.isEmpty()
-            && (text.back() < kFirstEastAsian || word.front() < kFirstEastAsian))
-            text += ' ';
-        text += word;
-        weightedConfidence += at->Confidence(RIL_WORD) * float(word.size());
-        lines.back().wordHeights.push_back(boxOf(*at, RIL_WORD).height());
+        wordsOfLines.back().push_back(
+            {wordAt(*at), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD)});
     }
-    finishLine();
+    for (std::size_t index = 0; index < lines.size(); ++index)
+        fill(lines[index], withoutStrayWords(std::move(wordsOfLines[index])));
     return lines;
 }
 

@@ -5,7 +5,9 @@
 namespace vl {
 namespace {
 
-constexpr double kLargestDifference = 0.3;
+// Of the signs of the longer: a short line of ideographs, over a busy picture, is often misread in
+// two of its six.
+constexpr double kLargestDifference = 1.0 / 3;
 constexpr Duration kLargestGap = 100ms;
 
 struct Run {

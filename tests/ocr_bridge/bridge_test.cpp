@@ -119,6 +119,24 @@ TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
         EXPECT_EQ(textOf(readBand(QImage(folder + band + ".png"), 0, language)), text) << band;
 }
 
+// Outlined scenery far off on the line of a subtitle, which Tesseract reads as a word of its own.
+TEST(OcrBridge, LeavesOutScenerySetApartFromTheLine)
+{
+    QImage scene = filled({1280, 720}, {120, 150, 170});
+    {
+        QPainterPath stray;
+        stray.addRect(1180, 628, 9, 34);
+        stray.addEllipse(1130, 640, 14, 14);
+        QPainter painter(&scene);
+        painter.strokePath(stray, QPen(Qt::black, 5));
+        painter.fillPath(stray, Qt::white);
+    }
+    for (const auto& [text, language] :
+         {std::pair{"Give me five minutes.", "en"}, std::pair{"我们明天见", "zh"}})
+        EXPECT_EQ(textOf(readBand(withCaption(scene, {text}), 0.7, language)).remove(' '),
+                  QString(text).remove(' '));
+}
+
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
 {
     // On a thread of its own, which has loaded no language yet.

@@ -35,6 +35,17 @@ TEST(CueBuilder, MergesNearlyEqualReadingsAndKeepsTheBestText)
                             "6000-8000 Well\nNo"));
 }
 
+// Over a busy picture, a short line of ideographs is often misread in two of its few signs.
+TEST(CueBuilder, MergesMisreadingsOfAShortLineOfIdeographs)
+{
+    std::vector<OcrReading> readings;
+    for (const char* text :
+         {"请把窗尸关土", "请把窗户关上", "谓把窗户关上", "请把窗户关上", "小声一点"})
+        readings.push_back({std::ssize(readings) * 1s, std::ssize(readings) * 1s + 1s, text});
+    EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))),
+                ElementsAre("0-4000 请把窗户关上", "4000-5000 小声一点"));
+}
+
 // Each letter is what one sample shows; every fourth sample is read first.
 TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
 {
