@@ -362,8 +362,7 @@ int main(int argc, char** argv)
         const OcrSubtitleService service;
         Result<RecognizedSubtitle> read = Err(Failure());
         const double seconds =
-            secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); }, 1)
-                .median();
+            secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); });
         secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
         const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();
 
