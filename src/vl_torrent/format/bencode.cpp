@@ -2,6 +2,8 @@
 
 #include "vl_core/unicode.h"
 
+#include <openssl/evp.h>
+
 #include <charconv>
 
 namespace vl {
@@ -163,4 +165,13 @@ QByteArray dict(const std::map<QByteArray, QByteArray>& entries)
 }
 
 }  // namespace bencode
+
+QByteArray sha1(QByteArrayView bytes)
+{
+    QByteArray digest(kSha1Bytes, Qt::Uninitialized);
+    EVP_Digest(bytes.data(), static_cast<std::size_t>(bytes.size()),
+               reinterpret_cast<unsigned char*>(digest.data()), nullptr, EVP_sha1(), nullptr);
+    return digest;
+}
+
 }  // namespace vl

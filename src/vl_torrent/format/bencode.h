@@ -3,7 +3,6 @@
 #include "vl_core/result.h"
 
 #include <QByteArrayList>
-#include <QCryptographicHash>
 
 #include <map>
 #include <span>
@@ -53,9 +52,7 @@ QByteArray dict(const std::map<QByteArray, QByteArray>& entries);
 
 constexpr int kSha1Bytes = 20;
 
-inline QByteArray sha1(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-}
+// Every downloaded byte passes through this, so it takes the processor's own instructions.
+QByteArray sha1(QByteArrayView bytes);
 
 }  // namespace vl
