@@ -3,7 +3,11 @@
 namespace vl {
 
 SessionCore::SessionCore(PlaybackEngine& engine, OpenedMedia media)
-    : engine_(engine), media_(std::move(media)), state_(engine.snapshot())
+    : engine_(engine),
+      media_(std::move(media)),
+      openingCues_(std::exchange(media_.cues, {})),
+      openedWithCues_(!openingCues_.empty()),
+      state_(engine.snapshot())
 {}
 
 void SessionCore::watch(Future<Result<>> operation)

@@ -25,8 +25,14 @@ public:
     PlaybackEngine& engine() const { return engine_; }
     const PlaybackState& state() const { return state_; }
 
-    // As it was opened, apart from its duration. The timeline has the current track.
+    // As it was opened, apart from its duration and its cues. The timeline has the current track
+    // and its cues.
     const OpenedMedia& media() const { return media_; }
+    bool openedWithCues() const { return openedWithCues_; }
+
+    // The cues the medium was opened with, handed over once so that a long transcript is never
+    // copied.
+    std::vector<Cue> takeOpeningCues() { return std::exchange(openingCues_, {}); }
     const QString& mediaId() const { return media_.ref.id; }
 
     void setState(PlaybackState state) { state_ = std::move(state); }
@@ -63,6 +69,8 @@ private:
 
     PlaybackEngine& engine_;
     OpenedMedia media_;
+    std::vector<Cue> openingCues_;
+    bool openedWithCues_ = false;
     PlaybackState state_;
     std::optional<Notice> latestNotice_;
     Scope watched_;

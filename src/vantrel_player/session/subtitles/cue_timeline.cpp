@@ -7,7 +7,7 @@
 namespace vl {
 
 CueTimeline::CueTimeline(SessionCore& core, const SeekDisplay& seeks)
-    : core_(core), seeks_(seeks), track_(core.media().track), index_(core.media().cues)
+    : core_(core), seeks_(seeks), track_(core.media().track), index_(core.takeOpeningCues())
 {
     pinTimer_.setSingleShot(true);
     pinTimer_.setInterval(5s);

@@ -106,7 +106,7 @@ Future<> SubtitleSwitcher::tryLoadEmbeddedSubtitle()
 {
     const OpenedMedia& media = core_.media();
     const bool canAutoExtractEmbedded =
-        !media.isSample && media.cues.empty() && library_.containerOf(media).isSupported();
+        !media.isSample && !core_.openedWithCues() && library_.containerOf(media).isSupported();
     if (!canAutoExtractEmbedded || std::exchange(embeddedExtractionTried_, true))
         return readyFuture();
     return scope_.start(extractEmbedded());
