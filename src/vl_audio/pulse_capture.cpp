@@ -1,6 +1,7 @@
 #include "vl_audio/pulse_capture.h"
 
 #include "vl_core/log.h"
+#include "vl_core/time.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -11,6 +12,17 @@ namespace vl {
 namespace {
 
 constexpr size_t kBlockBytes = kVoiceSampleRate / 20 * sizeof(std::int16_t);  // 50 ms
+
+// A server that answers nothing in this time is taken for one that does not run: a frozen one
+// would otherwise hold the thread, and the learner, for ever.
+constexpr Duration kSetUpLimit = 3s;
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+Deadline setUpDeadline()
+{
+    return std::chrono::steady_clock::now() + kSetUpLimit;
+}
 
 QString noServer()
 {
@@ -41,27 +53,36 @@ public:
 
     pa_context* context() const { return context_; }
 
-    bool connect()
+    bool connect(Deadline deadline)
     {
         if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             return false;
-        return turnUntil([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; });
+        return turnUntil([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; },
+                         deadline);
     }
 
-    // Turns the loop until `done`; false when the connection failed or a stop was requested.
+    // Turns the loop until `done`; false when the connection failed, a stop was requested or the
+    // deadline passed.
     template <class Done>
-    bool turnUntil(Done done)
+    bool turnUntil(Done done, std::optional<Deadline> deadline = {})
     {
         while (!done()) {
             // Preparing the loop forgets the wake-ups that came before: only a stop requested
             // after it is sure to end the wait, so it is looked for between the two.
-            if (stop_.stop_requested() || !isUp() || pa_mainloop_prepare(loop_, -1) < 0
-                || stop_.stop_requested() || pa_mainloop_poll(loop_) < 0
-                || pa_mainloop_dispatch(loop_) < 0)
+            if (stop_.stop_requested() || !isUp()
+                || pa_mainloop_prepare(loop_, waitFor(deadline)) < 0 || stop_.stop_requested()
+                || pa_mainloop_poll(loop_) < 0 || pa_mainloop_dispatch(loop_) < 0)
                 return false;
+            if (deadline && std::chrono::steady_clock::now() >= *deadline && !done()) {
+                timedOut_ = true;
+                return false;
+            }
         }
         return true;
     }
+
+    // Whether the last wait ended because the server did not answer in time.
+    bool timedOut() const { return timedOut_; }
 
     bool isUp() const
     {
@@ -69,13 +90,28 @@ public:
         return PA_CONTEXT_IS_GOOD(state);
     }
 
-    QString error() const { return pa_strerror(pa_context_errno(context_)); }
+    QString error() const
+    {
+        return timedOut_ ? QString("no answer within %1 ms").arg(wholeMilliseconds(kSetUpLimit))
+                         : pa_strerror(pa_context_errno(context_));
+    }
 
 private:
+    // In microseconds, as the loop takes it; -1 for no limit.
+    static int waitFor(std::optional<Deadline> deadline)
+    {
+        if (!deadline)
+            return -1;
+        const auto left =
+            std::chrono::duration_cast<Duration>(*deadline - std::chrono::steady_clock::now());
+        return int(std::clamp<std::int64_t>(left.count(), 0, kSetUpLimit.count()));
+    }
+
     std::stop_token stop_;
     pa_mainloop* loop_;
     pa_context* context_;
     std::optional<std::stop_callback<std::function<void()>>> waking_;
+    bool timedOut_ = false;
 };
 
 struct Source {
@@ -101,9 +137,9 @@ std::optional<QByteArray> microphoneOf(const Listing& listing)
     return first != listing.sources.end() ? std::optional(first->name) : std::nullopt;
 }
 
-Result<std::optional<QByteArray>> findMicrophone(Connection& connection)
+Result<std::optional<QByteArray>> findMicrophone(Connection& connection, Deadline deadline)
 {
-    if (!connection.connect())
+    if (!connection.connect(deadline))
         return Err(NoInputDeviceFailure(noServer(), connection.error()));
     Listing listing;
     pa_operation_unref(pa_context_get_server_info(
@@ -126,7 +162,7 @@ Result<std::optional<QByteArray>> findMicrophone(Connection& connection)
                     {source->name, source->monitor_of_sink != PA_INVALID_INDEX});
         },
         &listing));
-    if (!connection.turnUntil([&] { return listing.unanswered == 0; }))
+    if (!connection.turnUntil([&] { return listing.unanswered == 0; }, deadline))
         return Err(NoInputDeviceFailure(noServer(), connection.error()));
     return microphoneOf(listing);
 }
@@ -154,7 +190,7 @@ VoiceSamples readFrom(pa_stream* stream)
 Result<std::optional<QByteArray>> findMicrophone()
 {
     Connection connection{std::stop_token()};
-    return findMicrophone(connection);
+    return findMicrophone(connection, setUpDeadline());
 }
 
 PulseCapture::PulseCapture(Events events)
@@ -183,7 +219,8 @@ void PulseCapture::run(const std::stop_token& stop)
 void PulseCapture::record(const std::stop_token& stop)
 {
     Connection connection(stop);
-    const auto microphone = findMicrophone(connection);
+    const Deadline deadline = setUpDeadline();
+    const auto microphone = findMicrophone(connection, deadline);
     if (!microphone || !*microphone) {
         Result<> failed =
             microphone ? Err(NoInputDeviceFailure("未检测到可用的麦克风，请连接或启用麦克风后再试"))
@@ -205,14 +242,14 @@ void PulseCapture::record(const std::stop_token& stop)
         && pa_stream_connect_record(stream.get(), microphone->value().constData(), &buffering,
                                     PA_STREAM_ADJUST_LATENCY)
                == 0
-        && connection.turnUntil([&] { return streamState() != PA_STREAM_CREATING; })
+        && connection.turnUntil([&] { return streamState() != PA_STREAM_CREATING; }, deadline)
         && streamState() == PA_STREAM_READY;
     if (!recording) {
         const QString cause = connection.error();
         debugLog("SHADOW_RECORD_FAIL cause=" + cause);
-        return post([cause](Events& events) {
-            events.opened(Err(PermissionFailure("启动录音失败", cause)));
-        });
+        Result<> failed = connection.timedOut() ? Err(NoInputDeviceFailure(noServer(), cause))
+                                                : Err(PermissionFailure("启动录音失败", cause));
+        return post([failed](Events& events) { events.opened(failed); });
     }
     post([](Events& events) { events.opened(Ok()); });
 

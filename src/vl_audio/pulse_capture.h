@@ -14,8 +14,9 @@ namespace vl {
 // connection of its own, so a server that went away and came back is simply found again.
 
 // The source to record from: the default one unless that is a monitor of the speakers, else the
-// first microphone; absent when there is none. Fails when no sound server answers. Blocks for one
-// exchange with the server: call it on a worker.
+// first microphone; absent when there is none. Fails when no sound server answers, and so when it
+// says nothing for a few seconds, as a frozen one. Blocks for one exchange with the server, at most
+// those seconds: call it on a worker.
 Result<std::optional<QByteArray>> findMicrophone();
 
 // One recording at 16 kHz mono from the microphone of `findMicrophone`, on a thread that owns the

@@ -65,6 +65,24 @@ void VirtualMicrophone::startServer()
         plugIn();
 }
 
+VirtualMicrophone::~VirtualMicrophone()
+{
+    if (frozen_)
+        thawServer();  // a frozen server would not end
+}
+
+void VirtualMicrophone::freezeServer()
+{
+    runTool("kill", {"-STOP", QFileInfo(lastServer()).fileName()});
+    frozen_ = true;
+}
+
+void VirtualMicrophone::thawServer()
+{
+    runTool("kill", {"-CONT", QFileInfo(lastServer()).fileName()});
+    frozen_ = false;
+}
+
 void VirtualMicrophone::stopServer()
 {
     server_.cancel();

@@ -27,12 +27,17 @@ void installToneModels(const QString& folder);
 class VirtualMicrophone {
 public:
     VirtualMicrophone();
+    ~VirtualMicrophone();
 
     void plugIn();
 
     // The server dies, as in a crash, and later starts again with the microphone as it was.
     void stopServer();
     void startServer();
+
+    // The server stops answering, as a process that hangs, and later goes on.
+    void freezeServer();
+    void thawServer();
 
     // Returns when it has been said.
     void say(const VoiceSamples& samples);
@@ -45,6 +50,7 @@ public:
 private:
     TempFolder folder_;
     bool pluggedIn_ = false;
+    bool frozen_ = false;
     Scope server_;
 };
 

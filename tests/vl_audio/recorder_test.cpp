@@ -65,6 +65,26 @@ TEST(Recorder, SaysWhenTheSoundServerGoesAndRecordsAgainOnceItIsBack)
     EXPECT_TRUE(eventually([&] { return loudest > 0.15; }));
 }
 
+TEST(Recorder, TakesAFrozenSoundServerForAMissingOneAndRecordsOnceItGoesOn)
+{
+    VirtualMicrophone microphone;
+    microphone.plugIn();
+    microphone.freezeServer();
+    EXPECT_FALSE(await(ShadowingRecorder::hasInputDevice()));
+    ShadowingRecorder refused;
+    const auto opened = await(refused.start());
+    EXPECT_THAT(opened, FailsWith("系统的声音服务没有运行，它恢复后会自动开始录音"));
+    EXPECT_TRUE(!opened && opened.error().is<NoInputDeviceFailure>());
+    EXPECT_FALSE(must(await(refused.stop())));
+
+    microphone.thawServer();
+    EXPECT_TRUE(await(ShadowingRecorder::hasInputDevice()));
+    ShadowingRecorder recorder;
+    must(await(recorder.start()));
+    microphone.say(tones({{440, 200ms}}));
+    EXPECT_TRUE(eventually([&] { return !recorder.samples().empty(); }));
+}
+
 TEST(Recorder, KeepsWhatWasSaidWhileTheWindowWasBusyWhenItStops)
 {
     VirtualMicrophone microphone;
