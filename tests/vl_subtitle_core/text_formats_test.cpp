@@ -91,8 +91,9 @@ TEST(SrtParser, StripsMarkup)
 
 TEST(VttParser, ReadsCuesAndPassesOverOtherBlocks)
 {
-    const auto report = must(parse("WEBVTT\n00:00.000 --> 00:01.000\npart of the header\n\n"
-                                   "Note to self\n00:00.000 --> 00:01.000\na comment\n\n"
+    const auto report = must(parse("WEBVTT - a title\nKind: captions\n\n"
+                                   "NOTE to self\na comment\n\nSTYLE\n::cue { color: red }\n\n"
+                                   "REGION\nid:fred\n\n"
                                    "intro\n00:01.000 --> 00:02.000 align:start\n"
                                    "<v.loud Ann >Hello</v> <v Bob>there\n\n"
                                    "00:02.50 --> 00:03.000\nno timing\n\n"
@@ -120,6 +121,26 @@ TEST(VttParser, ALineWithAnArrowEndsTheCueTextBeforeIt)
     };
     for (const auto& [cues, summary] : cases)
         EXPECT_EQ(summaryOf(must(parse("WEBVTT\n\n" + cues))), summary) << cues.toStdString();
+}
+
+TEST(VttParser, ALineWithAnArrowEndsTheHeaderAndEveryOtherBlock)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"WEBVTT\n00:01.000 --> 00:02.000\nOne", {"1000-2000 One"}},
+        {"WEBVTT - title\nKind: captions\nintro\n00:01.000 --> 00:02.000\nOne", {"1000-2000 One"}},
+        {"WEBVTT\n\nNOTE a comment\non two lines\n00:01.000 --> 00:02.000\nOne\n\n"
+         "Note 2\n00:03.000 --> 00:04.000\nTwo",
+         {"1000-2000 One", "3000-4000 Two"}},
+        {"WEBVTT\n\nSTYLE\n::cue { color: red }\n00:01.000 --> 00:02.000\nOne", {"1000-2000 One"}},
+        {"WEBVTT\n\nregion\nid:fred\n00:01.000 --> 00:02.000\nOne", {"1000-2000 One"}},
+        {"WEBVTT\n\nNOTE\nnot a --> timing\nlost\n\n00:05.000 --> 00:06.000\nSix",
+         {"5000-6000 Six"}},
+    };
+    for (const auto& [text, summary] : cases) {
+        const auto report = must(parse(text));
+        EXPECT_EQ(summaryOf(report), summary) << text.toStdString();
+        EXPECT_EQ(report.skipped, 0) << text.toStdString();
+    }
 }
 
 TEST(AssParser, LeavesDrawingsOutOfTheText)

@@ -13,10 +13,18 @@ bool isBlank(QStringView line)
     return line.trimmed().isEmpty();
 }
 
-// The lines before the first blank one.
+// No block holds "-->" beyond its first line: a line with one is the next cue's timing, blank
+// line or not.
+bool endsBlock(QStringView line)
+{
+    return isBlank(line) || line.contains(u"-->");
+}
+
+// A header, comment, style or region block: its first line and those after it up to the end of
+// the block.
 Lines leadingBlock(Lines lines)
 {
-    return {lines.begin(), std::ranges::find_if(lines, isBlank)};
+    return {lines.begin(), std::find_if(lines.begin() + 1, lines.end(), endsBlock)};
 }
 
 bool startsOtherBlock(QStringView line)
@@ -34,12 +42,10 @@ std::optional<CueTiming> timingOf(QStringView line)
     return findTiming(kTiming, line);
 }
 
-// A cue's text may hold no "-->": a line with one is the next cue's timing, blank line or not.
-// Where the cues carry identifiers, the line above that timing is the next cue's identifier.
+// Where the cues carry identifiers, the line above the next timing is the next cue's identifier.
 Lines cueText(Lines lines, bool identified)
 {
-    const auto end = std::ranges::find_if(
-        lines, [](QStringView line) { return isBlank(line) || line.contains(u"-->"); });
+    const auto end = std::ranges::find_if(lines, endsBlock);
     const bool timingFollows = end != lines.end() && timingOf(*end);
     const bool hasNextIdentifier = identified && timingFollows && end - lines.begin() > 1;
     return {lines.begin(), hasNextIdentifier ? end - 1 : end};
