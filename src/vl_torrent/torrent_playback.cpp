@@ -14,19 +14,6 @@ namespace {
 constexpr Duration kMetadataTimeout = 25s;
 constexpr auto kInfoFileName = "/info.bin";
 
-Result<TorrentMetainfo> readTorrentFile(const QString& path)
-{
-    if (!QFile::exists(path))
-        return Err(ParseFailure("种子文件已不存在"));
-    const auto bytes = readFile(path);
-    if (!bytes)
-        return Err(ParseFailure("读取种子文件失败：" + bytes.error().cause));
-    auto metainfo = TorrentMetainfo::fromTorrentBytes(*bytes);
-    if (!metainfo)
-        return Err(ParseFailure("这个文件不是有效的种子"));
-    return std::move(*metainfo);
-}
-
 Future<std::optional<TorrentMetainfo>> loadCachedInfo(const QString& directory,
                                                       const QByteArray& infoHash)
 {
@@ -47,6 +34,19 @@ Future<> saveCachedInfo(const QString& directory, const QByteArray& infoBytes)
 }
 
 }  // namespace
+
+Result<TorrentMetainfo> readTorrentFile(const QString& path)
+{
+    if (!QFile::exists(path))
+        return Err(ParseFailure("种子文件已不存在"));
+    const auto bytes = readFile(path);
+    if (!bytes)
+        return Err(ParseFailure("读取种子文件失败：" + bytes.error().cause));
+    auto metainfo = TorrentMetainfo::fromTorrentBytes(*bytes);
+    if (!metainfo)
+        return Err(ParseFailure("这个文件不是有效的种子"));
+    return std::move(*metainfo);
+}
 
 TorrentNetwork TorrentNetwork::standard()
 {

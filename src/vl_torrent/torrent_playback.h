@@ -15,6 +15,9 @@ struct TorrentNetwork {
     static TorrentNetwork standard();
 };
 
+// The .torrent file at `path`; a ParseFailure tells the learner why it cannot be used. Blocks.
+Result<TorrentMetainfo> readTorrentFile(const QString& path);
+
 // One open torrent: its store, its download and the loopback address at which its main file plays.
 // Its files lie in a folder of the torrents directory, where a later playback finds them again.
 // A ParseFailure blames the torrent or its swarm, a NetworkFailure this machine.

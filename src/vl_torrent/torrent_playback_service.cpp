@@ -1,5 +1,6 @@
 #include "vl_torrent/torrent_playback_service.h"
 
+#include "vl_core/online_input.h"
 #include "vl_http/http_client.h"
 #include "vl_netsource/sources/online_source.h"
 #include "vl_platform/files.h"
@@ -22,6 +23,9 @@ Future<Result<QString>> TorrentPlaybackService::resolve(const QString& input)
     const OnlineSource source = OnlineSource::classify(input);
     if (source.kind == OnlineSourceKind::Magnet)
         return scope_.start(fromMagnet(source.text));
+    if (source.kind == OnlineSourceKind::TorrentFile
+        && OnlineInput::looksLikeLocalPath(source.text))
+        return scope_.start(fromLocalTorrent(source.text));
     if (source.kind == OnlineSourceKind::TorrentFile)
         return scope_.start(fromRemoteTorrent(source.text));
     return readyFuture<Result<QString>>(input);
@@ -61,6 +65,21 @@ Task<Result<QString>> TorrentPlaybackService::fromRemoteTorrent(QString input)
         metainfo->infoHash, TorrentPlayback::fromTorrentFile(path, torrentsDirectory_, input));
     if (url)
         urlsByAddress_[input] = *url;
+    co_return url;
+}
+
+// The learner's own file, read where it is.
+Task<Result<QString>> TorrentPlaybackService::fromLocalTorrent(QString path)
+{
+    if (urlsByAddress_.contains(path))
+        co_return urlsByAddress_.at(path);
+    const auto metainfo = co_await runOnWorker([path] { return readTorrentFile(path); });
+    if (!metainfo)
+        co_return Err(metainfo.error());
+    const auto url = co_await openOnce(metainfo->infoHash,
+                                       TorrentPlayback::fromTorrentFile(path, torrentsDirectory_));
+    if (url)
+        urlsByAddress_[path] = *url;
     co_return url;
 }
 

@@ -6,7 +6,8 @@ namespace vl {
 
 class VlHttpClient;
 
-// Turns magnet links and the addresses of .torrent files into loopback addresses that play while
+// Turns magnet links, the addresses of .torrent files and their paths on this machine into
+// loopback addresses that play while
 // they download. A torrent stays open, at one address, until the service is disposed.
 class TorrentPlaybackService {
 public:
@@ -22,6 +23,7 @@ public:
 
 private:
     Task<Result<QString>> fromRemoteTorrent(QString input);
+    Task<Result<QString>> fromLocalTorrent(QString path);
     Task<Result<QString>> fromMagnet(QString input);
     Future<Result<QString>> openOnce(const QByteArray& infoHash,
                                      Task<TorrentPlayback::Opened> opening);

@@ -16,9 +16,10 @@ TEST(SubtitleTrack, ProjectsToTheNearestMicrosecondAndBack)
     EXPECT_EQ(track.unproject(1'002'500ms), 1000s);
 }
 
-TEST(MediaRef, IsOnlineByItsScheme)
+TEST(MediaRef, IsOnlineByItsSchemeOrAsATorrent)
 {
-    for (const char* path : {"HTTPS://a.test/v.mp4", "http://a.test", "magnet:?xt=urn:btih:0"})
+    for (const char* path : {"HTTPS://a.test/v.mp4", "http://a.test", "magnet:?xt=urn:btih:0",
+                             "/films/a.TORRENT", "C:\\a.torrent"})
         EXPECT_TRUE(MediaRef{.lastKnownPath = path}.isOnline()) << path;
     for (const char* path : {"", "/films/http:a.mkv", "C:\\a.mkv", "rtmp://a.test/v"})
         EXPECT_FALSE(MediaRef{.lastKnownPath = path}.isOnline()) << path;

@@ -27,12 +27,17 @@ TEST(OnlineSource, IsClassifiedByItsLooks)
         {"magnet:?xt=urn:btih:00", Magnet},
         {"file:///etc/passwd", Unsupported},
         {"/films/a.mkv", Invalid},
+        {"/films/a.torrent.mkv", Invalid},
+        {"/films/种子 1.Torrent", TorrentFile},
+        {"C:\\films\\a.torrent", TorrentFile},
         {"film.mkv", Invalid},
         {"http://--/a.mp4", Invalid},
     };
     for (const auto& [text, kind] : cases)
         EXPECT_EQ(OnlineSource::classify(text).kind, kind) << text.toStdString();
     EXPECT_EQ(OnlineSource::classify(cases[9].first).displayName(), "片 1+.mkv");
+    EXPECT_EQ(OnlineSource::classify("/films/种子 1.Torrent").displayName(), "种子 1.Torrent");
+    EXPECT_EQ(OnlineSource::classify("C:\\films\\a.torrent").displayName(), "a.torrent");
 }
 
 TEST(WebPageVideoFinder, TellsMediaFromPagesAndScansThePages)

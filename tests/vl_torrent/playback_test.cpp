@@ -75,6 +75,24 @@ TEST_F(Playback, ATorrentFilePlaysFromItsAddress)
     await(service->dispose());
 }
 
+TEST_F(Playback, ATorrentFileOnThisMachinePlaysAsTheOneAtAnAddressDoes)
+{
+    const Swarm swarm = startSwarm();
+    const auto service = newService();
+    EXPECT_THAT(await(service->resolve(folder_.path("gone.torrent"))),
+                FailsWith("种子文件已不存在"));
+    EXPECT_THAT(await(service->resolve(folder_.write("page.TORRENT", "<html>"))),
+                FailsWith("这个文件不是有效的种子"));
+    const QString url = must(await(service->resolve(folder_.path("pack.torrent"))));
+    EXPECT_TRUE(isLoopbackUrl(url));
+    expectPlaysAndFinishes(swarm, url);
+
+    HttpServer site;
+    site.serveFolder(folder_.path());
+    EXPECT_EQ(must(await(service->resolve(site.url("/pack.torrent")))), url);
+    await(service->dispose());
+}
+
 TEST_F(Playback, AMagnetLinkPlaysThroughTheDhtAlone)
 {
     const Swarm swarm = startSwarm({"--dht"});

@@ -102,6 +102,10 @@ Task<> OpeningFlows::pickFile()
 
 Task<> OpeningFlows::openFile(PickedFile file)
 {
+    // A .torrent file names a film that its peers have, as a link to one does.
+    if (const OnlineSource torrent = OnlineSource::classify(file.path);
+        torrent.kind == OnlineSourceKind::TorrentFile)
+        co_return co_await playLink(torrent);
     co_await pushWhenOpened(services_.mediaLibrary->openPicked(std::move(file)));
 }
 

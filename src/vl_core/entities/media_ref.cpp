@@ -6,7 +6,9 @@ namespace vl {
 
 bool MediaRef::isOnline() const
 {
-    return lastKnownPath && (isHttpUrl(*lastKnownPath) || schemeOf(*lastKnownPath) == "magnet");
+    return lastKnownPath
+           && (isHttpUrl(*lastKnownPath) || schemeOf(*lastKnownPath) == "magnet"
+               || lastKnownPath->endsWith(".torrent", Qt::CaseInsensitive));
 }
 
 MediaRef MediaRef::copyWith(std::optional<Duration> newDuration) const

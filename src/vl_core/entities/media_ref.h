@@ -19,7 +19,8 @@ struct MediaRef {
     std::optional<QByteArray> bookmark;  // opaque; handed over with a picked file
     std::optional<Timestamp> openedAt;   // orders the recent list
 
-    // Whether the path is an http, https or magnet address.
+    // Whether the path is an http, https or magnet address, or a .torrent file: the medium comes
+    // from elsewhere.
     bool isOnline() const;
 
     MediaRef copyWith(std::optional<Duration> newDuration) const;

@@ -73,8 +73,14 @@ OnlineSource OnlineSource::classify(const QString& input)
     OnlineSource source{.raw = input, .text = input.trimmed()};
     if (source.text.isEmpty())
         return refused(source, Invalid, "请先粘贴一个链接");
-    if (OnlineInput::looksLikeLocalPath(source.text))
-        return refused(source, Invalid, "这看起来是本地文件路径，请用「打开本地视频」");
+    if (OnlineInput::looksLikeLocalPath(source.text)) {
+        if (!isTorrentFileName(source.text))
+            return refused(source, Invalid, "这看起来是本地文件路径，请用「打开本地视频」");
+        source.kind = TorrentFile;  // its film comes from the peers, as that of a link
+        source.fileName =
+            source.text.mid(source.text.lastIndexOf(QRegularExpression(R"([\\/])")) + 1);
+        return source;
+    }
     if (isBareHost(source.text))
         source.text.prepend("https://");
     if (isHttpUrl(source.text))
@@ -112,6 +118,11 @@ QString extensionOf(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf('.');
     return dot > 0 ? name.mid(dot + 1).toLower() : QString();
+}
+
+bool isTorrentFileName(const QString& name)
+{
+    return extensionOf(name) == "torrent";
 }
 
 bool isVideoExtension(const QString& extension)

@@ -23,7 +23,8 @@ enum class OnlineSourceKind {
     Invalid,
 };
 
-// What a pasted text is, judged by its looks alone.
+// What a pasted text is, judged by its looks alone. A local path is no source, unless it is a
+// .torrent file: that plays as a link to one does.
 struct OnlineSource {
     QString raw;
     QString text;  // trimmed, and with a scheme added to a bare host
@@ -44,5 +45,8 @@ struct OnlineSource {
 QString extensionOf(const QString& name);
 
 bool isVideoExtension(const QString& extension);
+
+// Whether a path or an address ends in ".torrent", in any letter case.
+bool isTorrentFileName(const QString& name);
 
 }  // namespace vl
