@@ -22,7 +22,8 @@ CREATE TABLE subtitle_track (
     offset_us INTEGER NOT NULL DEFAULT 0,
     scale_factor REAL NOT NULL DEFAULT 1.0,
     source_uri TEXT,
-    display_name TEXT
+    display_name TEXT,
+    reader_version INTEGER
 );
 CREATE INDEX subtitle_track_media ON subtitle_track(media_ref_id);
 
@@ -103,27 +104,30 @@ std::vector<QString> columnsOf(sqlite::Connection& db, const QString& table)
                     table);
 }
 
-void addTextColumn(sqlite::Connection& db, const QString& table, const QString& column)
+void addColumn(sqlite::Connection& db, const QString& table, const QString& column,
+               const QString& type = "TEXT")
 {
     const auto columns = columnsOf(db, table);
     if (!columns.empty() && std::ranges::find(columns, column) == columns.end())
-        db.executeScript(qPrintable("ALTER TABLE " + table + " ADD COLUMN " + column + " TEXT"));
+        db.executeScript(qPrintable("ALTER TABLE " + table + " ADD COLUMN " + column + ' ' + type));
 }
 
 void upgrade(sqlite::Connection& db, int from)
 {
     if (from < 2)
-        addTextColumn(db, "cue", "group_id");
+        addColumn(db, "cue", "group_id");
     if (from < 3)
-        addTextColumn(db, "subtitle_track", "display_name");
+        addColumn(db, "subtitle_track", "display_name");
     if (from < 4 && !columnsOf(db, "word_card").empty())
         db.executeScript("UPDATE word_card SET mastery = 1 WHERE mastery = 0");
     if (from < 5)
         db.executeScript(kSourceHintTable);
     if (from < 6)
-        addTextColumn(db, "card_context", "audio_language");
+        addColumn(db, "card_context", "audio_language");
     if (from < 7)
-        addTextColumn(db, "card_context", "audio_path");
+        addColumn(db, "card_context", "audio_path");
+    if (from < 8)  // none in older rows: their cues came from a reader before any version
+        addColumn(db, "subtitle_track", "reader_version", "INTEGER");
 }
 
 int versionOf(sqlite::Connection& db)

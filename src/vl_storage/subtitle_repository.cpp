@@ -7,12 +7,14 @@ namespace {
 
 constexpr std::string_view kUpsertTrack = R"(
     INSERT INTO subtitle_track
-        (id, media_ref_id, kind, language, offset_us, scale_factor, source_uri, display_name)
-    VALUES (?, ?, ?, ?, ?, ?, ?, ?)
+        (id, media_ref_id, kind, language, offset_us, scale_factor, source_uri, display_name,
+         reader_version)
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)
     ON CONFLICT(id) DO UPDATE SET
         media_ref_id = excluded.media_ref_id, kind = excluded.kind, language = excluded.language,
         offset_us = excluded.offset_us, scale_factor = excluded.scale_factor,
-        source_uri = excluded.source_uri, display_name = excluded.display_name)";
+        source_uri = excluded.source_uri, display_name = excluded.display_name,
+        reader_version = excluded.reader_version)";
 
 constexpr std::string_view kInsertCue = R"(
     INSERT INTO cue (id, track_id, idx, start_us, end_us, raw_text, plain_text, actor, group_id)
@@ -36,7 +38,8 @@ SubtitleTrack trackFrom(const sqlite::Row& row)
             .offset = row.get<Duration>("offset_us"),
             .scaleFactor = row.get<double>("scale_factor"),
             .sourceUri = row.optional<QString>("source_uri"),
-            .displayName = row.optional<QString>("display_name")};
+            .displayName = row.optional<QString>("display_name"),
+            .readerVersion = row.optional<int>("reader_version")};
 }
 
 Cue cueFrom(const sqlite::Row& row)
@@ -54,7 +57,8 @@ Cue cueFrom(const sqlite::Row& row)
 void writeTrack(sqlite::Connection& db, const SubtitleTrack& track)
 {
     db.execute(kUpsertTrack, track.id, track.mediaRefId, static_cast<int>(track.kind),
-               track.language, track.offset, track.scaleFactor, track.sourceUri, track.displayName);
+               track.language, track.offset, track.scaleFactor, track.sourceUri, track.displayName,
+               track.readerVersion);
 }
 
 void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vector<Cue>& cues)

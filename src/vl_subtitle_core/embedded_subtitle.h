@@ -7,6 +7,11 @@ namespace vl {
 
 inline constexpr QLatin1StringView kPgsCodec("S_HDMV/PGS");
 
+// Raised whenever the readers come to extract other cues from the same file, so that tracks stored
+// from an older reading are extracted again. 1: a block's text ends at its first NUL, and a cue
+// where its block's duration says.
+inline constexpr int kEmbeddedReaderVersion = 1;
+
 // False for bitmap codecs and for unknown ones.
 bool isTextSubtitleCodec(const QString& codec);
 

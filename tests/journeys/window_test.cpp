@@ -172,7 +172,7 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
     ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_EQ(runTool("sqlite3", {database(), "PRAGMA user_version"}), "7\n");
+    EXPECT_EQ(runTool("sqlite3", {database(), "PRAGMA user_version"}), "8\n");
 }
 
 TEST_F(Program, WithoutADisplaySaysInOneLineThatItNeedsADesktop)

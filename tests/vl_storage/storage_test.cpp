@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<SqliteLocalStorage> storage;
 };
 
-TEST_F(Storage, ANewFileIsVersionSevenAndKeepsWritesIssuedBeforeClosing)
+TEST_F(Storage, ANewFileIsVersionEightAndKeepsWritesIssuedBeforeClosing)
 {
     open();
     storage->settings().write("key", "first");
@@ -44,7 +44,7 @@ TEST_F(Storage, ANewFileIsVersionSevenAndKeepsWritesIssuedBeforeClosing)
     EXPECT_THAT(await(storage->close()), IsOk());
     EXPECT_THAT(await(storage->settings().read("key")), FailsWith("读取设置失败"));
     EXPECT_EQ(sql("PRAGMA user_version; PRAGMA journal_mode; SELECT quote(value) FROM app_setting"),
-              "7 wal ''");
+              "8 wal ''");
 }
 
 TEST_F(Storage, AnOlderFileIsUpgradedWithItsRows)
@@ -54,9 +54,11 @@ TEST_F(Storage, AnOlderFileIsUpgradedWithItsRows)
     const auto cards = must(await(storage->vocabulary().all()));
     ASSERT_THAT(cards, SizeIs(1));
     EXPECT_EQ(cards[0].contexts.at(0).cueText, "an apple");
-    EXPECT_EQ(sql("PRAGMA user_version; SELECT mastery FROM word_card; SELECT group_id FROM cue;"
-                  "SELECT count(*) FROM media_source_hint"),
-              "7 1 0");
+    EXPECT_EQ(
+        sql("PRAGMA user_version; SELECT mastery FROM word_card; SELECT group_id FROM cue;"
+            "SELECT count(*) FROM media_source_hint;"
+            "SELECT type FROM pragma_table_info('subtitle_track') WHERE name = 'reader_version'"),
+        "8 1 0 INTEGER");
 }
 
 TEST_F(Storage, AFileOfANewerVersionOpensAsItIsAndKeepsItsVersion)

@@ -40,10 +40,37 @@ ContainerSubtitles::loadEmbeddedSubtitle(EmbeddedSubtitleInfo info) const
 {
     if (!isSupported())
         co_return Err(ParseFailure("这个容器格式不支持内嵌字幕提取"));
-    const QString trackId = embeddedTrackId(mediaId_, info.number);
-    if (auto stored = co_await store_.cachedSubtitle(mediaId_, trackId))
+    auto stored = co_await store_.cachedSubtitle(mediaId_, embeddedTrackId(mediaId_, info.number));
+    if (stored && !co_await store_.isOutdatedExtraction(stored->track))
         co_return std::move(*stored);
+    auto extracted = co_await extract(std::move(info));
+    if (!extracted && stored) {
+        debugLog("[subtitle] 重新提取内嵌字幕失败，沿用已存的 " + stored->track.id + "："
+                 + extracted.error().toString());
+        co_return std::move(*stored);
+    }
+    co_return extracted;
+}
 
+Task<OpenedSubtitle> ContainerSubtitles::current(OpenedSubtitle stored) const
+{
+    if (!isSupported() || !co_await store_.isOutdatedExtraction(stored.track))
+        co_return stored;
+    const auto tracks = co_await listTextTracks();
+    if (!tracks)
+        co_return stored;
+    const auto info = std::ranges::find_if(*tracks, [&](const EmbeddedSubtitleInfo& track) {
+        return embeddedTrackId(mediaId_, track.number) == stored.track.id;
+    });
+    if (info == tracks->end())
+        co_return stored;
+    auto extracted = co_await extract(*info);
+    co_return extracted ? std::move(*extracted) : std::move(stored);
+}
+
+Task<Result<OpenedSubtitle>> ContainerSubtitles::extract(EmbeddedSubtitleInfo info) const
+{
+    const QString trackId = embeddedTrackId(mediaId_, info.number);
     auto extracted = co_await runOnWorker([path = path_, info, trackId](std::stop_token stop) {
         MediaFileByteSource source(path);
         return EmbeddedSubtitleExtractor::forPath(path)->extract(
@@ -59,7 +86,8 @@ ContainerSubtitles::loadEmbeddedSubtitle(EmbeddedSubtitleInfo info) const
                              .trackId = trackId,
                              .kind = SubtitleTrackKind::Embedded,
                              .source = path_,
-                             .language = info.language ? info.language : found.language};
+                             .language = info.language ? info.language : found.language,
+                             .readerVersion = kEmbeddedReaderVersion};
     auto stored = co_await store_.storeCues(origin, std::move(report.cues));
     if (!stored)
         co_return stored;

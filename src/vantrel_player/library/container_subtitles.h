@@ -23,8 +23,14 @@ public:
     Task<Result<std::vector<EmbeddedSubtitleInfo>>> listTextTracks() const;
     Task<Result<std::vector<EmbeddedSubtitleInfo>>> listBitmapTracks() const;
 
-    // Extracts and stores a text track, or answers the stored one.
+    // Extracts and stores a text track, or answers the stored one. A track that an older reader
+    // extracted is extracted again, unless the learner has edited it; should that fail, the
+    // stored cues are answered.
     Task<Result<OpenedSubtitle>> loadEmbeddedSubtitle(EmbeddedSubtitleInfo info) const;
+
+    // A stored track of this container as `loadEmbeddedSubtitle` would answer it; any other as it
+    // is.
+    Task<OpenedSubtitle> current(OpenedSubtitle stored) const;
 
     // The default text track, else the first; nothing when there is none.
     Task<Result<std::optional<OpenedSubtitle>>> autoLoadEmbeddedSubtitle() const;
@@ -36,6 +42,7 @@ private:
     using Filter = bool (*)(const EmbeddedSubtitleInfo&);
 
     Task<Result<std::vector<EmbeddedSubtitleInfo>>> listTracks(Filter wanted) const;
+    Task<Result<OpenedSubtitle>> extract(EmbeddedSubtitleInfo info) const;
 
     TrackStore& store_;
     QString mediaId_;

@@ -50,6 +50,11 @@ QString embeddedTrackId(const QString& mediaId, int containerTrack)
     return trackId(mediaId, "embedded_" + QString::number(containerTrack));
 }
 
+bool isEmbeddedTrackId(const QString& mediaId, const QString& id)
+{
+    return id.startsWith(trackId(mediaId, "embedded_"));
+}
+
 QString hlsSubtitleTrackId(const QString& mediaId, const std::optional<QString>& language,
                            int index, bool hasEarlierNamesake)
 {

@@ -15,6 +15,7 @@ QString onlineMediaId(const QString& address);
 QString sidecarTrackId(const QString& mediaId);
 
 QString embeddedTrackId(const QString& mediaId, int containerTrack);
+bool isEmbeddedTrackId(const QString& mediaId, const QString& trackId);
 
 // For a subtitle rendition of a stream, which is known by its language. One without, and a
 // second one of the same language, go by their index too.

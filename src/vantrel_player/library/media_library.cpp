@@ -54,12 +54,12 @@ MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, Stre
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
 {
-    return scope_.start(traced("file", openFile(std::move(file), "文件已不存在")));
+    return scope_.start(traced("file", withCurrentCues(openFile(std::move(file), "文件已不存在"))));
 }
 
 Future<Result<OpenedMedia>> MediaLibrary::openOnline(OnlineRequest request)
 {
-    return scope_.start(traced("online", online_.open(std::move(request))));
+    return scope_.start(traced("online", withCurrentCues(online_.open(std::move(request)))));
 }
 
 Future<Result<OpenedMedia>> MediaLibrary::openSample()
@@ -72,8 +72,21 @@ Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref)
     if (ref.id == kSampleId)
         return openSample();
     if (ref.isOnline() || NetDriveFileRef::parse(ref.lastKnownPath.value_or(QString())))
-        return scope_.start(traced("online", online_.reopen(std::move(ref))));
-    return scope_.start(traced("file", reopenFile(std::move(ref))));
+        return scope_.start(traced("online", withCurrentCues(online_.reopen(std::move(ref)))));
+    return scope_.start(traced("file", withCurrentCues(reopenFile(std::move(ref)))));
+}
+
+// Films opened before a mend of the container readers show their stored track as read today.
+Task<Result<OpenedMedia>> MediaLibrary::withCurrentCues(Task<Result<OpenedMedia>> opening)
+{
+    auto media = co_await std::move(opening);
+    if (!media || !media->track)
+        co_return media;
+    OpenedSubtitle current = co_await containerOf(*media).current(
+        {.track = *media->track, .cues = std::move(media->cues)});
+    media->track = std::move(current.track);
+    media->cues = std::move(current.cues);
+    co_return media;
 }
 
 ContainerSubtitles MediaLibrary::containerOf(const OpenedMedia& media)
@@ -94,8 +107,12 @@ Task<Result<OpenedSubtitle>> MediaLibrary::loadHlsSubtitle(QString mediaId, QStr
     const auto text = co_await cache_.proxy().subtitleTextOf(mediaId, info.index);
     if (!text)
         co_return Err(text.error());
-    const TrackOrigin origin{mediaId,  trackId,       SubtitleTrackKind::Embedded,
-                             info.uri, info.language, info.name};
+    const TrackOrigin origin{.mediaId = mediaId,
+                             .trackId = trackId,
+                             .kind = SubtitleTrackKind::Embedded,
+                             .source = info.uri,
+                             .language = info.language,
+                             .displayName = info.name};
     const SubtitleText subtitle{.text = *text, .encoding = "utf-8"};
     co_return co_await tracks_.storeText(origin, subtitle);
 }

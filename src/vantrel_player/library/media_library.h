@@ -33,6 +33,7 @@ public:
     QString analysisPath(const OpenedMedia& media) const;
 
 private:
+    Task<Result<OpenedMedia>> withCurrentCues(Task<Result<OpenedMedia>> opening);
     Task<Result<OpenedMedia>> reopenFile(MediaRef ref);
     Task<Result<OpenedMedia>> openFile(PickedFile file, QString messageWhenMissing);
     Task<Result<OpenedMedia>> openBuiltInSample();

@@ -8,6 +8,7 @@
 #include "vl_language/script_language.h"
 #include "vl_platform/local_file_system_access.h"
 #include "vl_storage/sqlite_local_storage.h"
+#include "vl_subtitle_core/embedded_subtitle.h"
 #include "vl_subtitle_core/srt_serializer.h"
 #include "vl_subtitle_core/subtitle_parser.h"
 
@@ -89,6 +90,14 @@ Task<std::optional<OpenedSubtitle>> TrackStore::cachedSubtitle(QString mediaId, 
 {
     const auto track = co_await existingTrack(mediaId, trackId);
     co_return track ? co_await withCues(*track) : std::nullopt;
+}
+
+Task<bool> TrackStore::isOutdatedExtraction(SubtitleTrack track)
+{
+    if (!isEmbeddedTrackId(track.mediaRefId, track.id)
+        || track.readerVersion >= kEmbeddedReaderVersion)
+        co_return false;
+    co_return !(co_await marks_.subtitleEdits(track.mediaRefId)).contains(track.id);
 }
 
 Task<std::optional<OpenedSubtitle>> TrackStore::firstStoredSubtitle(QString mediaId)
@@ -180,6 +189,7 @@ Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vect
     }
     track.kind = origin.kind;
     track.sourceUri = origin.source;
+    track.readerVersion = origin.readerVersion;
     track.language = nonBlank(origin.language).value_or(track.language);
     if (const auto name = nonBlank(origin.displayName))
         track.displayName = name;

@@ -19,6 +19,7 @@ struct TrackOrigin {
     QString source;  // a path or an address
     std::optional<QString> language;
     std::optional<QString> displayName;
+    std::optional<int> readerVersion;  // of the container reader that extracted the cues
 };
 
 // The learner's edits of a track, to be saved in its place or as a copy of it.
@@ -48,6 +49,10 @@ public:
 
     // A track counts here only when it has cues.
     Task<std::optional<OpenedSubtitle>> cachedSubtitle(QString mediaId, QString trackId);
+
+    // Whether `track` holds what an older reader than today's extracted from the container, and
+    // the learner has not edited it since: such cues are to be extracted again.
+    Task<bool> isOutdatedExtraction(SubtitleTrack track);
     Task<std::optional<OpenedSubtitle>> firstStoredSubtitle(QString mediaId);
 
     // The track that the learner chose last. `failureText` opens the debug line of a failed write.

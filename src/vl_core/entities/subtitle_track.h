@@ -21,6 +21,7 @@ struct SubtitleTrack {
     double scaleFactor = 1.0;          // finite and not zero
     std::optional<QString> sourceUri;  // a file's path, or "<provider>://<file id>"
     std::optional<QString> displayName;
+    std::optional<int> readerVersion;  // of the container reader that extracted the cues
 
     // Track time to media time.
     Duration project(Duration time) const

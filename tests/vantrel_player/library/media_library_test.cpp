@@ -188,6 +188,43 @@ TEST_F(Library, TheDefaultContainerTrackLoadsAndAnAttachedFileWinsOnceChosen)
     EXPECT_EQ(open().cues.at(0).plainText, "first");
 }
 
+TEST_F(Library, AContainerTrackThatAnOlderReaderStoredIsExtractedAgainUnlessItWasEdited)
+{
+    film = folder.path("film.mkv");
+    runTool("mkvmerge", {"-o", film, folder.write("a.srt", srt("read today"))});
+    const ContainerSubtitles container = library.containerOf(open());
+    const OpenedSubtitle extracted = *must(await(container.autoLoadEmbeddedSubtitle()));
+    EXPECT_EQ(extracted.track.readerVersion, kEmbeddedReaderVersion);
+    const EmbeddedSubtitleInfo info = must(await(container.listTextTracks())).at(0);
+
+    // What a reader that kept no version stored, calibrated by the learner since.
+    SqliteSubtitleRepository& subtitles = services->storage->subtitles();
+    const auto storeAsStoredBefore = [&](const QString& text, std::optional<int> version) {
+        SubtitleTrack track = extracted.track;
+        track.readerVersion = version;
+        Cue cue = extracted.cues.at(0);
+        cue.rawText = cue.plainText = text;
+        must(await(subtitles.saveTrackWithCues(track, {cue})));
+        must(await(subtitles.updateTrackCalibration(track.id, 2s)));
+    };
+    storeAsStoredBefore("read by an older reader", std::nullopt);
+    const OpenedMedia reopened = open();
+    EXPECT_EQ(reopened.notice, "未找到同名外挂字幕，已使用上次提取的内嵌字幕");
+    EXPECT_EQ(reopened.cues.at(0).plainText, "read today");
+    EXPECT_EQ(std::pair(reopened.track->offset, reopened.track->readerVersion),
+              std::pair(Duration(2s), std::optional(kEmbeddedReaderVersion)));
+    storeAsStoredBefore("read by an older reader", std::nullopt);
+    EXPECT_EQ(must(await(container.loadEmbeddedSubtitle(info))).cues.at(0).plainText, "read today");
+
+    storeAsStoredBefore("read by today's reader", kEmbeddedReaderVersion);
+    EXPECT_EQ(open().cues.at(0).plainText, "read by today's reader");
+
+    storeAsStoredBefore("read by an older reader", std::nullopt);
+    edit(extracted.track, extracted.track.id, "edited");
+    EXPECT_EQ(open().cues.at(0).plainText, "edited");
+    EXPECT_EQ(must(await(container.loadEmbeddedSubtitle(info))).cues.at(0).plainText, "edited");
+}
+
 TEST_F(Library, TheSamplePlaysWithItsSubtitleEvenWhenTheStoreCannotKeepIt)
 {
     const OpenedMedia stored = must(await(library.openSample()));
