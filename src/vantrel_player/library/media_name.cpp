@@ -1,5 +1,6 @@
 #include "vantrel_player/library/media_name.h"
 
+#include "vl_core/online_input.h"
 #include "vl_core/url.h"
 #include "vl_netsource/finder/finder_site.h"
 
@@ -89,6 +90,9 @@ QString preferredDisplayName(const QString& name, const QString& storedName, con
         return cleaned;
     if (uri.isEmpty() || !isPlaceholderMediaName(storedName, uri))
         return storedName.trimmed();
+    static const QRegularExpression kSeparator(R"([\\/])");
+    if (OnlineInput::looksLikeLocalPath(uri))  // a file of this machine, such as a .torrent
+        return uri.section(kSeparator, -1);
     return siteLabelFor(uri).value_or(hostOf(uri));
 }
 

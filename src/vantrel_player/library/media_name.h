@@ -16,7 +16,8 @@ bool isPlaceholderMediaName(const QString& name, const QString& uri);
 // The finder site that the address belongs to.
 std::optional<QString> siteLabelFor(const QString& uri);
 
-// The cleaned `name`, else a stored name that says something, else the site or the host.
+// The cleaned `name`, else a stored name that says something, else the site or the host, or the
+// name of a local file.
 QString preferredDisplayName(const QString& name, const QString& storedName, const QString& uri);
 
 }  // namespace vl

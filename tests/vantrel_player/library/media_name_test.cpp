@@ -21,6 +21,8 @@ TEST(MediaName, KeepsWhatNamesTheFilmAndFallsBackToTheSite)
         {"my film.mp4", "", "https://cdn.a.test/my%20film.mp4", "cdn.a.test"},
         {"0123456789abcdef0123.mp4", "", "https://a.test/x", "a.test"},
         {"Big Film", "", "magnet:?xt=urn:btih:00", "Big Film"},
+        {"种子 1.torrent", "", "/films/种子 1.torrent", "种子 1.torrent"},
+        {"", "", "C:\\films\\a.torrent", "a.torrent"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(preferredDisplayName(c.name, c.stored, c.uri), c.expected);
