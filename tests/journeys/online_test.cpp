@@ -148,6 +148,18 @@ TEST_F(Online, AMagnetLinkPlays)
     EXPECT_TRUE(plays());
 }
 
+TEST_F(Online, ATorrentFileOnThisMachinePlaysAtLaunchAndWhenTyped)
+{
+    folder.write("pack/readme.txt", "-");
+    makeVideo(folder, "pack/film.mp4");
+    const Swarm swarm({folder.path("pack"), folder.path("pack.torrent")});
+    start({folder.path("pack.torrent")});
+    EXPECT_TRUE(plays());
+    goHome();
+    paste(folder.path("pack.torrent"));
+    EXPECT_TRUE(plays());
+}
+
 TEST_F(Online, WhatCannotPlaySaysWhy)
 {
     site.answer("/private.mp4", "", 403);

@@ -6,6 +6,7 @@
 #include "vantrel_player/library/media_library.h"
 #include "vantrel_player/library/media_name.h"
 #include "vantrel_player/player/context_player.h"
+#include "vl_async/waiting.h"
 #include "vl_core/log.h"
 #include "vl_core/online_input.h"
 #include "vl_core/text.h"
@@ -60,7 +61,7 @@ Future<bool> OpeningFlows::playFromFinder(const FinderPlayRequest& request)
 void OpeningFlows::openLocalPath(const QString& path)
 {
     if (const auto file = LocalFileSystemAccess::pickedFromPath(path))
-        run(openFile(*file));
+        run(openPath(*file));
 }
 
 void OpeningFlows::pickAndOpen()
@@ -98,6 +99,14 @@ Task<> OpeningFlows::pickFile()
         showFailure(picked.error());
     else if (*picked)
         co_await openFile(**picked);
+}
+
+// The path given at launch comes before the home page is placed under its navigator, where the
+// player goes, and a torrent's player shows at once.
+Task<> OpeningFlows::openPath(PickedFile file)
+{
+    co_await yieldToEventLoop();
+    co_await openFile(std::move(file));
 }
 
 Task<> OpeningFlows::openFile(PickedFile file)

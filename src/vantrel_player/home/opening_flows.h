@@ -46,6 +46,7 @@ private:
     void run(Task<> flow);
     Task<> whileBusy(Task<> flow);
     Task<> pickFile();
+    Task<> openPath(PickedFile file);
     Task<> openFile(PickedFile file);
     Task<> reopen(MediaRef ref);
     Task<> openOnlineSheet(QString text);
