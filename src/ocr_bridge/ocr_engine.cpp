@@ -143,6 +143,23 @@ void fill(RecognizedLine& line, const std::vector<Word>& words)
         line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));
 }
 
+// The same ink, but for a few pixels of the picture beside it.
+bool looksAlike(const InkPage& a, const InkPage& b)
+{
+    constexpr int kClearDifference = 64;
+    constexpr int kStrayPixels = 20;
+    if (a.isOneLine != b.isOneLine || a.pixels.size() != b.pixels.size())
+        return false;
+    int differing = 0;
+    for (int y = 0; y < a.pixels.height() && differing <= kStrayPixels; ++y) {
+        const uchar* first = a.pixels.constScanLine(y);
+        const uchar* second = b.pixels.constScanLine(y);
+        for (int x = 0; x < a.pixels.width(); ++x)
+            differing += std::abs(first[x] - second[x]) > kClearDifference;
+    }
+    return differing <= kStrayPixels;
+}
+
 }  // namespace
 
 QStringList listOcrLanguages()
@@ -178,6 +195,23 @@ tesseract::TessBaseAPI& OcrEngine::started()
 
 std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
 {
+    constexpr std::size_t kRememberedPages = 16;
+    auto found = std::ranges::find_if(
+        recent_, [&](const ReadPage& read) { return looksAlike(read.page, page); });
+    if (found == recent_.end()) {
+        recent_.push_front({page, read(page)});
+        if (recent_.size() > kRememberedPages)
+            recent_.pop_back();
+        found = recent_.begin();
+    }
+    std::vector<RecognizedLine> lines = found->lines;
+    for (RecognizedLine& line : lines)
+        line.top += page.top;
+    return lines;
+}
+
+std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
+{
     using tesseract::RIL_TEXTLINE;
     using tesseract::RIL_WORD;
     constexpr int kDotsPerInch = 300;
@@ -199,7 +233,7 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
             continue;
         if (lines.empty() || at->IsAtBeginningOf(RIL_TEXTLINE)) {
             const QRect box = boxOf(*at, RIL_TEXTLINE);
-            lines.push_back({.top = page.top + box.top(),
+            lines.push_back({.top = box.top(),
                              .height = box.height(),
                              .confidence = at->Confidence(RIL_TEXTLINE)});
             wordsOfLines.emplace_back();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -41,10 +42,19 @@ public:
     QString mended(const QString& text, bool beginsSentence);
 
 private:
+    struct ReadPage {
+        InkPage page;
+        std::vector<RecognizedLine> lines;  // their tops from the page's
+    };
+
     tesseract::TessBaseAPI& started();
+    std::vector<RecognizedLine> read(const InkPage& page);
 
     const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;
+    // Over a moving picture no band is seen twice, but the lines of a subtitle and of still scenery
+    // are: the pages read last are not read again.
+    std::deque<ReadPage> recent_;
 };
 
 // One thread's engines, which are kept because each takes a fifth of a second to start.

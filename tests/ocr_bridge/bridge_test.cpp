@@ -76,6 +76,20 @@ TEST(OcrBridge, ReadsTheBandAndSaysWhereEachLineIs)
     EXPECT_STREQ(vl_ocr_last_error(), "");
 }
 
+// The same ink, read once, is told where it lies in each band.
+TEST(OcrBridge, SaysWhereALineSeenBeforeLiesNow)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    const QString low = readBand(withCaption(scene, {"See you tomorrow", 690}), 0.7);
+    const QString high = readBand(withCaption(scene, {"See you tomorrow", 600}), 0.7);
+    ASSERT_EQ(textOf(high), "See you tomorrow");
+    EXPECT_EQ(textOf(low), textOf(high));
+    const auto topOf = [](const QString& line) {
+        return line.section(QChar(0x1F), 0, 0).toDouble();
+    };
+    EXPECT_NEAR(topOf(low) - topOf(high), 90.0 / 216, 0.01);
+}
+
 TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)
 {
     const QImage scene = filled({1280, 720}, {120, 150, 170});
