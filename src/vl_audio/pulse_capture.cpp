@@ -13,8 +13,9 @@ namespace {
 
 constexpr size_t kBlockBytes = kVoiceSampleRate / 20 * sizeof(std::int16_t);  // 50 ms
 
-// A server that answers nothing in this time is taken for one that does not run: a frozen one
-// would otherwise hold the thread, and the learner, for ever.
+// A server that has not finished setting up a recording in this time, answers and all, is taken
+// for one that does not run: a frozen one would otherwise hold the thread, and the learner, until
+// the client library gives up on each of its requests after 30 s.
 constexpr Duration kSetUpLimit = 3s;
 
 using Deadline = std::chrono::steady_clock::time_point;

@@ -7,8 +7,8 @@ namespace vl {
 class VlHttpClient;
 
 // Turns magnet links, the addresses of .torrent files and their paths on this machine into
-// loopback addresses that play while
-// they download. A torrent stays open, at one address, until the service is disposed.
+// loopback addresses that play while they download. A torrent stays open, at one address, until
+// the service is disposed.
 class TorrentPlaybackService {
 public:
     // `client` must outlive the service.

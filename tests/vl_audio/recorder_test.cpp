@@ -70,9 +70,12 @@ TEST(Recorder, TakesAFrozenSoundServerForAMissingOneAndRecordsOnceItGoesOn)
     VirtualMicrophone microphone;
     microphone.plugIn();
     microphone.freezeServer();
-    EXPECT_FALSE(await(ShadowingRecorder::hasInputDevice()));
+    // The sound library itself gives up on an unanswered request after 30 s: an answer well
+    // before that is the recorder's own.
+    constexpr Duration kBeforeTheLibraryGivesUp = 15s;
+    EXPECT_FALSE(await(ShadowingRecorder::hasInputDevice(), kBeforeTheLibraryGivesUp));
     ShadowingRecorder refused;
-    const auto opened = await(refused.start());
+    const auto opened = await(refused.start(), kBeforeTheLibraryGivesUp);
     EXPECT_THAT(opened, FailsWith("系统的声音服务没有运行，它恢复后会自动开始录音"));
     EXPECT_TRUE(!opened && opened.error().is<NoInputDeviceFailure>());
     EXPECT_FALSE(must(await(refused.stop())));
