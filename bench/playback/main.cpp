@@ -1,6 +1,7 @@
 // The release program against mpv, both watched from outside as whole processes on one desktop:
 // the first painted frame is read off the screen, memory and CPU off /proc for the process and its
 // children. The pairs run by turns, and every figure is the median of the runs with their spread.
+// Named groups of measures (launch, cues, stalls) run alone: `bench_playback cues`.
 
 #include "process_tree.h"
 #include "screen.h"
@@ -16,6 +17,7 @@
 #include <QTime>
 
 #include <csignal>
+#include <string_view>
 
 namespace vl::bench {
 namespace {
@@ -226,7 +228,26 @@ void openAndMeasure(Screen& screen, const QString& program, const QString& film,
     opening.cpuSeconds.add(player.figures().ownCpuSeconds);
 }
 
-int compareWithMpv()
+// The groups of measures that a run takes; all of them unless some are named.
+struct Measures {
+    bool launch = true;  // launches, with CPU and memory while playing and a film's first opening
+    bool cues = true;    // first frames with few and many cues
+    bool stalls = true;  // the longest stall of the event loop
+
+    static Measures named(const QStringList& names)
+    {
+        if (names.isEmpty())
+            return {};
+        const Measures chosen{.launch = names.contains("launch"),
+                              .cues = names.contains("cues"),
+                              .stalls = names.contains("stalls")};
+        if (!chosen.launch && !chosen.cues && !chosen.stalls)
+            qFatal("the measures are launch, cues and stalls");
+        return chosen;
+    }
+};
+
+int compareWithMpv(const Measures& measures)
 {
     const QTemporaryDir home;
     isolateIn(home.path());
@@ -242,7 +263,8 @@ int compareWithMpv()
         size = QString("%1x%2").arg(2 * first.marker().width()).arg(2 * first.marker().height());
     }
     const QString known = films.withCues(kUsualCues);
-    Launch(screen, ours, {known}).hold(kFirstOpening);
+    if (measures.launch)
+        Launch(screen, ours, {known}).hold(kFirstOpening);
 
     Figures mpv;
     Figures oursKnown;
@@ -254,15 +276,16 @@ int compareWithMpv()
     Samples stall;
     Samples stallWithVeryMany;
     for (int run = 0; run < kRuns; ++run) {
-        std::vector<std::function<void()>> steps{
-            [&] {
+        std::vector<std::function<void()>> steps;
+        if (measures.launch) {
+            steps.emplace_back([&] {
                 playAndMeasure(screen, "mpv",
                                {"--no-config", "--vo=x11", "--ao=null", "--quiet",
                                 "--geometry=" + size, films.withCues(kUsualCues)},
                                mpv);
-            },
-            [&] { playAndMeasure(screen, ours, {known}, oursKnown); },
-            [&] {
+            });
+            steps.emplace_back([&] { playAndMeasure(screen, ours, {known}, oursKnown); });
+            steps.emplace_back([&] {
                 Launch player(screen, ours, {films.withCues(kUsualCues)});
                 oursNew.launch.add(player.frameMilliseconds());
                 oursNew.mapped.add(player.mappedMilliseconds());
@@ -271,14 +294,19 @@ int compareWithMpv()
                 firstOpeningOwnCpu.add(spent.ownCpuSeconds);
                 firstOpeningStripCpu.add(spent.childCpuSeconds);
                 firstOpeningMegabytes.add(player.peakMegabytes());
-            },
-            [&] {
+            });
+        }
+        if (measures.cues) {
+            steps.emplace_back([&] {
                 for (const int cues : {kFewCues, kManyCues, kVeryManyCues})
                     openAndMeasure(screen, ours, films.withCues(cues), openings[cues]);
-            },
-            [&] { stall.add(stallOf(films.withCues(kUsualCues))); },
-            [&] { stallWithVeryMany.add(stallOf(films.withCues(kVeryManyCues))); },
-        };
+            });
+        }
+        if (measures.stalls) {
+            steps.emplace_back([&] { stall.add(stallOf(films.withCues(kUsualCues))); });
+            steps.emplace_back(
+                [&] { stallWithVeryMany.add(stallOf(films.withCues(kVeryManyCues))); });
+        }
         if (run % 2)
             std::ranges::reverse(steps);
         for (const auto& step : steps)
@@ -286,34 +314,42 @@ int compareWithMpv()
     }
 
     Report report;
-    report.ratioAtMost({"launch to the first painted frame, a film opened before", "ms",
-                        oursKnown.launch, "mpv", mpv.launch},
-                       1.3);
-    report.ratioAtMost(
-        {"launch to the first painted frame, a new film", "ms", oursNew.launch, "mpv", mpv.launch},
-        1.3);
-    report.note("window mapped, ours", oursKnown.mapped, "ms");
-    report.note("window mapped, mpv", mpv.mapped, "ms");
-    report.ratioAtMost({"CPU at " + size, "%", oursKnown.cpuPercent, "mpv", mpv.cpuPercent}, 1.5);
-    report.ratioAtMost({"peak memory while playing, with children", "MB", oursKnown.megabytes,
-                        "mpv", mpv.megabytes},
-                       1.5);
-    report.note("first opening of a film, CPU of our process in its first 40 s", firstOpeningOwnCpu,
-                "s");
-    report.note("first opening of a film, CPU of its children (the strip runs)",
-                firstOpeningStripCpu, "s");
-    report.note("first opening of a film, peak memory with children", firstOpeningMegabytes, "MB");
-    report.ratioAtMost({"first frame with 50,000 cues", "ms", openings[kManyCues].launch, "with 90",
-                        openings[kFewCues].launch},
-                       1.15);
-    report.note("opening CPU of our process, 90 cues", openings[kFewCues].cpuSeconds, "s");
-    report.note("opening CPU of our process, 50,000 cues", openings[kManyCues].cpuSeconds, "s");
-    report.atMost("first frame with 500,000 cues", openings[kVeryManyCues].launch, 1500, "ms");
-    report.note("opening CPU of our process, 500,000 cues", openings[kVeryManyCues].cpuSeconds,
-                "s");
-    report.atMost("longest stall from the window's mapping through seeking and scrolling", stall,
-                  50, "ms");
-    report.atMost("the same with 500,000 cues", stallWithVeryMany, 50, "ms");
+    if (measures.launch) {
+        report.ratioAtMost({"launch to the first painted frame, a film opened before", "ms",
+                            oursKnown.launch, "mpv", mpv.launch},
+                           1.3);
+        report.ratioAtMost({"launch to the first painted frame, a new film", "ms", oursNew.launch,
+                            "mpv", mpv.launch},
+                           1.3);
+        report.note("window mapped, ours", oursKnown.mapped, "ms");
+        report.note("window mapped, mpv", mpv.mapped, "ms");
+        report.ratioAtMost({"CPU at " + size, "%", oursKnown.cpuPercent, "mpv", mpv.cpuPercent},
+                           1.5);
+        report.ratioAtMost({"peak memory while playing, with children", "MB", oursKnown.megabytes,
+                            "mpv", mpv.megabytes},
+                           1.5);
+        report.note("first opening of a film, CPU of our process in its first 40 s",
+                    firstOpeningOwnCpu, "s");
+        report.note("first opening of a film, CPU of its children (the strip runs)",
+                    firstOpeningStripCpu, "s");
+        report.note("first opening of a film, peak memory with children", firstOpeningMegabytes,
+                    "MB");
+    }
+    if (measures.cues) {
+        report.ratioAtMost({"first frame with 50,000 cues", "ms", openings[kManyCues].launch,
+                            "with 90", openings[kFewCues].launch},
+                           1.15);
+        report.note("opening CPU of our process, 90 cues", openings[kFewCues].cpuSeconds, "s");
+        report.note("opening CPU of our process, 50,000 cues", openings[kManyCues].cpuSeconds, "s");
+        report.atMost("first frame with 500,000 cues", openings[kVeryManyCues].launch, 1500, "ms");
+        report.note("opening CPU of our process, 500,000 cues", openings[kVeryManyCues].cpuSeconds,
+                    "s");
+    }
+    if (measures.stalls) {
+        report.atMost("longest stall from the window's mapping through seeking and scrolling",
+                      stall, 50, "ms");
+        report.atMost("the same with 500,000 cues", stallWithVeryMany, 50, "ms");
+    }
     return report.exitCode();
 }
 
@@ -322,8 +358,9 @@ int compareWithMpv()
 
 int main(int argc, char** argv)
 {
-    if (argc > 1)
+    if (argc > 1 && argv[1] == std::string_view(vl::bench::kStressOption))
         return vl::bench::runSubject(argc, argv);
     const QCoreApplication application(argc, argv);
-    return vl::bench::compareWithMpv();
+    return vl::bench::compareWithMpv(
+        vl::bench::Measures::named(QCoreApplication::arguments().mid(1)));
 }

@@ -6,6 +6,15 @@
 #include <QFileInfo>
 
 namespace vl {
+namespace {
+
+// A write is flushed to the disk only when the log is copied into the file, not at every commit:
+// on a busy disk a flush took 0.4 s, and every read queued behind it (the opening of a film among
+// them). A program that ends abruptly still loses nothing, for what was committed is in the log;
+// only a loss of power can take back the last commits, and the file stays whole either way.
+constexpr auto kWithoutFlushes = "PRAGMA synchronous = NORMAL";
+
+}  // namespace
 
 Future<Result<>> VlDatabase::ensureOpen()
 {
@@ -16,6 +25,7 @@ Future<Result<>> VlDatabase::ensureOpen()
         sqlite::Connection db(file_, sqlite::Connection::Mode::ReadWriteCreate);
         migrateSchema(db);
         db.executeScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL");
+        db.executeScript(kWithoutFlushes);
         db.waitAlsoWhile([this] { return besideRuns_.load(); });
         connection_ = std::move(db);
     });
@@ -52,6 +62,7 @@ sqlite::Connection& VlDatabase::besideConnection()
     if (!besideConnection_) {
         besideConnection_.emplace(file_, sqlite::Connection::Mode::ReadWriteCreate);
         besideConnection_->executeScript("PRAGMA foreign_keys = ON");
+        besideConnection_->executeScript(kWithoutFlushes);
     }
     return *besideConnection_;
 }

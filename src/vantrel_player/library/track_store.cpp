@@ -3,6 +3,7 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/library/ids.h"
 #include "vl_core/log.h"
+#include "vl_core/shares.h"
 #include "vl_core/text.h"
 #include "vl_http/http_client.h"
 #include "vl_language/script_language.h"
@@ -56,6 +57,17 @@ Task<bool> isSameSource(std::optional<QString> stored, QString source)
     if (QFileInfo(*stored).fileName() != QFileInfo(source).fileName())
         co_return false;
     co_return !co_await runOnWorker([stored] { return QFileInfo::exists(*stored); });
+}
+
+// Mostly allocating, so made in shares side by side.
+std::vector<Cue> copyOf(const std::vector<Cue>& cues)
+{
+    std::vector<Cue> copy(cues.size());
+    inShares(cues.size(), 1 << 14, [&cues, &copy](std::size_t from, std::size_t to) {
+        std::copy(cues.begin() + std::ptrdiff_t(from), cues.begin() + std::ptrdiff_t(to),
+                  copy.begin() + std::ptrdiff_t(from));
+    });
+    return copy;
 }
 
 }  // namespace
@@ -198,7 +210,7 @@ Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vect
     // read. Every later operation on the subtitle tables is queued behind that write, so none of
     // them can miss it; should it fail, the track stays as it was, with the cues that go with it.
     // Their copy for the database is made off the UI thread.
-    auto copy = co_await runOnWorker([&cues] { return cues; });
+    auto copy = co_await runOnWorker([&cues] { return copyOf(cues); });
     scope_.spawn([](QString trackId, Future<Result<>> saving) -> Task<> {
         if (const auto saved = co_await std::move(saving); !saved)
             debugLog("[subtitle] 保存字幕内容失败 " + trackId + "：" + saved.error().toString());

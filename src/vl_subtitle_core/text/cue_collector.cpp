@@ -1,5 +1,6 @@
 #include "vl_subtitle_core/text/cue_collector.h"
 
+#include "vl_core/shares.h"
 #include "vl_subtitle_core/subtitle_clock.h"
 
 namespace vl {
@@ -19,15 +20,31 @@ Duration capturedTime(const QRegularExpressionMatch& match, int first)
            + std::chrono::seconds(number(2)) + clockFraction(match.capturedView(first + 3));
 }
 
+// Each id is a string of its own, so a long list is numbered in shares side by side.
+void numberCues(std::vector<Cue>& cues, const QString& trackId)
+{
+    inShares(cues.size(), 1 << 14, [&cues, &trackId](std::size_t from, std::size_t to) {
+        for (std::size_t index = from; index < to; ++index) {
+            cues[index].index = int(index);
+            cues[index].id = cueIdFor(trackId, int(index));
+        }
+    });
+}
+
 }  // namespace
 
-void CueCollector::append(CueCollector&& later)
+CueCollector CueCollector::joined(std::vector<CueCollector> pieces)
 {
-    report_.skipped += later.report_.skipped;
-    if (report_.cues.empty())
-        report_.cues = std::move(later.report_.cues);
-    else
-        std::ranges::move(later.report_.cues, std::back_inserter(report_.cues));
+    CueCollector whole;
+    std::size_t count = 0;
+    for (const CueCollector& piece : pieces)
+        count += piece.report_.cues.size();
+    whole.report_.cues.reserve(count);  // growing would move every cue again
+    for (CueCollector& piece : pieces) {
+        whole.report_.skipped += piece.report_.skipped;
+        std::ranges::move(piece.report_.cues, std::back_inserter(whole.report_.cues));
+    }
+    return whole;
 }
 
 Result<SubtitleParseReport> CueCollector::finish(const QString& trackId, const Wording& wording) &&
@@ -41,10 +58,7 @@ Result<SubtitleParseReport> CueCollector::finish(const QString& trackId, const W
     }
     if (!std::ranges::is_sorted(cues, {}, &Cue::start))
         std::ranges::stable_sort(cues, {}, &Cue::start);
-    for (int index = 0; Cue & cue : cues) {
-        cue.index = index++;
-        cue.id = cueIdFor(trackId, cue.index);
-    }
+    numberCues(cues, trackId);
     return std::move(report_);
 }
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <span>
+#include <vector>
 
 namespace vl {
 
@@ -19,8 +20,8 @@ public:
     void add(Cue cue) { report_.cues.push_back(std::move(cue)); }
     void skip() { ++report_.skipped; }
 
-    // What another collector found further on in the same text.
-    void append(CueCollector&& later);
+    // What the collectors of consecutive pieces of one text found, in their order.
+    static CueCollector joined(std::vector<CueCollector> pieces);
 
     Result<SubtitleParseReport> finish(const QString& trackId, const Wording& wording) &&;
 

@@ -8,7 +8,8 @@ namespace vl {
 
 QString prepareSubtitleText(QString text)
 {
-    text.remove(QChar::ByteOrderMark);
+    if (text.contains(QChar::ByteOrderMark))  // removing would copy a shared text all the same
+        text.remove(QChar::ByteOrderMark);
     if (!text.contains(u'\r'))
         return text;
     QString prepared;

@@ -12,8 +12,8 @@ namespace {
 
 // A long text is read in pieces side by side, each ending after a blank line, where no block is
 // open: the pieces then hold the same blocks, in the same order, as one reading finds.
-constexpr qsizetype kPieceLength = 1 << 20;  // characters
-constexpr qsizetype kMostPieces = 4;
+constexpr qsizetype kPieceLength = 1 << 18;  // characters
+constexpr qsizetype kMostPieces = 8;
 
 bool isIndexLine(QStringView line)
 {
@@ -30,7 +30,8 @@ QString plainTextOf(const QString& raw)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 
     QString text = removeSpans(raw, u"{", u'}');
-    if (text.contains(u"<br", Qt::CaseInsensitive))
+    // Looking for the tag regardless of case is slow, and most lines have no tag at all.
+    if (text.contains(u'<') && text.contains(u"<br", Qt::CaseInsensitive))
         text.replace(kLineBreakTag, "\n");
     text = removeSpans(text, u"<", u'>');
     if (text.contains(u'&')) {
@@ -124,9 +125,7 @@ Result<SubtitleParseReport> SrtParser::parse(const QString& text, const QString&
     readBlocks(pieces.front(), found.front());
     for (std::future<void>& other : others)
         other.get();
-    CueCollector collector;
-    for (CueCollector& piece : found)
-        collector.append(std::move(piece));
+    CueCollector collector = CueCollector::joined(std::move(found));
     return std::move(collector).finish(trackId, {"SRT 解析失败：没有可用的字幕块", " 个异常块）"});
 }
 

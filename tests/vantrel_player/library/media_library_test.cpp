@@ -70,6 +70,33 @@ TEST_F(Library, ASidecarKeepsItsCalibrationAndFallsBackToTheStoredCues)
     EXPECT_EQ(last.cues.at(0).plainText, "Hello");
 }
 
+// A long transcript is numbered and copied for storing in shares side by side; the opened cues and
+// the stored ones must both be the file's, each in its place.
+TEST_F(Library, ALongSidecarIsOpenedAndStoredAsRead)
+{
+    constexpr int kCues = 40'000;
+    QByteArray text;
+    for (int index = 0; index < kCues; ++index) {
+        const QTime start = QTime(0, 0).addSecs(index);
+        text += QString("%1\n%2,000 --> %2,500\nline %1\n\n")
+                    .arg(QString::number(index + 1), start.toString("hh:mm:ss"))
+                    .toUtf8();
+    }
+    folder.write("film.srt", text);
+
+    const OpenedMedia media = open();
+    ASSERT_EQ(std::ssize(media.cues), kCues);
+    for (int index = 0; index < kCues; ++index) {
+        const Cue& cue = media.cues[index];
+        ASSERT_EQ(std::tie(cue.index, cue.id, cue.start, cue.plainText),
+                  std::make_tuple(index, cueIdFor(media.track->id, index),
+                                  Duration(std::chrono::seconds(index)),
+                                  QString("line %1").arg(index + 1)));
+    }
+    await(services->mediaLibrary->tracks().drained());
+    EXPECT_EQ(must(await(services->storage->subtitles().loadCues(media.track->id))), media.cues);
+}
+
 TEST_F(Library, AnEditStandsInOnlyForTheSidecarItWasMadeFrom)
 {
     folder.write("film.srt", srt("beside"));
