@@ -128,6 +128,26 @@ QString resolveUrl(const QString& base, const QString& reference)
     return to.joined();
 }
 
+UrlResolver::UrlResolver(QString base) : base_(std::move(base))
+{
+    const UrlParts from = split(base_);
+    if (const QString folder = folderOf(from); folder.endsWith('/'))
+        folder_ = from.scheme + from.authority + withoutDotSegments(folder);
+}
+
+QString UrlResolver::resolve(const QString& reference) const
+{
+    // With no scheme, authority, query, fragment or dot segment of its own, a reference only
+    // follows the base's folder.
+    const bool plain = !folder_.isEmpty() && !reference.isEmpty() && !reference.startsWith('/')
+                       && std::ranges::none_of(
+                           reference, [](QChar c) { return c == ':' || c == '?' || c == '#'; });
+    const QString dotted = "/" + reference + "/";
+    if (plain && !dotted.contains("/./") && !dotted.contains("/../"))
+        return folder_ + reference;
+    return resolveUrl(base_, reference);
+}
+
 QString percentEncode(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));

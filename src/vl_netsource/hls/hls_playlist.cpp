@@ -29,7 +29,7 @@ std::optional<std::int64_t> positive(const QString& text)
 class Rewriter {
 public:
     Rewriter(const QString& base, const HlsRewrite& rewrite, const std::vector<int>& indexes)
-        : base_(base), rewrite_(rewrite), indexes_(indexes)
+        : resolver_(base), rewrite_(rewrite), indexes_(indexes)
     {}
 
     HlsPlaylist run(const QString& text)
@@ -55,7 +55,7 @@ private:
         else if (line.startsWith("#EXT-X-KEY"))
             key_ = hlsAttributes(line);
         else if (line.startsWith("#EXT-X-MAP"))
-            initUri_ = resolveUrl(base_, hlsAttributes(line).value("URI"));
+            initUri_ = resolver_.resolve(hlsAttributes(line).value("URI"));
         const auto kind = attributeKindOf(line);
         return kind ? withUrisRewritten(line, *kind) : line;
     }
@@ -68,7 +68,7 @@ private:
         qsizetype copied = 0;
         for (const auto& match : attribute.globalMatch(line)) {
             out += line.mid(copied, match.capturedStart(1) - copied);
-            const QString uri = resolveUrl(base_, match.captured(1).remove('"'));
+            const QString uri = resolver_.resolve(match.captured(1).remove('"'));
             out += '"' + record({uri, kind, static_cast<int>(playlist_.refs.size())}) + '"';
             copied = match.capturedEnd(1);
         }
@@ -77,7 +77,7 @@ private:
 
     QString uriLine(const QString& line)
     {
-        const QString uri = resolveUrl(base_, line.trimmed());
+        const QString uri = resolver_.resolve(line.trimmed());
         if (playlist_.isMaster)
             return record({uri, HlsUriKind::Variant, variants_++});
         const int index = segments_ < std::ssize(indexes_) ? indexes_[segments_] : segments_;
@@ -86,7 +86,7 @@ private:
         elapsed_ += std::exchange(pending_, {});
         if (const QString method = key_.value("METHOD", "NONE"); method != "NONE") {
             const QString impliedIv = QString("0x%1").arg(sequence_ + index, 32, 16, QChar('0'));
-            segment.keyUri = resolveUrl(base_, key_.value("URI"));
+            segment.keyUri = resolver_.resolve(key_.value("URI"));
             segment.keyAttributes = "METHOD=" + method + ",IV=" + key_.value("IV", impliedIv);
         }
         return record(segment);
@@ -98,7 +98,7 @@ private:
         return rewrite_(ref.uri, ref.kind, ref.index);
     }
 
-    const QString& base_;
+    UrlResolver resolver_;
     const HlsRewrite& rewrite_;
     const std::vector<int>& indexes_;
     HlsPlaylist playlist_;
