@@ -70,14 +70,16 @@ private:
                 entry.ranges.add(
                     {required<std::int64_t>(pair[0]), required<std::int64_t>(pair[1])});
         }
+        std::vector<CacheSegment> segments;
         for (const Json& record : jsonArray(json, "segments")) {
             if (record.is_object())
-                entry.segments.push_back(segment(record));
+                segments.push_back(segment(record));
         }
         // The entry finds its records by halving.
         const auto place = [](const CacheSegment& s) { return std::pair(s.variant, s.index); };
-        if (!std::ranges::is_sorted(entry.segments, {}, place))
-            std::ranges::stable_sort(entry.segments, {}, place);
+        if (!std::ranges::is_sorted(segments, {}, place))
+            std::ranges::stable_sort(segments, {}, place);
+        entry.segments = std::move(segments);
         for (const Json& run : jsonArray(json, "ads")) {
             if (run.is_object())
                 entry.ads.push_back(
