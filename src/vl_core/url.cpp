@@ -43,6 +43,15 @@ QString withoutDotSegments(const QString& path)
     return kept.join('/');
 }
 
+bool hasDotSegment(QStringView path)
+{
+    for (const QStringView segment : path.tokenize(u'/')) {
+        if (segment == u"." || segment == u"..")
+            return true;
+    }
+    return false;
+}
+
 QString folderOf(const UrlParts& url)
 {
     if (url.path.isEmpty() && !url.authority.isEmpty())
@@ -142,8 +151,7 @@ QString UrlResolver::resolve(const QString& reference) const
     const bool plain = !folder_.isEmpty() && !reference.isEmpty() && !reference.startsWith('/')
                        && std::ranges::none_of(
                            reference, [](QChar c) { return c == ':' || c == '?' || c == '#'; });
-    const QString dotted = "/" + reference + "/";
-    if (plain && !dotted.contains("/./") && !dotted.contains("/../"))
+    if (plain && !hasDotSegment(reference))
         return folder_ + reference;
     return resolveUrl(base_, reference);
 }
