@@ -159,8 +159,6 @@ QByteArray encodeMetaJson(const MediaCacheEntry& entry)
     };
     for (const ByteSpan held : entry.ranges.ranges())
         json["ranges"].push_back({held.start, held.end});
-    for (const CacheSegment& segment : entry.segments)
-        json["segments"].push_back(toJson(segment));
     writeIfSet("asmVideoOnly", entry.asmVideoOnly);
     writeIfSet("asmAudioChecked", entry.asmAudioChecked);
     for (const CacheAdRun& run : entry.ads)
@@ -177,7 +175,15 @@ QByteArray encodeMetaJson(const MediaCacheEntry& entry)
         json["aux"].push_back(uri);
     for (const int variant : entry.probedVariants)
         json["probed"].push_back(variant);
-    return toJsonBytes(json);
+    // A title may have a million records: they are written one by one into their place, not
+    // first gathered into one document of a gigabyte. No string holds this bare quote.
+    QByteArray bytes = toJsonBytes(json);
+    const QByteArray place = R"(,"segments":[)";
+    const qsizetype at = bytes.indexOf(place + ']') + place.size();
+    QByteArray records;
+    for (const CacheSegment& segment : entry.segments)
+        records += (records.isEmpty() ? "" : ",") + toJsonBytes(toJson(segment));
+    return bytes.insert(at, records);
 }
 
 std::optional<MediaCacheEntry> decodeMetaJson(QByteArrayView bytes)
