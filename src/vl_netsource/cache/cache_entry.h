@@ -72,7 +72,7 @@ struct MediaCacheEntry {
     }
     // Valid until the records change.
     SegmentRecords::Range segmentsOf(int variant) const { return segments.of(variant); }
-    // Answers the records that it replaced, which may be many to free.
+    // `records` are in the order of their indexes. Answers those replaced, which may be many.
     SegmentRecords replaceSegments(int variant, SegmentRecords records)
     {
         return segments.replace(variant, std::move(records));

@@ -59,7 +59,7 @@ SegmentRecords SegmentRecords::replace(int variant, SegmentRecords records)
 {
     // The records are in the order of their variants.
     const bool onlyThis = empty() || (front().variant == variant && back().variant == variant);
-    if (onlyThis && std::ranges::is_sorted(records, {}, &CacheSegment::index)) {
+    if (onlyThis) {
         std::swap(*this, records);
         return records;
     }

@@ -127,7 +127,8 @@ public:
             std::ranges::for_each(own(chunk), change);
     }
 
-    // Puts `records` in place of those of `variant`, and answers those it replaced.
+    // Puts `records`, in the order of their indexes, in place of those of `variant`, and answers
+    // those it replaced.
     SegmentRecords replace(int variant, SegmentRecords records);
     std::vector<int> variants() const;
 
