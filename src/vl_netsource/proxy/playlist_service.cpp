@@ -91,11 +91,11 @@ RelayedText relayedText(const FetchedText& source, int variant, const LoopbackPa
 // again every few seconds.
 Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, FetchedText source)
 {
-    constexpr int kNamesAtOnce = 10'000;
+    constexpr int kNamesAtOnce = 2'000;
     QHash<QString, QString> auxPaths;
     for (const QString& uri : co_await runOnWorker([source] { return auxUrisOf(source); }))
         auxPaths[uri] = relayedAuxPath(target, uri);
-    const RelayedText relayed =
+    RelayedText relayed =
         co_await runOnWorker([source, variant, paths = LoopbackPaths{target->token}, auxPaths] {
             return relayedText(source, variant, paths, auxPaths);
         });
@@ -117,6 +117,7 @@ Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, Fetched
             co_await yieldToEventLoop();
         target->relayedUris.insert(relayed.segments[i].first, relayed.segments[i].second);
     }
+    freeOnWorker(std::move(relayed.segments));
     for (int number = forgotten ? forgotten->first : 0; forgotten && number < forgotten->end;
          ++number) {
         if ((number - forgotten->first) % kNamesAtOnce == kNamesAtOnce - 1)
