@@ -6,14 +6,11 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 using namespace vl;
 
 namespace {
 
 constexpr int kSegments = 1'000'000;
-constexpr int kRuns = 5;
 constexpr auto kAfterwards = 2s;  // for what the proxy goes on doing once it has answered
 
 void writePlaylist(const QString& path, bool ended)
@@ -28,18 +25,25 @@ void writePlaylist(const QString& path, bool ended)
         qFatal("cannot write the playlist");
 }
 
-double longestStallOfOpening(const QString& playlist, const QString& cacheFolder)
+struct Opening {
+    double longestStallMs = 0;
+    double answerSeconds = 0;  // until the player has the whole playlist
+};
+
+Opening open(const QString& playlist, const QString& cacheFolder)
 {
     StreamProxy proxy(cacheFolder);
     const QString address = proxy.serveCached(playlist, "giant").value();
     const bench::StallWatch stalls;
+    const auto asked = std::chrono::steady_clock::now();
     const ProcessResult fetched = bench::await(
         runProcess({.program = "curl", .arguments = {"-sf", "-o", "/dev/null", address}}));
     if (!fetched.succeeded())
         qFatal("the proxy did not answer the playlist: %s", qUtf8Printable(fetched.errorText));
+    const std::chrono::duration<double> answered = std::chrono::steady_clock::now() - asked;
     const auto until = std::chrono::steady_clock::now() + kAfterwards;
     bench::runUntil([&] { return std::chrono::steady_clock::now() >= until; });
-    return stalls.longestMilliseconds();
+    return {stalls.longestMilliseconds(), answered.count()};
 }
 
 }  // namespace
@@ -56,26 +60,27 @@ int main(int argc, char** argv)
 
     // The second opening finds the segments that the first recorded, as at the next start. A
     // live playlist is relayed, not cached.
-    std::vector<double> first;
-    std::vector<double> again;
-    std::vector<double> live;
-    for (int run = 0; run < kRuns; ++run) {
+    std::vector<Opening> first;
+    std::vector<Opening> again;
+    std::vector<Opening> live;
+    for (int run = 0; run < bench::kRuns; ++run) {
         const QTemporaryDir cache;
-        first.push_back(longestStallOfOpening(playlist, cache.path()));
-        again.push_back(longestStallOfOpening(playlist, cache.path()));
+        first.push_back(open(playlist, cache.path()));
+        again.push_back(open(playlist, cache.path()));
         const QTemporaryDir liveCache;
-        live.push_back(longestStallOfOpening(server + "/live.m3u8", liveCache.path()));
+        live.push_back(open(server + "/live.m3u8", liveCache.path()));
     }
     bench::Report report;
-    for (auto [what, longest] :
+    for (const auto& [what, openings] :
          {std::pair{"first opening", first}, {"opening again", again}, {"opening as live", live}}) {
-        std::ranges::sort(longest);
-        report.atMost(QString("longest stall of the %1, median of %2 runs (%3 to %4 ms)")
-                          .arg(what)
-                          .arg(kRuns)
-                          .arg(longest.front(), 0, 'f', 1)
-                          .arg(longest.back(), 0, 'f', 1),
-                      longest[kRuns / 2], 50, "ms");
+        bench::Samples stalls;
+        bench::Samples answers;
+        for (const Opening& opening : openings) {
+            stalls.add(opening.longestStallMs);
+            answers.add(opening.answerSeconds);
+        }
+        report.atMost(QString("longest stall of the %1").arg(what), stalls, 50, "ms");
+        report.note(QString("time until the player has the playlist, %1").arg(what), answers, "s");
     }
     return report.exitCode();
 }

@@ -77,6 +77,13 @@ Task<std::invoke_result_t<Job&, std::stop_token>> runOnWorker(Job job)
         [job = std::move(job), stop = source.get_token()]() mutable { return job(stop); });
 }
 
+// Lets a worker free `value`, which may take a while: a million records, say.
+template <class T>
+void freeOnWorker(T value)
+{
+    runOnWorker([held = std::move(value)] {});
+}
+
 // One thread of its own that runs jobs in the order given: for a connection, an engine or a file
 // that only one thread may touch. Destroying it waits for the jobs already given.
 class Worker {

@@ -54,9 +54,14 @@ struct JsonFaultFinder final : nlohmann::json_sax<Json> {
 
 Json parseJson(QByteArrayView bytes)
 {
+    return parseJson(bytes, nullptr);
+}
+
+Json parseJson(QByteArrayView bytes, const Json::parser_callback_t& callback)
+{
     if (nestsTooDeep(bytes))
         return nullptr;
-    Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+    Json json = Json::parse(bytes.begin(), bytes.end(), callback, /*allow_exceptions=*/false);
     if (json.is_discarded())
         return nullptr;
     return json;

@@ -24,6 +24,9 @@ using Json = nlohmann::ordered_json;
 
 // Null when `bytes` are not JSON, or nest deeper than any honest document.
 Json parseJson(QByteArrayView bytes);
+// The same, with `callback` told of each value as it is read; where it answers false, the value
+// is left out of the document.
+Json parseJson(QByteArrayView bytes, const Json::parser_callback_t& callback);
 
 // Why parseJson finds no JSON in `bytes`, for a developer: the decoder's own words.
 QString jsonFault(QByteArrayView bytes);

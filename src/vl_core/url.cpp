@@ -43,6 +43,15 @@ QString withoutDotSegments(const QString& path)
     return kept.join('/');
 }
 
+bool hasDotSegment(QStringView path)
+{
+    for (const QStringView segment : path.tokenize(u'/')) {
+        if (segment == u"." || segment == u"..")
+            return true;
+    }
+    return false;
+}
+
 QString folderOf(const UrlParts& url)
 {
     if (url.path.isEmpty() && !url.authority.isEmpty())
@@ -126,6 +135,25 @@ QString resolveUrl(const QString& base, const QString& reference)
     }
     to.path = withoutDotSegments(to.path);
     return to.joined();
+}
+
+UrlResolver::UrlResolver(QString base) : base_(std::move(base))
+{
+    const UrlParts from = split(base_);
+    if (const QString folder = folderOf(from); folder.endsWith('/'))
+        folder_ = from.scheme + from.authority + withoutDotSegments(folder);
+}
+
+QString UrlResolver::resolve(const QString& reference) const
+{
+    // With no scheme, authority, query, fragment or dot segment of its own, a reference only
+    // follows the base's folder.
+    const bool plain = !folder_.isEmpty() && !reference.isEmpty() && !reference.startsWith('/')
+                       && std::ranges::none_of(
+                           reference, [](QChar c) { return c == ':' || c == '?' || c == '#'; });
+    if (plain && !hasDotSegment(reference))
+        return folder_ + reference;
+    return resolveUrl(base_, reference);
 }
 
 QString percentEncode(const QString& text)

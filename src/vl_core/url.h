@@ -38,6 +38,19 @@ bool mayLeadTo(const QString& source, const QString& target);
 // `reference` resolved against `base` (RFC 3986), with every escape left as it was.
 QString resolveUrl(const QString& base, const QString& reference);
 
+// Resolves many references against one base as `resolveUrl` does, the plain relative paths of a
+// playlist's segments without parsing the base again for each.
+class UrlResolver {
+public:
+    explicit UrlResolver(QString base);
+
+    QString resolve(const QString& reference) const;
+
+private:
+    QString base_;
+    QString folder_;  // the base's scheme, authority and folder without dot segments, or empty
+};
+
 // Escapes everything but the unreserved characters.
 QString percentEncode(const QString& text);
 QString percentDecode(const QString& text);

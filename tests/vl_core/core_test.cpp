@@ -41,6 +41,27 @@ TEST(Url, ResolvesWithoutTouchingEscapes)
         EXPECT_EQ(resolveUrl("https://h.test/a/b/list.m3u8?k=/1", reference), expected);
 }
 
+TEST(Url, ManyReferencesResolveAgainstOneBaseAsEachAlone)
+{
+    const QString bases[] = {"https://h.test/a/./b/../c/list.m3u8?k=/1",
+                             "https://h.test",
+                             "http://h.test/list",
+                             "list.m3u8",
+                             "/a/b/list.m3u8",
+                             "h:x"};
+    const QString references[] = {"s/1.ts",          "1.ts?a=b", "x/../1.ts",   "./1.ts", "1.ts/.",
+                                  "..1.ts",          "1..ts",    "a:b/1.ts",    "1.ts#t", "/1.ts",
+                                  "//cdn.test/1.ts", "",         "seg 1%20.ts", "1.ts/.."};
+    for (const QString& base : bases) {
+        const UrlResolver resolver(base);
+        for (const QString& reference : references)
+            EXPECT_EQ(resolver.resolve(reference), resolveUrl(base, reference))
+                << base.toStdString() << " " << reference.toStdString();
+    }
+    EXPECT_EQ(UrlResolver("https://h.test/a/./b/../c/list.m3u8").resolve("s/1.ts"),
+              "https://h.test/a/c/s/1.ts");
+}
+
 TEST(Url, HostsAndQueries)
 {
     EXPECT_EQ(hostOf("http://user:pw@Host.test:81/a@b"), "host.test");

@@ -46,6 +46,88 @@ TEST(MediaCache, CapacityRemovesTheOldestTitlesThatAreNeitherPinnedNorBusy)
     }
 }
 
+// Two variants of 5000 records each, over several of the chunks that copies share.
+SegmentRecords manyRecords()
+{
+    std::vector<CacheSegment> records;
+    for (int variant = 0; variant < 2; ++variant) {
+        for (int index = 0; index < 5000; ++index)
+            records.push_back({.variant = variant, .index = index, .bytes = index});
+    }
+    return records;
+}
+
+std::vector<std::tuple<int, int, std::int64_t, bool>> fieldsOf(const SegmentRecords& records)
+{
+    std::vector<std::tuple<int, int, std::int64_t, bool>> fields;
+    for (const CacheSegment& record : records)
+        fields.emplace_back(record.variant, record.index, record.bytes, record.downloaded);
+    return fields;
+}
+
+TEST(MediaCache, ACopyOfTheRecordsKeepsThemWhileTheOriginalChanges)
+{
+    const std::vector<std::pair<const char*, std::function<void(SegmentRecords&)>>> changes = {
+        {"one record", [](auto& records) { records.findToChange(1, 4097)->downloaded = true; }},
+        {"every record", [](auto& records) { records.changeEach([](auto& r) { r.bytes = -1; }); }},
+        {"one more", [](auto& records) { records.push_back({.variant = 2}); }},
+        {"a variant replaced",
+         [](auto& records) { records.replace(0, std::vector<CacheSegment>{{.index = 9}}); }},
+        {"the only variant replaced",
+         [](auto& records) {
+             records.replace(0, {});
+             records.replace(1, std::vector<CacheSegment>{{.variant = 1, .index = 3}});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        SegmentRecords records = manyRecords();
+        const SegmentRecords saved = records;
+        change(records);
+        EXPECT_EQ(fieldsOf(saved), fieldsOf(manyRecords()));
+        EXPECT_NE(fieldsOf(records), fieldsOf(saved));
+    }
+}
+
+TEST(MediaCache, RecordsAreFoundByVariantAndIndexAcrossChunks)
+{
+    SegmentRecords records = manyRecords();
+    EXPECT_THAT(records.variants(), ElementsAre(0, 1));
+    EXPECT_EQ(records.of(1).size(), 5000u);
+    EXPECT_EQ(records.of(1).begin()->index, 0);
+    EXPECT_TRUE(records.of(2).empty());
+    for (const auto [variant, index] : {std::pair(0, 0), {0, 4095}, {0, 4096}, {1, 4999}}) {
+        ASSERT_TRUE(records.find(variant, index));
+        EXPECT_EQ(records.find(variant, index)->bytes, index);
+        EXPECT_EQ(records.findToChange(variant, index), records.find(variant, index));
+    }
+    EXPECT_FALSE(records.find(1, 5000));
+    EXPECT_FALSE(records.find(2, 0));
+
+    records.replace(0, std::vector<CacheSegment>{{.index = 7}, {.index = 8}});
+    EXPECT_EQ(records.size(), 5002u);
+    EXPECT_THAT(records.variants(), ElementsAre(0, 1));
+    EXPECT_EQ(records.find(1, 4999)->bytes, 4999);
+    EXPECT_FALSE(records.find(0, 0));
+}
+
+TEST(MediaCache, ASaveKeepsTheRecordsAsTheyWereWhenItWasAskedFor)
+{
+    TempFolder root;
+    {
+        MediaCacheStore store(root.path(), kGiB);
+        const CacheEntryPtr entry = await(store.open("k"));
+        entry->segments = manyRecords();
+        store.save(entry);
+        entry->segmentOf(1, 4999)->downloaded = true;
+        entry->segments.push_back({.variant = 2});
+    }
+    MediaCacheStore store(root.path(), kGiB);
+    const CacheEntryPtr entry = await(store.read("k"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(fieldsOf(entry->segments), fieldsOf(manyRecords()));
+}
+
 // Variant 1 holds thirteen cached 10-second segments from 0 s on; variant 0 one that is not cached.
 struct CachedSegments : testing::Test {
     CachedSegments()

@@ -448,6 +448,43 @@ TEST_F(Proxy, LivePlaylistMovesOnAndIsNeverCached)
     EXPECT_EQ(await(proxy->cacheUsage()).usedBytes, 0);
 }
 
+TEST_F(Proxy, SegmentsOfALiveWindowAreRelayedUntilTwoLaterCopiesLeaveThemOut)
+{
+    for (int number = 0; number < 6; ++number)
+        site.write(QString("%1.ts").arg(number), QByteArray::number(number));
+    const QString url = serve("/live.m3u8");
+    for (int first = 0; first < 5; ++first) {
+        site.write("live.m3u8", QString("#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:%1\n#EXTINF:1,\n%1.ts\n"
+                                        "#EXTINF:1,\n%2.ts\n")
+                                    .arg(first)
+                                    .arg(first + 1)
+                                    .toUtf8());
+        curl(url);
+    }
+    const auto segment = [&](int number) {
+        return QString(url).replace("m.m3u8", QString("s/0/%1.ts").arg(number));
+    };
+    for (const int number : {0, 1, 2})
+        EXPECT_ANY_THROW(curl(segment(number))) << number;
+    for (const int number : {3, 4, 5})
+        EXPECT_EQ(curl(segment(number)), QByteArray::number(number));
+}
+
+TEST_F(Proxy, CachedSegmentsStayCachedWhenTheirPlaylistIsReadAgainAfterARestart)
+{
+    site.write("key", "0123456789abcdef");
+    site.write("key.info", ("key\n" + site.path("key")).toUtf8());
+    makeHls("-hls_key_info_file @key.info @index.m3u8");
+    EXPECT_NEAR(secondsOfSound(serve("/index.m3u8")), 6, 0.3);
+    ASSERT_TRUE(eventually([&] { return await(proxy->cacheInfoOf("k"))->complete; }));
+    restart();
+    const QString url = serve("/index.m3u8");
+    curl(url);
+    nginx.stop();
+    EXPECT_TRUE(await(proxy->cacheInfoOf("k"))->complete);
+    EXPECT_NEAR(secondsOfSound(url), 6, 0.3);
+}
+
 TEST_F(Proxy, LiveStreamPlaysBeyondItsWindow)
 {
     makeHls("@index.m3u8");

@@ -1,6 +1,7 @@
 #include "vl_netsource/ads/ad_detector.h"
 
 #include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 #include "vl_netsource/ads/ad_probe.h"
 #include "vl_netsource/ads/mp2t_pts.h"
 
@@ -64,11 +65,11 @@ std::set<int> knownAdSegments(MediaCacheEntry& entry, int variant, std::int64_t 
 HlsAdStrip stripAds(const std::set<int>& known, const FetchedText& playlist)
 {
     // Where a segment's place in the playlist is its IV, a cut would garble all that follow.
-    const auto segments = hlsSegmentsOf(playlist.base, playlist.text);
-    const bool encrypted =
-        std::ranges::any_of(segments, [](auto& s) { return !s.keyUri.isEmpty(); });
-    if (encrypted && !playlist.text.contains("IV="))
-        return {.text = playlist.text, .segmentCount = static_cast<int>(segments.size())};
+    if (playlist.text.contains("#EXT-X-KEY") && !playlist.text.contains("IV=")) {
+        const auto segments = hlsSegmentsOf(playlist.base, playlist.text);
+        if (std::ranges::any_of(segments, [](auto& s) { return !s.keyUri.isEmpty(); }))
+            return {.text = playlist.text, .segmentCount = static_cast<int>(segments.size())};
+    }
     return stripHlsAds(known, playlist.text);
 }
 
@@ -76,8 +77,10 @@ Task<> AdDetector::probe(Upstream upstream, CacheEntryPtr entry, int variant,
                          std::vector<HlsUriRef> segments)
 {
     if (segments.size() < kFewestProbedSegments || entry->probedVariants.contains(variant)
-        || !started_[entry].insert(variant).second)
+        || !started_[entry].insert(variant).second) {
+        freeOnWorker(std::move(segments));  // it may be long
         co_return;
+    }
     co_await waitAtMost(scope_.start(runProbe(upstream, entry, variant, std::move(segments))),
                         kRequestPatience);
 }

@@ -1,6 +1,7 @@
 #include "vl_netsource/ads/ad_probe.h"
 
 #include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 
 #include <map>
 
@@ -32,6 +33,9 @@ std::vector<int> series(int first, int last, int step)
 class Sampler {
 public:
     explicit Sampler(AdProbe probe) : probe_(std::move(probe)) {}
+    Sampler(const Sampler&) = delete;
+    Sampler& operator=(const Sampler&) = delete;
+    ~Sampler() { freeOnWorker(std::move(probe_.segments)); }  // it may be long
 
     Task<AdProbeResult> run()
     {

@@ -23,10 +23,10 @@ struct Line {
     bool removed = false;
 
     bool isUri() const { return segmentIndex >= 0; }
-    bool isExtinf() const { return text.startsWith("#EXTINF:"); }
-    bool isDiscontinuity() const { return text.startsWith("#EXT-X-DISCONTINUITY"); }
-    bool isEndList() const { return text.startsWith("#EXT-X-ENDLIST"); }
-    bool isMasterTag() const { return text.startsWith("#EXT-X-STREAM-INF"); }
+    bool isExtinf() const { return text.startsWith(u"#EXTINF:"); }
+    bool isDiscontinuity() const { return text.startsWith(u"#EXT-X-DISCONTINUITY"); }
+    bool isEndList() const { return text.startsWith(u"#EXT-X-ENDLIST"); }
+    bool isMasterTag() const { return text.startsWith(u"#EXT-X-STREAM-INF"); }
 
     bool isAdMarker() const
     {
@@ -38,13 +38,17 @@ struct Line {
     // These also govern the segments after a break, so they never go with it.
     bool isLasting() const
     {
-        return isEndList() || text.startsWith("#EXT-X-KEY") || text.startsWith("#EXT-X-MAP");
+        return isEndList() || text.startsWith(u"#EXT-X-KEY") || text.startsWith(u"#EXT-X-MAP");
     }
 };
 
 QString rootOf(const QString& uri)
 {
-    return hostOf(uri) + '|' + pathOf(uri).split('/', Qt::SkipEmptyParts).mid(0, 2).join('/');
+    // A plain relative path, as most segments are, has no host and ends at its query.
+    const bool plain = !uri.startsWith(u"//") && !uri.contains(':');
+    const QString path = plain ? uri.section('?', 0, 0).section('#', 0, 0) : pathOf(uri);
+    return (plain ? QString() : hostOf(uri)) + '|'
+           + path.split('/', Qt::SkipEmptyParts).mid(0, 2).join('/');
 }
 
 class AdFilter {
@@ -154,7 +158,7 @@ private:
         std::set<QString> roots;
         Duration sum{};
         int segments = 0;
-        for (At at = first; at != end; ++at) {
+        for (At at = first; at != end && sum <= kLongestBreak; ++at) {
             sum += at->duration;
             segments += at->isUri();
             if (at->isExtinf())

@@ -67,8 +67,8 @@ Task<> Assembler::assemble(CacheEntryPtr entry)
     entry->assembledBytes = assembly->bytes;
     entry->initBytes = assembly->initBytes;
     entry->adAsm = false;
-    for (CacheSegment& segment : entry->segments)
-        segment.downloaded &= segment.variant == variant;
+    entry->segments.changeEach(
+        [&](CacheSegment& segment) { segment.downloaded &= segment.variant == variant; });
     store_.save(entry);
     store_.deleteFiles({entry->dir + "/parts", entry->dir + "/seg"});
 }
@@ -123,8 +123,7 @@ void Assembler::discardAssembled(const CacheEntryPtr& entry)
     entry->assembled = false;
     entry->asmVariant.reset();
     entry->ranges = {};
-    for (CacheSegment& segment : entry->segments)
-        segment.downloaded = false;
+    entry->segments.changeEach([](CacheSegment& segment) { segment.downloaded = false; });
     store_.save(entry);
 }
 

@@ -5,21 +5,20 @@
 namespace vl {
 namespace {
 
-std::pair<int, int> placeOf(const CacheSegment& segment)
+// Those of a million records, too, while the seek bar is drawn.
+std::vector<CacheSpan> spansOfSegments(const SegmentRecords& segments)
 {
-    return {segment.variant, segment.index};
-}
-
-std::vector<CacheSpan> spansOfSegments(std::vector<CacheSegment> segments)
-{
-    std::ranges::stable_sort(segments, {}, &CacheSegment::start);
-    std::vector<CacheSpan> spans;
+    std::vector<CacheSpan> held;
     for (const CacheSegment& segment : segments) {
-        if (!segment.downloaded || segment.duration <= 0s)
-            continue;
-        if (spans.empty() || spans.back().end < segment.start)
-            spans.push_back({segment.start, segment.end()});
-        spans.back().end = std::max(spans.back().end, segment.end());
+        if (segment.downloaded && segment.duration > 0s)
+            held.push_back({segment.start, segment.end()});
+    }
+    std::ranges::sort(held, {}, &CacheSpan::start);
+    std::vector<CacheSpan> spans;
+    for (const CacheSpan& span : held) {
+        if (spans.empty() || spans.back().end < span.start)
+            spans.push_back(span);
+        spans.back().end = std::max(spans.back().end, span.end);
     }
     return spans;
 }
@@ -39,44 +38,6 @@ QString MediaCacheEntry::segmentFile(const CacheSegment& segment) const
 QString MediaCacheEntry::auxFile(int number) const
 {
     return dir + QString("/aux/%1.bin").arg(number);
-}
-
-CacheSegment* MediaCacheEntry::segmentOf(int variant, int index)
-{
-    const auto found = std::ranges::lower_bound(segments, std::pair(variant, index), {}, placeOf);
-    return found == segments.end() || placeOf(*found) != std::pair(variant, index) ? nullptr
-                                                                                   : &*found;
-}
-
-std::span<const CacheSegment> MediaCacheEntry::segmentsOf(int variant) const
-{
-    return std::ranges::equal_range(segments, variant, {}, &CacheSegment::variant);
-}
-
-void MediaCacheEntry::replaceSegments(int variant, std::vector<CacheSegment> records)
-{
-    if (std::ranges::all_of(segments,
-                            [&](const CacheSegment& old) { return old.variant == variant; })
-        && std::ranges::is_sorted(records, {}, &CacheSegment::index)) {
-        segments.swap(records);  // a title of one variant may have a million records
-        return;
-    }
-    std::erase_if(segments, [&](const CacheSegment& old) { return old.variant == variant; });
-    const auto at = std::ranges::lower_bound(segments, variant, {}, &CacheSegment::variant);
-    segments.insert(at, std::make_move_iterator(records.begin()),
-                    std::make_move_iterator(records.end()));
-    if (!std::ranges::is_sorted(segments, {}, placeOf))
-        std::ranges::sort(segments, {}, placeOf);
-}
-
-std::vector<int> MediaCacheEntry::variants() const
-{
-    std::vector<int> numbers;
-    for (const CacheSegment& segment : segments) {
-        if (numbers.empty() || numbers.back() != segment.variant)
-            numbers.push_back(segment.variant);
-    }
-    return numbers;
 }
 
 std::optional<int> MediaCacheEntry::completeVariant() const

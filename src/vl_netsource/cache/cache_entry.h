@@ -3,6 +3,7 @@
 #include "vl_core/bytes.h"
 #include "vl_netsource/cache/cache_types.h"
 #include "vl_netsource/cache/range_set.h"
+#include "vl_netsource/cache/segment_records.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -10,29 +11,11 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 
 namespace vl {
 
 // A plain file is cached in blocks of this size.
 constexpr std::int64_t kBlockBytes = 8 * kMiB;
-
-struct CacheSegment {
-    int variant = 0;
-    int index = 0;  // in the upstream playlist, advertisements included
-    QString uri;
-    Duration start{};
-    Duration duration{};
-    std::int64_t bytes = 0;
-    bool downloaded = false;
-    std::optional<Duration> firstPts;
-    std::optional<int> initAux;
-    std::optional<int> keyAux;
-    QString keyAttributes;
-
-    Duration end() const { return start + duration; }
-    bool isReady() const { return downloaded && bytes > 0; }
-};
 
 struct CacheAdRun {
     int variant = 0;
@@ -57,7 +40,7 @@ struct MediaCacheEntry {
     bool pinned = false;
     QDateTime lastUsed = QDateTime::currentDateTime();
     RangeSet ranges;
-    std::vector<CacheSegment> segments;  // by variant, then index
+    SegmentRecords segments;
     bool assembled = false;
     QString asmName = "movie.mp4";
     std::optional<int> initAux;
@@ -82,11 +65,19 @@ struct MediaCacheEntry {
     QString auxFile(int number) const;
     QString assembledFile() const { return dir + '/' + asmName; }
 
-    CacheSegment* segmentOf(int variant, int index);
+    // For changing the record; valid until the records change or are copied.
+    CacheSegment* segmentOf(int variant, int index)
+    {
+        return segments.findToChange(variant, index);
+    }
     // Valid until the records change.
-    std::span<const CacheSegment> segmentsOf(int variant) const;
-    void replaceSegments(int variant, std::vector<CacheSegment> records);
-    std::vector<int> variants() const;
+    SegmentRecords::Range segmentsOf(int variant) const { return segments.of(variant); }
+    // `records` are in the order of their indexes. Answers those replaced, which may be many.
+    SegmentRecords replaceSegments(int variant, SegmentRecords records)
+    {
+        return segments.replace(variant, std::move(records));
+    }
+    std::vector<int> variants() const { return segments.variants(); }
 
     // Of the fully downloaded variants, the one with the fewest segments.
     std::optional<int> completeVariant() const;

@@ -16,7 +16,7 @@ bool isDecodable(const CacheSegment& segment)
     return segment.isReady() && !segment.keyAux;
 }
 
-std::vector<CacheSegment> coveringSegments(std::span<const CacheSegment> all, CacheSpan wanted)
+std::vector<CacheSegment> coveringSegments(SegmentRecords::Range all, CacheSpan wanted)
 {
     std::vector<CacheSegment> covering;
     for (const CacheSegment& segment : all) {
@@ -62,8 +62,8 @@ std::vector<CoverFrameCandidate> findCoverFrames(const MediaCacheEntry& entry,
                                                  std::optional<Duration> at)
 {
     const Duration time = at.value_or(0s);
-    std::vector<CacheSegment> pool = entry.segments;
-    std::erase_if(pool, std::not_fn(isDecodable));
+    std::vector<CacheSegment> pool;
+    std::ranges::copy_if(entry.segments, std::back_inserter(pool), isDecodable);
     if (time > 0s) {
         const auto holds = [&](const CacheSegment& s) { return s.start <= time && time < s.end(); };
         if (const auto found = std::ranges::find_if(pool, holds); found != pool.end())

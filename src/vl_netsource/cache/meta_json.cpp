@@ -34,7 +34,8 @@ Json toJson(const CacheSegment& segment)
 // Reads fields, and remembers whether one was of the wrong type or absurd.
 class Decoder {
 public:
-    std::optional<MediaCacheEntry> decode(const Json& json)
+    // With the segment records, which were read apart.
+    std::optional<MediaCacheEntry> decode(const Json& json, std::vector<CacheSegment> segments)
     {
         const auto flag = [&](const char* key) { return jsonAt(json, key) == true; };
         MediaCacheEntry entry{.key = jsonText(json, "key").value_or(""),
@@ -58,37 +59,13 @@ public:
         if (lastUsed.isValid())
             entry.lastUsed = lastUsed;
         readLists(json, entry);
-        const bool isOurName = entry.asmName == "movie.mp4" || entry.asmName == "movie.ts";
-        return ok_ && json.is_object() && isOurName ? std::optional(entry) : std::nullopt;
-    }
-
-private:
-    void readLists(const Json& json, MediaCacheEntry& entry)
-    {
-        for (const Json& pair : jsonArray(json, "ranges")) {
-            if (pair.is_array() && pair.size() == 2)
-                entry.ranges.add(
-                    {required<std::int64_t>(pair[0]), required<std::int64_t>(pair[1])});
-        }
-        for (const Json& record : jsonArray(json, "segments")) {
-            if (record.is_object())
-                entry.segments.push_back(segment(record));
-        }
         // The entry finds its records by halving.
         const auto place = [](const CacheSegment& s) { return std::pair(s.variant, s.index); };
-        if (!std::ranges::is_sorted(entry.segments, {}, place))
-            std::ranges::stable_sort(entry.segments, {}, place);
-        for (const Json& run : jsonArray(json, "ads")) {
-            if (run.is_object())
-                entry.ads.push_back(
-                    {required<int>(jsonAt(run, "v")), required<int>(jsonAt(run, "f")),
-                     required<int>(jsonAt(run, "t")), required<Duration>(jsonAt(run, "r")),
-                     number<int>(jsonAt(run, "n")).value_or(-1)});
-        }
-        for (const Json& uri : jsonArray(json, "aux"))
-            entry.auxUris.append(text(uri).value_or(""));
-        for (const Json& variant : jsonArray(json, "probed"))
-            entry.probedVariants.append(required<int>(variant));
+        if (!std::ranges::is_sorted(segments, {}, place))
+            std::ranges::stable_sort(segments, {}, place);
+        entry.segments = std::move(segments);
+        const bool isOurName = entry.asmName == "movie.mp4" || entry.asmName == "movie.ts";
+        return ok_ && json.is_object() && isOurName ? std::optional(entry) : std::nullopt;
     }
 
     CacheSegment segment(const Json& json)
@@ -105,6 +82,27 @@ private:
                 .initAux = number<int>(jsonAt(json, "m")),
                 .keyAux = number<int>(jsonAt(json, "k")),
                 .keyAttributes = jsonText(json, "ka").value_or("")};
+    }
+
+private:
+    void readLists(const Json& json, MediaCacheEntry& entry)
+    {
+        for (const Json& pair : jsonArray(json, "ranges")) {
+            if (pair.is_array() && pair.size() == 2)
+                entry.ranges.add(
+                    {required<std::int64_t>(pair[0]), required<std::int64_t>(pair[1])});
+        }
+        for (const Json& run : jsonArray(json, "ads")) {
+            if (run.is_object())
+                entry.ads.push_back(
+                    {required<int>(jsonAt(run, "v")), required<int>(jsonAt(run, "f")),
+                     required<int>(jsonAt(run, "t")), required<Duration>(jsonAt(run, "r")),
+                     number<int>(jsonAt(run, "n")).value_or(-1)});
+        }
+        for (const Json& uri : jsonArray(json, "aux"))
+            entry.auxUris.append(text(uri).value_or(""));
+        for (const Json& variant : jsonArray(json, "probed"))
+            entry.probedVariants.append(required<int>(variant));
     }
 
     template <class T>
@@ -157,8 +155,6 @@ QByteArray encodeMetaJson(const MediaCacheEntry& entry)
     };
     for (const ByteSpan held : entry.ranges.ranges())
         json["ranges"].push_back({held.start, held.end});
-    for (const CacheSegment& segment : entry.segments)
-        json["segments"].push_back(toJson(segment));
     writeIfSet("asmVideoOnly", entry.asmVideoOnly);
     writeIfSet("asmAudioChecked", entry.asmAudioChecked);
     for (const CacheAdRun& run : entry.ads)
@@ -175,12 +171,40 @@ QByteArray encodeMetaJson(const MediaCacheEntry& entry)
         json["aux"].push_back(uri);
     for (const int variant : entry.probedVariants)
         json["probed"].push_back(variant);
-    return toJsonBytes(json);
+    // A title may have a million records: they are written one by one into their place, not
+    // first gathered into one document of a gigabyte. No string holds this bare quote.
+    QByteArray bytes = toJsonBytes(json);
+    const QByteArray place = R"(,"segments":[)";
+    const qsizetype at = bytes.indexOf(place + ']') + place.size();
+    QByteArray records;
+    for (const CacheSegment& segment : entry.segments)
+        records += (records.isEmpty() ? "" : ",") + toJsonBytes(toJson(segment));
+    return bytes.insert(at, records);
 }
 
 std::optional<MediaCacheEntry> decodeMetaJson(QByteArrayView bytes)
 {
-    return Decoder().decode(parseJson(bytes));
+    // A title may have a million records: each is taken as it is read, and left out of the
+    // document, which would take a gigabyte.
+    Decoder decoder;
+    std::vector<CacheSegment> segments;
+    bool afterSegmentsKey = false;
+    bool inSegments = false;
+    const Json json = parseJson(bytes, [&](int depth, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        if (depth == 1 && event == Event::key)
+            afterSegmentsKey = parsed == "segments";
+        else if (depth == 1 && event == Event::array_start)
+            inSegments = std::exchange(afterSegmentsKey, false);
+        else if (depth == 1 && event == Event::array_end)
+            inSegments = false;
+        else if (inSegments && depth == 2 && event == Event::object_end) {
+            segments.push_back(decoder.segment(parsed));
+            return false;
+        }
+        return true;
+    });
+    return decoder.decode(json, std::move(segments));
 }
 
 }  // namespace vl

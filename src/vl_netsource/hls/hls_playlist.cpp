@@ -9,13 +9,13 @@ namespace {
 
 std::optional<HlsUriKind> attributeKindOf(const QString& line)
 {
-    if (line.startsWith("#EXT-X-KEY"))
+    if (line.startsWith(u"#EXT-X-KEY"))
         return HlsUriKind::Key;
-    if (line.startsWith("#EXT-X-MAP"))
+    if (line.startsWith(u"#EXT-X-MAP"))
         return HlsUriKind::Init;
-    if (line.startsWith("#EXT-X-MEDIA"))
+    if (line.startsWith(u"#EXT-X-MEDIA"))
         return HlsUriKind::Media;
-    if (line.startsWith("#EXT-X-I-FRAME-STREAM-INF"))
+    if (line.startsWith(u"#EXT-X-I-FRAME-STREAM-INF"))
         return HlsUriKind::Variant;
     return std::nullopt;
 }
@@ -29,7 +29,7 @@ std::optional<std::int64_t> positive(const QString& text)
 class Rewriter {
 public:
     Rewriter(const QString& base, const HlsRewrite& rewrite, const std::vector<int>& indexes)
-        : base_(base), rewrite_(rewrite), indexes_(indexes)
+        : resolver_(base), rewrite_(rewrite), indexes_(indexes)
     {}
 
     HlsPlaylist run(const QString& text)
@@ -46,16 +46,16 @@ public:
 private:
     QString tag(const QString& line)
     {
-        playlist_.isMaster |= line.startsWith("#EXT-X-STREAM-INF");
-        ended_ |= line.startsWith("#EXT-X-ENDLIST");
-        if (line.startsWith("#EXTINF:"))
+        playlist_.isMaster |= line.startsWith(u"#EXT-X-STREAM-INF");
+        ended_ |= line.startsWith(u"#EXT-X-ENDLIST");
+        if (line.startsWith(u"#EXTINF:"))
             pending_ = (extinfDuration(line) + 500us) / 1ms * 1ms;
-        else if (line.startsWith("#EXT-X-MEDIA-SEQUENCE:"))
+        else if (line.startsWith(u"#EXT-X-MEDIA-SEQUENCE:"))
             sequence_ = line.section(':', 1).toULongLong();
-        else if (line.startsWith("#EXT-X-KEY"))
+        else if (line.startsWith(u"#EXT-X-KEY"))
             key_ = hlsAttributes(line);
-        else if (line.startsWith("#EXT-X-MAP"))
-            initUri_ = resolveUrl(base_, hlsAttributes(line).value("URI"));
+        else if (line.startsWith(u"#EXT-X-MAP"))
+            initUri_ = resolver_.resolve(hlsAttributes(line).value("URI"));
         const auto kind = attributeKindOf(line);
         return kind ? withUrisRewritten(line, *kind) : line;
     }
@@ -68,7 +68,7 @@ private:
         qsizetype copied = 0;
         for (const auto& match : attribute.globalMatch(line)) {
             out += line.mid(copied, match.capturedStart(1) - copied);
-            const QString uri = resolveUrl(base_, match.captured(1).remove('"'));
+            const QString uri = resolver_.resolve(match.captured(1).remove('"'));
             out += '"' + record({uri, kind, static_cast<int>(playlist_.refs.size())}) + '"';
             copied = match.capturedEnd(1);
         }
@@ -77,7 +77,7 @@ private:
 
     QString uriLine(const QString& line)
     {
-        const QString uri = resolveUrl(base_, line.trimmed());
+        const QString uri = resolver_.resolve(line.trimmed());
         if (playlist_.isMaster)
             return record({uri, HlsUriKind::Variant, variants_++});
         const int index = segments_ < std::ssize(indexes_) ? indexes_[segments_] : segments_;
@@ -86,19 +86,20 @@ private:
         elapsed_ += std::exchange(pending_, {});
         if (const QString method = key_.value("METHOD", "NONE"); method != "NONE") {
             const QString impliedIv = QString("0x%1").arg(sequence_ + index, 32, 16, QChar('0'));
-            segment.keyUri = resolveUrl(base_, key_.value("URI"));
+            segment.keyUri = resolver_.resolve(key_.value("URI"));
             segment.keyAttributes = "METHOD=" + method + ",IV=" + key_.value("IV", impliedIv);
         }
-        return record(segment);
+        return record(std::move(segment));
     }
 
-    QString record(const HlsUriRef& ref)
+    QString record(HlsUriRef ref)
     {
-        playlist_.refs.push_back(ref);
-        return rewrite_(ref.uri, ref.kind, ref.index);
+        playlist_.refs.push_back(std::move(ref));
+        const HlsUriRef& recorded = playlist_.refs.back();
+        return rewrite_(recorded.uri, recorded.kind, recorded.index);
     }
 
-    const QString& base_;
+    UrlResolver resolver_;
     const HlsRewrite& rewrite_;
     const std::vector<int>& indexes_;
     HlsPlaylist playlist_;
@@ -152,7 +153,7 @@ std::vector<HlsVariantInfo> parseHlsMasterVariants(const QString& base, const QS
     bool isMaster = false;
     for (const QString& raw : hlsLines(text)) {
         const QString line = raw.trimmed();
-        if (line.startsWith("#EXT-X-STREAM-INF")) {
+        if (line.startsWith(u"#EXT-X-STREAM-INF")) {
             isMaster = true;
             pending = hlsAttributes(line);
         } else if (isMaster && !line.isEmpty() && !line.startsWith('#')) {
@@ -165,7 +166,7 @@ std::vector<HlsVariantInfo> parseHlsMasterVariants(const QString& base, const QS
 bool declaresSeparateAudio(const QString& text)
 {
     return std::ranges::any_of(hlsLines(text), [](const QString& line) {
-        return line.trimmed().startsWith("#EXT-X-MEDIA")
+        return line.trimmed().startsWith(u"#EXT-X-MEDIA")
                && line.contains("TYPE=AUDIO", Qt::CaseInsensitive) && line.contains("URI=");
     });
 }
@@ -202,7 +203,11 @@ std::optional<QString> hlsAttribute(const QHash<QString, QString>& attributes, c
 Duration extinfDuration(const QString& line)
 {
     constexpr Duration kLongest = 1000h;  // so that no sum overflows
-    const double seconds = line.section(':', 1).section(',', 0, 0).toDouble();
+    // A million lines may come through here.
+    const qsizetype colon = line.indexOf(':');
+    const QStringView value = colon < 0 ? QStringView() : QStringView(line).sliced(colon + 1);
+    const double seconds =
+        value.first(value.indexOf(',') < 0 ? value.size() : value.indexOf(',')).toDouble();
     return std::clamp(fromSeconds(seconds), Duration(), kLongest);
 }
 

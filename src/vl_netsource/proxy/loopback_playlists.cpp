@@ -15,7 +15,7 @@ QString LoopbackPaths::segment(int variant, std::int64_t index, const QString& u
     static const QStringList kSuffixes{".ts",  ".m4s",    ".mp4", ".m4a", ".mp4a", ".mp3",  ".aac",
                                        ".vtt", ".webvtt", ".ac3", ".ec3", ".ogg",  ".flac", ".wav"};
     const QString suffix = '.' + pathOf(uri).section('.', -1).toLower();
-    return QString("/h/%1/s/%2/%3").arg(token).arg(variant).arg(index)
+    return "/h/" + token + "/s/" + QString::number(variant) + '/' + QString::number(index)
            + (kSuffixes.contains(suffix) ? suffix : ".ts");
 }
 

@@ -27,21 +27,24 @@ Task<> respondPlaylist(HttpExchange* exchange, QByteArray text)
 
 QString relayedAuxPath(CachedMediaTarget* target, const QString& uri)
 {
+    const qsizetype number = kFirstRelayedNumber + target->relayedAuxNames.size();
     QString& name = target->relayedAuxNames[uri];
     if (name.isEmpty())
-        name = QString("x/%1").arg(kFirstRelayedNumber + target->relayedUris.size());
+        name = QString("x/%1").arg(number);
     target->relayedUris[name] = uri;
     return "/h/" + target->token + '/' + name;
 }
 
-// The files other than segments that a playlist names, each once.
-QStringList auxUrisOf(const FetchedText& source)
+// The files other than segments (and other than playlists, in a master) that a playlist names,
+// each once.
+QStringList auxUrisOf(const HlsPlaylist& playlist)
 {
     QStringList uris;
     QSet<QString> seen;
-    const auto unchanged = [](const QString&, HlsUriKind, int) { return QString(); };
-    for (const HlsUriRef& ref : rewriteHlsPlaylist(source.base, unchanged, source.text).refs) {
-        if (ref.kind != HlsUriKind::Segment && !seen.contains(ref.uri)) {
+    for (const HlsUriRef& ref : playlist.refs) {
+        const bool isPlaylist = ref.kind == HlsUriKind::Variant || ref.kind == HlsUriKind::Media;
+        if (ref.kind != HlsUriKind::Segment && !(playlist.isMaster && isPlaylist)
+            && !seen.contains(ref.uri)) {
             seen.insert(ref.uri);
             uris.append(ref.uri);
         }
@@ -49,9 +52,21 @@ QStringList auxUrisOf(const FetchedText& source)
     return uris;
 }
 
+QStringList auxUrisOf(const FetchedText& source)
+{
+    const auto unchanged = [](const QString&, HlsUriKind, int) { return QString(); };
+    return auxUrisOf(rewriteHlsPlaylist(source.base, unchanged, source.text));
+}
+
+QString relayedSegmentName(int variant, int number)
+{
+    return QString("s/%1/%2").arg(variant).arg(number);
+}
+
 struct RelayedText {
     QByteArray text;
     std::vector<std::pair<QString, QString>> segments;  // by name
+    RelayedSegments numbers;
 };
 
 // Segments are numbered by their media sequence, which holds while a live window moves.
@@ -64,10 +79,11 @@ RelayedText relayedText(const FetchedText& source, int variant, const LoopbackPa
     const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
         if (kind != HlsUriKind::Segment)
             return auxPaths.value(uri);
-        relayed.segments.emplace_back(QString("s/%1/%2").arg(variant).arg(sequence + index), uri);
+        relayed.segments.emplace_back(relayedSegmentName(variant, sequence + index), uri);
         return paths.segment(variant, sequence + index, uri);
     };
     relayed.text = rewriteHlsPlaylist(source.base, rewrite, source.text).text.toUtf8();
+    relayed.numbers = {sequence, sequence + static_cast<int>(relayed.segments.size())};
     return relayed;
 }
 
@@ -75,34 +91,50 @@ RelayedText relayedText(const FetchedText& source, int variant, const LoopbackPa
 // again every few seconds.
 Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, FetchedText source)
 {
-    constexpr std::size_t kNamesAtOnce = 10'000;
+    constexpr int kNamesAtOnce = 2'000;
     QHash<QString, QString> auxPaths;
     for (const QString& uri : co_await runOnWorker([source] { return auxUrisOf(source); }))
         auxPaths[uri] = relayedAuxPath(target, uri);
-    const RelayedText relayed =
+    RelayedText relayed =
         co_await runOnWorker([source, variant, paths = LoopbackPaths{target->token}, auxPaths] {
             return relayedText(source, variant, paths, auxPaths);
         });
+    // A player asks only for the segments of the copies of a live playlist that it has read
+    // last; the names of older ones go once they are in neither of the last two.
+    std::deque<RelayedSegments>& copies = target->relayedCopies[variant];
+    copies.push_back(relayed.numbers);
+    std::optional<RelayedSegments> forgotten;
+    if (copies.size() > 2) {
+        forgotten = copies.front();
+        copies.pop_front();
+    }
     // Grown by itself, the table would rehash every name it holds in one go. The names of the
     // next copy of the playlist are mostly there already.
     target->relayedUris.reserve(
         2 * std::max<qsizetype>(target->relayedUris.size(), std::ssize(relayed.segments)));
     for (std::size_t i = 0; i < relayed.segments.size(); ++i) {
-        if (i > 0 && i % kNamesAtOnce == 0)
+        if (i % kNamesAtOnce == kNamesAtOnce - 1)
             co_await yieldToEventLoop();
         target->relayedUris.insert(relayed.segments[i].first, relayed.segments[i].second);
+    }
+    freeOnWorker(std::move(relayed.segments));
+    for (int number = forgotten ? forgotten->first : 0; forgotten && number < forgotten->end;
+         ++number) {
+        if ((number - forgotten->first) % kNamesAtOnce == kNamesAtOnce - 1)
+            co_await yieldToEventLoop();
+        if (std::ranges::none_of(copies, [&](auto& kept) { return kept.holds(number); }))
+            target->relayedUris.remove(relayedSegmentName(variant, number));
     }
     co_return relayed.text;
 }
 
-bool describesOtherMedia(const MediaCacheEntry& entry, int variant,
+bool describesOtherMedia(const SegmentRecords& records, int variant,
                          const std::vector<HlsUriRef>& listed)
 {
-    return entry.total || std::ranges::any_of(entry.segments, [&](const CacheSegment& old) {
-               return old.variant == variant
-                      && (old.index < 0 || old.index >= std::ssize(listed)
-                          || listed[old.index].duration != old.duration);
-           });
+    return std::ranges::any_of(records.of(variant), [&](const CacheSegment& old) {
+        return old.index < 0 || old.index >= std::ssize(listed)
+               || listed[old.index].duration != old.duration;
+    });
 }
 
 // What the text of a media playlist is, and its segments when it has ended.
@@ -111,47 +143,33 @@ struct VariantText {
     bool hasSegments = false;
     bool hasByteRanges = false;
     std::vector<HlsUriRef> segments;
+    bool describesOtherMedia = false;  // than the records of the variant
 };
 
-VariantText readVariantText(const FetchedText& source)
+VariantText readVariantText(const FetchedText& source, const SegmentRecords& records, int variant)
 {
     VariantText read{.isLive = !source.text.contains("#EXT-X-ENDLIST"),
                      .hasSegments = source.text.contains("#EXTINF"),
                      .hasByteRanges = source.text.contains("BYTERANGE")};
-    if (!read.isLive && !read.hasByteRanges)
+    if (!read.isLive && !read.hasByteRanges) {
         read.segments = hlsSegmentsOf(source.base, source.text);
+        read.describesOtherMedia = describesOtherMedia(records, variant, read.segments);
+    }
     return read;
-}
-
-// What a segment's record keeps when its playlist is read again.
-struct RecordState {
-    int index = 0;
-    std::int64_t bytes = 0;
-    bool downloaded = false;
-    std::optional<Duration> firstPts;
-};
-
-std::vector<RecordState> statesOf(std::span<const CacheSegment> records)
-{
-    std::vector<RecordState> states;
-    states.reserve(records.size());
-    for (const CacheSegment& record : records)
-        states.push_back({record.index, record.bytes, record.downloaded, record.firstPts});
-    return states;
 }
 
 // A media playlist as the proxy serves it, and the segment records that go with it.
 struct ServedVariant {
     HlsAdStrip strip;
     QByteArray text;
-    std::vector<CacheSegment> records;
+    SegmentRecords records;
     QStringList auxUris;  // the entry's, and after them those that the playlist adds
 };
 
 // Works on copies of what it needs from the entry, so that a worker may run it: a long playlist
-// takes a while. `old` is in the order of the indexes.
+// takes a while. A record keeps what was downloaded of its segment from the `old` one.
 ServedVariant serveVariant(const FetchedText& source, const std::set<int>& knownAds, int variant,
-                           const LoopbackPaths& paths, const std::vector<RecordState>& old,
+                           const LoopbackPaths& paths, const SegmentRecords& old,
                            QStringList auxUris)
 {
     ServedVariant served{.strip = stripAds(knownAds, source)};
@@ -165,6 +183,8 @@ ServedVariant serveVariant(const FetchedText& source, const std::set<int>& known
     const auto auxOf = [&](const QString& uri) {
         return uri.isEmpty() ? std::nullopt : std::optional(aux.numberOf(uri));
     };
+    const auto olds = old.of(variant);
+    auto known = olds.begin();  // the indexes of both go up
     for (const HlsUriRef& ref : playlist.refs) {
         if (ref.kind != HlsUriKind::Segment)
             continue;
@@ -176,8 +196,8 @@ ServedVariant serveVariant(const FetchedText& source, const std::set<int>& known
                             .initAux = auxOf(ref.initUri),
                             .keyAux = auxOf(ref.keyUri),
                             .keyAttributes = ref.keyAttributes};
-        if (const auto known = std::ranges::lower_bound(old, ref.index, {}, &RecordState::index);
-            known != old.end() && known->index == ref.index) {
+        known = std::ranges::lower_bound(known, olds.end(), ref.index, {}, &CacheSegment::index);
+        if (known != olds.end() && known->index == ref.index) {
             record.bytes = known->bytes;
             record.downloaded = known->downloaded;
             record.firstPts = known->firstPts;
@@ -208,8 +228,11 @@ Task<> PlaylistService::respondMaster(HttpExchange* exchange, CachedMediaTarget*
             target->masterText = text;
         co_return co_await respondPlaylist(exchange, text);
     }
-    const auto master =
-        source ? rewriteMaster(target, *source) : offlineMaster(*entry, {target->token});
+    std::optional<QString> master;
+    if (source)
+        master = co_await rewriteMaster(target, *source);
+    else
+        master = offlineMaster(*entry, {target->token});
     if (master)
         target->masterText = master->toUtf8();
     if (!target->masterText)
@@ -240,24 +263,51 @@ Task<> PlaylistService::respondVariant(HttpExchange* exchange, CachedMediaTarget
     respondNotFound(*exchange);
 }
 
-QString PlaylistService::rewriteMaster(CachedMediaTarget* target, const FetchedText& source)
+Task<QString> PlaylistService::rewriteMaster(CachedMediaTarget* target, FetchedText source)
 {
-    target->separateAudio = declaresSeparateAudio(source.text);
-    target->variants = parseHlsMasterVariants(source.base, source.text);
-    target->subtitles = parseHlsMasterSubtitles(source.base, source.text);
-    const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
-        if (kind != HlsUriKind::Variant && kind != HlsUriKind::Media)
-            return relayedAuxPath(target, uri);
-        const bool isStream = kind == HlsUriKind::Variant && index < std::ssize(target->variants)
-                              && target->variants[index].uri == uri;
-        const int number = isStream ? index : kFirstRelayedNumber + index;
-        target->variantUris[number] = uri;
-        return LoopbackPaths{target->token}.variant(number);
+    struct Read {
+        bool separateAudio = false;
+        std::vector<HlsVariantInfo> variants;
+        std::vector<HlsSubtitleInfo> subtitles;
+        QStringList auxUris;
     };
-    const QString text = rewriteHlsPlaylist(source.base, rewrite, source.text).text;
+    const Read read = co_await runOnWorker([source] {
+        return Read{declaresSeparateAudio(source.text),
+                    parseHlsMasterVariants(source.base, source.text),
+                    parseHlsMasterSubtitles(source.base, source.text), auxUrisOf(source)};
+    });
+    target->separateAudio = read.separateAudio;
+    target->variants = read.variants;
+    target->subtitles = read.subtitles;
+    QHash<QString, QString> auxPaths;
+    for (const QString& uri : read.auxUris)
+        auxPaths[uri] = relayedAuxPath(target, uri);
+
+    struct Rewritten {
+        QString text;
+        std::map<int, QString> variantUris;
+    };
+    Rewritten rewritten =
+        co_await runOnWorker([source = std::move(source), auxPaths, variants = read.variants,
+                              paths = LoopbackPaths{target->token}] {
+            Rewritten made;
+            const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
+                if (kind != HlsUriKind::Variant && kind != HlsUriKind::Media)
+                    return auxPaths.value(uri);
+                const bool isStream = kind == HlsUriKind::Variant && index < std::ssize(variants)
+                                      && variants[index].uri == uri;
+                const int number = isStream ? index : kFirstRelayedNumber + index;
+                made.variantUris[number] = uri;
+                return paths.variant(number);
+            };
+            made.text = rewriteHlsPlaylist(source.base, rewrite, source.text).text;
+            return made;
+        });
+    for (auto& [number, uri] : rewritten.variantUris)
+        target->variantUris.insert_or_assign(number, std::move(uri));
     for (int first = 0; first < kWarmFetches; ++first)
         scope_.spawn(warmVariants(target, first));
-    return text;
+    co_return rewritten.text;
 }
 
 Task<> PlaylistService::warmVariants(CachedMediaTarget* target, int first)
@@ -279,14 +329,16 @@ Task<QByteArray> PlaylistService::rewriteVariant(CachedMediaTarget* target, int 
         co_return source.text.contains("#EXT") ? co_await rewriteForRelay(target, variant, source)
                                                : source.text.toUtf8();
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    VariantText read = co_await runOnWorker([source] { return readVariantText(source); });
+    VariantText read = co_await runOnWorker([source, records = entry->segments, variant] {
+        return readVariantText(source, records, variant);
+    });
     if (read.isLive && read.hasSegments && !std::exchange(entry->wasLive, true))
         store_.save(entry);
     if (read.isLive || entry->wasLive || read.hasByteRanges)
         co_return co_await rewriteForRelay(target, variant, source);
 
     auto& segments = read.segments;
-    if (describesOtherMedia(*entry, variant, segments)) {
+    if (entry->total || read.describesOtherMedia) {
         target->download->transferring.cancel();
         target->variantTexts.clear();
         store_.reset(entry);
@@ -307,7 +359,7 @@ Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int v
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     ServedVariant served = co_await runOnWorker(
         [source = std::move(source), known = knownAdSegments(*entry, variant, segmentCount),
-         variant, paths = LoopbackPaths{target->token}, old = statesOf(entry->segmentsOf(variant)),
+         variant, paths = LoopbackPaths{target->token}, old = entry->segments,
          aux = entry->auxUris] { return serveVariant(source, known, variant, paths, old, aux); });
     const HlsAdStrip& strip = served.strip;
     std::set<int> dropped;
@@ -326,7 +378,7 @@ Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int v
         entry->duration = records.back().end();
     if (!records.empty() && !entry->initAux)
         entry->initAux = records[0].initAux;
-    entry->replaceSegments(variant, std::move(served.records));
+    freeOnWorker(entry->replaceSegments(variant, std::move(served.records)));
     entry->adChecked = true;
     store_.save(entry);
     co_return served.text;

@@ -18,7 +18,7 @@ public:
     Task<> respondVariant(HttpExchange* exchange, CachedMediaTarget* target, int variant);
 
 private:
-    QString rewriteMaster(CachedMediaTarget* target, const FetchedText& source);
+    Task<QString> rewriteMaster(CachedMediaTarget* target, FetchedText source);
     Task<> warmVariants(CachedMediaTarget* target, int first);
     Task<QByteArray> rewriteVariant(CachedMediaTarget* target, int variant, FetchedText source);
     Task<QByteArray> applySegments(CachedMediaTarget* target, int variant, FetchedText source,

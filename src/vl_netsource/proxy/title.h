@@ -5,6 +5,7 @@
 #include "vl_netsource/hls/hls_subtitles.h"
 #include "vl_netsource/proxy/upstream.h"
 
+#include <deque>
 #include <map>
 #include <set>
 
@@ -44,6 +45,14 @@ struct TitleDownload {
     bool isPlaying() const { return std::chrono::steady_clock::now() - lastRequest < 1s; }
 };
 
+// The numbers of the segments of one relayed copy of a playlist.
+struct RelayedSegments {
+    int first = 0;
+    int end = 0;
+
+    bool holds(int number) const { return number >= first && number < end; }
+};
+
 // One registration of a title, and what its playlists have told.
 struct CachedMediaTarget {
     QString key;
@@ -63,6 +72,7 @@ struct CachedMediaTarget {
     std::map<int, Future<Result<FetchedText>>> variantFetches;
     QHash<QString, QString> relayedUris;      // of files that are not cached, by "s/0/17" or "x/3"
     QHash<QString, QString> relayedAuxNames;  // "x/3" by the file's URI
+    std::map<int, std::deque<RelayedSegments>> relayedCopies;  // the last ones, by variant
     std::vector<HlsVariantInfo> variants;
     std::vector<HlsSubtitleInfo> subtitles;
     std::map<int, QString> subtitleTexts;
