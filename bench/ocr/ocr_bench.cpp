@@ -175,6 +175,7 @@ FilmSet tuningSet()
 }
 
 constexpr Duration kShortLine = 500ms;
+constexpr double kLargestBoundaryError = 0.3;  // seconds
 constexpr int kLinesPerFilm = 16;
 
 // Some lines follow each other at once, some after a pause, and every fourth is a short one
@@ -292,12 +293,27 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
         tally.errors += found ? errorsOf(cue, *best) : length;
         tally.capitals += int(cue.plainText.count(capital));
         tally.shortLines += isShort;
-        if (!found)
+        if (!found) {
+            std::printf("          missed, %.2f to %.2f s: %s\n", toSeconds(cue.start),
+                        toSeconds(cue.end),
+                        qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
             continue;
-        tally.capitalsAsL += capitalsReadAsL(cue.plainText, best->plainText);
+        }
+        const int asL = capitalsReadAsL(cue.plainText, best->plainText);
+        if (asL > 0)
+            std::printf("          I read as l: %s\n",
+                        qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
+        tally.capitalsAsL += asL;
         tally.shortLinesFound += isShort;
-        tally.boundaryErrors.push_back(std::abs(toSeconds(best->start - cue.start)));
-        tally.boundaryErrors.push_back(std::abs(toSeconds(best->end - cue.end)));
+        for (const auto& [truthAt, readAt] :
+             {std::pair{cue.start, best->start}, {cue.end, best->end}}) {
+            const double error = std::abs(toSeconds(readAt - truthAt));
+            tally.boundaryErrors.push_back(error);
+            if (error > kLargestBoundaryError)
+                std::printf("          boundary at %.2f s read at %.2f s: %s\n", toSeconds(truthAt),
+                            toSeconds(readAt),
+                            qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
+        }
         read.erase(best);
     }
     tally.invented += int(read.size());
@@ -402,11 +418,13 @@ int main(int argc, char** argv)
     if (all.shortLines > 0)
         report.atLeast("Short lines (0.5 s) found",
                        once(100.0 * all.shortLinesFound / all.shortLines), 90, "%");
-    report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)), 0.3, "s");
+    report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)),
+                  kLargestBoundaryError, "s");
     report.atLeast(
         "Boundaries within 0.3 s",
         once(100.0
-             * double(std::ranges::count_if(all.boundaryErrors, [](double e) { return e <= 0.3; }))
+             * double(std::ranges::count_if(all.boundaryErrors,
+                                            [](double e) { return e <= kLargestBoundaryError; }))
              / double(std::max<std::size_t>(1, all.boundaryErrors.size()))),
         95, "%");
     std::printf("        OCR time per film-minute: median %.1f s, %.1f to %.1f s\n",
