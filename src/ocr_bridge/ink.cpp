@@ -125,16 +125,14 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
     return shapes;
 }
 
-// Whether a dark pixel lies a few steps from `point` towards `side`, or the shape itself again: in
-// small print the outlines of two strokes close together merge into a gap that is not dark.
-template <class IsOwn>
-bool isDarkTowards(const Luma& luma, QPoint point, QPoint side, const IsOwn& isOwn)
+// Whether a dark pixel lies a few steps from `point` towards `side`.
+bool isDarkTowards(const Luma& luma, QPoint point, QPoint side)
 {
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at))
             return false;
-        if (luma.at(at) < kDark || isOwn(at))
+        if (luma.at(at) < kDark)
             return true;
     }
     return false;
@@ -144,14 +142,6 @@ bool isDarkTowards(const Luma& luma, QPoint point, QPoint side, const IsOwn& isO
 // meets the outline. Bright scenery beside a letter meets it on one side only.
 bool isOutlined(const Luma& luma, const Shape& shape)
 {
-    const QRect& bounds = shape.bounds;
-    std::vector<char> pixels(std::size_t(bounds.width()) * bounds.height());
-    const auto indexOf = [&](QPoint at) {
-        return (at.y() - bounds.top()) * bounds.width() + at.x() - bounds.left();
-    };
-    for (const QPoint at : shape.pixels)
-        pixels[indexOf(at)] = true;
-    const auto isOwn = [&](QPoint at) { return bounds.contains(at) && pixels[indexOf(at)]; };
     int edge = 0;
     int outlined = 0;
     for (const QPoint at : shape.pixels) {
@@ -161,7 +151,7 @@ bool isOutlined(const Luma& luma, const Shape& shape)
             if (luma.at(at + side) >= shape.level)
                 continue;
             isEdge = true;
-            meetsDark = meetsDark && isDarkTowards(luma, at, side, isOwn);
+            meetsDark = meetsDark && isDarkTowards(luma, at, side);
         }
         edge += isEdge;
         outlined += isEdge && meetsDark;

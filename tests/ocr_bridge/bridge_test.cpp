@@ -137,25 +137,6 @@ TEST(OcrBridge, LeavesOutScenerySetApartFromTheLine)
                   QString(text).remove(' '));
 }
 
-// Small print, as on a picture 480 high: the outlines of strokes close together merge, and the gap
-// between them is no darker than the picture. No sign is lost, though some are misread.
-TEST(OcrBridge, ReadsEverySignOfSmallDenseIdeographs)
-{
-    const QImage scene = filled({854, 480}, {70, 60, 50});
-    for (const int size : {20, 22, 24}) {
-        for (const QString text :
-             {"晚餐已经准备好了", "晚安，做个好梦", "这件衣服太贵了", "我们赢了比赛"}) {
-            const QImage frame =
-                withCaption(scene, {.text = text, .baseline = 440, .size = size})
-                    .scaled(1280, 720, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            const QString read = textOf(readBand(frame, 0.7, "zh")).remove(' ');
-            EXPECT_EQ(read.size(), text.size()) << size << ' ' << qPrintable(read);
-            if (text.startsWith("晚餐"))
-                EXPECT_EQ(read, text) << size;
-        }
-    }
-}
-
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
 {
     // On a thread of its own, which has loaded no language yet.
