@@ -10,9 +10,10 @@
 #include <QTemporaryDir>
 
 // Films of burnt-in subtitles in English and Chinese, at three sizes, over plain grainy pictures
-// and over bright, detailed ones. `--tuning` makes other films, of other fonts, lines and
-// pictures, on which the recogniser's rules may be tried; the figures that count are those of the
-// films made without it. Any other argument keeps the films whose name contains it.
+// and over bright, detailed ones, the same at every run. `--tuning` makes other films, of other
+// fonts, lines and pictures, on which the recogniser's rules may be tried; the figures that count
+// are those of the films made without it. Any other argument keeps the films whose name contains
+// it.
 using namespace vl;
 using namespace vl::bench;
 
@@ -81,10 +82,11 @@ const Look kFractal{"fractal", true,
                     "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
                     "crop=%1:%2:'(iw-ow)/2*(1+sin(t/3))':'(ih-oh)/2*(1+cos(t/4))'[picture]"};
 // Fine cells of a cellular automaton lit by bright moving gradients, with grain.
-const Look kCells{"cells", true,
-                  "gradients=s=320x180:r=24:speed=0.03:n=5,scale=%1:%2[light];"
-                  "cellauto=s=%1x%2:r=24:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
-                  "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+const Look kCells{
+    "cells", true,
+    "gradients=s=320x180:r=24:seed=7:speed=0.03:n=5,scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=11:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
 
 // Another part of the fractal, panned otherwise.
 const Look kTuningFractal{"spirals", true,
@@ -94,14 +96,15 @@ const Look kTuningFractal{"spirals", true,
 const Look kTuningPlain{"plain", false,
                         "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
 const Look kTuningLife{"life", true,
-                       "life=s=%1x%2:r=24:ratio=0.4:mold=8:life_color=0xfff0c0:"
+                       "life=s=%1x%2:r=24:seed=13:ratio=0.4:mold=8:life_color=0xfff0c0:"
                        "death_color=0x40a040:mold_color=0xc0d0ff,format=yuv420p[life];"
                        "testsrc2=s=%1x%2:r=24[test];"
                        "[test][life]blend=all_mode=lighten,noise=alls=8:allf=t[picture]"};
-const Look kTuningCarpet{"carpet", true,
-                         "sierpinski=s=%1x%2:r=24:type=carpet:jump=3,format=yuv420p[carpet];"
-                         "gradients=s=320x180:r=24:speed=0.05:n=3,scale=%1:%2[light];"
-                         "[light][carpet]blend=all_mode=screen[picture]"};
+const Look kTuningCarpet{
+    "carpet", true,
+    "sierpinski=s=%1x%2:r=24:seed=17:type=carpet:jump=3,format=yuv420p[carpet];"
+    "gradients=s=320x180:r=24:seed=7:speed=0.05:n=3,scale=%1:%2[light];"
+    "[light][carpet]blend=all_mode=screen[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
