@@ -84,7 +84,8 @@ const Look kFractal{"fractal", true,
 // Fine cells of a cellular automaton lit by bright moving gradients, with grain.
 const Look kCells{
     "cells", true,
-    "gradients=s=320x180:r=24:seed=7:speed=0.03:n=5,scale=%1:%2[light];"
+    "gradients=s=320x180:r=24:seed=7:speed=0.03:n=5:c0=0xffd060:c1=0x60c0ff:"
+    "c2=0xff6080:c3=0x80ff90:c4=0xc080ff,scale=%1:%2[light];"
     "cellauto=s=%1x%2:r=24:seed=11:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
     "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
 
@@ -103,7 +104,8 @@ const Look kTuningLife{"life", true,
 const Look kTuningCarpet{
     "carpet", true,
     "sierpinski=s=%1x%2:r=24:seed=17:type=carpet:jump=3,format=yuv420p[carpet];"
-    "gradients=s=320x180:r=24:seed=7:speed=0.05:n=3,scale=%1:%2[light];"
+    "gradients=s=320x180:r=24:seed=7:speed=0.05:n=3:c0=0xffe0a0:c1=0x80a0ff:"
+    "c2=0xff80c0,scale=%1:%2[light];"
     "[light][carpet]blend=all_mode=screen[picture]"};
 
 struct Film {
