@@ -10,9 +10,10 @@
 #include <QTemporaryDir>
 
 // Films of burnt-in subtitles in English and Chinese, at three sizes, over plain grainy pictures
-// and over bright, detailed ones. `--tuning` makes other films, of other fonts, lines and
-// pictures, on which the recogniser's rules may be tried; the figures that count are those of the
-// films made without it. Any other argument keeps the films whose name contains it.
+// and over bright, detailed ones, the same at every run. `--tuning` makes other films, of other
+// fonts, lines and pictures, on which the recogniser's rules may be tried; the figures that count
+// are those of the films made without it. Any other argument keeps the films whose name contains
+// it.
 using namespace vl;
 using namespace vl::bench;
 
@@ -81,10 +82,12 @@ const Look kFractal{"fractal", true,
                     "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
                     "crop=%1:%2:'(iw-ow)/2*(1+sin(t/3))':'(ih-oh)/2*(1+cos(t/4))'[picture]"};
 // Fine cells of a cellular automaton lit by bright moving gradients, with grain.
-const Look kCells{"cells", true,
-                  "gradients=s=320x180:r=24:speed=0.03:n=5,scale=%1:%2[light];"
-                  "cellauto=s=%1x%2:r=24:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
-                  "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+const Look kCells{
+    "cells", true,
+    "gradients=s=320x180:r=24:seed=7:speed=0.03:n=5:c0=0xffd060:c1=0x60c0ff:"
+    "c2=0xff6080:c3=0x80ff90:c4=0xc080ff,scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=11:rule=110:random_fill_ratio=0.4,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
 
 // Another part of the fractal, panned otherwise.
 const Look kTuningFractal{"spirals", true,
@@ -94,14 +97,16 @@ const Look kTuningFractal{"spirals", true,
 const Look kTuningPlain{"plain", false,
                         "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
 const Look kTuningLife{"life", true,
-                       "life=s=%1x%2:r=24:ratio=0.4:mold=8:life_color=0xfff0c0:"
+                       "life=s=%1x%2:r=24:seed=13:ratio=0.4:mold=8:life_color=0xfff0c0:"
                        "death_color=0x40a040:mold_color=0xc0d0ff,format=yuv420p[life];"
                        "testsrc2=s=%1x%2:r=24[test];"
                        "[test][life]blend=all_mode=lighten,noise=alls=8:allf=t[picture]"};
-const Look kTuningCarpet{"carpet", true,
-                         "sierpinski=s=%1x%2:r=24:type=carpet:jump=3,format=yuv420p[carpet];"
-                         "gradients=s=320x180:r=24:speed=0.05:n=3,scale=%1:%2[light];"
-                         "[light][carpet]blend=all_mode=screen[picture]"};
+const Look kTuningCarpet{
+    "carpet", true,
+    "sierpinski=s=%1x%2:r=24:seed=17:type=carpet:jump=3,format=yuv420p[carpet];"
+    "gradients=s=320x180:r=24:seed=7:speed=0.05:n=3:c0=0xffe0a0:c1=0x80a0ff:"
+    "c2=0xff80c0,scale=%1:%2[light];"
+    "[light][carpet]blend=all_mode=screen[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -175,6 +180,7 @@ FilmSet tuningSet()
 }
 
 constexpr Duration kShortLine = 500ms;
+constexpr double kLargestBoundaryError = 0.3;  // seconds
 constexpr int kLinesPerFilm = 16;
 
 // Some lines follow each other at once, some after a pause, and every fourth is a short one
@@ -292,12 +298,27 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
         tally.errors += found ? errorsOf(cue, *best) : length;
         tally.capitals += int(cue.plainText.count(capital));
         tally.shortLines += isShort;
-        if (!found)
+        if (!found) {
+            std::printf("          missed, %.2f to %.2f s: %s\n", toSeconds(cue.start),
+                        toSeconds(cue.end),
+                        qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
             continue;
-        tally.capitalsAsL += capitalsReadAsL(cue.plainText, best->plainText);
+        }
+        const int asL = capitalsReadAsL(cue.plainText, best->plainText);
+        if (asL > 0)
+            std::printf("          I read as l: %s\n",
+                        qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
+        tally.capitalsAsL += asL;
         tally.shortLinesFound += isShort;
-        tally.boundaryErrors.push_back(std::abs(toSeconds(best->start - cue.start)));
-        tally.boundaryErrors.push_back(std::abs(toSeconds(best->end - cue.end)));
+        for (const auto& [truthAt, readAt] :
+             {std::pair{cue.start, best->start}, {cue.end, best->end}}) {
+            const double error = std::abs(toSeconds(readAt - truthAt));
+            tally.boundaryErrors.push_back(error);
+            if (error > kLargestBoundaryError)
+                std::printf("          boundary at %.2f s read at %.2f s: %s\n", toSeconds(truthAt),
+                            toSeconds(readAt),
+                            qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
+        }
         read.erase(best);
     }
     tally.invented += int(read.size());
@@ -402,11 +423,13 @@ int main(int argc, char** argv)
     if (all.shortLines > 0)
         report.atLeast("Short lines (0.5 s) found",
                        once(100.0 * all.shortLinesFound / all.shortLines), 90, "%");
-    report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)), 0.3, "s");
+    report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)),
+                  kLargestBoundaryError, "s");
     report.atLeast(
         "Boundaries within 0.3 s",
         once(100.0
-             * double(std::ranges::count_if(all.boundaryErrors, [](double e) { return e <= 0.3; }))
+             * double(std::ranges::count_if(all.boundaryErrors,
+                                            [](double e) { return e <= kLargestBoundaryError; }))
              / double(std::max<std::size_t>(1, all.boundaryErrors.size()))),
         95, "%");
     std::printf("        OCR time per film-minute: median %.1f s, %.1f to %.1f s\n",

@@ -41,24 +41,40 @@ QString consensusOf(const QStringList& texts)
     return std::ranges::min_element(votes, {}, dissent)->first;
 }
 
-// Whether `part` is a single reading that missed a line of its neighbour `whole`.
-bool isPartialReading(const Run& part, const Run& whole)
+bool areAdjacent(const Run& a, const Run& b)
 {
-    const bool adjacent =
-        std::max(part.start, whole.start) - std::min(part.end, whole.end) <= kLargestGap;
-    return adjacent && part.texts.size() == 1
-           && consensusOf(whole.texts).split('\n').contains(part.texts.first());
+    return std::max(a.start, b.start) - std::min(a.end, b.end) <= kLargestGap;
 }
 
+// Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
+// busy picture, however often.
+bool isPartialReading(const Run& part, const Run& whole)
+{
+    const QStringList lines = consensusOf(whole.texts).split('\n');
+    const QStringList partLines = consensusOf(part.texts).split('\n');
+    return areAdjacent(part, whole) && partLines.size() < lines.size()
+           && std::ranges::all_of(
+               partLines,
+               [&](const QString& line) {
+                   return std::ranges::any_of(lines, std::bind_front(isSameSubtitle, line));
+               });
+}
+
+// A partial reading becomes part of its whole, which may go on after it.
 void absorbPartialReadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
     for (Run& run : runs) {
-        if (!kept.empty() && isPartialReading(run, kept.back())) {
-            kept.back().end = run.end;
-        } else if (!kept.empty() && isPartialReading(kept.back(), run)) {
-            run.start = kept.back().start;
-            kept.back() = std::move(run);
+        Run* last = kept.empty() ? nullptr : &kept.back();
+        if (last && isPartialReading(run, *last)) {
+            last->end = run.end;
+        } else if (last && isPartialReading(*last, run)) {
+            run.start = last->start;
+            *last = std::move(run);
+        } else if (last && areAdjacent(*last, run)
+                   && isSameSubtitle(consensusOf(last->texts), consensusOf(run.texts))) {
+            last->end = run.end;
+            last->texts.append(run.texts);
         } else {
             kept.push_back(std::move(run));
         }

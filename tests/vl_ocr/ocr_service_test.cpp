@@ -46,6 +46,20 @@ TEST(CueBuilder, MergesMisreadingsOfAShortLineOfIdeographs)
                 ElementsAre("0-4000 请把窗户关上", "4000-5000 小声一点"));
 }
 
+// Over a busy picture, a line of a subtitle is often lost, for a few samples on end.
+TEST(CueBuilder, TakesReadingsThatLostALineAsTheWholeSubtitle)
+{
+    std::vector<OcrReading> readings;
+    for (const char* text :
+         {"until you see the lakc.", "Keep walking\nuntil you see the lake.", "Keep walking",
+          "Keep walking", "Keep walking", "Keep walking\nuntil you see the lake.", "Keep walking",
+          "Sit down.", "Sit down.\nPlease.", "I said sit down."})
+        readings.push_back({std::ssize(readings) * 1s, std::ssize(readings) * 1s + 1s, text});
+    EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))),
+                ElementsAre("0-7000 Keep walking\nuntil you see the lake.",
+                            "7000-9000 Sit down.\nPlease.", "9000-10000 I said sit down."));
+}
+
 // Each letter is what one sample shows; every fourth sample is read first.
 TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
 {
