@@ -1,5 +1,6 @@
 #include "support/test.h"
 #include "vl_netsource/cache/media_cache_store.h"
+#include "vl_netsource/cache/meta_json.h"
 #include "vl_netsource/stream_proxy.h"
 
 namespace vl::test {
@@ -126,6 +127,37 @@ TEST(MediaCache, ASaveKeepsTheRecordsAsTheyWereWhenItWasAskedFor)
     const CacheEntryPtr entry = await(store.read("k"));
     ASSERT_TRUE(entry);
     EXPECT_EQ(fieldsOf(entry->segments), fieldsOf(manyRecords()));
+}
+
+TEST(MediaCache, MetaJsonKeepsItsBytesAndItsRecords)
+{
+    // As every version has written it; the records lie in their place among the other fields.
+    const QByteArray stored =
+        R"({"key":"k","total":10,"durationUs":null,"type":null,"pinned":false,)"
+        R"("lastUsed":"2026-01-02T03:04:05.006","ranges":[[0,5]],"segments":[)"
+        R"({"v":0,"i":0,"u":"a.ts","s":0,"d":2000000,"b":0,"c":false},)"
+        R"({"v":0,"i":1,"u":"b\",\"segments\":[]","s":2000000,"d":2000000,"b":7,"c":true,"p":5,)"
+        R"("k":1,"ka":"METHOD=AES-128"}],"asm":false,"asmName":"movie.mp4","initAux":null,)"
+        R"("initBytes":0,"adChecked":false})";
+    const auto decoded = decodeMetaJson(stored);
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->segments.size(), 2u);
+    EXPECT_EQ(decoded->segments[1].uri, R"(b","segments":[])");
+    EXPECT_EQ(decoded->segments[1].keyAttributes, "METHOD=AES-128");
+    EXPECT_EQ(decoded->segments[1].firstPts, Duration(5));
+    EXPECT_EQ(encodeMetaJson(*decoded), stored);
+
+    MediaCacheEntry none = *decoded;
+    none.segments = {};
+    EXPECT_TRUE(encodeMetaJson(none).contains(R"("segments":[],"asm")"));
+
+    // Only the records of the title's own list are records.
+    QByteArray nested = stored;
+    nested.replace(R"("asm":false)",
+                   R"("x":{"segments":[{"v":0,"i":2,"u":"c.ts","s":0,"d":1}]},"asm":false)");
+    const auto read = decodeMetaJson(nested);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(fieldsOf(read->segments), fieldsOf(decoded->segments));
 }
 
 // Variant 1 holds thirteen cached 10-second segments from 0 s on; variant 0 one that is not cached.

@@ -448,26 +448,36 @@ TEST_F(Proxy, LivePlaylistMovesOnAndIsNeverCached)
     EXPECT_EQ(await(proxy->cacheUsage()).usedBytes, 0);
 }
 
-TEST_F(Proxy, SegmentsOfALiveWindowAreRelayedUntilTwoLaterCopiesLeaveThemOut)
+TEST_F(Proxy, SegmentsOfALiveWindowAreRelayedUntilTheWindowHasMovedWhollyPastThem)
 {
-    for (int number = 0; number < 6; ++number)
+    for (int number = 0; number < 8; ++number)
         site.write(QString("%1.ts").arg(number), QByteArray::number(number));
     const QString url = serve("/live.m3u8");
-    for (int first = 0; first < 5; ++first) {
+    const auto readCopy = [&](int first) {
         site.write("live.m3u8", QString("#EXTM3U\n#EXT-X-MEDIA-SEQUENCE:%1\n#EXTINF:1,\n%1.ts\n"
                                         "#EXTINF:1,\n%2.ts\n")
                                     .arg(first)
                                     .arg(first + 1)
                                     .toUtf8());
         curl(url);
-    }
+    };
     const auto segment = [&](int number) {
         return QString(url).replace("m.m3u8", QString("s/0/%1.ts").arg(number));
     };
-    for (const int number : {0, 1, 2})
+    // The player reads the copy of 2 and 3; a preview of the same stream reads the next two
+    // copies before the player asks for 2.
+    for (const int first : {0, 1, 2, 3, 4})
+        readCopy(first);
+    for (const int number : {0, 1})
         EXPECT_ANY_THROW(curl(segment(number))) << number;
-    for (const int number : {3, 4, 5})
-        EXPECT_EQ(curl(segment(number)), QByteArray::number(number));
+    for (const int number : {2, 3, 4, 5})
+        EXPECT_EQ(curl(segment(number)), QByteArray::number(number)) << number;
+    // A window that jumps on lets every older name go but those of the copy before it.
+    readCopy(6);
+    for (const int number : {0, 1, 2, 3})
+        EXPECT_ANY_THROW(curl(segment(number))) << number;
+    for (const int number : {4, 5, 6, 7})
+        EXPECT_EQ(curl(segment(number)), QByteArray::number(number)) << number;
 }
 
 TEST_F(Proxy, CachedSegmentsStayCachedWhenTheirPlaylistIsReadAgainAfterARestart)

@@ -75,7 +75,7 @@ Task<> Assembler::assemble(CacheEntryPtr entry)
 
 Task<int> Assembler::dropSegments(CacheEntryPtr entry, int variant, std::set<int> indexes)
 {
-    std::erase_if(indexes, [&](int index) { return !entry->segmentOf(variant, index); });
+    std::erase_if(indexes, [&](int index) { return !entry->segments.find(variant, index); });
     if (indexes.empty() || entry->removed)
         co_return 0;
     if (entry->assembledVariant() == variant && !co_await cutAssembled(entry, indexes))

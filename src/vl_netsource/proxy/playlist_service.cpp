@@ -87,6 +87,30 @@ RelayedText relayedText(const FetchedText& source, int variant, const LoopbackPa
     return relayed;
 }
 
+// A player reads on in the copy of a live playlist that it has until that runs out, while
+// another reader of the same playlist (a preview, a probe) may fetch several newer copies
+// meanwhile. So a segment's name stays while it is in one of the last two copies, or less than
+// a window behind the newest: a copy's names go once the window has moved wholly past it.
+RelayedSegments windowBehind(const RelayedSegments& newest)
+{
+    return {newest.first - (newest.end - newest.first), newest.first};
+}
+
+std::vector<RelayedSegments> keptNumbers(const std::deque<RelayedSegments>& copies)
+{
+    std::vector<RelayedSegments> kept(copies.begin(), copies.end());
+    if (!copies.empty())
+        kept.push_back(windowBehind(copies.back()));
+    return kept;
+}
+
+bool keepsName(const std::deque<RelayedSegments>& copies, int number)
+{
+    return !copies.empty()
+           && (windowBehind(copies.back()).holds(number)
+               || std::ranges::any_of(copies, [&](auto& copy) { return copy.holds(number); }));
+}
+
 // A worker reads the text; the window takes the names a few at a time, as a live playlist comes
 // again every few seconds.
 Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, FetchedText source)
@@ -99,15 +123,11 @@ Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, Fetched
         co_await runOnWorker([source, variant, paths = LoopbackPaths{target->token}, auxPaths] {
             return relayedText(source, variant, paths, auxPaths);
         });
-    // A player asks only for the segments of the copies of a live playlist that it has read
-    // last; the names of older ones go once they are in neither of the last two.
     std::deque<RelayedSegments>& copies = target->relayedCopies[variant];
+    const std::vector<RelayedSegments> wereKept = keptNumbers(copies);
     copies.push_back(relayed.numbers);
-    std::optional<RelayedSegments> forgotten;
-    if (copies.size() > 2) {
-        forgotten = copies.front();
+    if (copies.size() > 2)
         copies.pop_front();
-    }
     // Grown by itself, the table would rehash every name it holds in one go. The names of the
     // next copy of the playlist are mostly there already.
     target->relayedUris.reserve(
@@ -115,15 +135,19 @@ Task<QByteArray> rewriteForRelay(CachedMediaTarget* target, int variant, Fetched
     for (std::size_t i = 0; i < relayed.segments.size(); ++i) {
         if (i % kNamesAtOnce == kNamesAtOnce - 1)
             co_await yieldToEventLoop();
-        target->relayedUris.insert(relayed.segments[i].first, relayed.segments[i].second);
+        // A newer copy read meanwhile may have let this one go.
+        if (keepsName(copies, relayed.numbers.first + static_cast<int>(i)))
+            target->relayedUris.insert(relayed.segments[i].first, relayed.segments[i].second);
     }
     freeOnWorker(std::move(relayed.segments));
-    for (int number = forgotten ? forgotten->first : 0; forgotten && number < forgotten->end;
-         ++number) {
-        if ((number - forgotten->first) % kNamesAtOnce == kNamesAtOnce - 1)
-            co_await yieldToEventLoop();
-        if (std::ranges::none_of(copies, [&](auto& kept) { return kept.holds(number); }))
-            target->relayedUris.remove(relayedSegmentName(variant, number));
+    int checked = 0;
+    for (const RelayedSegments& numbers : wereKept) {
+        for (int number = numbers.first; number < numbers.end; ++number) {
+            if (++checked % kNamesAtOnce == 0)
+                co_await yieldToEventLoop();
+            if (!keepsName(copies, number))
+                target->relayedUris.remove(relayedSegmentName(variant, number));
+        }
     }
     co_return relayed.text;
 }

@@ -25,7 +25,7 @@ Task<> SegmentResponder::respondSegment(HttpExchange* exchange, CachedMediaTarge
         target->relayedUris.contains(name))
         co_return co_await target->upstream.relay(exchange, target->relayedUris[name]);
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    const CacheSegment* record = entry->segmentOf(variant, index);
+    const CacheSegment* record = entry->segments.find(variant, index);
     if (!record)
         co_return respondNotFound(*exchange);
     const CacheSegment segment = *record;
