@@ -12,11 +12,15 @@ namespace vl::test {
 // A journey that takes place in the player.
 class PlayerJourney : public Journey {
 protected:
-    // Shows the player for a file, as the home page does.
+    // Shows the player for a file, as the home page does: it loads the film while the subtitle
+    // is read.
     void showPlayer(const QString& path)
     {
-        navigator().push(new PlayerPage(services(), {.opening = services().mediaLibrary->openPicked(
-                                                         {.name = "film", .path = path})}));
+        auto opening = services().mediaLibrary->openPickedInStages({.name = "film", .path = path});
+        auto located = await(opening.located);
+        navigator().push(new PlayerPage(
+            services(), {.opening = std::move(opening.opened),
+                         .located = located ? std::optional(std::move(*located)) : std::nullopt}));
     }
 
     // The session of the visible player, once it knows its duration.

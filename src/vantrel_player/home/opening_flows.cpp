@@ -115,7 +115,18 @@ Task<> OpeningFlows::openFile(PickedFile file)
     if (const OnlineSource torrent = OnlineSource::classify(file.path);
         torrent.kind == OnlineSourceKind::TorrentFile)
         co_return co_await playLink(torrent);
-    co_await pushWhenOpened(services_.mediaLibrary->openPicked(std::move(file)));
+    co_await pushWhenLocated(services_.mediaLibrary->openPickedInStages(std::move(file)));
+}
+
+// The player loads the film while its subtitle is read, which a long transcript makes slow.
+Task<> OpeningFlows::pushWhenLocated(MediaLibrary::StagedOpening opening)
+{
+    auto located = co_await std::move(opening.located);
+    if (!located)
+        co_return showFailure(located.error());
+    co_await pushPlayer({.opening = std::move(opening.opened),
+                         .located = std::move(*located),
+                         .transparentLoading = true});
 }
 
 Task<> OpeningFlows::pushWhenOpened(Future<Result<OpenedMedia>> opening)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vantrel_player/home/online/link_opener.h"
+#include "vantrel_player/library/media_library.h"
 #include "vantrel_player/player/player_page.h"
 #include "vl_core/entities/word_card.h"
 #include "vl_platform/local_file_system_access.h"
@@ -56,6 +57,7 @@ private:
     PlayerPage::Options finderOptions(const FinderPlayRequest& request,
                                       Future<Result<OpenedMedia>> opening);
     Task<> pushWhenOpened(Future<Result<OpenedMedia>> opening);
+    Task<> pushWhenLocated(MediaLibrary::StagedOpening opening);
     Future<> pushPlayer(PlayerPage::Options options);
     void showFailure(const Failure& failure);
 

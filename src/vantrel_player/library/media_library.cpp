@@ -54,7 +54,15 @@ MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, Stre
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
 {
-    return scope_.start(traced("file", withCurrentCues(openFile(std::move(file), "文件已不存在"))));
+    return openPickedInStages(std::move(file)).opened;
+}
+
+MediaLibrary::StagedOpening MediaLibrary::openPickedInStages(PickedFile file)
+{
+    const Promise<Result<OpenedMedia>> located;
+    auto opened = scope_.start(
+        traced("file", withCurrentCues(openFile(std::move(file), "文件已不存在", located))));
+    return {.located = located.future(), .opened = std::move(opened)};
 }
 
 Future<Result<OpenedMedia>> MediaLibrary::openOnline(OnlineRequest request)
@@ -163,7 +171,17 @@ Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
                                 "源文件已被移动或删除。生词卡片中的上下文仍然可用。");
 }
 
-Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing)
+Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing,
+                                                 Promise<Result<OpenedMedia>> located)
+{
+    auto media = co_await locateFile(std::move(file), std::move(messageWhenMissing));
+    located.resolve(media);
+    if (!media)
+        co_return media;
+    co_return co_await withLocalSubtitle(std::move(*media));
+}
+
+Task<Result<OpenedMedia>> MediaLibrary::locateFile(PickedFile file, QString messageWhenMissing)
 {
     if (!co_await isFile(file.path))
         co_return Err(ParseFailure(messageWhenMissing));
@@ -180,7 +198,7 @@ Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messag
                        .bookmark = file.bookmark,
                        .openedAt = currentTime()};
     storage_.mediaRefs().upsert(ref);
-    co_return co_await withLocalSubtitle({.ref = ref, .playableUri = file.path});
+    co_return OpenedMedia{.ref = ref, .playableUri = file.path};
 }
 
 Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media)

@@ -16,6 +16,16 @@ public:
 
     // A subtitle that cannot be loaded never fails an opening: the notice tells of it.
     Future<Result<OpenedMedia>> openPicked(PickedFile file);
+
+    // The same in two steps: `located` answers the file's medium, without a subtitle, as soon as
+    // it is known, so that the player can load it while the subtitle is read; `opened` answers the
+    // whole opening. A failure before the subtitle comes in both.
+    struct StagedOpening {
+        Future<Result<OpenedMedia>> located;
+        Future<Result<OpenedMedia>> opened;
+    };
+    StagedOpening openPickedInStages(PickedFile file);
+
     Future<Result<OpenedMedia>> openOnline(OnlineRequest request);
     Future<Result<OpenedMedia>> openSample();
     Future<Result<OpenedMedia>> openRecent(MediaRef ref);
@@ -35,7 +45,9 @@ public:
 private:
     Task<Result<OpenedMedia>> withCurrentCues(Task<Result<OpenedMedia>> opening);
     Task<Result<OpenedMedia>> reopenFile(MediaRef ref);
-    Task<Result<OpenedMedia>> openFile(PickedFile file, QString messageWhenMissing);
+    Task<Result<OpenedMedia>> openFile(PickedFile file, QString messageWhenMissing,
+                                       Promise<Result<OpenedMedia>> located = {});
+    Task<Result<OpenedMedia>> locateFile(PickedFile file, QString messageWhenMissing);
     Task<Result<OpenedMedia>> openBuiltInSample();
     Task<OpenedMedia> withLocalSubtitle(OpenedMedia media);
     Task<OpenedMedia> withSidecar(OpenedMedia media, QString sidecarPath);

@@ -50,12 +50,22 @@ void PlayerPage::keyPressEvent(QKeyEvent* event)
 Task<> PlayerPage::open()
 {
     co_await yieldToEventLoop();  // until the page is in its navigator
+    std::optional<Result<PlayerSessionController::StartedEngine>> engine;
+    if (options_.located) {
+        pauseCoveredPlayers();
+        engine.emplace(co_await PlayerSessionController::startEngine(&services_, *options_.located,
+                                                                     options_.initialSeek));
+    }
     auto media = co_await std::move(options_.opening);
     if (!media)
         co_return showFailure(media.error(), "media_open");
-    pauseCoveredPlayers();
-    auto session = co_await PlayerSessionController::create(&services_, std::move(*media),
-                                                            options_.initialSeek);
+    if (!engine) {
+        pauseCoveredPlayers();
+        engine.emplace(co_await PlayerSessionController::startEngine(&services_, *media,
+                                                                     options_.initialSeek));
+    }
+    auto session =
+        co_await PlayerSessionController::create(&services_, std::move(*media), std::move(*engine));
     if (!session)
         co_return showFailure(session.error(), "player_init");
 

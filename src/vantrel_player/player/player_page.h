@@ -18,6 +18,7 @@ class PlayerPage : public Page {
 public:
     struct Options {
         Future<Result<OpenedMedia>> opening;
+        std::optional<OpenedMedia> located;  // the medium of the opening, loaded while it runs
         std::optional<Duration> initialSeek;
         bool transparentLoading = false;  // leave the page below in sight while opening
         std::optional<QString> loadingTitle;

@@ -22,6 +22,14 @@ std::optional<QString> errorOf(const PlaybackState& state)
     return state.error ? std::optional(state.error->message) : std::nullopt;
 }
 
+Future<Result<>> load(PlaybackEngine& engine, const OpenedMedia& media,
+                      std::optional<Duration> start)
+{
+    return engine.open(
+        media.playableUri,
+        {.externalAudio = media.externalAudioUri, .referer = media.referer, .start = start});
+}
+
 bool differBeyondPosition(const PlaybackState& a, const PlaybackState& b)
 {
     const auto shown = [](const PlaybackState& s) {
@@ -37,14 +45,60 @@ Task<Result<std::unique_ptr<PlayerSessionController>>>
 PlayerSessionController::create(AppServices* services, OpenedMedia media,
                                 std::optional<Duration> initialSeek)
 {
+    auto started = co_await startEngine(services, media, initialSeek);
+    co_return co_await create(services, std::move(media), std::move(started));
+}
+
+PlayerSessionController::StartedEngine::StartedEngine(AppServices& services,
+                                                      std::unique_ptr<PlaybackEngine> engine,
+                                                      QString mediaId,
+                                                      std::optional<Duration> start,
+                                                      Future<Result<>> opened)
+    : services(&services),
+      engine(std::move(engine)),
+      mediaId(std::move(mediaId)),
+      start(start),
+      opened(std::move(opened))
+{}
+
+PlayerSessionController::StartedEngine::~StartedEngine()
+{
+    if (engine)
+        services->engineReleases->release(std::move(engine), mediaId, 0s);
+}
+
+Task<Result<PlayerSessionController::StartedEngine>>
+PlayerSessionController::startEngine(AppServices* services, const OpenedMedia& media,
+                                     std::optional<Duration> initialSeek)
+{
+    const OpenedMedia medium{.ref = media.ref,
+                             .playableUri = media.playableUri,
+                             .externalAudioUri = media.externalAudioUri,
+                             .referer = media.referer};
+    const auto start =
+        initialSeek
+            ? initialSeek
+            : co_await ProgressKeeper::resumePosition(services->storage->progress(), medium.ref);
     co_await services->engineReleases->settled();
+    // No wait from here until the started engine owns it, so that no cancel drops it unreleased.
     auto engine = MpvPlaybackAdapter::create();
     if (!engine)
         co_return Err(engine.error());
-    std::unique_ptr<PlayerSessionController> session(
-        new PlayerSessionController(*services, std::move(*engine), std::move(media)));
-    if (const auto started = co_await session->initialize(initialSeek); !started)
+    auto opened = load(**engine, medium, start);
+    co_return StartedEngine(*services, std::move(*engine), medium.ref.id, start, std::move(opened));
+}
+
+Task<Result<std::unique_ptr<PlayerSessionController>>>
+PlayerSessionController::create(AppServices* services, OpenedMedia media,
+                                Result<StartedEngine> started)
+{
+    if (!started)
         co_return Err(started.error());
+    std::unique_ptr<PlayerSessionController> session(
+        new PlayerSessionController(*services, std::move(started->engine), std::move(media)));
+    if (const auto ready = co_await session->initialize(started->start, std::move(started->opened));
+        !ready)
+        co_return Err(ready.error());
     co_return session;
 }
 
@@ -93,7 +147,8 @@ std::vector<CacheSpan> PlayerSessionController::cachedSpans() const
     return services_.mediaLibrary->cache().proxy().spansOf(core_.mediaId(), state().duration);
 }
 
-Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> initialSeek)
+Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> start,
+                                                   Future<Result<>> opened)
 {
     desync_ =
         nonBlank(co_await services_.storage->settings().readOrNull("playback.desync")) != "false"
@@ -103,8 +158,7 @@ Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> initi
     co_await audioTracks_.load();
     co_await maskBoard_.load();
     co_await edits_.refresh();
-    const auto start = initialSeek ? initialSeek : co_await progress_.resumePosition();
-    if (const auto started = co_await startPlayback(start); !started)
+    if (const auto started = co_await startPlayback(start, std::move(opened)); !started)
         co_return started;
 
     connect(engine_.get(), &PlaybackEngine::audioDeviceKeys, this,
@@ -116,13 +170,11 @@ Task<Result<>> PlayerSessionController::initialize(std::optional<Duration> initi
     co_return Ok();
 }
 
-Task<Result<>> PlayerSessionController::startPlayback(std::optional<Duration> start)
+Task<Result<>> PlayerSessionController::startPlayback(std::optional<Duration> start,
+                                                      Future<Result<>> opened)
 {
-    const auto opened = co_await engine_->open(
-        media().playableUri,
-        {.externalAudio = media().externalAudioUri, .referer = media().referer, .start = start});
-    if (!opened)
-        co_return opened;
+    if (auto loaded = co_await std::move(opened); !loaded)
+        co_return loaded;
     if (desync_)
         engine_->setDesync();
     audioDelay_.applyDelay();
@@ -136,7 +188,7 @@ Task<Result<>> PlayerSessionController::startPlayback(std::optional<Duration> st
 void PlayerSessionController::fallBackToStart()
 {
     seeks_.begin(0s);
-    core_.watch(scope_.start(startPlayback(std::nullopt)));
+    core_.watch(scope_.start(startPlayback(std::nullopt, load(*engine_, media(), std::nullopt))));
 }
 
 // The engine also reports from inside its operations. Its state is therefore taken from the event

@@ -35,6 +35,31 @@ public:
     static Task<Result<std::unique_ptr<PlayerSessionController>>>
     create(AppServices* services, OpenedMedia media, std::optional<Duration> initialSeek = {});
 
+    // An engine that is already loading a medium, so that its first frame need not wait for what
+    // the session is made of (its subtitle, above all). One that no session takes is released as
+    // a session's engine is.
+    struct StartedEngine {
+        StartedEngine(AppServices& services, std::unique_ptr<PlaybackEngine> engine,
+                      QString mediaId, std::optional<Duration> start, Future<Result<>> opened);
+        StartedEngine(StartedEngine&&) = default;
+        StartedEngine& operator=(StartedEngine&&) = delete;
+        ~StartedEngine();
+
+        AppServices* services;
+        std::unique_ptr<PlaybackEngine> engine;
+        QString mediaId;
+        std::optional<Duration> start;
+        Future<Result<>> opened;
+    };
+
+    // Starts loading `media` as `create` would, from the medium alone: its track is not needed.
+    static Task<Result<StartedEngine>> startEngine(AppServices* services, const OpenedMedia& media,
+                                                   std::optional<Duration> initialSeek = {});
+
+    // The session of `media` over an engine started for it.
+    static Task<Result<std::unique_ptr<PlayerSessionController>>>
+    create(AppServices* services, OpenedMedia media, Result<StartedEngine> started);
+
     ~PlayerSessionController() override;
 
     AppServices& services() const { return services_; }
@@ -86,8 +111,8 @@ private:
     PlayerSessionController(AppServices& services, std::unique_ptr<PlaybackEngine> engine,
                             OpenedMedia media);
 
-    Task<Result<>> initialize(std::optional<Duration> initialSeek);
-    Task<Result<>> startPlayback(std::optional<Duration> start);
+    Task<Result<>> initialize(std::optional<Duration> start, Future<Result<>> opened);
+    Task<Result<>> startPlayback(std::optional<Duration> start, Future<Result<>> opened);
     void fallBackToStart();
     void scheduleState();
     void onState();

@@ -53,6 +53,25 @@ TEST_F(Library, TheIdFollowsTheContentAndAMovedFileIsMissed)
     EXPECT_EQ(open().ref.duration, 90s);
 }
 
+// The player loads the film while its subtitle is still being read.
+TEST_F(Library, AFilmIsKnownBeforeItsSubtitleIsReadAndAMissingOneFailsBothSteps)
+{
+    folder.write("film.srt", srt("Hello"));
+    const auto opening = library.openPickedInStages({.name = "film", .path = film});
+    const OpenedMedia located = must(await(opening.located));
+    EXPECT_FALSE(opening.opened.isDone());
+    EXPECT_EQ(located.playableUri, film);
+    EXPECT_FALSE(located.track);
+    const OpenedMedia opened = must(await(opening.opened));
+    EXPECT_EQ(opened.ref.id, located.ref.id);
+    EXPECT_EQ(opened.cues.at(0).plainText, "Hello");
+
+    QFile::remove(film);
+    const auto missing = library.openPickedInStages({.path = film});
+    EXPECT_THAT(await(missing.located), FailsWith("文件已不存在"));
+    EXPECT_THAT(await(missing.opened), FailsWith("文件已不存在"));
+}
+
 TEST_F(Library, ASidecarKeepsItsCalibrationAndFallsBackToTheStoredCues)
 {
     EXPECT_EQ(open().notice, "未找到同名外挂字幕（.srt/.vtt/.ass）");

@@ -11,11 +11,11 @@ bool ProgressKeeper::shouldResumeFrom(std::optional<Duration> saved, Duration du
     return saved > 2s && (duration <= 0s || saved < duration - 3s);
 }
 
-Task<std::optional<Duration>> ProgressKeeper::resumePosition() const
+Task<std::optional<Duration>>
+ProgressKeeper::resumePosition(SqlitePlaybackProgressRepository& progress, MediaRef media)
 {
-    const auto saved = (co_await progress_.positionFor(core_.mediaId())).value_or(std::nullopt);
-    co_return shouldResumeFrom(saved, core_.media().ref.duration.value_or(0s)) ? saved
-                                                                               : std::nullopt;
+    const auto saved = (co_await progress.positionFor(media.id)).value_or(std::nullopt);
+    co_return shouldResumeFrom(saved, media.duration.value_or(0s)) ? saved : std::nullopt;
 }
 
 void ProgressKeeper::onState(bool wasPlaying)

@@ -16,7 +16,8 @@ public:
     // Not from the first two seconds, nor from the last three of a medium whose length is known.
     static bool shouldResumeFrom(std::optional<Duration> saved, Duration duration);
 
-    Task<std::optional<Duration>> resumePosition() const;
+    static Task<std::optional<Duration>> resumePosition(SqlitePlaybackProgressRepository& progress,
+                                                        MediaRef media);
 
     void onState(bool wasPlaying);
 
