@@ -33,6 +33,7 @@ constexpr Duration kMeasured = 10s;
 constexpr Duration kOpening = 3s;
 constexpr Duration kFirstOpening = 40s;  // the previews and the search for burnt-in subtitles
 constexpr Duration kPatience = 120s;
+constexpr Duration kClosing = 20s;
 
 double millisecondsSince(steady_clock::time_point start)
 {
@@ -62,8 +63,13 @@ public:
         frameMilliseconds_ = millisecondsSince(start_);
     }
 
+    // Closes its window as a learner does, so that what it still had to do (storing a long
+    // transcript) is done before the next launch rather than left to it; what has not ended after
+    // a while is killed.
     ~Launch()
     {
+        screen_.closeWindowsOf(pid_t(process_.processId()));
+        process_.waitForFinished(int(wholeMilliseconds(kClosing)));
         const TreeFigures tree = figuresOfTree(pid_t(process_.processId()));
         for (const pid_t child : tree.descendants)
             ::kill(child, SIGKILL);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,46 @@ bool Screen::windowMapped()
         std::free(event);
     }
     return mapped;
+}
+
+xcb_atom_t Screen::atom(const char* name)
+{
+    const auto cookie = xcb_intern_atom(connection_, 0, std::strlen(name), name);
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection_, cookie, nullptr), &std::free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+void Screen::closeWindowsOf(pid_t process)
+{
+    const auto cardinals = [&](xcb_window_t window, xcb_atom_t property) {
+        const auto cookie =
+            xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 1 << 16);
+        const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection_, cookie, nullptr), &std::free);
+        if (!reply || reply->format != 32)
+            return std::vector<std::uint32_t>();
+        const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        return std::vector<std::uint32_t>(values,
+                                          values + xcb_get_property_value_length(reply.get()) / 4);
+    };
+    const xcb_atom_t pid = atom("_NET_WM_PID");
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t deleteWindow = atom("WM_DELETE_WINDOW");
+    for (const xcb_window_t window : cardinals(screen_->root, atom("_NET_CLIENT_LIST"))) {
+        if (cardinals(window, pid) != std::vector{std::uint32_t(process)})
+            continue;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = deleteWindow;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+    }
+    xcb_flush(connection_);
 }
 
 QRect Screen::marker()

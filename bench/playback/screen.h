@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+#include <sys/types.h>
 #include <xcb/xcb.h>
 
 namespace vl::bench {
@@ -21,7 +22,12 @@ public:
     // Where the films' marker is painted; empty while no frame of a film is on the screen.
     QRect marker();
 
+    // Asks the windows of that process to close, as the close button of their frame does.
+    void closeWindowsOf(pid_t process);
+
 private:
+    xcb_atom_t atom(const char* name);
+
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
 };
