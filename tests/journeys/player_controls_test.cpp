@@ -1,4 +1,5 @@
 #include "journeys/player_journey.h"
+#include "vl_storage/sqlite_local_storage.h"
 
 namespace vl::test {
 namespace {
@@ -119,6 +120,36 @@ TEST_F(PlayerControls, APlayerCoveredByAnotherPauses)
     const PlayerSessionController& first = session();
     showPlayer(makeVideo(folder, "second.mkv"));
     EXPECT_TRUE(eventually([&] { return !first.state().playing; }));
+}
+
+// The player loads a film while its subtitle is read: a film left then is let go unplayed, and
+// neither its engine nor its remembered position reaches the film opened next.
+TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
+{
+    start();
+    const QString first = makeVideo(folder, "first.mkv", {.seconds = 40});
+    const OpenedMedia located = must(await(
+        services().mediaLibrary->openPickedInStages({.name = "first", .path = first}).located));
+    await(services().storage->progress().savePosition(located.ref.id, 25s));
+
+    const Promise<Result<OpenedMedia>> opening;
+    const Future<> gone = navigator().push(
+        new PlayerPage(services(), {.opening = opening.future(), .located = located}));
+    // Answered after the page's own look at the remembered position, so its engine is loading.
+    await(services().storage->progress().positionFor(located.ref.id));
+    press(Qt::Key_Escape);
+    await(gone);
+    opening.resolve(located);
+
+    showPlayer(makeVideo(folder, "second.mkv", {.seconds = 12}));
+    EXPECT_LT(session().state().duration, 13s);
+    EXPECT_LT(session().state().position, 12s);
+    navigator().maybePop();
+    EXPECT_TRUE(eventually([&] { return navigator().depth() == 1; }));
+
+    EXPECT_EQ(must(await(services().storage->progress().positionFor(located.ref.id))), 25s);
+    showPlayer(first);
+    EXPECT_TRUE(eventually([&] { return session().state().position >= 25s; }));
 }
 
 TEST_F(PlayerControls, LeavingLetsGoOfWhatTheScreenHeld)
