@@ -225,9 +225,14 @@ std::unique_ptr<HttpStream> VlHttpClient::send(const QString& uri, const HttpReq
 }
 
 // A manager has six connections to a host, so six paused streams would block a seventh request.
+// Each manager has a thread of its own: of those that a burst of requests left idle, one stays.
 std::shared_ptr<QNetworkAccessManager> VlHttpClient::freeManager()
 {
     constexpr long kConnections = 6;
+    bool keptIdle = false;
+    std::erase_if(managers_, [&](const auto& manager) {
+        return manager.use_count() == 1 && std::exchange(keptIdle, true);
+    });
     for (const auto& manager : managers_) {
         if (const long streams = manager.use_count() - 1; streams < kConnections)
             return manager;

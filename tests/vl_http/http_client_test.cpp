@@ -5,6 +5,7 @@
 #include "support/test.h"
 #include "vl_async/waiting.h"
 
+#include <QDir>
 #include <QSslConfiguration>
 
 namespace vl::test {
@@ -131,6 +132,23 @@ TEST_F(HttpClient, UnreadStreamsHoldTheServerBackAndBlockNobody)
 
     streams.clear();
     EXPECT_TRUE(eventually([&] { return running == 0; }));
+}
+
+TEST_F(HttpClient, LetsTheManagersOfABurstGoOnceItHasEnded)
+{
+    const auto threads = [] {
+        return QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    };
+    EXPECT_EQ(must(await(client.getBytes(server.url("/film")))), film);
+    const auto afterOne = threads();
+    std::vector<std::unique_ptr<HttpStream>> streams;
+    for (int i = 0; i < 60; ++i)
+        streams.push_back(must(await(client.open(server.url("/film")))));
+    EXPECT_GE(threads(), afterOne + 5);  // a manager for every six streams
+
+    streams.clear();
+    EXPECT_EQ(must(await(client.getBytes(server.url("/film")))), film);
+    EXPECT_TRUE(eventually([&] { return threads() <= afterOne; }));
 }
 
 }  // namespace

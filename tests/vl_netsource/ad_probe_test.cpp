@@ -1,6 +1,7 @@
 #include "vl_netsource/ads/ad_probe.h"
 
 #include "support/test.h"
+#include "vl_async/waiting.h"
 
 #include <set>
 
@@ -83,6 +84,31 @@ TEST(AdProbe, SegmentsWithoutAClockAreCountedAsFailed)
     EXPECT_TRUE(result.runs.empty());
     EXPECT_EQ(result.asked, 5);  // 0, 64, 128, 192 and 199, each once
     EXPECT_EQ(result.failed, result.asked);
+}
+
+TEST(AdProbe, AsksTheServerBoundedlyWhereverTheClockFallsBack)
+{
+    // A clock that starts again every 100 segments, as where a few files are served under every
+    // name: 500 places to search, none of them an advertisement.
+    constexpr int kCount = 50'000;
+    std::vector<HlsUriRef> segments;
+    for (int index = 0; index < kCount; ++index)
+        segments.push_back(
+            {.kind = HlsUriKind::Segment, .index = index, .start = index * 4s, .duration = 4s});
+    int inFlight = 0;
+    int peak = 0;
+    AdProbe probe{std::move(segments),
+                  [&](int index) -> Task<std::optional<Duration>> {
+                      peak = std::max(peak, ++inFlight);
+                      co_await yieldToEventLoop();
+                      --inFlight;
+                      co_return (index % 100) * 4s;
+                  },
+                  {}};
+    const AdProbeResult result = await(probeAdClockRuns(std::move(probe)));
+    EXPECT_TRUE(result.runs.empty());
+    EXPECT_GT(result.asked, 500);
+    EXPECT_LE(peak, 8 * 64);  // eight places at a time, each with at most 64 requests
 }
 
 }  // namespace

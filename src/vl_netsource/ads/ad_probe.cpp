@@ -14,6 +14,10 @@ constexpr int kCoarseStep = 64;
 constexpr int kMediumStep = 8;
 constexpr int kFineStep = 2;
 constexpr int kWorkers = 64;
+// Places searched side by side. A playlist may have thousands of places where the clock falls
+// back, and each search asks with workers of its own: what the server is asked at once stays
+// bounded however long the playlist is.
+constexpr int kSearchers = 8;
 
 struct Window {
     int lo;
@@ -44,14 +48,14 @@ public:
         std::vector<int> coarse = series(0, count() - 2, kCoarseStep);
         coarse.push_back(count() - 1);
         co_await ask(coarse);
-        std::vector<Task<>> searches;
+        std::vector<Window> windows;
         for (std::size_t i = 1; i < coarse.size(); ++i) {
             const auto before = driftOf(coarse[i - 1]);
             if (before && steppedDown(coarse[i], *before))
-                searches.push_back(
-                    search({coarse[i - 1], coarse[i], *before, *before - *driftOf(coarse[i])}));
+                windows.push_back(
+                    {coarse[i - 1], coarse[i], *before, *before - *driftOf(coarse[i])});
         }
-        co_await whenAll(std::move(searches));
+        co_await searchAll(windows);
         std::ranges::sort(result_.runs, {}, &AdClockRun::first);
         co_return result_;
     }
@@ -93,6 +97,18 @@ private:
         std::vector<Task<>> workers;
         std::generate_n(std::back_inserter(workers), kWorkers, std::ref(work));
         co_await whenAll(std::move(workers));
+    }
+
+    Task<> searchAll(const std::vector<Window>& windows)
+    {
+        std::size_t next = 0;
+        const auto work = [&]() -> Task<> {
+            while (next < windows.size())
+                co_await search(windows[next++]);
+        };
+        std::vector<Task<>> searchers;
+        std::generate_n(std::back_inserter(searchers), kSearchers, std::ref(work));
+        co_await whenAll(std::move(searchers));
     }
 
     Task<std::optional<int>> firstSteppedDown(std::vector<int> indexes, Duration reference)

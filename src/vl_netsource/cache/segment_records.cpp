@@ -29,8 +29,10 @@ SegmentRecords::SegmentRecords(std::vector<CacheSegment> sorted)
 
 void SegmentRecords::push_back(CacheSegment record)
 {
-    if (size_ % kChunkRecords == 0)
+    if (size_ % kChunkRecords == 0) {
         chunks_.push_back(std::make_shared<Chunk>());
+        chunks_.back()->reserve(kChunkRecords);
+    }
     own(chunks_.size() - 1).push_back(std::move(record));
     ++size_;
 }
@@ -63,13 +65,14 @@ SegmentRecords SegmentRecords::replace(int variant, SegmentRecords records)
         std::swap(*this, records);
         return records;
     }
-    std::vector<CacheSegment> all;
-    all.reserve(size_ + records.size());
-    std::ranges::copy_if(*this, std::back_inserter(all),
-                         [&](const CacheSegment& old) { return old.variant != variant; });
-    std::ranges::copy(records, std::back_inserter(all));
-    std::ranges::stable_sort(all, {}, placeOf);
-    return std::exchange(*this, SegmentRecords(std::move(all)));
+    // Both are in order already: those of the variants before, then `records`, then the rest.
+    const Range replaced = of(variant);
+    SegmentRecords all;
+    all.chunks_.reserve((size_ - replaced.size() + records.size()) / kChunkRecords + 1);
+    for (const auto& part : {Range(begin(), replaced.begin()),
+                             Range(records.begin(), records.end()), Range(replaced.end(), end())})
+        std::ranges::for_each(part, [&](const CacheSegment& record) { all.push_back(record); });
+    return std::exchange(*this, std::move(all));
 }
 
 std::vector<int> SegmentRecords::variants() const
