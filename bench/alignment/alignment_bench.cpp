@@ -1,5 +1,6 @@
 #include "support/bench.h"
 #include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 #include "vl_media/audio/speech_activity_probe.h"
 #include "vl_platform/files.h"
 #include "vl_subtitle_online/alignment/cue_alignment.h"
@@ -193,6 +194,7 @@ void measure(const QString& name, Background background, const std::vector<Sampl
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     std::setlocale(LC_NUMERIC, "C");
     const QTemporaryDir folder;
     const auto voices = synthesiseVoices(folder);

@@ -1,5 +1,6 @@
 // How much of film dialogue the English pack covers, and what a look-up costs.
 #include "support/bench.h"
+#include "vl_async/worker.h"
 #include "vl_core/cjk.h"
 #include "vl_core/json.h"
 #include "vl_dictionary/offline_dictionary.h"
@@ -63,6 +64,7 @@ double coveragePercent(const DictionaryProvider& dictionary, const std::vector<W
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     const QTemporaryDir folder;
     const QString path = DictionaryInstaller::install(folder.path(), englishPack()).value();
     const auto dictionary = OfflineDictionaryProvider::open(path).value();

@@ -2,6 +2,7 @@
 
 #include "support/bench.h"
 #include "vantrel_player/vocab/vocabulary_export.h"
+#include "vl_async/worker.h"
 #include "vl_media/image_bytes.h"
 
 #include <QGuiApplication>
@@ -79,5 +80,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     return vl::bench::run();
 }

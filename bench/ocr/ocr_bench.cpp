@@ -1,4 +1,5 @@
 #include "support/bench.h"
+#include "vl_async/worker.h"
 #include "vl_core/edit_distance.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/files.h"
@@ -361,6 +362,7 @@ double accuracyTarget(const Film& film)
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     QStringList wanted = application.arguments().mid(1);
     const bool tuning = wanted.removeAll("--tuning") > 0;
     const FilmSet set = tuning ? tuningSet() : benchSet();

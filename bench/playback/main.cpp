@@ -8,6 +8,7 @@
 #include "subject.h"
 #include "support/bench.h"
 #include "support/desktop.h"
+#include "vl_async/worker.h"
 #include "vl_core/endpoints.h"
 #include "vl_platform/files.h"
 
@@ -367,6 +368,7 @@ int main(int argc, char** argv)
     if (argc > 1 && argv[1] == std::string_view(vl::bench::kStressOption))
         return vl::bench::runSubject(argc, argv);
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     return vl::bench::compareWithMpv(
         vl::bench::Measures::named(QCoreApplication::arguments().mid(1)));
 }

@@ -3,6 +3,7 @@
 #include "runner/wendral_window.h"
 #include "support/bench.h"
 #include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 #include "vl_media/video/video_surface.h"
 #include "vl_platform/graphics.h"
 
@@ -57,6 +58,7 @@ int runSubject(int argc, char** argv)
 {
     deferSharedOpenGl();  // as the program does
     const QApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     std::setlocale(LC_NUMERIC, "C");
     WendralWindow window(QApplication::arguments().mid(2));
     window.show();

@@ -2,6 +2,7 @@
 
 #include "support/bench.h"
 #include "vl_async/child_process.h"
+#include "vl_async/worker.h"
 #include "vl_netsource/stream_proxy.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ Opening open(const QString& playlist, const QString& cacheFolder)
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     const QTemporaryDir folder;
     writePlaylist(folder.filePath("giant.m3u8"), true);
     writePlaylist(folder.filePath("live.m3u8"), false);

@@ -3,6 +3,7 @@
 
 #include "support/bench.h"
 #include "vl_async/child_process.h"
+#include "vl_async/worker.h"
 #include "vl_netsource/stream_proxy.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ void readSlowly(const QString& url)
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     const QTemporaryDir folder;
     bench::runTool("truncate", {"-s", QString("%1M").arg(kMegabytes), folder.filePath("film.mp4")});
     Scope nginx;

@@ -2,6 +2,7 @@
 // run by turns.
 
 #include "support/bench.h"
+#include "vl_async/worker.h"
 #include "vl_platform/files.h"
 #include "vl_subtitle_core/embedded_subtitle.h"
 #include "vl_subtitle_core/srt_serializer.h"
@@ -107,6 +108,7 @@ void measureExtraction(const QTemporaryDir& folder, Report& report)
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == kParseOption)
         return parse(arguments.value(2));

@@ -2,6 +2,7 @@
 
 #include "support/bench.h"
 #include "swarm.h"
+#include "vl_async/worker.h"
 #include "vl_platform/files.h"
 #include "vl_torrent/torrent_playback.h"
 
@@ -50,6 +51,7 @@ int download(const QStringList& arguments)
 int main(int argc, char** argv)
 {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     if (QCoreApplication::arguments().value(1) == kDownloadOption)
         return download(QCoreApplication::arguments());
 

@@ -1,5 +1,6 @@
 #include "runner/wendral_window.h"
 #include "vantrel_player/app/reports/error_reporting.h"
+#include "vl_async/worker.h"
 #include "vl_platform/graphics.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     vl::deferSharedOpenGl();  // web views are loaded later, when they are first shown
     std::optional<DisplayWatch> watch(std::in_place);
     const QApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     watch.reset();
     std::setlocale(LC_NUMERIC, "C");  // Qt has just set the user's, which libmpv refuses
     QApplication::setDesktopFileName("vantrel_player");

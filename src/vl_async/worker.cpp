@@ -12,12 +12,14 @@ QThreadPool& detail::sharedPool()
     [[maybe_unused]] static const bool configured = [] {
         // Many jobs wait for the disk, and a few long ones must not hold up the short ones.
         pool.setMaxThreadCount(std::max(16, 2 * QThread::idealThreadCount()));
-        // At the end of main, as the application is destroyed: the event loop has ended, and
-        // the jobs that the windows' teardown handed over must finish before Qt does.
-        qAddPostRoutine([] { pool.waitForDone(); });
         return true;
     }();
     return pool;
+}
+
+FinishWorkersAtExit::~FinishWorkersAtExit()
+{
+    detail::sharedPool().waitForDone();
 }
 
 Worker::Worker()

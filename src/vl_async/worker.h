@@ -60,6 +60,17 @@ auto submit(QThreadPool& pool, Job job)
 
 }  // namespace detail
 
+// Made in main just after the application, so that it goes just before it: the jobs that the
+// windows' teardown handed to the workers then finish while the application is still there to
+// take their answers. The event loop has ended by then, so the wait holds up nothing.
+class FinishWorkersAtExit {
+public:
+    FinishWorkersAtExit() = default;
+    ~FinishWorkersAtExit();
+    FinishWorkersAtExit(const FinishWorkersAtExit&) = delete;
+    FinishWorkersAtExit& operator=(const FinishWorkersAtExit&) = delete;
+};
+
 // Starts `job` on a thread of the shared pool. It runs to its end, awaited or not.
 template <std::invocable Job>
 Future<std::invoke_result_t<Job&>> runOnWorker(Job job)

@@ -1,4 +1,5 @@
 #include "support/desktop.h"
+#include "vl_async/worker.h"
 #include "vl_core/endpoints.h"
 #include "vl_platform/graphics.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         vl::deferSharedOpenGl();  // as the program does
     }
     const QApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     std::setlocale(LC_NUMERIC, "C");
     const int status = RUN_ALL_TESTS();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

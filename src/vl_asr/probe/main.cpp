@@ -1,6 +1,7 @@
 // usage: vl_asr_probe ENCODER DECODER JOINER TOKENS TYPE
 // Loads a speech model and runs it once. A faulty model ends this process instead of the player.
 #include "vl_asr/sherpa/online_recognizer.h"
+#include "vl_async/worker.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,7 @@
 int main(int argc, char** argv)
 try {
     const QCoreApplication application(argc, argv);
+    const vl::FinishWorkersAtExit workers;
     const QStringList arguments = QCoreApplication::arguments();
     vl::OnlineRecognizer recognizer({
         .encoder = arguments.value(1),
