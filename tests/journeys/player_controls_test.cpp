@@ -1,4 +1,5 @@
 #include "journeys/player_journey.h"
+#include "vantrel_player/player/stage/video_stage.h"
 #include "vl_storage/sqlite_local_storage.h"
 
 namespace vl::test {
@@ -103,9 +104,13 @@ TEST_F(PlayerControls, WhatCannotBePlayedSaysSoAndLeadsBack)
     press(Qt::Key_Escape);
     ASSERT_TRUE(disappears("打开失败"));
 
+    folder.write("notes.srt", "1\n00:00:00,000 --> 00:00:30,000\nA line of no film.\n");
     showPlayer(folder.write("notes.mp4", "This is no film."));
     EXPECT_TRUE(appears("无法播放：内容已损坏、无法访问，或者不是视频和音频"));
-    const QString why = findVisible<PlayerPage>(window())->session()->state().error->message;
+    PlayerSessionController* player = findVisible<PlayerPage>(window())->session();
+    ASSERT_TRUE(eventually([&] { return player->timeline().activeCue().has_value(); }));
+    EXPECT_FALSE(findWidget("A line of no film.", findVisible<VideoStage>(window())));
+    const QString why = player->state().error->message;
     EXPECT_EQ(visibleTexts(window()).count(why), 1);  // the panel's, with no status beside it
     EXPECT_TRUE(findWidget("播放") && !findWidget("暂停"));
     screenshot("player-unplayable");
