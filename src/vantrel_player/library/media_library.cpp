@@ -26,6 +26,20 @@ Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> o
     return traceStage("media_open", std::move(opening), {{"media.source", source}});
 }
 
+// Whatever throws on the road of a local file (the file system, the fingerprint, the store), the
+// opening fails as the learner is told.
+template <class T>
+Task<Result<OpenedMedia>> failingOnThrow(Task<T> road)
+{
+    try {
+        co_return co_await std::move(road);
+    } catch (const Abandoned&) {
+        throw;  // a wait given up ends the flow
+    } catch (const std::exception& error) {
+        co_return Err(ParseFailure("打开媒体失败", error.what()));
+    }
+}
+
 // The sample still plays with its subtitle when the database cannot keep it.
 Result<OpenedSubtitle> unstoredSample(const TrackOrigin& origin, const SubtitleText& text,
                                       const Failure& storing)
@@ -60,8 +74,8 @@ Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
 MediaLibrary::StagedOpening MediaLibrary::openPickedInStages(PickedFile file)
 {
     const Promise<Result<OpenedMedia>> located;
-    auto opened = scope_.start(
-        traced("file", withCurrentCues(openFile(std::move(file), "文件已不存在", located))));
+    auto opened = scope_.start(traced("file", failingOnThrow(withCurrentCues(openFile(
+                                                  std::move(file), "文件已不存在", located)))));
     return {.located = located.future(), .opened = std::move(opened)};
 }
 
@@ -81,7 +95,8 @@ Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref)
         return openSample();
     if (ref.isOnline() || NetDriveFileRef::parse(ref.lastKnownPath.value_or(QString())))
         return scope_.start(traced("online", withCurrentCues(online_.reopen(std::move(ref)))));
-    return scope_.start(traced("file", withCurrentCues(reopenFile(std::move(ref)))));
+    return scope_.start(
+        traced("file", failingOnThrow(withCurrentCues(reopenFile(std::move(ref))))));
 }
 
 // Films opened before a mend of the container readers show their stored track as read today.
@@ -174,7 +189,8 @@ Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
 Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing,
                                                  Promise<Result<OpenedMedia>> located)
 {
-    auto media = co_await locateFile(std::move(file), std::move(messageWhenMissing));
+    auto media =
+        co_await failingOnThrow(locateFile(std::move(file), std::move(messageWhenMissing)));
     located.resolve(media);
     if (!media)
         co_return media;
