@@ -119,11 +119,12 @@ Task<> OpeningFlows::openFile(PickedFile file)
 }
 
 // The player loads the film while its subtitle is read, which a long transcript makes slow. The
-// opening fails like any other: on this page, taking away a player that was shown.
+// opening is given up with the player, and fails like any other: on this page, taking away a
+// player that was shown.
 Task<> OpeningFlows::pushWhenLocated(PickedFile file)
 {
     Scope opening;
-    auto [located, opened] = services_.mediaLibrary->openPickedInStages(std::move(file));
+    auto [located, opened] = services_.mediaLibrary->openPickedInStages(std::move(file), opening);
     auto media = co_await std::move(located);
     if (!media)
         co_return showFailure(media.error());

@@ -68,14 +68,15 @@ MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, Stre
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
 {
-    return openPickedInStages(std::move(file)).opened;
+    return openPickedInStages(std::move(file), scope_).opened;
 }
 
-MediaLibrary::StagedOpening MediaLibrary::openPickedInStages(PickedFile file)
+MediaLibrary::StagedOpening MediaLibrary::openPickedInStages(PickedFile file, Scope& owner)
 {
     const Promise<Result<OpenedMedia>> located;
-    auto opened = scope_.start(traced("file", failingOnThrow(withCurrentCues(openFile(
-                                                  std::move(file), "文件已不存在", located)))));
+    auto opened = owner.start(
+        traced("file", failingOnThrow(withCurrentCues(openFile(std::move(file), "文件已不存在",
+                                                               located, owner.stopToken())))));
     return {.located = located.future(), .opened = std::move(opened)};
 }
 
@@ -187,14 +188,15 @@ Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
 }
 
 Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing,
-                                                 Promise<Result<OpenedMedia>> located)
+                                                 Promise<Result<OpenedMedia>> located,
+                                                 std::stop_token stop)
 {
     auto media =
         co_await failingOnThrow(locateFile(std::move(file), std::move(messageWhenMissing)));
     located.resolve(media);
     if (!media)
         co_return media;
-    co_return co_await withLocalSubtitle(std::move(*media));
+    co_return co_await withLocalSubtitle(std::move(*media), std::move(stop));
 }
 
 Task<Result<OpenedMedia>> MediaLibrary::locateFile(PickedFile file, QString messageWhenMissing)
@@ -217,7 +219,7 @@ Task<Result<OpenedMedia>> MediaLibrary::locateFile(PickedFile file, QString mess
     co_return OpenedMedia{.ref = ref, .playableUri = file.path};
 }
 
-Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media)
+Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media, std::stop_token stop)
 {
     if (auto remembered = co_await tracks_.rememberedSubtitle(media.ref.id))
         co_return std::move(media).with(std::move(remembered), "已使用上次选择的字幕");
@@ -225,14 +227,15 @@ Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media)
         co_await LocalFileSystemAccess::findSidecarSubtitles(media.playableUri);
     if (sidecars.isEmpty())
         co_return co_await withoutSidecar(std::move(media));
-    co_return co_await withSidecar(std::move(media), sidecars.first());
+    co_return co_await withSidecar(std::move(media), sidecars.first(), std::move(stop));
 }
 
-Task<OpenedMedia> MediaLibrary::withSidecar(OpenedMedia media, QString sidecarPath)
+Task<OpenedMedia> MediaLibrary::withSidecar(OpenedMedia media, QString sidecarPath,
+                                            std::stop_token stop)
 {
     if (auto edited = co_await tracks_.editedSidecar(media.ref.id, sidecarPath))
         co_return std::move(media).with(std::move(edited), "已使用你编辑过的字幕");
-    auto attached = co_await tracks_.attachSubtitle(media.ref.id, sidecarPath);
+    auto attached = co_await tracks_.attachSubtitle(media.ref.id, sidecarPath, stop);
     if (attached) {
         const auto notice = attached->notice;
         co_return std::move(media).with(std::move(*attached), notice);
