@@ -118,7 +118,8 @@ public:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
-    // "MP4 视频", "SRT 字幕", "文件夹"; by the name alone, for a look into each file would be slow.
+    // "MP4 视频", "SRT 字幕", "TORRENT 种子", "文件夹"; by the name alone, for a look into each
+    // file would be slow.
     static QString typeOf(const QFileInfo& info)
     {
         if (info.isDir())
@@ -130,6 +131,8 @@ public:
         QString kind = "文件";
         if (kSubtitles.contains(suffix))
             kind = "字幕";
+        else if (suffix == "torrent")
+            kind = "种子";
         else if (mime.startsWith("video/"))
             kind = "视频";
         else if (mime.startsWith("audio/"))
@@ -160,7 +163,7 @@ void fitColumns(QFileDialog& dialog)
     header->setStretchLastSection(false);
     header->setSectionResizeMode(ChineseColumns::kName, QHeaderView::Stretch);
     header->resizeSection(ChineseColumns::kSize, widest({"名称", "1023.9 MB"}));
-    header->resizeSection(ChineseColumns::kType, widest({"WEBM 视频", "文件夹"}));
+    header->resizeSection(ChineseColumns::kType, widest({"TORRENT 种子", "文件夹"}));
     header->resizeSection(ChineseColumns::kModified, widest({"2026-12-31 23:59"}));
 }
 

@@ -22,7 +22,16 @@ void Scope::restart(Task<> task)
 
 void Scope::cancel()
 {
+    stop_.request_stop();
+    stop_ = std::stop_source(std::nostopstate);
     detail::Flow::cancelAll(flows_);
+}
+
+std::stop_token Scope::stopToken()
+{
+    if (!stop_.stop_possible())
+        stop_ = std::stop_source();
+    return stop_.get_token();
 }
 
 }  // namespace vl

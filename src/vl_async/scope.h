@@ -3,6 +3,8 @@
 #include "vl_async/future.h"
 #include "vl_async/task.h"
 
+#include <stop_token>
+
 namespace vl {
 
 // Owns running flows and cancels them when it is destroyed. Declare it as the last member of the
@@ -48,8 +50,13 @@ public:
 
     bool isRunning() const { return !flows_.empty(); }
 
+    // Asked to stop when the flows are cancelled. Work that they started elsewhere, such as a job
+    // of a worker or of the database, cannot be destroyed with them: it is told by this.
+    std::stop_token stopToken();
+
 private:
     detail::Flow::List flows_;
+    std::stop_source stop_{std::nostopstate};  // made when first asked for
     bool closed_ = false;
 };
 

@@ -54,9 +54,10 @@ Result<> overwrite(const QString& text, const QString& path)
 
 Task<Result<std::optional<PickedFile>>> LocalFileSystemAccess::pickMediaFile() const
 {
-    return pickFile(
-        {"mp4", "mkv", "mov", "m4v", "webm", "avi", "mp3", "m4a", "aac", "wav", "flac", "ogg"},
-        "打开本地文件");
+    // A .torrent names a film that its peers have, and opens as one.
+    return pickFile({"mp4", "mkv", "mov", "m4v", "webm", "avi", "mp3", "m4a", "aac", "wav", "flac",
+                     "ogg", "torrent"},
+                    "打开本地文件");
 }
 
 Task<Result<std::optional<PickedFile>>> LocalFileSystemAccess::pickSubtitleFile() const

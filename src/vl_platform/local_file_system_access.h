@@ -21,6 +21,7 @@ public:
         : pathChooser_(std::move(pathChooser))
     {}
 
+    // A film, a sound or a .torrent.
     Task<Result<std::optional<PickedFile>>> pickMediaFile() const;
     Task<Result<std::optional<PickedFile>>> pickSubtitleFile() const;
     Task<Result<std::optional<QString>>>

@@ -2,6 +2,8 @@
 
 #include "vl_storage/vl_database.h"
 
+#include <functional>
+
 namespace vl {
 namespace {
 
@@ -61,10 +63,13 @@ void writeTrack(sqlite::Connection& db, const SubtitleTrack& track)
                track.readerVersion);
 }
 
-void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vector<Cue>& cues)
+void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vector<Cue>& cues,
+                 const std::function<bool()>& givenUp = {})
 {
     db.execute(kDeleteCues, trackId);
     for (const Cue& cue : cues) {
+        if (givenUp && givenUp())
+            throw sqlite::Error("given up");  // which takes back the whole transaction
         db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end, cue.rawText,
                    cue.plainText, cue.actor, cue.groupId);
     }
@@ -74,6 +79,7 @@ void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vect
 
 Future<Result<>> SqliteSubtitleRepository::saveTrack(const SubtitleTrack& track)
 {
+    keepSaveUnderWay(track.id);
     return database_.runBeside("保存字幕轨",
                                [=](sqlite::Connection& db) { writeTrack(db, track); });
 }
@@ -89,6 +95,7 @@ SqliteSubtitleRepository::tracksFor(const QString& mediaRefId)
 
 Future<Result<>> SqliteSubtitleRepository::saveCues(const QString& trackId, std::vector<Cue> cues)
 {
+    keepSaveUnderWay(trackId);
     return database_.runBeside("保存字幕内容",
                                [trackId, cues = std::move(cues)](sqlite::Connection& db) {
                                    db.transaction([&] { replaceCues(db, trackId, cues); });
@@ -96,15 +103,26 @@ Future<Result<>> SqliteSubtitleRepository::saveCues(const QString& trackId, std:
 }
 
 Future<Result<>> SqliteSubtitleRepository::saveTrackWithCues(const SubtitleTrack& track,
-                                                             std::vector<Cue> cues)
+                                                             std::vector<Cue> cues,
+                                                             std::stop_token stop)
 {
+    auto mayGiveUp = std::make_shared<std::atomic_bool>(stop.stop_possible());
+    mayGiveUp_.removeIf([](const auto& save) { return save.value().expired(); });
+    mayGiveUp_.insert(track.id, mayGiveUp);
+    const auto givenUp = [stop, mayGiveUp] { return stop.stop_requested() && *mayGiveUp; };
     return database_.runBeside("保存字幕内容",
-                               [track, cues = std::move(cues)](sqlite::Connection& db) {
+                               [track, cues = std::move(cues), givenUp](sqlite::Connection& db) {
                                    db.transaction([&] {
                                        writeTrack(db, track);
-                                       replaceCues(db, track.id, cues);
+                                       replaceCues(db, track.id, cues, givenUp);
                                    });
                                });
+}
+
+void SqliteSubtitleRepository::keepSaveUnderWay(const QString& trackId)
+{
+    if (const auto save = mayGiveUp_.take(trackId).lock())
+        *save = false;
 }
 
 Future<Result<std::vector<Cue>>> SqliteSubtitleRepository::loadCues(const QString& trackId)
@@ -118,6 +136,7 @@ Future<Result<>> SqliteSubtitleRepository::updateTrackCalibration(const QString&
                                                                   Duration offset,
                                                                   std::optional<double> scaleFactor)
 {
+    keepSaveUnderWay(trackId);
     return database_.runBeside("更新字幕校准", [=](sqlite::Connection& db) {
         db.execute("UPDATE subtitle_track "
                    "SET offset_us = ?, scale_factor = COALESCE(?, scale_factor) WHERE id = ?",
@@ -129,6 +148,7 @@ Future<Result<>> SqliteSubtitleRepository::setCueGroup(const QString& trackId,
                                                        const QStringList& cueIds,
                                                        const std::optional<QString>& groupId)
 {
+    keepSaveUnderWay(trackId);
     return database_.runBeside("更新整句分组", [=](sqlite::Connection& db) {
         db.transaction([&] {
             for (const QString& cueId : cueIds) {
@@ -141,6 +161,7 @@ Future<Result<>> SqliteSubtitleRepository::setCueGroup(const QString& trackId,
 
 Future<Result<>> SqliteSubtitleRepository::removeTrack(const QString& trackId)
 {
+    keepSaveUnderWay(trackId);
     return database_.runBeside("删除字幕轨", [=](sqlite::Connection& db) {
         db.transaction([&] {
             db.execute(kDeleteCues, trackId);

@@ -4,7 +4,12 @@
 #include "vl_core/entities/cue.h"
 #include "vl_core/entities/subtitle_track.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <stop_token>
 
 namespace vl {
 
@@ -25,8 +30,16 @@ public:
     Future<Result<>> saveCues(const QString& trackId, std::vector<Cue> cues);
 
     // Both at once: on failure the track and its cues stay as they were, so a new source is
-    // never stored with the cues of the old one.
-    Future<Result<>> saveTrackWithCues(const SubtitleTrack& track, std::vector<Cue> cues);
+    // never stored with the cues of the old one. So they stay too when `stop` is asked for before
+    // the write ends, which then fails; unless another write was asked for since, which may build
+    // on this one (an edit, a calibration, a group).
+    Future<Result<>> saveTrackWithCues(const SubtitleTrack& track, std::vector<Cue> cues,
+                                       std::stop_token stop = {});
+
+    // Tells a save of the track under way that a write is coming which builds on it, so that it
+    // is no longer given up. Each write here tells it itself; this is for one that has to wait
+    // for something else first.
+    void keepSaveUnderWay(const QString& trackId);
 
     Future<Result<std::vector<Cue>>> loadCues(const QString& trackId);
 
@@ -42,6 +55,7 @@ public:
 
 private:
     VlDatabase& database_;
+    QHash<QString, std::weak_ptr<std::atomic_bool>> mayGiveUp_;  // of saves under way, by track
 };
 
 }  // namespace vl

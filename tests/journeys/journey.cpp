@@ -31,6 +31,8 @@ constexpr const char* kEndpointVariables[] = {
 #include "endpoint_variables.inc"
 };
 
+}  // namespace
+
 QFileDialog* openFileDialog()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -39,8 +41,6 @@ QFileDialog* openFileDialog()
     }
     return nullptr;
 }
-
-}  // namespace
 
 Journey::Journey()
 {

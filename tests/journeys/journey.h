@@ -6,7 +6,12 @@
 #include "vantrel_player/app/app_services.h"
 #include "vantrel_player/app/vantrel_app.h"
 
+class QFileDialog;
+
 namespace vl::test {
+
+// The file dialog on the screen, if any.
+QFileDialog* openFileDialog();
 
 // The whole application in this process: real services, and the real window on a private desktop.
 // Drive it with the helpers of support/widgets.h. Every outside address leads to a dead loopback

@@ -5,8 +5,6 @@
 #include "vl_core/endpoints.h"
 #include "vl_design/navigation/navigator.h"
 
-#include <QLineEdit>
-
 namespace vl::test {
 
 // A journey with a web site on loopback that serves the test's folder.
@@ -20,15 +18,6 @@ protected:
              {endpoints::kOwnSite, endpoints::kTencentVideo, endpoints::kIqiyi, endpoints::kYouku,
               endpoints::kMangoTv, endpoints::kBilibili})
             qputenv(video.variable, "http://localhost:1");
-    }
-
-    void paste(const QString& text)
-    {
-        auto* field = qobject_cast<QLineEdit*>(waitForWidget("粘贴链接或本地文件路径"));
-        ASSERT_TRUE(eventually([&] { return field->isEnabled(); }));
-        field->selectAll();
-        field->insert(text);
-        click("播放");
     }
 
     [[nodiscard]] bool plays()

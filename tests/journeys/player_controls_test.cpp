@@ -1,4 +1,6 @@
 #include "journeys/player_journey.h"
+#include "vantrel_player/library/ids.h"
+#include "vantrel_player/player/stage/video_stage.h"
 #include "vl_storage/sqlite_local_storage.h"
 
 namespace vl::test {
@@ -103,9 +105,13 @@ TEST_F(PlayerControls, WhatCannotBePlayedSaysSoAndLeadsBack)
     press(Qt::Key_Escape);
     ASSERT_TRUE(disappears("打开失败"));
 
+    folder.write("notes.srt", "1\n00:00:00,000 --> 00:00:30,000\nA line of no film.\n");
     showPlayer(folder.write("notes.mp4", "This is no film."));
     EXPECT_TRUE(appears("无法播放：内容已损坏、无法访问，或者不是视频和音频"));
-    const QString why = findVisible<PlayerPage>(window())->session()->state().error->message;
+    PlayerSessionController* player = findVisible<PlayerPage>(window())->session();
+    ASSERT_TRUE(eventually([&] { return player->timeline().activeCue().has_value(); }));
+    EXPECT_FALSE(findWidget("A line of no film.", findVisible<VideoStage>(window())));
+    const QString why = player->state().error->message;
     EXPECT_EQ(visibleTexts(window()).count(why), 1);  // the panel's, with no status beside it
     EXPECT_TRUE(findWidget("播放") && !findWidget("暂停"));
     screenshot("player-unplayable");
@@ -128,8 +134,11 @@ TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
 {
     start();
     const QString first = makeVideo(folder, "first.mkv", {.seconds = 40});
-    const OpenedMedia located = must(await(
-        services().mediaLibrary->openPickedInStages({.name = "first", .path = first}).located));
+    Scope locating;
+    const OpenedMedia located =
+        must(await(services()
+                       .mediaLibrary->openPickedInStages({.name = "first", .path = first}, locating)
+                       .located));
     await(services().storage->progress().savePosition(located.ref.id, 25s));
 
     const Promise<Result<OpenedMedia>> opening;
@@ -150,6 +159,38 @@ TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
     EXPECT_EQ(must(await(services().storage->progress().positionFor(located.ref.id))), 25s);
     showPlayer(first);
     EXPECT_TRUE(eventually([&] { return session().state().position >= 25s; }));
+}
+
+// A film left while its long subtitle is read and stored gives that work up, so that it does not
+// hold up the film opened next. The track stays whole, as it was stored before.
+TEST_F(PlayerControls, AFilmLeftWhileItsSubtitleIsStoredKeepsTheTrackAsItWas)
+{
+    start();
+    const QString film = makeVideo(folder, "film.mkv", {.seconds = 20});
+    const QString slot = sidecarTrackId(must(localMediaId(film)));
+    const auto stored = [&] {
+        await(services().mediaLibrary->tracks().drained());
+        return must(await(services().storage->subtitles().loadCues(slot)));
+    };
+    folder.write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nStored before.\n");
+    paste(film);
+    EXPECT_TRUE(appears("Stored before."));
+    ASSERT_EQ(stored().size(), 1U);
+    navigator().maybePop();
+
+    QByteArray text;
+    for (int index = 0; index < 500'000; ++index)
+        text += QString("%1\n00:00:01,000 --> 00:00:02,000\nline %1\n\n").arg(index).toUtf8();
+    folder.write("film.srt", text);
+    runTool("touch", {"-d", "2001-01-01", folder.path("film.srt")});
+    paste(film);
+    ASSERT_TRUE(eventually([&] { return session().timeline().cues().size() == 500'000; }));
+    navigator().maybePop();
+    ASSERT_TRUE(eventually([&] { return navigator().depth() == 1; }));
+
+    const auto cues = stored();
+    ASSERT_EQ(cues.size(), 1U);
+    EXPECT_EQ(cues[0].plainText, "Stored before.");
 }
 
 TEST_F(PlayerControls, LeavingLetsGoOfWhatTheScreenHeld)

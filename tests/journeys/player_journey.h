@@ -7,20 +7,39 @@
 #include "vantrel_player/player/player_page.h"
 #include "vantrel_player/session/player_session_controller.h"
 
+#include <QLineEdit>
+
 namespace vl::test {
 
 // A journey that takes place in the player.
 class PlayerJourney : public Journey {
 protected:
     // Shows the player for a file, as the home page does: it loads the film while the subtitle
-    // is read.
+    // is read, and gives up the opening with the player.
     void showPlayer(const QString& path)
     {
-        auto opening = services().mediaLibrary->openPickedInStages({.name = "film", .path = path});
-        auto located = await(opening.located);
-        navigator().push(new PlayerPage(
-            services(), {.opening = std::move(opening.opened),
-                         .located = located ? std::optional(std::move(*located)) : std::nullopt}));
+        struct Opening : QObject {
+            Scope scope;
+        };
+        auto opening = std::make_unique<Opening>();
+        auto [located, opened] = services().mediaLibrary->openPickedInStages(
+            {.name = "film", .path = path}, opening->scope);
+        auto media = await(located);
+        auto* player = new PlayerPage(
+            services(), {.opening = std::move(opened),
+                         .located = media ? std::optional(std::move(*media)) : std::nullopt});
+        opening.release()->setParent(player);
+        navigator().push(player);
+    }
+
+    // Into the home page's field, once it takes input.
+    void paste(const QString& text)
+    {
+        auto* field = qobject_cast<QLineEdit*>(waitForWidget("粘贴链接或本地文件路径"));
+        ASSERT_TRUE(eventually([&] { return field->isEnabled(); }));
+        field->selectAll();
+        field->insert(text);
+        click("播放");
     }
 
     // The session of the visible player, once it knows its duration.

@@ -6,7 +6,9 @@
 #include "vl_platform/folders.h"
 #include "vl_storage/sqlite_local_storage.h"
 
+#include <QFileDialog>
 #include <QProcess>
+#include <QTreeView>
 
 namespace vl::test {
 namespace {
@@ -99,6 +101,30 @@ TEST_F(Window, PicksAFileThroughThePlugIn)
     const auto picked = scope.start(services().fileAccess.pickMediaFile());
     chooseFile(film);
     EXPECT_EQ(must(await(picked)).value().path, film);
+}
+
+TEST_F(Window, ThePickerListsFilmsSoundsAndTorrents)
+{
+    for (const char* name : {"电影.MKV", "歌.ogg", "种子.torrent", "字幕.srt", "笔记.txt"})
+        folder.write(name, "x");
+    start();
+    Scope scope;
+    const auto picked = scope.start(services().fileAccess.pickMediaFile());
+    ASSERT_TRUE(eventually([] { return openFileDialog(); }));
+    QFileDialog* dialog = openFileDialog();
+    dialog->setDirectory(folder.path());
+    const auto listed = [dialog] {
+        const auto* files = dialog->findChild<QTreeView*>("treeView");
+        QSet<QString> names;
+        for (int row = 0; row < files->model()->rowCount(files->rootIndex()); ++row)
+            names.insert(files->model()->index(row, 0, files->rootIndex()).data().toString());
+        return names;
+    };
+    EXPECT_TRUE(eventually([&] {
+        return listed() == QSet<QString>{"电影.MKV", "歌.ogg", "种子.torrent"};
+    })) << QStringList(listed().values()).join(' ').toStdString();
+    dialog->reject();
+    EXPECT_FALSE(must(await(picked)).has_value());
 }
 
 // The executable itself, moved by the desktop's real pointer.

@@ -59,6 +59,20 @@ TEST(Scope, AFlowThatCancelsItselfStopsAtItsNextAwait)
     EXPECT_FALSE(scope.isRunning());
 }
 
+// What a scope's flows started elsewhere is told to stop with them; what they start after a cancel
+// is not told of that cancel.
+TEST(Scope, AsksWorkStartedElsewhereToStopWithItsFlows)
+{
+    std::optional<Scope> scope(std::in_place);
+    const std::stop_token first = scope->stopToken();
+    scope->cancel();
+    const std::stop_token second = scope->stopToken();
+    EXPECT_TRUE(first.stop_requested());
+    EXPECT_FALSE(second.stop_requested());
+    scope.reset();
+    EXPECT_TRUE(second.stop_requested());
+}
+
 TEST(Task, ManyFinishedAwaitsKeepTheStackFlat)
 {
     const int sum = await([]() -> Task<int> {

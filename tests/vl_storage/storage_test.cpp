@@ -160,6 +160,12 @@ TEST_F(Storage, ATrackIsStoredWithItsCuesOrNotAtAll)
     storage->mediaRefs().upsert({.id = "m"});
     must(await(subtitles.saveTrackWithCues(old, {cue})));
 
+    std::stop_source givenUp;  // as when the film is left while its subtitle is stored
+    givenUp.request_stop();
+    EXPECT_THAT(
+        await(subtitles.saveTrackWithCues({.id = "t", .mediaRefId = "m", .sourceUri = "/c.srt"},
+                                          {{.id = "t_0", .plainText = "c"}}, givenUp.get_token())),
+        FailsWith("保存字幕内容失败"));
     sql("CREATE TRIGGER full BEFORE INSERT ON cue BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     EXPECT_THAT(
         await(subtitles.saveTrackWithCues({.id = "t", .mediaRefId = "m", .sourceUri = "/b.srt"},

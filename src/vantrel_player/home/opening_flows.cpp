@@ -115,18 +115,36 @@ Task<> OpeningFlows::openFile(PickedFile file)
     if (const OnlineSource torrent = OnlineSource::classify(file.path);
         torrent.kind == OnlineSourceKind::TorrentFile)
         co_return co_await playLink(torrent);
-    co_await pushWhenLocated(services_.mediaLibrary->openPickedInStages(std::move(file)));
+    co_await pushWhenLocated(std::move(file));
 }
 
-// The player loads the film while its subtitle is read, which a long transcript makes slow.
-Task<> OpeningFlows::pushWhenLocated(MediaLibrary::StagedOpening opening)
+// The player loads the film while its subtitle is read, which a long transcript makes slow. The
+// opening is given up with the player, and fails like any other: on this page, taking away a
+// player that was shown.
+Task<> OpeningFlows::pushWhenLocated(PickedFile file)
 {
-    auto located = co_await std::move(opening.located);
-    if (!located)
-        co_return showFailure(located.error());
-    co_await pushPlayer({.opening = std::move(opening.opened),
-                         .located = std::move(*located),
-                         .transparentLoading = true});
+    Scope opening;
+    auto [located, opened] = services_.mediaLibrary->openPickedInStages(std::move(file), opening);
+    auto media = co_await std::move(located);
+    if (!media)
+        co_return showFailure(media.error());
+    const Promise<Result<OpenedMedia>> handed;
+    auto* player = new PlayerPage(
+        services_,
+        {.opening = handed.future(), .located = std::move(*media), .transparentLoading = true});
+    opening.spawn(handOver(std::move(opened), handed, player));
+    co_await Navigator::of(&page_)->push(player);
+}
+
+Task<> OpeningFlows::handOver(Future<Result<OpenedMedia>> opening,
+                              Promise<Result<OpenedMedia>> handed, QPointer<PlayerPage> player)
+{
+    auto media = co_await std::move(opening);
+    if (media)
+        co_return handed.resolve(std::move(media));
+    if (player)
+        Navigator::of(player)->remove(player);
+    showFailure(media.error());
 }
 
 Task<> OpeningFlows::pushWhenOpened(Future<Result<OpenedMedia>> opening)

@@ -57,7 +57,9 @@ private:
     PlayerPage::Options finderOptions(const FinderPlayRequest& request,
                                       Future<Result<OpenedMedia>> opening);
     Task<> pushWhenOpened(Future<Result<OpenedMedia>> opening);
-    Task<> pushWhenLocated(MediaLibrary::StagedOpening opening);
+    Task<> pushWhenLocated(PickedFile file);
+    Task<> handOver(Future<Result<OpenedMedia>> opening, Promise<Result<OpenedMedia>> handed,
+                    QPointer<PlayerPage> player);
     Future<> pushPlayer(PlayerPage::Options options);
     void showFailure(const Failure& failure);
 

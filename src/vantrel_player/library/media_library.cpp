@@ -26,6 +26,20 @@ Task<Result<OpenedMedia>> traced(const char* source, Task<Result<OpenedMedia>> o
     return traceStage("media_open", std::move(opening), {{"media.source", source}});
 }
 
+// Whatever throws on the road of a local file (the file system, the fingerprint, the store), the
+// opening fails as the learner is told.
+template <class T>
+Task<Result<OpenedMedia>> failingOnThrow(Task<T> road)
+{
+    try {
+        co_return co_await std::move(road);
+    } catch (const Abandoned&) {
+        throw;  // a wait given up ends the flow
+    } catch (const std::exception& error) {
+        co_return Err(ParseFailure("打开媒体失败", error.what()));
+    }
+}
+
 // The sample still plays with its subtitle when the database cannot keep it.
 Result<OpenedSubtitle> unstoredSample(const TrackOrigin& origin, const SubtitleText& text,
                                       const Failure& storing)
@@ -54,14 +68,15 @@ MediaLibrary::MediaLibrary(SqliteLocalStorage& storage, VlHttpClient& http, Stre
 
 Future<Result<OpenedMedia>> MediaLibrary::openPicked(PickedFile file)
 {
-    return openPickedInStages(std::move(file)).opened;
+    return openPickedInStages(std::move(file), scope_).opened;
 }
 
-MediaLibrary::StagedOpening MediaLibrary::openPickedInStages(PickedFile file)
+MediaLibrary::StagedOpening MediaLibrary::openPickedInStages(PickedFile file, Scope& owner)
 {
     const Promise<Result<OpenedMedia>> located;
-    auto opened = scope_.start(
-        traced("file", withCurrentCues(openFile(std::move(file), "文件已不存在", located))));
+    auto opened = owner.start(
+        traced("file", failingOnThrow(withCurrentCues(openFile(std::move(file), "文件已不存在",
+                                                               located, owner.stopToken())))));
     return {.located = located.future(), .opened = std::move(opened)};
 }
 
@@ -81,7 +96,8 @@ Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref)
         return openSample();
     if (ref.isOnline() || NetDriveFileRef::parse(ref.lastKnownPath.value_or(QString())))
         return scope_.start(traced("online", withCurrentCues(online_.reopen(std::move(ref)))));
-    return scope_.start(traced("file", withCurrentCues(reopenFile(std::move(ref)))));
+    return scope_.start(
+        traced("file", failingOnThrow(withCurrentCues(reopenFile(std::move(ref))))));
 }
 
 // Films opened before a mend of the container readers show their stored track as read today.
@@ -172,13 +188,15 @@ Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
 }
 
 Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing,
-                                                 Promise<Result<OpenedMedia>> located)
+                                                 Promise<Result<OpenedMedia>> located,
+                                                 std::stop_token stop)
 {
-    auto media = co_await locateFile(std::move(file), std::move(messageWhenMissing));
+    auto media =
+        co_await failingOnThrow(locateFile(std::move(file), std::move(messageWhenMissing)));
     located.resolve(media);
     if (!media)
         co_return media;
-    co_return co_await withLocalSubtitle(std::move(*media));
+    co_return co_await withLocalSubtitle(std::move(*media), std::move(stop));
 }
 
 Task<Result<OpenedMedia>> MediaLibrary::locateFile(PickedFile file, QString messageWhenMissing)
@@ -201,7 +219,7 @@ Task<Result<OpenedMedia>> MediaLibrary::locateFile(PickedFile file, QString mess
     co_return OpenedMedia{.ref = ref, .playableUri = file.path};
 }
 
-Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media)
+Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media, std::stop_token stop)
 {
     if (auto remembered = co_await tracks_.rememberedSubtitle(media.ref.id))
         co_return std::move(media).with(std::move(remembered), "已使用上次选择的字幕");
@@ -209,14 +227,15 @@ Task<OpenedMedia> MediaLibrary::withLocalSubtitle(OpenedMedia media)
         co_await LocalFileSystemAccess::findSidecarSubtitles(media.playableUri);
     if (sidecars.isEmpty())
         co_return co_await withoutSidecar(std::move(media));
-    co_return co_await withSidecar(std::move(media), sidecars.first());
+    co_return co_await withSidecar(std::move(media), sidecars.first(), std::move(stop));
 }
 
-Task<OpenedMedia> MediaLibrary::withSidecar(OpenedMedia media, QString sidecarPath)
+Task<OpenedMedia> MediaLibrary::withSidecar(OpenedMedia media, QString sidecarPath,
+                                            std::stop_token stop)
 {
     if (auto edited = co_await tracks_.editedSidecar(media.ref.id, sidecarPath))
         co_return std::move(media).with(std::move(edited), "已使用你编辑过的字幕");
-    auto attached = co_await tracks_.attachSubtitle(media.ref.id, sidecarPath);
+    auto attached = co_await tracks_.attachSubtitle(media.ref.id, sidecarPath, stop);
     if (attached) {
         const auto notice = attached->notice;
         co_return std::move(media).with(std::move(*attached), notice);

@@ -19,12 +19,15 @@ public:
 
     // The same in two steps: `located` answers the file's medium, without a subtitle, as soon as
     // it is known, so that the player can load it while the subtitle is read; `opened` answers the
-    // whole opening. A failure before the subtitle comes in both.
+    // whole opening. A failure before the subtitle comes in both. The opening runs on `owner`:
+    // cancelling that gives it up, and with it what is still to be read and stored of the
+    // subtitle, so that a film left does not keep the next one waiting. A track that was being
+    // stored then stays as it was.
     struct StagedOpening {
         Future<Result<OpenedMedia>> located;
         Future<Result<OpenedMedia>> opened;
     };
-    StagedOpening openPickedInStages(PickedFile file);
+    StagedOpening openPickedInStages(PickedFile file, Scope& owner);
 
     Future<Result<OpenedMedia>> openOnline(OnlineRequest request);
     Future<Result<OpenedMedia>> openSample();
@@ -46,11 +49,12 @@ private:
     Task<Result<OpenedMedia>> withCurrentCues(Task<Result<OpenedMedia>> opening);
     Task<Result<OpenedMedia>> reopenFile(MediaRef ref);
     Task<Result<OpenedMedia>> openFile(PickedFile file, QString messageWhenMissing,
-                                       Promise<Result<OpenedMedia>> located = {});
+                                       Promise<Result<OpenedMedia>> located = {},
+                                       std::stop_token stop = {});
     Task<Result<OpenedMedia>> locateFile(PickedFile file, QString messageWhenMissing);
     Task<Result<OpenedMedia>> openBuiltInSample();
-    Task<OpenedMedia> withLocalSubtitle(OpenedMedia media);
-    Task<OpenedMedia> withSidecar(OpenedMedia media, QString sidecarPath);
+    Task<OpenedMedia> withLocalSubtitle(OpenedMedia media, std::stop_token stop);
+    Task<OpenedMedia> withSidecar(OpenedMedia media, QString sidecarPath, std::stop_token stop);
     Task<OpenedMedia> withoutSidecar(OpenedMedia media);
 
     SqliteLocalStorage& storage_;

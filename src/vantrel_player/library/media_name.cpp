@@ -4,6 +4,7 @@
 #include "vl_core/url.h"
 #include "vl_netsource/finder/finder_site.h"
 
+#include <QHostAddress>
 #include <QRegularExpression>
 
 namespace vl {
@@ -14,9 +15,24 @@ QRegularExpression anyCase(const char* pattern)
     return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
 }
 
+// A name under a domain, such as www.bilibili.com, not an address or a name of one label.
+bool isDomainName(const QString& host)
+{
+    return host.contains('.') && QHostAddress(host).isNull();
+}
+
 QString registrableDomain(const QString& uri)
 {
-    return hostOf(uri).section('.', -2);
+    const QString host = hostOf(uri);
+    return isDomainName(host) ? host.section('.', -2) : host;
+}
+
+// What tells two sites apart: the registrable domain, so that the www. and m. of a site are one.
+// Without a domain, the servers on one address (or of localhost) are only told apart by port.
+QString siteOf(const QString& uri)
+{
+    const QString host = hostOf(uri);
+    return isDomainName(host) ? host.section('.', -2) : originOf(uri).value_or(QString()).toLower();
 }
 
 QString stemOf(const QString& name)
@@ -76,10 +92,10 @@ bool isPlaceholderMediaName(const QString& name, const QString& uri)
 
 std::optional<QString> siteLabelFor(const QString& uri)
 {
-    const QString domain = registrableDomain(uri);
-    for (const FinderSite& site : finderSites()) {
-        if (!domain.isEmpty() && registrableDomain(site.address) == domain)
-            return site.label;
+    const QString site = siteOf(uri);
+    for (const FinderSite& listed : finderSites()) {
+        if (!site.isEmpty() && siteOf(listed.address) == site)
+            return listed.label;
     }
     return std::nullopt;
 }

@@ -184,12 +184,14 @@ Task<std::optional<OpenedSubtitle>> TrackStore::editedSidecar(QString mediaId, Q
     co_return stored;
 }
 
-Future<Result<OpenedSubtitle>> TrackStore::storeCues(TrackOrigin origin, std::vector<Cue> cues)
+Future<Result<OpenedSubtitle>> TrackStore::storeCues(TrackOrigin origin, std::vector<Cue> cues,
+                                                     std::stop_token stop)
 {
-    return writes_.run(writeCues(std::move(origin), std::move(cues)));
+    return writes_.run(writeCues(std::move(origin), std::move(cues), std::move(stop)));
 }
 
-Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vector<Cue> cues)
+Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vector<Cue> cues,
+                                                   std::stop_token stop)
 {
     SubtitleTrack track =
         (co_await existingTrack(origin.mediaId, origin.trackId))
@@ -208,23 +210,28 @@ Task<Result<OpenedSubtitle>> TrackStore::writeCues(TrackOrigin origin, std::vect
 
     // Nobody waits for the track to be stored, so that a long transcript shows as soon as it is
     // read. Every later operation on the subtitle tables is queued behind that write, so none of
-    // them can miss it; should it fail, the track stays as it was, with the cues that go with it.
-    // Their copy for the database is made off the UI thread.
+    // them can miss it; should it fail, or be given up as the film is left, the track stays as it
+    // was, with the cues that go with it. Their copy for the database is made off the UI thread.
     auto copy = co_await runOnWorker([&cues] { return copyOf(cues); });
-    scope_.spawn([](QString trackId, Future<Result<>> saving) -> Task<> {
-        if (const auto saved = co_await std::move(saving); !saved)
+    if (stop.stop_requested()) {  // nobody is left to want them
+        freeOnWorker(std::pair(std::move(cues), std::move(copy)));
+        co_return Err(CancelledFailure("已取消"));
+    }
+    scope_.spawn([](QString trackId, Future<Result<>> saving, std::stop_token stop) -> Task<> {
+        if (const auto saved = co_await std::move(saving); !saved && !stop.stop_requested())
             debugLog("[subtitle] 保存字幕内容失败 " + trackId + "：" + saved.error().toString());
-    }(track.id, storage_.subtitles().saveTrackWithCues(track, std::move(copy))));
+    }(track.id, storage_.subtitles().saveTrackWithCues(track, std::move(copy), stop), stop));
     marks_.clearSubtitleEdit(origin.mediaId, track.id);
     co_return OpenedSubtitle{.track = track, .cues = std::move(cues)};
 }
 
-Task<Result<OpenedSubtitle>> TrackStore::storeText(TrackOrigin origin, SubtitleText text)
+Task<Result<OpenedSubtitle>> TrackStore::storeText(TrackOrigin origin, SubtitleText text,
+                                                   std::stop_token stop)
 {
     auto report = co_await parse(origin, text);
     if (!report)
         co_return Err(report.error());
-    auto stored = co_await storeCues(origin, std::move(report->cues));
+    auto stored = co_await storeCues(origin, std::move(report->cues), std::move(stop));
     if (!stored)
         co_return stored;
 
@@ -282,13 +289,15 @@ Task<> TrackStore::writeOcrLanguages(QString mediaId)
     }
 }
 
-Task<Result<OpenedSubtitle>> TrackStore::attachSubtitle(QString mediaId, QString path)
+Task<Result<OpenedSubtitle>> TrackStore::attachSubtitle(QString mediaId, QString path,
+                                                        std::stop_token stop)
 {
     const auto text = co_await runOnWorker([path] { return SubtitleTextReader::read(path); });
     if (!text)
         co_return Err(text.error());
     co_return co_await storeText(
-        {.mediaId = mediaId, .trackId = sidecarTrackId(mediaId), .source = path}, *text);
+        {.mediaId = mediaId, .trackId = sidecarTrackId(mediaId), .source = path}, *text,
+        std::move(stop));
 }
 
 Task<Result<OpenedSubtitle>> TrackStore::attachOnlineSubtitle(QString mediaId, QString address,
@@ -318,8 +327,10 @@ std::optional<QString> TrackStore::writableSidecarSrtPath(const SubtitleTrack& t
     return writable ? track.sourceUri : std::nullopt;
 }
 
+// An edit, a group or a removal builds on the cues stored before it, which it waits for in turn.
 Future<Result<OpenedSubtitle>> TrackStore::saveEdit(TrackEdit edit)
 {
+    storage_.subtitles().keepSaveUnderWay(edit.track.id);
     return writes_.run(writeEdit(std::move(edit)));
 }
 
@@ -356,6 +367,7 @@ Task<Result<OpenedSubtitle>> TrackStore::writeEdit(TrackEdit edit)
 Future<Result<>> TrackStore::regroup(const SubtitleTrack& track, QStringList cueIds,
                                      std::optional<QString> groupId)
 {
+    storage_.subtitles().keepSaveUnderWay(track.id);
     return writes_.run(writeGroup(track, std::move(cueIds), std::move(groupId)));
 }
 
@@ -380,6 +392,7 @@ Task<> TrackStore::markEdited(SubtitleTrack track, QString targetId, QString fai
 
 Future<Result<>> TrackStore::remove(const SubtitleTrack& track)
 {
+    storage_.subtitles().keepSaveUnderWay(track.id);
     return writes_.run(writeRemoval(track));
 }
 

@@ -70,9 +70,12 @@ public:
     // has not been changed since.
     Task<std::optional<OpenedSubtitle>> editedSidecar(QString mediaId, QString sidecarPath);
 
-    // These replace the track's cues, and with them its edits.
-    Future<Result<OpenedSubtitle>> storeCues(TrackOrigin origin, std::vector<Cue> cues);
-    Task<Result<OpenedSubtitle>> storeText(TrackOrigin origin, SubtitleText text);
+    // These replace the track's cues, and with them its edits. Once `stop` is asked for, what is
+    // not stored yet is not stored at all: the track stays as it was.
+    Future<Result<OpenedSubtitle>> storeCues(TrackOrigin origin, std::vector<Cue> cues,
+                                             std::stop_token stop = {});
+    Task<Result<OpenedSubtitle>> storeText(TrackOrigin origin, SubtitleText text,
+                                           std::stop_token stop = {});
 
     // Recognised from a bitmap track of the container or, without one, from the picture. The
     // script of the cues decides their language, if it can.
@@ -84,7 +87,8 @@ public:
     Future<> repairOcrTrackLanguages(QString mediaId);
 
     // Into the sidecar slot.
-    Task<Result<OpenedSubtitle>> attachSubtitle(QString mediaId, QString path);
+    Task<Result<OpenedSubtitle>> attachSubtitle(QString mediaId, QString path,
+                                                std::stop_token stop = {});
     Task<Result<OpenedSubtitle>> attachOnlineSubtitle(QString mediaId, QString address,
                                                       std::optional<QString> displayName,
                                                       std::optional<QString> language);
@@ -106,7 +110,8 @@ public:
 
 private:
     Task<std::optional<OpenedSubtitle>> withCues(SubtitleTrack track);
-    Task<Result<OpenedSubtitle>> writeCues(TrackOrigin origin, std::vector<Cue> cues);
+    Task<Result<OpenedSubtitle>> writeCues(TrackOrigin origin, std::vector<Cue> cues,
+                                           std::stop_token stop = {});
     Task<Result<OpenedSubtitle>> writeOcrCues(TrackOrigin origin, std::vector<Cue> cues);
     Task<> writeOcrLanguages(QString mediaId);
     Task<Result<OpenedSubtitle>> writeEdit(TrackEdit edit);

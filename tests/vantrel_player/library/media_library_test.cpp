@@ -57,7 +57,8 @@ TEST_F(Library, TheIdFollowsTheContentAndAMovedFileIsMissed)
 TEST_F(Library, AFilmIsKnownBeforeItsSubtitleIsReadAndAMissingOneFailsBothSteps)
 {
     folder.write("film.srt", srt("Hello"));
-    const auto opening = library.openPickedInStages({.name = "film", .path = film});
+    Scope owner;
+    const auto opening = library.openPickedInStages({.name = "film", .path = film}, owner);
     const OpenedMedia located = must(await(opening.located));
     EXPECT_FALSE(opening.opened.isDone());
     EXPECT_EQ(located.playableUri, film);
@@ -67,7 +68,7 @@ TEST_F(Library, AFilmIsKnownBeforeItsSubtitleIsReadAndAMissingOneFailsBothSteps)
     EXPECT_EQ(opened.cues.at(0).plainText, "Hello");
 
     QFile::remove(film);
-    const auto missing = library.openPickedInStages({.path = film});
+    const auto missing = library.openPickedInStages({.path = film}, owner);
     EXPECT_THAT(await(missing.located), FailsWith("文件已不存在"));
     EXPECT_THAT(await(missing.opened), FailsWith("文件已不存在"));
 }

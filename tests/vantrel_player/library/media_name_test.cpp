@@ -1,6 +1,7 @@
 #include "vantrel_player/library/media_name.h"
 
 #include "support/test.h"
+#include "vl_core/endpoints.h"
 
 namespace vl::test {
 namespace {
@@ -26,6 +27,34 @@ TEST(MediaName, KeepsWhatNamesTheFilmAndFallsBackToTheSite)
     };
     for (const Case& c : cases)
         EXPECT_EQ(preferredDisplayName(c.name, c.stored, c.uri), c.expected);
+}
+
+TEST(MediaName, TellsSitesWithoutADomainApartByPort)
+{
+    // The last two parts of 127.0.0.1 and 10.0.0.1 are not a domain the two have in common.
+    qputenv(endpoints::kOwnSite.variable, "http://127.0.0.1:1/");
+    qputenv(endpoints::kTencentVideo.variable, "http://10.0.0.1/");
+    qputenv(endpoints::kIqiyi.variable, "http://localhost:2/");
+    const struct {
+        QString uri;
+        std::optional<QString> site;
+    } cases[] = {
+        {"http://127.0.0.1:1/play/1", "Vantrel"},
+        {"http://127.0.0.1:8000/show/index.m3u8", std::nullopt},
+        {"https://127.0.0.1/show/index.m3u8", std::nullopt},
+        {"http://10.0.0.1/x.mp4", "腾讯视频"},
+        {"http://192.168.0.1/x.mp4", std::nullopt},
+        {"http://LocalHost:2/x", "爱奇艺"},
+        {"http://localhost:3/x", std::nullopt},
+        {"https://www.iqiyi.com/x", std::nullopt},
+        {"magnet:?xt=urn:btih:00", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(siteLabelFor(c.uri), c.site) << c.uri.toStdString();
+    EXPECT_EQ(preferredDisplayName("index.m3u8", "", "http://127.0.0.1:8000/show/index.m3u8"),
+              "127.0.0.1");
+    for (const Endpoint& site : {endpoints::kOwnSite, endpoints::kTencentVideo, endpoints::kIqiyi})
+        qunsetenv(site.variable);
 }
 
 }  // namespace

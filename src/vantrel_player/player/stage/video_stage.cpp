@@ -154,7 +154,9 @@ void VideoStage::arrange()
 
 void VideoStage::showActiveCue()
 {
-    const auto cue = session_.timeline().activeCue();
+    // A film that does not play has no line to show, only why.
+    const auto cue =
+        session_.state().isUnplayable() ? std::nullopt : session_.timeline().activeCue();
     line_->setVisible(cue.has_value());
     if (!cue)
         return;
@@ -182,7 +184,10 @@ void VideoStage::showState()
     if (unplayable)
         failureDetail_->setText(state.error->message);
     mask_->setPlaying(state.playing);
-    failure_->setVisible(unplayable);
+    if (unplayable != failure_->isVisibleTo(this)) {
+        failure_->setVisible(unplayable);
+        showActiveCue();
+    }
     if (unplayable)
         status_->hide();  // the panel says the same
     spinner_->setVisible(state.buffering && !unplayable);
