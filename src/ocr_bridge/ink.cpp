@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kBright = 172;
 constexpr int kFaint = 130;
+constexpr int kDimStroke = 80;
 constexpr int kLeastPeak = 215;
 constexpr int kDark = 90;
 constexpr int kWhite = 230;
@@ -18,6 +19,8 @@ constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
+constexpr double kThinStroke = 4.5;  // pixels
+constexpr int kThinLetterBodySpread = 40;
 constexpr double kLineToShapeHeight = 1.8;  // at most, for one line
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
@@ -49,6 +52,7 @@ struct Shape {
     int level = 0;  // of its every pixel
     int peak = 0;
     std::optional<int> body;  // how bright it is inside, away from the blur of its edge
+    double thickness = 0;     // of its strokes: twice its area over the length of its border
 };
 
 // Shapes side by side.
@@ -117,7 +121,12 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
                 const QPoint brightest =
                     std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
                 const int peak = luma.at(brightest);
-                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
+                const auto border = std::ranges::count_if(pixels, [&](QPoint at) {
+                    return std::ranges::any_of(
+                        kSides, [&](QPoint side) { return luma.at(at + side) < level; });
+                });
+                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level),
+                                  2.0 * double(pixels.size()) / double(border)});
             }
             pixels.clear();
         }
@@ -125,23 +134,52 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
     return shapes;
 }
 
-// Whether a dark pixel lies a few steps from `point` towards `side`.
-bool isDarkTowards(const Luma& luma, QPoint point, QPoint side)
+// What lies a few steps from a pixel of a shape's border towards `side`: its outline, the shape
+// itself again (across the hole of a letter or the gap between two strokes of one character,
+// which blur may fill), or the picture.
+enum class Beyond { Outline, Itself, Picture };
+
+class ShapeMask {
+public:
+    explicit ShapeMask(const Shape& shape)
+        : bounds_(shape.bounds), bits_(std::size_t(bounds_.width()) * bounds_.height())
+    {
+        for (const QPoint at : shape.pixels)
+            bits_[indexOf(at)] = true;
+    }
+
+    bool contains(QPoint point) const { return bounds_.contains(point) && bits_[indexOf(point)]; }
+
+private:
+    std::size_t indexOf(QPoint point) const
+    {
+        return std::size_t(point.y() - bounds_.top()) * bounds_.width() + point.x()
+               - bounds_.left();
+    }
+
+    QRect bounds_;
+    std::vector<bool> bits_;
+};
+
+Beyond beyond(const Luma& luma, const ShapeMask& shape, QPoint point, QPoint side)
 {
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at))
-            return false;
+            return Beyond::Picture;
         if (luma.at(at) < kDark)
-            return true;
+            return Beyond::Outline;
+        if (shape.contains(at))
+            return Beyond::Itself;
     }
-    return false;
+    return Beyond::Picture;
 }
 
 // Whether the shape has a dark edge all round: every side of its border that faces away from it
 // meets the outline. Bright scenery beside a letter meets it on one side only.
 bool isOutlined(const Luma& luma, const Shape& shape)
 {
+    const ShapeMask mask(shape);
     int edge = 0;
     int outlined = 0;
     for (const QPoint at : shape.pixels) {
@@ -150,14 +188,55 @@ bool isOutlined(const Luma& luma, const Shape& shape)
         for (const QPoint side : kSides) {
             if (luma.at(at + side) >= shape.level)
                 continue;
+            const Beyond found = beyond(luma, mask, at, side);
+            if (found == Beyond::Itself)
+                continue;
             isEdge = true;
-            meetsDark = meetsDark && isDarkTowards(luma, at, side);
+            meetsDark = meetsDark && found == Beyond::Outline;
         }
         edge += isEdge;
         outlined += isEdge && meetsDark;
     }
     return outlined >= kLeastOutlinedShare * edge;
 }
+
+// Small print blurs, and a letter or a character falls apart into several bright shapes, joined by
+// fainter pixels, whose facing sides meet no outline. The fainter whole of which a shape is part
+// has the outline all round, as a letter has.
+class FaintWholes {
+public:
+    FaintWholes(const Luma& luma, const std::vector<Shape>& wholes)
+        : luma_(luma),
+          wholes_(wholes),
+          width_(luma.rect().width()),
+          wholeOfPixel_(width_ * luma.rect().height(), -1),
+          verdicts_(wholes.size())
+    {
+        for (int index = 0; index < std::ssize(wholes); ++index) {
+            for (const QPoint at : wholes[index].pixels)
+                wholeOfPixel_[at.y() * width_ + at.x()] = index;
+        }
+    }
+
+    bool isPartOfOutlined(const Shape& shape)
+    {
+        const QPoint at = shape.pixels.front();
+        const int index = wholeOfPixel_[at.y() * width_ + at.x()];
+        if (index < 0)
+            return false;
+        std::optional<bool>& verdict = verdicts_[index];
+        if (!verdict)
+            verdict = isOutlined(luma_, wholes_[index]);
+        return *verdict;
+    }
+
+private:
+    const Luma& luma_;
+    const std::vector<Shape>& wholes_;
+    std::size_t width_;
+    std::vector<int> wholeOfPixel_;
+    std::vector<std::optional<bool>> verdicts_;
+};
 
 std::vector<Row> rowsOf(std::vector<Shape> shapes)
 {
@@ -181,8 +260,9 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
 
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
 // an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
-// which is of one colour, however tall it is.
-void dropDimShapes(Row& row)
+// which is of one colour, however tall it is. Only the blur of a small picture scaled up dims the
+// text's own core, and that of its thin strokes most, by `thinSpread`.
+void dropDimShapes(Row& row, int thinSpread)
 {
     std::vector<int> bodies;
     for (const Shape& shape : row.shapes) {
@@ -192,9 +272,11 @@ void dropDimShapes(Row& row)
     if (bodies.empty())
         return;
     std::ranges::sort(bodies);
-    const int least = bodies[bodies.size() / 2] - kBodySpread;
-    std::erase_if(row.shapes,
-                  [&](const Shape& shape) { return shape.body && *shape.body < least; });
+    const int median = bodies[bodies.size() / 2];
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        const int spread = shape.thickness <= kThinStroke ? thinSpread : kBodySpread;
+        return shape.body && *shape.body < median - spread;
+    });
 }
 
 InkPage blankPageFor(const QRect& area)
@@ -229,11 +311,11 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     return page;
 }
 
-std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes)
+std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes, int thinSpread = kBodySpread)
 {
     std::vector<Row> rows = rowsOf(std::move(shapes));
     for (Row& row : rows)
-        dropDimShapes(row);
+        dropDimShapes(row, thinSpread);
     return rows;
 }
 
@@ -245,10 +327,8 @@ InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
     return pages;
 }
 
-// Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
-// grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
-// faint patch with a body is the picture between the outlines of strokes.
-void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
+// Which row's ink each pixel is, or -1.
+std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows)
 {
     const std::size_t width = luma.rect().width();
     std::vector<int> rowOfPixel(width * luma.rect().height(), -1);
@@ -258,11 +338,23 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
                 rowOfPixel[at.y() * width + at.x()] = index;
         }
     }
-    const auto reachOf = [](const QRect& line) {
-        const int margin = line.height() / 4;
-        return line.adjusted(-margin, -margin, margin, margin);
-    };
-    for (Shape& shape : shapesOf(luma, kFaint)) {
+    return rowOfPixel;
+}
+
+QRect reachOf(const QRect& line)
+{
+    const int margin = line.height() / 4;
+    return line.adjusted(-margin, -margin, margin, margin);
+}
+
+// Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
+// grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
+// faint patch with a body is the picture between the outlines of strokes.
+void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint)
+{
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
         const auto inside = [&](const Row& row) {
@@ -282,17 +374,48 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
     }
 }
 
+// The horizontal strokes of small ideographs are a pixel or two thin, and blur keeps them far
+// below the brightness of the upright ones: whatever is lighter than the outline and grows out of
+// a character's ink within its line is part of it.
+void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
+{
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+        const auto seeded = std::ranges::find_if(
+            shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
+        if (seeded == shape.pixels.end())
+            continue;
+        Row& row = rows[rowOfPixel[seeded->y() * width + seeded->x()]];
+        if (reachOf(row.bounds).contains(shape.bounds)) {
+            row.bounds |= shape.bounds;
+            row.shapes.push_back(std::move(shape));
+        }
+    }
+}
+
 }  // namespace
 
-InkPages outlinedInk(const QImage& image)
+InkPages outlinedInk(const QImage& image, Script script)
 {
     const Luma luma(image);
     std::vector<Shape> shapes = shapesOf(luma, kBright);
-    std::erase_if(shapes, [&](const Shape& shape) {
-        return shape.peak < kLeastPeak || !isOutlined(luma, shape);
-    });
-    std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes));
-    addFaintStrokes(luma, rows);
+    std::vector<Shape> faint = shapesOf(luma, kFaint);
+    {
+        FaintWholes wholes(luma, faint);
+        std::erase_if(shapes, [&](const Shape& shape) {
+            return shape.peak < kLeastPeak
+                   || (!isOutlined(luma, shape) && !wholes.isPartOfOutlined(shape));
+        });
+    }
+    // The thin strokes of a character grow back out of its ink; the stem of an l or a t is a
+    // letter on its own.
+    const bool ideographs = script == Script::Ideographs;
+    std::vector<Row> rows =
+        rowsWithoutDimShapes(std::move(shapes), ideographs ? kBodySpread : kThinLetterBodySpread);
+    addFaintStrokes(luma, rows, std::move(faint));
+    if (ideographs)
+        addDimStrokes(luma, rows);
     return pagesOf(luma, rows, 0);
 }
 

@@ -116,6 +116,36 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
+// Films of 360 and 480 lines, whose bands are scaled up before they are read. The blur keeps thin
+// strokes below the brightness of ink and breaks letters and characters into several bright shapes.
+TEST(OcrBridge, ReadsSmallFilmsScaledUp)
+{
+    const struct {
+        const char* size;
+        const char* font;
+        QString text;
+        const char* language;
+    } cases[]{
+        {"640x360", "DejaVu Sans", "Let me take the little boat.", "en"},
+        {"854x480", "Noto Sans CJK SC", "书架上的画很旧了", "zh"},
+    };
+    const TempFolder folder;
+    for (const auto& [size, font, text, language] : cases) {
+        const QString srt =
+            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", QString("color=c=0x2d3b48:s=") + size, "-vf",
+                QString("subtitles=%1:force_style='FontName=%2,FontSize=16,Outline=1.2,Shadow=0',"
+                        "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2")
+                    .arg(srt, font),
+                "-frames:v", "1", band});
+        QString read = textOf(readBand(QImage(band), 0, language));
+        if (QString(language) == "zh")
+            read.remove(' ');
+        EXPECT_EQ(read, text) << size;
+    }
+}
+
 // Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
 // and looks like ink.
 TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
