@@ -19,8 +19,6 @@ constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
-constexpr double kThinStroke = 4.5;  // pixels
-constexpr int kThinLetterBodySpread = 40;
 constexpr double kLineToShapeHeight = 1.8;  // at most, for one line
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
@@ -52,7 +50,6 @@ struct Shape {
     int level = 0;  // of its every pixel
     int peak = 0;
     std::optional<int> body;  // how bright it is inside, away from the blur of its edge
-    double thickness = 0;     // of its strokes: twice its area over the length of its border
 };
 
 // Shapes side by side.
@@ -121,12 +118,7 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
                 const QPoint brightest =
                     std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
                 const int peak = luma.at(brightest);
-                const auto border = std::ranges::count_if(pixels, [&](QPoint at) {
-                    return std::ranges::any_of(
-                        kSides, [&](QPoint side) { return luma.at(at + side) < level; });
-                });
-                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level),
-                                  2.0 * double(pixels.size()) / double(border)});
+                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
             }
             pixels.clear();
         }
@@ -135,8 +127,7 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
 }
 
 // What lies a few steps from a pixel of a shape's border towards `side`: its outline, the shape
-// itself again (across the hole of a letter or the gap between two strokes of one character,
-// which blur may fill), or the picture.
+// itself again (across a gap between two strokes of one character), or the picture.
 enum class Beyond { Outline, Itself, Picture };
 
 class ShapeMask {
@@ -161,7 +152,7 @@ private:
     std::vector<bool> bits_;
 };
 
-Beyond beyond(const Luma& luma, const ShapeMask& shape, QPoint point, QPoint side)
+Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side)
 {
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
@@ -169,17 +160,20 @@ Beyond beyond(const Luma& luma, const ShapeMask& shape, QPoint point, QPoint sid
             return Beyond::Picture;
         if (luma.at(at) < kDark)
             return Beyond::Outline;
-        if (shape.contains(at))
+        if (shape && shape->contains(at))
             return Beyond::Itself;
     }
     return Beyond::Picture;
 }
 
 // Whether the shape has a dark edge all round: every side of its border that faces away from it
-// meets the outline. Bright scenery beside a letter meets it on one side only.
-bool isOutlined(const Luma& luma, const Shape& shape)
+// meets the outline. Bright scenery beside a letter meets it on one side only. The strokes of small
+// ideographs lie so close that blur fills the gaps between them: for those, a side that meets the
+// shape again faces no picture.
+bool isOutlined(const Luma& luma, const Shape& shape, Script script)
 {
-    const ShapeMask mask(shape);
+    const std::optional<ShapeMask> mask =
+        script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
     int edge = 0;
     int outlined = 0;
     for (const QPoint at : shape.pixels) {
@@ -188,7 +182,7 @@ bool isOutlined(const Luma& luma, const Shape& shape)
         for (const QPoint side : kSides) {
             if (luma.at(at + side) >= shape.level)
                 continue;
-            const Beyond found = beyond(luma, mask, at, side);
+            const Beyond found = beyond(luma, mask ? &*mask : nullptr, at, side);
             if (found == Beyond::Itself)
                 continue;
             isEdge = true;
@@ -200,9 +194,8 @@ bool isOutlined(const Luma& luma, const Shape& shape)
     return outlined >= kLeastOutlinedShare * edge;
 }
 
-// Small print blurs, and a letter or a character falls apart into several bright shapes, joined by
-// fainter pixels, whose facing sides meet no outline. The fainter whole of which a shape is part
-// has the outline all round, as a letter has.
+// A small character blurs apart into several bright shapes, joined by fainter pixels, whose facing
+// sides meet no outline. The fainter whole of which such a shape is part has the outline all round.
 class FaintWholes {
 public:
     FaintWholes(const Luma& luma, const std::vector<Shape>& wholes)
@@ -226,7 +219,7 @@ public:
             return false;
         std::optional<bool>& verdict = verdicts_[index];
         if (!verdict)
-            verdict = isOutlined(luma_, wholes_[index]);
+            verdict = isOutlined(luma_, wholes_[index], Script::Ideographs);
         return *verdict;
     }
 
@@ -260,9 +253,8 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
 
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
 // an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
-// which is of one colour, however tall it is. Only the blur of a small picture scaled up dims the
-// text's own core, and that of its thin strokes most, by `thinSpread`.
-void dropDimShapes(Row& row, int thinSpread)
+// which is of one colour, however tall it is.
+void dropDimShapes(Row& row)
 {
     std::vector<int> bodies;
     for (const Shape& shape : row.shapes) {
@@ -272,11 +264,9 @@ void dropDimShapes(Row& row, int thinSpread)
     if (bodies.empty())
         return;
     std::ranges::sort(bodies);
-    const int median = bodies[bodies.size() / 2];
-    std::erase_if(row.shapes, [&](const Shape& shape) {
-        const int spread = shape.thickness <= kThinStroke ? thinSpread : kBodySpread;
-        return shape.body && *shape.body < median - spread;
-    });
+    const int least = bodies[bodies.size() / 2] - kBodySpread;
+    std::erase_if(row.shapes,
+                  [&](const Shape& shape) { return shape.body && *shape.body < least; });
 }
 
 InkPage blankPageFor(const QRect& area)
@@ -311,11 +301,11 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     return page;
 }
 
-std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes, int thinSpread = kBodySpread)
+std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes)
 {
     std::vector<Row> rows = rowsOf(std::move(shapes));
     for (Row& row : rows)
-        dropDimShapes(row, thinSpread);
+        dropDimShapes(row);
     return rows;
 }
 
@@ -350,7 +340,8 @@ QRect reachOf(const QRect& line)
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
 // faint patch with a body is the picture between the outlines of strokes.
-void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint)
+void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
+                     Script script)
 {
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
@@ -363,7 +354,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         Row* row = nullptr;
         if (seeded != shape.pixels.end()) {
             row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
-        } else if (!shape.body && isOutlined(luma, shape)) {
+        } else if (!shape.body && isOutlined(luma, shape, script)) {
             const auto found = std::ranges::find_if(rows, inside);
             row = found == rows.end() ? nullptr : &*found;
         }
@@ -399,21 +390,21 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 InkPages outlinedInk(const QImage& image, Script script)
 {
     const Luma luma(image);
+    const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> shapes = shapesOf(luma, kBright);
     std::vector<Shape> faint = shapesOf(luma, kFaint);
     {
-        FaintWholes wholes(luma, faint);
+        std::optional<FaintWholes> wholes;
+        if (ideographs)
+            wholes.emplace(luma, faint);
         std::erase_if(shapes, [&](const Shape& shape) {
             return shape.peak < kLeastPeak
-                   || (!isOutlined(luma, shape) && !wholes.isPartOfOutlined(shape));
+                   || (!isOutlined(luma, shape, script)
+                       && !(wholes && wholes->isPartOfOutlined(shape)));
         });
     }
-    // The thin strokes of a character grow back out of its ink; the stem of an l or a t is a
-    // letter on its own.
-    const bool ideographs = script == Script::Ideographs;
-    std::vector<Row> rows =
-        rowsWithoutDimShapes(std::move(shapes), ideographs ? kBodySpread : kThinLetterBodySpread);
-    addFaintStrokes(luma, rows, std::move(faint));
+    std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes));
+    addFaintStrokes(luma, rows, std::move(faint), script);
     if (ideographs)
         addDimStrokes(luma, rows);
     return pagesOf(luma, rows, 0);

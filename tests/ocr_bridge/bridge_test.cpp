@@ -116,33 +116,26 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
-// Films of 360 and 480 lines, whose bands are scaled up before they are read. The blur keeps thin
-// strokes below the brightness of ink and breaks letters and characters into several bright shapes.
-TEST(OcrBridge, ReadsSmallFilmsScaledUp)
+// A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
+// of small characters below the brightness of ink, fills the gaps between strokes and breaks a
+// character into several bright shapes.
+TEST(OcrBridge, ReadsSmallChineseScaledUp)
 {
     const struct {
-        const char* size;
-        const char* font;
+        const char* fontSize;  // of a picture 288 high: 22 and 27 pixels here
         QString text;
-        const char* language;
-    } cases[]{
-        {"640x360", "DejaVu Sans", "Let me take the little boat.", "en"},
-        {"854x480", "Noto Sans CJK SC", "书架上的画很旧了", "zh"},
-    };
+    } cases[]{{"13.2", "请在晚上八点以前回来"}, {"16", "书架上的画很旧了"}};
     const TempFolder folder;
-    for (const auto& [size, font, text, language] : cases) {
+    for (const auto& [fontSize, text] : cases) {
         const QString srt =
             folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
         const QString band = folder.path("band.png");
-        ffmpeg({"-f", "lavfi", "-i", QString("color=c=0x2d3b48:s=") + size, "-vf",
-                QString("subtitles=%1:force_style='FontName=%2,FontSize=16,Outline=1.2,Shadow=0',"
-                        "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2")
-                    .arg(srt, font),
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x2d3b48:s=854x480", "-vf",
+                QString("subtitles=%1:force_style='FontName=Noto Sans CJK SC,FontSize=%2,"
+                        "Outline=1.2,Shadow=0',crop=iw:ih*0.3:0:ih-oh,scale=1280:-2")
+                    .arg(srt, fontSize),
                 "-frames:v", "1", band});
-        QString read = textOf(readBand(QImage(band), 0, language));
-        if (QString(language) == "zh")
-            read.remove(' ');
-        EXPECT_EQ(read, text) << size;
+        EXPECT_EQ(textOf(readBand(QImage(band), 0, "zh")).remove(' '), text) << fontSize;
     }
 }
 
