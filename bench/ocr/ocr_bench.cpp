@@ -305,6 +305,10 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
                         qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
             continue;
         }
+        if (errorsOf(cue, *best) > 0)
+            std::printf("          misread: %s as %s\n",
+                        qUtf8Printable(QString(cue.plainText).replace('\n', " / ")),
+                        qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
         const int asL = capitalsReadAsL(cue.plainText, best->plainText);
         if (asL > 0)
             std::printf("          I read as l: %s\n",

@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kBright = 172;
 constexpr int kFaint = 130;
+constexpr int kDimStroke = 80;
 constexpr int kLeastPeak = 215;
 constexpr int kDark = 90;
 constexpr int kWhite = 230;
@@ -125,23 +126,54 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
     return shapes;
 }
 
-// Whether a dark pixel lies a few steps from `point` towards `side`.
-bool isDarkTowards(const Luma& luma, QPoint point, QPoint side)
+// What lies a few steps from a pixel of a shape's border towards `side`: its outline, the shape
+// itself again (across a gap between two strokes of one character), or the picture.
+enum class Beyond { Outline, Itself, Picture };
+
+class ShapeMask {
+public:
+    explicit ShapeMask(const Shape& shape)
+        : bounds_(shape.bounds), bits_(std::size_t(bounds_.width()) * bounds_.height())
+    {
+        for (const QPoint at : shape.pixels)
+            bits_[indexOf(at)] = true;
+    }
+
+    bool contains(QPoint point) const { return bounds_.contains(point) && bits_[indexOf(point)]; }
+
+private:
+    std::size_t indexOf(QPoint point) const
+    {
+        return std::size_t(point.y() - bounds_.top()) * bounds_.width() + point.x()
+               - bounds_.left();
+    }
+
+    QRect bounds_;
+    std::vector<bool> bits_;
+};
+
+Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side)
 {
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at))
-            return false;
+            return Beyond::Picture;
         if (luma.at(at) < kDark)
-            return true;
+            return Beyond::Outline;
+        if (shape && shape->contains(at))
+            return Beyond::Itself;
     }
-    return false;
+    return Beyond::Picture;
 }
 
 // Whether the shape has a dark edge all round: every side of its border that faces away from it
-// meets the outline. Bright scenery beside a letter meets it on one side only.
-bool isOutlined(const Luma& luma, const Shape& shape)
+// meets the outline. Bright scenery beside a letter meets it on one side only. The strokes of small
+// ideographs lie so close that blur fills the gaps between them: for those, a side that meets the
+// shape again faces no picture.
+bool isOutlined(const Luma& luma, const Shape& shape, Script script)
 {
+    const std::optional<ShapeMask> mask =
+        script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
     int edge = 0;
     int outlined = 0;
     for (const QPoint at : shape.pixels) {
@@ -150,14 +182,54 @@ bool isOutlined(const Luma& luma, const Shape& shape)
         for (const QPoint side : kSides) {
             if (luma.at(at + side) >= shape.level)
                 continue;
+            const Beyond found = beyond(luma, mask ? &*mask : nullptr, at, side);
+            if (found == Beyond::Itself)
+                continue;
             isEdge = true;
-            meetsDark = meetsDark && isDarkTowards(luma, at, side);
+            meetsDark = meetsDark && found == Beyond::Outline;
         }
         edge += isEdge;
         outlined += isEdge && meetsDark;
     }
     return outlined >= kLeastOutlinedShare * edge;
 }
+
+// A small character blurs apart into several bright shapes, joined by fainter pixels, whose facing
+// sides meet no outline. The fainter whole of which such a shape is part has the outline all round.
+class FaintWholes {
+public:
+    FaintWholes(const Luma& luma, const std::vector<Shape>& wholes)
+        : luma_(luma),
+          wholes_(wholes),
+          width_(luma.rect().width()),
+          wholeOfPixel_(width_ * luma.rect().height(), -1),
+          verdicts_(wholes.size())
+    {
+        for (int index = 0; index < std::ssize(wholes); ++index) {
+            for (const QPoint at : wholes[index].pixels)
+                wholeOfPixel_[at.y() * width_ + at.x()] = index;
+        }
+    }
+
+    bool isPartOfOutlined(const Shape& shape)
+    {
+        const QPoint at = shape.pixels.front();
+        const int index = wholeOfPixel_[at.y() * width_ + at.x()];
+        if (index < 0)
+            return false;
+        std::optional<bool>& verdict = verdicts_[index];
+        if (!verdict)
+            verdict = isOutlined(luma_, wholes_[index], Script::Ideographs);
+        return *verdict;
+    }
+
+private:
+    const Luma& luma_;
+    const std::vector<Shape>& wholes_;
+    std::size_t width_;
+    std::vector<int> wholeOfPixel_;
+    std::vector<std::optional<bool>> verdicts_;
+};
 
 std::vector<Row> rowsOf(std::vector<Shape> shapes)
 {
@@ -245,10 +317,8 @@ InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
     return pages;
 }
 
-// Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
-// grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
-// faint patch with a body is the picture between the outlines of strokes.
-void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
+// Which row's ink each pixel is, or -1.
+std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows)
 {
     const std::size_t width = luma.rect().width();
     std::vector<int> rowOfPixel(width * luma.rect().height(), -1);
@@ -258,11 +328,24 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
                 rowOfPixel[at.y() * width + at.x()] = index;
         }
     }
-    const auto reachOf = [](const QRect& line) {
-        const int margin = line.height() / 4;
-        return line.adjusted(-margin, -margin, margin, margin);
-    };
-    for (Shape& shape : shapesOf(luma, kFaint)) {
+    return rowOfPixel;
+}
+
+QRect reachOf(const QRect& line)
+{
+    const int margin = line.height() / 4;
+    return line.adjusted(-margin, -margin, margin, margin);
+}
+
+// Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
+// grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
+// faint patch with a body is the picture between the outlines of strokes.
+void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
+                     Script script)
+{
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
         const auto inside = [&](const Row& row) {
@@ -271,7 +354,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
         Row* row = nullptr;
         if (seeded != shape.pixels.end()) {
             row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
-        } else if (!shape.body && isOutlined(luma, shape)) {
+        } else if (!shape.body && isOutlined(luma, shape, script)) {
             const auto found = std::ranges::find_if(rows, inside);
             row = found == rows.end() ? nullptr : &*found;
         }
@@ -282,17 +365,48 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows)
     }
 }
 
+// The horizontal strokes of small ideographs are a pixel or two thin, and blur keeps them far
+// below the brightness of the upright ones: whatever is lighter than the outline and grows out of
+// a character's ink within its line is part of it.
+void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
+{
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+        const auto seeded = std::ranges::find_if(
+            shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
+        if (seeded == shape.pixels.end())
+            continue;
+        Row& row = rows[rowOfPixel[seeded->y() * width + seeded->x()]];
+        if (reachOf(row.bounds).contains(shape.bounds)) {
+            row.bounds |= shape.bounds;
+            row.shapes.push_back(std::move(shape));
+        }
+    }
+}
+
 }  // namespace
 
-InkPages outlinedInk(const QImage& image)
+InkPages outlinedInk(const QImage& image, Script script)
 {
     const Luma luma(image);
+    const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> shapes = shapesOf(luma, kBright);
-    std::erase_if(shapes, [&](const Shape& shape) {
-        return shape.peak < kLeastPeak || !isOutlined(luma, shape);
-    });
+    std::vector<Shape> faint = shapesOf(luma, kFaint);
+    {
+        std::optional<FaintWholes> wholes;
+        if (ideographs)
+            wholes.emplace(luma, faint);
+        std::erase_if(shapes, [&](const Shape& shape) {
+            return shape.peak < kLeastPeak
+                   || (!isOutlined(luma, shape, script)
+                       && !(wholes && wholes->isPartOfOutlined(shape)));
+        });
+    }
     std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes));
-    addFaintStrokes(luma, rows);
+    addFaintStrokes(luma, rows, std::move(faint), script);
+    if (ideographs)
+        addDimStrokes(luma, rows);
     return pagesOf(luma, rows, 0);
 }
 

@@ -18,8 +18,11 @@ struct InkPage {
 // cut a short line of ideographs into several.
 using InkPages = std::vector<InkPage>;
 
+// What a text is written in, as far as finding its ink goes.
+enum class Script { Letters, Ideographs };
+
 // Bright shapes with a dark outline all round.
-InkPages outlinedInk(const QImage& luma);
+InkPages outlinedInk(const QImage& luma, Script script);
 
 // Shapes that are nearly white, for subtitles without an outline.
 InkPages whiteInk(const QImage& luma);

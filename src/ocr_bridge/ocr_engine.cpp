@@ -246,6 +246,12 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
     return lines;
 }
 
+Script OcrEngine::script() const
+{
+    const QString tag(pack_.tag);
+    return tag.startsWith("zh") || tag == "ja" ? Script::Ideographs : Script::Letters;
+}
+
 QString OcrEngine::mended(const QString& text, bool beginsSentence)
 {
     if (QString(pack_.tag) != "en")

@@ -37,6 +37,8 @@ public:
 
     std::vector<RecognizedLine> recognizeLines(const InkPage& page);
 
+    Script script() const;
+
     // The text of a line mended by what the language knows of its letters: `beginsSentence` for
     // the first line of a subtitle.
     QString mended(const QString& text, bool beginsSentence);

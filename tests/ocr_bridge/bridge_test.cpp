@@ -116,6 +116,29 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
+// A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
+// of small characters below the brightness of ink, fills the gaps between strokes and breaks a
+// character into several bright shapes.
+TEST(OcrBridge, ReadsSmallChineseScaledUp)
+{
+    const struct {
+        const char* fontSize;  // of a picture 288 high: 22 and 27 pixels here
+        QString text;
+    } cases[]{{"13.2", "请在晚上八点以前回来"}, {"16", "书架上的画很旧了"}};
+    const TempFolder folder;
+    for (const auto& [fontSize, text] : cases) {
+        const QString srt =
+            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x2d3b48:s=854x480", "-vf",
+                QString("subtitles=%1:force_style='FontName=Noto Sans CJK SC,FontSize=%2,"
+                        "Outline=1.2,Shadow=0',crop=iw:ih*0.3:0:ih-oh,scale=1280:-2")
+                    .arg(srt, fontSize),
+                "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0, "zh")).remove(' '), text) << fontSize;
+    }
+}
+
 // Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
 // and looks like ink.
 TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
