@@ -251,6 +251,8 @@ Future<> OpeningFlows::pushPlayer(PlayerPage::Options options)
 
 void OpeningFlows::showFailure(const Failure& failure)
 {
+    if (failure.is<CancelledFailure>())
+        return;  // an opening given up, as the application goes, is nobody's failure
     reportFailure(failure, "media_open");
     showSnack(&page_, failure.message, SnackKind::Error);
 }
