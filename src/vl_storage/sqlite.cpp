@@ -1,6 +1,7 @@
 #include "vl_storage/sqlite.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -193,6 +194,21 @@ void Connection::transaction(const std::function<void()>& body)
         sqlite3_exec(database_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
+}
+
+void Connection::unlessGivenUp(const std::function<bool()>& givenUp,
+                               const std::function<void()>& body)
+{
+    if (givenUp())
+        throw Error("interrupted");
+    const auto ask = [](void* check) {
+        return int((*static_cast<const std::function<bool()>*>(check))());
+    };
+    sqlite3_progress_handler(database_.get(), 10'000, ask,
+                             const_cast<std::function<bool()>*>(&givenUp));
+    const auto asked =
+        qScopeGuard([this] { sqlite3_progress_handler(database_.get(), 0, nullptr, nullptr); });
+    body();
 }
 
 sqlite3_stmt* Connection::prepared(std::string_view sql)

@@ -138,6 +138,10 @@ public:
     // Commits what `body` does, or rolls it back when anything throws.
     void transaction(const std::function<void()>& body);
 
+    // Runs `body`, whose statement under way throws as soon as `givenUp` answers true, so that
+    // one of millions of rows is not waited out. Asked every few thousand steps of the engine.
+    void unlessGivenUp(const std::function<bool()>& givenUp, const std::function<void()>& body);
+
     // A locked database is waited for a few seconds, as another program may be writing, and
     // besides for as long as `ownWriteRuns()` answers true: such a write of this program ends.
     void waitAlsoWhile(std::function<bool()> ownWriteRuns);

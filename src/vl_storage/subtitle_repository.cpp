@@ -2,8 +2,6 @@
 
 #include "vl_storage/vl_database.h"
 
-#include <functional>
-
 namespace vl {
 namespace {
 
@@ -63,13 +61,10 @@ void writeTrack(sqlite::Connection& db, const SubtitleTrack& track)
                track.readerVersion);
 }
 
-void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vector<Cue>& cues,
-                 const std::function<bool()>& givenUp = {})
+void replaceCues(sqlite::Connection& db, const QString& trackId, const std::vector<Cue>& cues)
 {
     db.execute(kDeleteCues, trackId);
     for (const Cue& cue : cues) {
-        if (givenUp && givenUp())
-            throw sqlite::Error("given up");  // which takes back the whole transaction
         db.execute(kInsertCue, cue.id, trackId, cue.index, cue.start, cue.end, cue.rawText,
                    cue.plainText, cue.actor, cue.groupId);
     }
@@ -112,9 +107,12 @@ Future<Result<>> SqliteSubtitleRepository::saveTrackWithCues(const SubtitleTrack
     const auto givenUp = [stop, mayGiveUp] { return stop.stop_requested() && *mayGiveUp; };
     return database_.runBeside("保存字幕内容",
                                [track, cues = std::move(cues), givenUp](sqlite::Connection& db) {
+                                   // Given up, the whole transaction is taken back.
                                    db.transaction([&] {
-                                       writeTrack(db, track);
-                                       replaceCues(db, track.id, cues, givenUp);
+                                       db.unlessGivenUp(givenUp, [&] {
+                                           writeTrack(db, track);
+                                           replaceCues(db, track.id, cues);
+                                       });
                                    });
                                });
 }

@@ -183,14 +183,18 @@ TEST_F(PlayerControls, AFilmLeftWhileItsSubtitleIsStoredKeepsTheTrackAsItWas)
         text += QString("%1\n00:00:01,000 --> 00:00:02,000\nline %1\n\n").arg(index).toUtf8();
     folder.write("film.srt", text);
     runTool("touch", {"-d", "2001-01-01", folder.path("film.srt")});
-    paste(film);
-    ASSERT_TRUE(eventually([&] { return session().timeline().cues().size() == 500'000; }));
-    navigator().maybePop();
-    ASSERT_TRUE(eventually([&] { return navigator().depth() == 1; }));
+    // Picked, and again from the recents.
+    for (const auto& open : std::initializer_list<std::function<void()>>{
+             [&] { paste(film); }, [] { click("film.mkv"); }}) {
+        open();
+        ASSERT_TRUE(eventually([&] { return session().timeline().cues().size() == 500'000; }));
+        navigator().maybePop();
+        ASSERT_TRUE(eventually([&] { return navigator().depth() == 1; }));
 
-    const auto cues = stored();
-    ASSERT_EQ(cues.size(), 1U);
-    EXPECT_EQ(cues[0].plainText, "Stored before.");
+        const auto cues = stored();
+        ASSERT_EQ(cues.size(), 1U);
+        EXPECT_EQ(cues[0].plainText, "Stored before.");
+    }
 }
 
 TEST_F(PlayerControls, LeavingLetsGoOfWhatTheScreenHeld)

@@ -177,6 +177,27 @@ TEST_F(Storage, ATrackIsStoredWithItsCuesOrNotAtAll)
     EXPECT_THAT(must(await(subtitles.loadCues("t"))), ElementsAre(cue));
 }
 
+// A film left while its track is stored gives the save up, unless a write that builds on the new
+// track, here a calibration, was asked for meanwhile.
+TEST_F(Storage, ASaveThatAnotherWriteBuildsOnIsNotGivenUp)
+{
+    open();
+    auto& subtitles = storage->subtitles();
+    storage->mediaRefs().upsert({.id = "m"});
+    std::vector<Cue> cues;
+    for (int index = 0; index < 100'000; ++index)
+        cues.push_back({.id = QString("t_%1").arg(index), .index = index, .plainText = "a"});
+    std::stop_source leaving;
+    auto saving =
+        subtitles.saveTrackWithCues({.id = "t", .mediaRefId = "m"}, cues, leaving.get_token());
+    auto calibrating = subtitles.updateTrackCalibration("t", 3s, std::nullopt);
+    leaving.request_stop();
+    must(await(std::move(saving)));
+    must(await(std::move(calibrating)));
+    EXPECT_EQ(must(await(subtitles.tracksFor("m"))).at(0).offset, 3s);
+    EXPECT_THAT(must(await(subtitles.loadCues("t"))), SizeIs(cues.size()));
+}
+
 // A write of ours on the other connection may hold the lock for seconds (half a million cues
 // take about five here); a progress or setting saved meanwhile must not be lost.
 TEST(Database, AWriteWaitsOutALongWriteOfTheOtherConnection)

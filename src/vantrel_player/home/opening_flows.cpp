@@ -160,9 +160,11 @@ Task<> OpeningFlows::reopen(MediaRef ref)
 {
     MediaLibrary& library = *services_.mediaLibrary;
     const QString address = ref.lastKnownPath.value_or(QString());
-    if (!siteLabelFor(address) || co_await library.cache().hasOfflineCopy(ref.id))
+    if (!siteLabelFor(address) || co_await library.cache().hasOfflineCopy(ref.id)) {
+        Scope opening;  // given up with the player
         co_return co_await pushPlayer(
-            {.opening = library.openRecent(ref), .transparentLoading = true});
+            {.opening = library.openRecent(ref, opening), .transparentLoading = true});
+    }
 
     const auto hint = co_await library.hints().freshSourceHint(ref.id);
     if (!hint)
@@ -249,6 +251,8 @@ Future<> OpeningFlows::pushPlayer(PlayerPage::Options options)
 
 void OpeningFlows::showFailure(const Failure& failure)
 {
+    if (failure.is<CancelledFailure>())
+        return;  // an opening given up, as the application goes, is nobody's failure
     reportFailure(failure, "media_open");
     showSnack(&page_, failure.message, SnackKind::Error);
 }

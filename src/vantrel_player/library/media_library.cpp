@@ -90,14 +90,14 @@ Future<Result<OpenedMedia>> MediaLibrary::openSample()
     return scope_.start(traced("sample", openBuiltInSample()));
 }
 
-Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref)
+Future<Result<OpenedMedia>> MediaLibrary::openRecent(MediaRef ref, Scope& owner)
 {
     if (ref.id == kSampleId)
         return openSample();
     if (ref.isOnline() || NetDriveFileRef::parse(ref.lastKnownPath.value_or(QString())))
         return scope_.start(traced("online", withCurrentCues(online_.reopen(std::move(ref)))));
-    return scope_.start(
-        traced("file", failingOnThrow(withCurrentCues(reopenFile(std::move(ref))))));
+    return owner.start(traced(
+        "file", failingOnThrow(withCurrentCues(reopenFile(std::move(ref), owner.stopToken())))));
 }
 
 // Films opened before a mend of the container readers show their stored track as read today.
@@ -176,7 +176,7 @@ Task<Result<OpenedMedia>> MediaLibrary::openBuiltInSample()
                                     notice ? std::optional("示例字幕" + *notice) : std::nullopt);
 }
 
-Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
+Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref, std::stop_token stop)
 {
     QString path = ref.lastKnownPath.value_or(QString());
     if (ref.bookmark && !co_await isFile(path))
@@ -184,7 +184,8 @@ Task<Result<OpenedMedia>> MediaLibrary::reopenFile(MediaRef ref)
                    .value_or(std::nullopt)
                    .value_or(path);
     co_return co_await openFile({.name = ref.displayName, .path = path, .bookmark = ref.bookmark},
-                                "源文件已被移动或删除。生词卡片中的上下文仍然可用。");
+                                "源文件已被移动或删除。生词卡片中的上下文仍然可用。", {},
+                                std::move(stop));
 }
 
 Task<Result<OpenedMedia>> MediaLibrary::openFile(PickedFile file, QString messageWhenMissing,

@@ -31,7 +31,8 @@ public:
 
     Future<Result<OpenedMedia>> openOnline(OnlineRequest request);
     Future<Result<OpenedMedia>> openSample();
-    Future<Result<OpenedMedia>> openRecent(MediaRef ref);
+    // A local film's opening runs on `owner`, and is given up with it as `openPickedInStages` is.
+    Future<Result<OpenedMedia>> openRecent(MediaRef ref, Scope& owner);
 
     TrackStore& tracks() { return tracks_; }
     MediaCache& cache() { return cache_; }
@@ -47,7 +48,7 @@ public:
 
 private:
     Task<Result<OpenedMedia>> withCurrentCues(Task<Result<OpenedMedia>> opening);
-    Task<Result<OpenedMedia>> reopenFile(MediaRef ref);
+    Task<Result<OpenedMedia>> reopenFile(MediaRef ref, std::stop_token stop);
     Task<Result<OpenedMedia>> openFile(PickedFile file, QString messageWhenMissing,
                                        Promise<Result<OpenedMedia>> located = {},
                                        std::stop_token stop = {});

@@ -14,8 +14,9 @@ Task<> playContext(AppServices* services, QWidget* page, CardContext context,
     const auto ref = co_await services->storage->mediaRefs().findById(context.mediaRefId);
     if (!ref || !*ref)
         co_return showSnack(page, "找不到这条上下文对应的媒体记录", SnackKind::Error);
+    Scope opening;  // given up with the player
     co_await Navigator::of(page)->push(
-        new PlayerPage(*services, {.opening = services->mediaLibrary->openRecent(**ref),
+        new PlayerPage(*services, {.opening = services->mediaLibrary->openRecent(**ref, opening),
                                    .initialSeek = context.start,
                                    .transparentLoading = transparentLoading}));
 }

@@ -46,7 +46,8 @@ TEST_F(Library, TheIdFollowsTheContentAndAMovedFileIsMissed)
     services->storage->mediaRefs().upsert(ref);
     QFile::rename(film, folder.path("moved.avi"));
     EXPECT_THAT(await(library.openPicked({.path = film})), FailsWith("文件已不存在"));
-    EXPECT_THAT(await(library.openRecent(ref)),
+    Scope owner;
+    EXPECT_THAT(await(library.openRecent(ref, owner)),
                 FailsWith("源文件已被移动或删除。生词卡片中的上下文仍然可用。"));
 
     film = folder.path("moved.avi");
