@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <ranges>
 #include <span>
 
 namespace vl {
@@ -19,7 +20,10 @@ constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
-constexpr double kLineToShapeHeight = 1.8;  // at most, for one line
+constexpr double kLineToShapeHeight = 1.8;        // at most, for one line
+constexpr double kLinesToShapeHeight = 3;         // at most, for the lines of one subtitle
+constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
+constexpr std::size_t kLeastLettersAmongSpecks = 3;
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
 // Reads a bitmap without a call into Qt for every pixel.
@@ -301,9 +305,57 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     return page;
 }
 
-std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes)
+// Scenery strewn with bright specks joins them into a row much taller than any of its shapes, and
+// takes Tesseract long to read. Such a row holds lines only where it holds letters, which subtitles
+// draw at a size that goes with the width of the picture; a speck belongs to the line in which it
+// lies, as a dot or a comma does, and elsewhere is scenery. Among specks, a pair of larger ones is
+// scenery too, though Tesseract reads it as a word.
+bool isStrewn(const Row& row)
 {
-    std::vector<Row> rows = rowsOf(std::move(shapes));
+    const auto heights = row.shapes | std::views::transform([](const Shape& shape) {
+                             return shape.bounds.height();
+                         });
+    return row.bounds.height() > kLinesToShapeHeight * std::ranges::max(heights);
+}
+
+std::vector<Row> linesAmongSpecks(std::vector<Shape> shapes, int width)
+{
+    const double least = kLeastLetterHeight * width;
+    const auto specks = std::ranges::partition(
+        shapes, [&](const Shape& shape) { return shape.bounds.height() >= least; });
+    std::vector<Shape> strewn(std::make_move_iterator(specks.begin()),
+                              std::make_move_iterator(specks.end()));
+    shapes.erase(specks.begin(), specks.end());
+    std::vector<Row> lines = rowsOf(std::move(shapes));
+    std::erase_if(lines,
+                  [](const Row& line) { return line.shapes.size() < kLeastLettersAmongSpecks; });
+    std::vector<QRect> reaches;
+    for (const Row& line : lines) {
+        const int height = line.bounds.height();
+        reaches.push_back(line.bounds.adjusted(-height, -height / 4, height, height / 4));
+    }
+    for (Shape& speck : strewn) {
+        const auto holder = std::ranges::find_if(
+            reaches, [&](const QRect& reach) { return reach.contains(speck.bounds); });
+        if (holder != reaches.end()) {
+            Row& line = lines[holder - reaches.begin()];
+            line.bounds |= speck.bounds;
+            line.shapes.push_back(std::move(speck));
+        }
+    }
+    return lines;
+}
+
+std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes, int width)
+{
+    std::vector<Row> rows;
+    for (Row& row : rowsOf(std::move(shapes))) {
+        if (isStrewn(row))
+            std::ranges::move(linesAmongSpecks(std::move(row.shapes), width),
+                              std::back_inserter(rows));
+        else
+            rows.push_back(std::move(row));
+    }
     for (Row& row : rows)
         dropDimShapes(row);
     return rows;
@@ -403,7 +455,7 @@ InkPages outlinedInk(const QImage& image, Script script)
                        && !(wholes && wholes->isPartOfOutlined(shape)));
         });
     }
-    std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes));
+    std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes), luma.rect().width());
     addFaintStrokes(luma, rows, std::move(faint), script);
     if (ideographs)
         addDimStrokes(luma, rows);
@@ -413,7 +465,8 @@ InkPages outlinedInk(const QImage& image, Script script)
 InkPages whiteInk(const QImage& image)
 {
     const Luma luma(image);
-    return pagesOf(luma, rowsWithoutDimShapes(shapesOf(luma, kWhite)), kBright);
+    return pagesOf(luma, rowsWithoutDimShapes(shapesOf(luma, kWhite), luma.rect().width()),
+                   kBright);
 }
 
 InkPage plainInk(const QImage& image)

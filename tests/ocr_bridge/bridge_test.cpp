@@ -3,6 +3,8 @@
 #include "vl_media/image_bytes.h"
 #include "vl_platform/folders.h"
 
+#include <QRandomGenerator>
+
 #include <thread>
 
 namespace vl::test {
@@ -172,6 +174,43 @@ TEST(OcrBridge, LeavesOutScenerySetApartFromTheLine)
          {std::pair{"Give me five minutes.", "en"}, std::pair{"我们明天见", "zh"}})
         EXPECT_EQ(textOf(readBand(withCaption(scene, {text}), 0.7, language)).remove(' '),
                   QString(text).remove(' '));
+}
+
+// Bright outlined specks strewn over the band, as foliage or stars are, each smaller than a letter
+// but together as tall as the band, and none on the subtitle's own line.
+QImage strewnWithSpecks(QImage scene, const QRect& clear, int count)
+{
+    QRandomGenerator random(5);
+    QPainterPath specks;
+    while (count > 0) {
+        const QRect speck(random.bounded(4, scene.width() - 10),
+                          random.bounded(scene.height() * 7 / 10 + 4, scene.height() - 10),
+                          random.bounded(2, 7), random.bounded(2, 7));
+        if (!speck.intersects(clear)) {
+            specks.addRect(speck);
+            --count;
+        }
+    }
+    QPainter painter(&scene);
+    painter.strokePath(specks, QPen(Qt::black, 3));
+    painter.fillPath(specks, Qt::white);
+    return scene;
+}
+
+TEST(OcrBridge, TakesStrewnSpecksForSceneryNotLines)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    const QRect line(0, 600, 1280, 80);
+    for (const int count : {300, 1500}) {
+        const QImage strewn = strewnWithSpecks(scene, line, count);
+        EXPECT_EQ(readBand(strewn, 0.7), "") << count;
+        for (const auto& [text, language] :
+             {std::pair{"Give me five minutes.", "en"}, std::pair{"我们明天见", "zh"}}) {
+            EXPECT_EQ(textOf(readBand(withCaption(strewn, {text}), 0.7, language)).remove(' '),
+                      QString(text).remove(' '))
+                << count;
+        }
+    }
 }
 
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
