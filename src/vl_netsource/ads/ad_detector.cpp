@@ -40,8 +40,8 @@ Task<std::optional<Duration>> probeSegmentPts(Upstream upstream, QString uri)
 void rememberClockRuns(MediaCacheEntry& entry, int variant)
 {
     std::vector<AdClockRow> rows;
-    for (const CacheSegment& segment : entry.segments) {
-        if (segment.variant == variant && segment.firstPts)
+    for (const CacheSegment& segment : entry.segmentsOf(variant)) {
+        if (segment.firstPts)
             rows.push_back({segment.index, segment.duration, *segment.firstPts});
     }
     for (const AdClockRun& run : findAdClockRuns(rows))
