@@ -74,15 +74,19 @@ HlsAdStrip stripAds(const std::set<int>& known, const FetchedText& playlist)
 }
 
 Task<> AdDetector::probe(Upstream upstream, CacheEntryPtr entry, int variant,
-                         std::vector<HlsUriRef> segments)
+                         std::vector<HlsUriRef> segments,
+                         std::chrono::steady_clock::time_point listing)
 {
     if (segments.size() < kFewestProbedSegments || entry->probedVariants.contains(variant)
         || !started_[entry].insert(variant).second) {
         freeOnWorker(std::move(segments));  // it may be long
         co_return;
     }
+    const auto waited =
+        std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - listing);
+    const Duration patience = std::max<Duration>(0s, kRequestPatience - waited);
     co_await waitAtMost(scope_.start(runProbe(upstream, entry, variant, std::move(segments))),
-                        kRequestPatience);
+                        patience);
 }
 
 Task<> AdDetector::runProbe(Upstream upstream, CacheEntryPtr entry, int variant,

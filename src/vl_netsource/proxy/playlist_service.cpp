@@ -446,6 +446,7 @@ Task<QByteArray> PlaylistService::rewriteVariant(CachedMediaTarget* target, int 
     ServingInputs inputs = servingInputsOf(*entry, variant, glance.segmentLines);
     Future<ServedVariant> serving = scope_.start(serveVariant(source, inputs, variant, paths));
     auto ahead = std::make_shared<ServedAhead>(std::move(inputs), std::move(serving));
+    const auto listing = std::chrono::steady_clock::now();
     ListedSegments listed = co_await runOnWorker([source, records = entry->segments, variant] {
         return listSegments(source, records, variant);
     });
@@ -456,7 +457,7 @@ Task<QByteArray> PlaylistService::rewriteVariant(CachedMediaTarget* target, int 
     }
     const auto count = std::ssize(listed.segments);
     co_await adDetector_.probe(target->upstream, co_await store_.open(target->key), variant,
-                               std::move(listed.segments));
+                               std::move(listed.segments), listing);
     const QByteArray text = co_await target->download->rewriting.run(
         applySegments(target, variant, std::move(source), count, std::move(ahead)));
     target->currentVariant = variant;
