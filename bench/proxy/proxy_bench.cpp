@@ -44,8 +44,8 @@ int main(int argc, char** argv)
     const vl::FinishWorkersAtExit workers;
     const QTemporaryDir folder;
     bench::runTool("truncate", {"-s", QString("%1M").arg(kMegabytes), folder.filePath("film.mp4")});
-    Scope nginx;
-    const QString direct = bench::startNginx(nginx, folder) + "/film.mp4";
+    const bench::Nginx nginx(folder);
+    const QString direct = nginx.address() + "/film.mp4";
     StreamProxy proxy(folder.filePath("cache"));
     const QString relayed = proxy.serveWithHeaders(direct, {}).value();
     const QString cached = proxy.serveCached(direct, "film").value();

@@ -3,6 +3,7 @@
 #include "vl_async/child_process.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTcpServer>
 
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace vl::bench {
@@ -194,7 +196,7 @@ void runUntil(const std::function<bool()>& condition)
     }
 }
 
-QString startNginx(Scope& scope, const QTemporaryDir& folder)
+Nginx::Nginx(const QTemporaryDir& folder) : folder_(folder.path())
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
@@ -208,10 +210,21 @@ QString startNginx(Scope& scope, const QTemporaryDir& folder)
     QFile file(folder.filePath("conf"));
     if (!file.open(QFile::WriteOnly) || file.write(configuration.toUtf8()) < 0 || !file.flush())
         qFatal("cannot configure nginx");
-    scope.start(runProcess(
-        {.program = "/usr/sbin/nginx", .arguments = {"-p", folder.path(), "-c", "conf"}}));
-    runUntil([&] { return QFile::exists(folder.filePath("pid")); });
-    return "http://" + address;
+    running_ = scope_.start(
+        runProcess({.program = "/usr/sbin/nginx", .arguments = {"-p", folder_, "-c", "conf"}}));
+    runUntil([&] { return QFile::exists(folder.filePath("pid")) || running_->isDone(); });
+    if (running_->isDone())
+        qFatal("nginx did not start");
+    address_ = "http://" + address;
+}
+
+// A quick shutdown: nginx closes its connections and removes its pid file.
+Nginx::~Nginx()
+{
+    QFile pidFile(QDir(folder_).filePath("pid"));
+    const pid_t pid = pidFile.open(QFile::ReadOnly) ? pidFile.readAll().trimmed().toInt() : 0;
+    if (pid > 0 && ::kill(pid, SIGTERM) == 0)
+        runUntil([&] { return running_->isDone(); });
 }
 
 QByteArray runTool(const QString& program, const QStringList& arguments)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vl_async/child_process.h"
 #include "vl_async/scope.h"
 #include "vl_core/time.h"
 
@@ -126,8 +127,23 @@ T await(Task<T> task)
     return await(scope.start(std::move(task)));
 }
 
-// Serves the files of `folder` by nginx for as long as `scope` lives, and answers the address.
-QString startNginx(Scope& scope, const QTemporaryDir& folder);
+// nginx serving the files of `folder` on loopback. Going, it stops nginx and waits for it, so
+// that no server outlives its benchmark.
+class Nginx {
+public:
+    explicit Nginx(const QTemporaryDir& folder);
+    ~Nginx();
+    Nginx(const Nginx&) = delete;
+    Nginx& operator=(const Nginx&) = delete;
+
+    const QString& address() const { return address_; }  // "http://127.0.0.1:<port>"
+
+private:
+    QString folder_;
+    QString address_;
+    Scope scope_;
+    std::optional<Future<ProcessResult>> running_;
+};
 
 // Runs a program to its end and answers its output; its failure ends the benchmark.
 QByteArray runTool(const QString& program, const QStringList& arguments);

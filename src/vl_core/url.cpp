@@ -18,13 +18,38 @@ struct UrlParts {
     QString joined() const { return scheme + authority + path + query + fragment; }
 };
 
+// By the pattern of RFC 3986, appendix B, by hand: a playlist may hold a million addresses.
 UrlParts split(const QString& url)
 {
-    static const QRegularExpression pattern(
-        R"(^([A-Za-z][A-Za-z0-9+.-]*:)?(//[^/?#]*)?([^?#]*)(\?[^#]*)?(#.*)?)");
-    const auto match = pattern.match(url);
-    return {match.captured(1), match.captured(2), match.captured(3), match.captured(4),
-            match.captured(5)};
+    const QStringView text(url);
+    const auto endOfRun = [&](qsizetype from, auto belongs) {
+        while (from < text.size() && belongs(text[from]))
+            ++from;
+        return from;
+    };
+    const auto isSchemeChar = [](QChar c) {
+        return (c.isLetterOrNumber() && c.unicode() < 128) || c == '+' || c == '.' || c == '-';
+    };
+    UrlParts parts;
+    qsizetype at = 0;
+    if (!text.isEmpty() && text[0].isLetter() && text[0].unicode() < 128) {
+        const qsizetype colon = endOfRun(1, isSchemeChar);
+        if (colon < text.size() && text[colon] == ':')
+            at = colon + 1;
+    }
+    parts.scheme = url.first(at);
+    const auto take = [&](QString& part, qsizetype end) {
+        part = url.sliced(at, end - at);
+        at = end;
+    };
+    if (text.sliced(at).startsWith(u"//"))
+        take(parts.authority,
+             endOfRun(at + 2, [](QChar c) { return c != '/' && c != '?' && c != '#'; }));
+    take(parts.path, endOfRun(at, [](QChar c) { return c != '?' && c != '#'; }));
+    if (at < text.size() && text[at] == '?')
+        take(parts.query, endOfRun(at, [](QChar c) { return c != '#'; }));
+    take(parts.fragment, text.size());
+    return parts;
 }
 
 QString withoutDotSegments(const QString& path)

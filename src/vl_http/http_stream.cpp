@@ -40,9 +40,12 @@ HttpStream::HttpStream(std::shared_ptr<QNetworkAccessManager> manager, QNetworkR
     reply_->setReadBufferSize(kReadBuffer);
 }
 
+// A reply that has failed is over: aborting it would report a second error, which Qt refuses
+// with a warning. Its error comes just before its end, so that window is short but real.
 HttpStream::~HttpStream()
 {
-    reply_->abort();
+    if (!reply_->isFinished() && reply_->error() == QNetworkReply::NoError)
+        reply_->abort();
 }
 
 Task<Result<>> HttpStream::awaitHead(Duration timeout)

@@ -36,6 +36,8 @@ TEST(Url, ResolvesWithoutTouchingEscapes)
         {"?n=2", "https://h.test/a/b/list.m3u8?n=2"},
         {"", "https://h.test/a/b/list.m3u8?k=/1"},
         {"file:///etc/passwd", "file:///etc/passwd"},
+        {"1a:b", "https://h.test/a/b/1a:b"},  // a scheme begins with a letter
+        {"#t", "https://h.test/a/b/list.m3u8?k=/1#t"},
     };
     for (const auto& [reference, expected] : cases)
         EXPECT_EQ(resolveUrl("https://h.test/a/b/list.m3u8?k=/1", reference), expected);

@@ -112,6 +112,36 @@ TEST(MediaCache, RecordsAreFoundByVariantAndIndexAcrossChunks)
     EXPECT_FALSE(records.find(0, 0));
 }
 
+// A master's variants may each hold a million records: putting one in place copies none of the
+// others, whatever the variants' lengths.
+TEST(MediaCache, ReplacingAVariantLeavesTheOthersWhereTheyLie)
+{
+    SegmentRecords records = manyRecords();
+    records.push_back({.variant = 3, .index = 0, .bytes = 30});
+    const CacheSegment* before = records.find(0, 4999);
+    const CacheSegment* after = records.find(3, 0);
+    std::vector<CacheSegment> second(4100);
+    for (int index = 0; index < 4100; ++index)
+        second[index] = {.variant = 2, .index = index, .bytes = 20};
+
+    for (const auto& [variant, replacement] :
+         {std::pair(1, second), {2, second}, {1, std::vector<CacheSegment>{}}}) {
+        std::vector<CacheSegment> given = replacement;
+        for (CacheSegment& record : given)
+            record.variant = variant;
+        records.replace(variant, given);
+        EXPECT_EQ(records.find(0, 4999), before);
+        EXPECT_EQ(records.find(3, 0), after);
+        EXPECT_EQ(records.of(variant).size(), given.size());
+        if (!given.empty())
+            EXPECT_EQ(records.find(variant, 4099)->bytes, 20);
+    }
+    EXPECT_THAT(records.variants(), ElementsAre(0, 2, 3));
+    EXPECT_EQ(records.size(), 5000u + 4100 + 1);
+    const auto listed = fieldsOf(records);
+    EXPECT_TRUE(std::ranges::is_sorted(listed));
+}
+
 TEST(MediaCache, ASaveKeepsTheRecordsAsTheyWereWhenItWasAskedFor)
 {
     TempFolder root;

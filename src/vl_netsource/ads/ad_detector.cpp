@@ -40,8 +40,8 @@ Task<std::optional<Duration>> probeSegmentPts(Upstream upstream, QString uri)
 void rememberClockRuns(MediaCacheEntry& entry, int variant)
 {
     std::vector<AdClockRow> rows;
-    for (const CacheSegment& segment : entry.segments) {
-        if (segment.variant == variant && segment.firstPts)
+    for (const CacheSegment& segment : entry.segmentsOf(variant)) {
+        if (segment.firstPts)
             rows.push_back({segment.index, segment.duration, *segment.firstPts});
     }
     for (const AdClockRun& run : findAdClockRuns(rows))
@@ -74,15 +74,19 @@ HlsAdStrip stripAds(const std::set<int>& known, const FetchedText& playlist)
 }
 
 Task<> AdDetector::probe(Upstream upstream, CacheEntryPtr entry, int variant,
-                         std::vector<HlsUriRef> segments)
+                         std::vector<HlsUriRef> segments,
+                         std::chrono::steady_clock::time_point listing)
 {
     if (segments.size() < kFewestProbedSegments || entry->probedVariants.contains(variant)
         || !started_[entry].insert(variant).second) {
         freeOnWorker(std::move(segments));  // it may be long
         co_return;
     }
+    const auto waited =
+        std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - listing);
+    const Duration patience = std::max<Duration>(0s, kRequestPatience - waited);
     co_await waitAtMost(scope_.start(runProbe(upstream, entry, variant, std::move(segments))),
-                        kRequestPatience);
+                        patience);
 }
 
 Task<> AdDetector::runProbe(Upstream upstream, CacheEntryPtr entry, int variant,

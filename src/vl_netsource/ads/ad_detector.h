@@ -24,9 +24,12 @@ class AdDetector {
 public:
     explicit AdDetector(MediaCacheStore& store) : store_(store) {}
 
-    // Once for each variant of a title. After 3 s the probe goes on in the background.
+    // Once for each variant of a title. The request waits for it until 3 s after `listing`, the
+    // moment when it began to list the segments: reading a long playlist is the probe's first
+    // step. Then the probe goes on in the background.
     Task<> probe(Upstream upstream, CacheEntryPtr entry, int variant,
-                 std::vector<HlsUriRef> segments);
+                 std::vector<HlsUriRef> segments,
+                 std::chrono::steady_clock::time_point listing = std::chrono::steady_clock::now());
 
 private:
     Task<> runProbe(Upstream upstream, CacheEntryPtr entry, int variant,

@@ -32,7 +32,9 @@ struct Line {
     {
         static const QRegularExpression marker("ad[-_](injected|splice|break)|advertisement",
                                                QRegularExpression::CaseInsensitiveOption);
-        return text.startsWith('#') && text.contains(marker);
+        // Each marker holds "ad"; the pattern is too slow for a million lines.
+        return text.startsWith('#') && text.contains(u"ad", Qt::CaseInsensitive)
+               && text.contains(marker);
     }
 
     // These also govern the segments after a break, so they never go with it.
@@ -46,9 +48,24 @@ QString rootOf(const QString& uri)
 {
     // A plain relative path, as most segments are, has no host and ends at its query.
     const bool plain = !uri.startsWith(u"//") && !uri.contains(':');
-    const QString path = plain ? uri.section('?', 0, 0).section('#', 0, 0) : pathOf(uri);
-    return (plain ? QString() : hostOf(uri)) + '|'
-           + path.split('/', Qt::SkipEmptyParts).mid(0, 2).join('/');
+    const QString whole = plain ? QString() : pathOf(uri);
+    QStringView path = plain ? QStringView(uri) : QStringView(whole);
+    const auto before = [](QStringView text, QChar end) {
+        const qsizetype at = text.indexOf(end);
+        return at < 0 ? text : text.first(at);
+    };
+    if (plain)
+        path = before(before(path, '?'), '#');
+    QString root = (plain ? QString() : hostOf(uri)) + '|';
+    int taken = 0;
+    for (const QStringView segment : path.tokenize(u'/', Qt::SkipEmptyParts)) {
+        if (taken++ == 2)
+            break;
+        if (taken > 1)
+            root += '/';
+        root += segment;
+    }
+    return root;
 }
 
 class AdFilter {
@@ -56,7 +73,10 @@ public:
     explicit AdFilter(const QString& source) : source_(source)
     {
         QHash<QString, int> uses;
-        for (const QString& raw : hlsLines(source)) {
+        QStringList roots;  // in the order met, which settles a tie
+        const QStringList lines = hlsLines(source);
+        lines_.reserve(lines.size());
+        for (const QString& raw : lines) {
             Line line{.raw = raw, .text = raw.trimmed(), .start = total_};
             if (line.isExtinf()) {
                 line.duration = extinfDuration(line.text);
@@ -64,14 +84,15 @@ public:
             } else if (!line.text.isEmpty() && !line.text.startsWith('#')) {
                 line.segmentIndex = strip_.segmentCount++;
                 line.root = rootOf(line.text);
-                ++uses[line.root];
+                if (uses[line.root]++ == 0)
+                    roots.append(line.root);
                 uriLines_.push_back(std::ssize(lines_));
             }
-            lines_.push_back(line);
+            lines_.push_back(std::move(line));
         }
-        for (const Line& line : lines_) {
-            if (uses.value(line.root) > uses.value(dominantRoot_))
-                dominantRoot_ = line.root;
+        for (const QString& root : roots) {
+            if (uses.value(root) > uses.value(dominantRoot_))
+                dominantRoot_ = root;
         }
     }
 
@@ -199,7 +220,9 @@ private:
     // Discontinuities that the cuts left side by side become one.
     void writeRemainder()
     {
-        QStringList kept;
+        QString& kept = strip_.text;
+        kept.clear();
+        kept.reserve(source_.size());
         bool pending = false;
         for (const Line& line : lines_) {
             if (line.removed)
@@ -210,12 +233,17 @@ private:
             }
             if (!line.text.isEmpty() && std::exchange(pending, false)
                 && !strip_.keptIndexes.empty())
-                kept.append("#EXT-X-DISCONTINUITY");
-            kept.append(line.raw);
+                kept += u"#EXT-X-DISCONTINUITY\n";
+            kept += line.raw;
+            kept += '\n';
             if (line.isUri())
                 strip_.keptIndexes.push_back(line.segmentIndex);
         }
-        strip_.text = kept.join('\n') + (source_.endsWith('\n') ? "\n" : "");
+        // Lines joined by line breaks, with a last one where the source had one.
+        if (kept.isEmpty() && source_.endsWith('\n'))
+            kept = "\n";
+        else if (!kept.isEmpty() && !source_.endsWith('\n'))
+            kept.chop(1);
     }
 
     QString source_;

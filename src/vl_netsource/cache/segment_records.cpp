@@ -4,32 +4,20 @@
 #include <atomic>
 
 namespace vl {
-namespace {
-
-std::pair<int, int> placeOf(const CacheSegment& segment)
-{
-    return {segment.variant, segment.index};
-}
-
-}  // namespace
 
 SegmentRecords::SegmentRecords(std::vector<CacheSegment> sorted)
 {
-    chunks_.reserve((sorted.size() + kChunkRecords - 1) / kChunkRecords);
-    for (std::size_t first = 0; first < sorted.size(); first += kChunkRecords) {
-        const auto from = sorted.begin() + static_cast<std::ptrdiff_t>(first);
-        const auto to =
-            sorted.begin()
-            + static_cast<std::ptrdiff_t>(std::min(first + kChunkRecords, sorted.size()));
-        chunks_.push_back(
-            std::make_shared<Chunk>(std::make_move_iterator(from), std::make_move_iterator(to)));
-    }
-    size_ = sorted.size();
+    chunks_.reserve(sorted.size() / kChunkRecords + 1);
+    for (CacheSegment& record : sorted)
+        push_back(std::move(record));
 }
 
 void SegmentRecords::push_back(CacheSegment record)
 {
-    if (size_ % kChunkRecords == 0) {
+    const bool newVariant = spans_.empty() || spans_.back().variant != record.variant;
+    if (newVariant)
+        spans_.push_back({record.variant, size_, chunks_.size()});
+    if (newVariant || chunks_.back()->size() == kChunkRecords) {
         chunks_.push_back(std::make_shared<Chunk>());
         chunks_.back()->reserve(kChunkRecords);
     }
@@ -37,50 +25,100 @@ void SegmentRecords::push_back(CacheSegment record)
     ++size_;
 }
 
+std::optional<std::size_t> SegmentRecords::spanOf(int variant) const
+{
+    const auto span = std::ranges::lower_bound(spans_, variant, {}, &Span::variant);
+    if (span == spans_.end() || span->variant != variant)
+        return std::nullopt;
+    return static_cast<std::size_t>(span - spans_.begin());
+}
+
 SegmentRecords::Range SegmentRecords::of(int variant) const
 {
-    return std::ranges::equal_range(*this, variant, {}, &CacheSegment::variant);
+    const auto span = spanOf(variant);
+    if (!span)
+        return {end(), end()};
+    return {begin() + static_cast<std::ptrdiff_t>(spans_[*span].first),
+            begin() + static_cast<std::ptrdiff_t>(endOf(*span))};
+}
+
+bool SegmentRecords::holdsSameRecordsOf(int variant, const SegmentRecords& other) const
+{
+    const auto ours = spanOf(variant);
+    const auto theirs = other.spanOf(variant);
+    if (!ours || !theirs)
+        return !ours && !theirs;
+    const auto chunksOf = [](const SegmentRecords& records, std::size_t span) {
+        return std::ranges::subrange(
+            records.chunks_.begin() + static_cast<std::ptrdiff_t>(records.spans_[span].firstChunk),
+            records.chunks_.begin() + static_cast<std::ptrdiff_t>(records.chunkEndOf(span)));
+    };
+    return endOf(*ours) - spans_[*ours].first == other.endOf(*theirs) - other.spans_[*theirs].first
+           && std::ranges::equal(chunksOf(*this, *ours), chunksOf(other, *theirs));
+}
+
+std::optional<std::size_t> SegmentRecords::placeOf(int variant, int index) const
+{
+    const Range records = of(variant);
+    const auto found = std::ranges::lower_bound(records, index, {}, &CacheSegment::index);
+    if (found == records.end() || found->index != index)
+        return std::nullopt;
+    return static_cast<std::size_t>(found - begin());
 }
 
 const CacheSegment* SegmentRecords::find(int variant, int index) const
 {
-    const auto found = std::ranges::lower_bound(*this, std::pair(variant, index), {}, placeOf);
-    return found == end() || placeOf(*found) != std::pair(variant, index) ? nullptr : &*found;
+    const auto place = placeOf(variant, index);
+    return place ? &at(static_cast<std::ptrdiff_t>(*place)) : nullptr;
 }
 
 CacheSegment* SegmentRecords::findToChange(int variant, int index)
 {
-    const auto found = std::ranges::lower_bound(*this, std::pair(variant, index), {}, placeOf);
-    if (found == end() || placeOf(*found) != std::pair(variant, index))
+    const auto place = placeOf(variant, index);
+    if (!place)
         return nullptr;
-    const auto place = static_cast<std::size_t>(found - begin());
-    return &own(place / kChunkRecords)[place % kChunkRecords];
+    const auto [chunk, offset] = chunkAndOffsetOf(*place);
+    return &own(chunk)[offset];
+}
+
+void SegmentRecords::appendSpan(const SegmentRecords& from, std::size_t span)
+{
+    spans_.push_back({from.spans_[span].variant, size_, chunks_.size()});
+    chunks_.insert(chunks_.end(),
+                   from.chunks_.begin() + static_cast<std::ptrdiff_t>(from.spans_[span].firstChunk),
+                   from.chunks_.begin() + static_cast<std::ptrdiff_t>(from.chunkEndOf(span)));
+    size_ += from.endOf(span) - from.spans_[span].first;
 }
 
 SegmentRecords SegmentRecords::replace(int variant, SegmentRecords records)
 {
-    // The records are in the order of their variants.
-    const bool onlyThis = empty() || (front().variant == variant && back().variant == variant);
-    if (onlyThis) {
-        std::swap(*this, records);
-        return records;
-    }
-    // Both are in order already: those of the variants before, then `records`, then the rest.
-    const Range replaced = of(variant);
+    // The chunks change hands; no record moves.
     SegmentRecords all;
-    all.chunks_.reserve((size_ - replaced.size() + records.size()) / kChunkRecords + 1);
-    for (const auto& part : {Range(begin(), replaced.begin()),
-                             Range(records.begin(), records.end()), Range(replaced.end(), end())})
-        std::ranges::for_each(part, [&](const CacheSegment& record) { all.push_back(record); });
-    return std::exchange(*this, std::move(all));
+    SegmentRecords replaced;
+    all.chunks_.reserve(chunks_.size() + records.chunks_.size());
+    bool placed = false;
+    for (std::size_t span = 0; span <= spans_.size(); ++span) {
+        const bool past = span == spans_.size() || spans_[span].variant >= variant;
+        if (past && !std::exchange(placed, true)) {
+            for (std::size_t added = 0; added < records.spans_.size(); ++added)
+                all.appendSpan(records, added);
+        }
+        if (span == spans_.size())
+            break;
+        if (spans_[span].variant == variant)
+            replaced.appendSpan(*this, span);
+        else
+            all.appendSpan(*this, span);
+    }
+    *this = std::move(all);
+    return replaced;
 }
 
 std::vector<int> SegmentRecords::variants() const
 {
     std::vector<int> numbers;
-    for (auto at = begin(); at != end();
-         at = std::ranges::upper_bound(at, end(), at->variant, {}, &CacheSegment::variant))
-        numbers.push_back(at->variant);
+    for (const Span& span : spans_)
+        numbers.push_back(span.variant);
     return numbers;
 }
 

@@ -89,8 +89,9 @@ private:
 
 // The segment records of a title, by variant, then index. A title may have a million, so they lie
 // in chunks that copies share: a copy costs a few hundred pointers, and a change copies only the
-// chunk that it touches while another copy holds it. A copy may be read on another thread while
-// this one changes.
+// chunk that it touches while another copy holds it. Each variant has chunks of its own, so that
+// replacing one moves no record of another. A copy may be read on another thread while this one
+// changes.
 class SegmentRecords {
 public:
     using Iterator = SegmentRecordIterator;
@@ -113,7 +114,7 @@ public:
         return at(static_cast<std::ptrdiff_t>(i));
     }
 
-    // Appends, after the records there are.
+    // Appends, after the records there are: of the last variant or of a later one.
     void push_back(CacheSegment record);
 
     Range of(int variant) const;
@@ -127,25 +128,56 @@ public:
             std::ranges::for_each(own(chunk), change);
     }
 
-    // Puts `records`, in the order of their indexes, in place of those of `variant`, and answers
-    // those it replaced.
+    // Puts `records`, all of `variant` and in the order of their indexes, in place of those of
+    // `variant`, and answers those it replaced.
     SegmentRecords replace(int variant, SegmentRecords records);
     std::vector<int> variants() const;
+
+    // Whether the records of `variant` are the very ones of `other`, not merely equal ones: a
+    // change to either since one was copied from the other shows.
+    bool holdsSameRecordsOf(int variant, const SegmentRecords& other) const;
 
 private:
     friend SegmentRecordIterator;
     using Chunk = std::vector<CacheSegment>;
     static constexpr std::size_t kChunkRecords = 4096;
 
+    // The records of one variant: they begin a chunk, and all their chunks but the last are full.
+    struct Span {
+        int variant = 0;
+        std::size_t first = 0;  // the place of its first record among all
+        std::size_t firstChunk = 0;
+    };
+
+    std::pair<std::size_t, std::size_t> chunkAndOffsetOf(std::size_t place) const
+    {
+        const Span* span = spans_.data();
+        if (spans_.size() > 1)
+            span = &*std::prev(std::ranges::upper_bound(spans_, place, {}, &Span::first));
+        const std::size_t offset = place - span->first;
+        return {span->firstChunk + offset / kChunkRecords, offset % kChunkRecords};
+    }
     const CacheSegment& at(std::ptrdiff_t i) const
     {
-        const auto place = static_cast<std::size_t>(i);
-        return (*chunks_[place / kChunkRecords])[place % kChunkRecords];
+        const auto [chunk, offset] = chunkAndOffsetOf(static_cast<std::size_t>(i));
+        return (*chunks_[chunk])[offset];
     }
+    std::size_t endOf(std::size_t span) const
+    {
+        return span + 1 < spans_.size() ? spans_[span + 1].first : size_;
+    }
+    std::size_t chunkEndOf(std::size_t span) const
+    {
+        return span + 1 < spans_.size() ? spans_[span + 1].firstChunk : chunks_.size();
+    }
+    std::optional<std::size_t> placeOf(int variant, int index) const;
+    std::optional<std::size_t> spanOf(int variant) const;
+    // Takes the chunks of `from`'s span, shared.
+    void appendSpan(const SegmentRecords& from, std::size_t span);
     Chunk& own(std::size_t chunk);
 
-    // Every chunk but the last is full.
     std::vector<std::shared_ptr<Chunk>> chunks_;
+    std::vector<Span> spans_;  // by variant
     std::size_t size_ = 0;
 };
 

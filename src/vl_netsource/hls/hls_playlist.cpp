@@ -28,16 +28,21 @@ std::optional<std::int64_t> positive(const QString& text)
 
 class Rewriter {
 public:
-    Rewriter(const QString& base, const HlsRewrite& rewrite, const std::vector<int>& indexes)
-        : resolver_(base), rewrite_(rewrite), indexes_(indexes)
+    Rewriter(const QString& base, const HlsRewrite& rewrite, const std::vector<int>& indexes,
+             bool writesText = true)
+        : resolver_(base), rewrite_(rewrite), indexes_(indexes), writesText_(writesText)
     {}
 
     HlsPlaylist run(const QString& text)
     {
         for (const QString& line : hlsLines(text)) {
-            if (!line.isEmpty())
-                playlist_.text += line.startsWith('#') ? tag(line) : uriLine(line);
-            playlist_.text += '\n';
+            if (!line.isEmpty()) {
+                const QString written = line.startsWith('#') ? tag(line) : uriLine(line);
+                if (writesText_)
+                    playlist_.text += written;
+            }
+            if (writesText_)
+                playlist_.text += '\n';
         }
         playlist_.isLive = !playlist_.isMaster && !ended_;
         return playlist_;
@@ -84,6 +89,8 @@ private:
         ++segments_;
         HlsUriRef segment{uri, HlsUriKind::Segment, index, elapsed_, pending_, initUri_};
         elapsed_ += std::exchange(pending_, {});
+        if (key_.isEmpty())  // as for most playlists: the look-ups below cost a million strings
+            return record(std::move(segment));
         if (const QString method = key_.value("METHOD", "NONE"); method != "NONE") {
             const QString impliedIv = QString("0x%1").arg(sequence_ + index, 32, 16, QChar('0'));
             segment.keyUri = resolver_.resolve(key_.value("URI"));
@@ -111,6 +118,7 @@ private:
     int variants_ = 0;
     int segments_ = 0;
     bool ended_ = false;
+    bool writesText_;
 };
 
 HlsVariantInfo variantOf(const QString& uri, const QHash<QString, QString>& attributes)
@@ -141,7 +149,7 @@ std::vector<HlsUriRef> hlsSegmentsOf(const QString& base, const QString& text,
                                      const std::vector<int>& segmentIndexes)
 {
     const auto nothing = [](const QString&, HlsUriKind, int) { return QString(); };
-    auto refs = rewriteHlsPlaylist(base, nothing, text, segmentIndexes).refs;
+    auto refs = Rewriter(base, nothing, segmentIndexes, false).run(text).refs;
     std::erase_if(refs, [](const HlsUriRef& ref) { return ref.kind != HlsUriKind::Segment; });
     return refs;
 }

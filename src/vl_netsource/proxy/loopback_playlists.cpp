@@ -3,6 +3,9 @@
 #include "vl_core/url.h"
 #include "vl_netsource/hls/hls_playlist.h"
 
+#include <algorithm>
+#include <array>
+
 namespace vl {
 
 QString LoopbackPaths::variant(int number) const
@@ -12,11 +15,21 @@ QString LoopbackPaths::variant(int number) const
 
 QString LoopbackPaths::segment(int variant, std::int64_t index, const QString& uri) const
 {
-    static const QStringList kSuffixes{".ts",  ".m4s",    ".mp4", ".m4a", ".mp4a", ".mp3",  ".aac",
-                                       ".vtt", ".webvtt", ".ac3", ".ec3", ".ogg",  ".flac", ".wav"};
-    const QString suffix = '.' + pathOf(uri).section('.', -1).toLower();
-    return "/h/" + token + "/s/" + QString::number(variant) + '/' + QString::number(index)
-           + (kSuffixes.contains(suffix) ? suffix : ".ts");
+    static constexpr std::array<QStringView, 14> kSuffixes{
+        u".ts",  u".m4s",    u".mp4", u".m4a", u".mp4a", u".mp3",  u".aac",
+        u".vtt", u".webvtt", u".ac3", u".ec3", u".ogg",  u".flac", u".wav"};
+    // A million segments may come through here, so no more strings than the answer.
+    const QString path = pathOf(uri);
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf('/') + 1);
+    const qsizetype dot = name.lastIndexOf('.');
+    const QStringView tail = dot < 0 ? QStringView() : name.sliced(dot);
+    const auto known = std::ranges::find_if(kSuffixes, [&](QStringView suffix) {
+        return tail.compare(suffix, Qt::CaseInsensitive) == 0;
+    });
+    QString answer = "/h/" + token + "/s/";
+    answer += QString::number(variant) + '/' + QString::number(index);
+    answer += known == kSuffixes.end() ? u".ts" : *known;
+    return answer;
 }
 
 QString LoopbackPaths::aux(int number) const

@@ -161,25 +161,38 @@ bool describesOtherMedia(const SegmentRecords& records, int variant,
     });
 }
 
-// What the text of a media playlist is, and its segments when it has ended.
+// What the text of a media playlist is, at a glance.
 struct VariantText {
     bool isLive = false;
     bool hasSegments = false;
     bool hasByteRanges = false;
-    std::vector<HlsUriRef> segments;
-    bool describesOtherMedia = false;  // than the records of the variant
+    std::int64_t segmentLines = 0;
 };
 
-VariantText readVariantText(const FetchedText& source, const SegmentRecords& records, int variant)
+VariantText glanceAt(const QString& text)
 {
-    VariantText read{.isLive = !source.text.contains("#EXT-X-ENDLIST"),
-                     .hasSegments = source.text.contains("#EXTINF"),
-                     .hasByteRanges = source.text.contains("BYTERANGE")};
-    if (!read.isLive && !read.hasByteRanges) {
-        read.segments = hlsSegmentsOf(source.base, source.text);
-        read.describesOtherMedia = describesOtherMedia(records, variant, read.segments);
+    VariantText glance{.isLive = !text.contains("#EXT-X-ENDLIST"),
+                       .hasSegments = text.contains("#EXTINF"),
+                       .hasByteRanges = text.contains("BYTERANGE")};
+    for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+        const QStringView filled = line.trimmed();
+        glance.segmentLines += !filled.isEmpty() && !filled.startsWith('#');
     }
-    return read;
+    return glance;
+}
+
+// The segments of an ended media playlist, and whether they describe other media than the
+// records of the variant.
+struct ListedSegments {
+    std::vector<HlsUriRef> segments;
+    bool describeOtherMedia = false;
+};
+
+ListedSegments listSegments(const FetchedText& source, const SegmentRecords& records, int variant)
+{
+    ListedSegments listed{.segments = hlsSegmentsOf(source.base, source.text)};
+    listed.describeOtherMedia = describesOtherMedia(records, variant, listed.segments);
+    return listed;
 }
 
 // A media playlist as the proxy serves it, and the segment records that go with it.
@@ -190,24 +203,42 @@ struct ServedVariant {
     QStringList auxUris;  // the entry's, and after them those that the playlist adds
 };
 
-// Works on copies of what it needs from the entry, so that a worker may run it: a long playlist
-// takes a while. A record keeps what was downloaded of its segment from the `old` one.
-ServedVariant serveVariant(const FetchedText& source, const std::set<int>& knownAds, int variant,
-                           const LoopbackPaths& paths, const SegmentRecords& old,
-                           QStringList auxUris)
+// What the player's copy of a media playlist is made from. A copy made ahead stands for as long as
+// these have not changed.
+struct ServingInputs {
+    std::set<int> knownAds;
+    SegmentRecords records;
+    QStringList auxUris;
+
+    bool sameAs(const ServingInputs& now, int variant) const
+    {
+        return knownAds == now.knownAds && auxUris == now.auxUris
+               && records.holdsSameRecordsOf(variant, now.records);
+    }
+};
+
+ServingInputs servingInputsOf(MediaCacheEntry& entry, int variant, std::int64_t segmentCount)
 {
-    ServedVariant served{.strip = stripAds(knownAds, source)};
-    AuxNumbers aux(auxUris);
+    return {knownAdSegments(entry, variant, segmentCount), entry.segments, entry.auxUris};
+}
+
+// `text` is what the ad filter left of the source. A record keeps what was downloaded of its
+// segment from the old one.
+ServedVariant rewriteForPlayer(const FetchedText& source, const QString& text,
+                               const std::vector<int>& keptIndexes, const ServingInputs& inputs,
+                               int variant, const LoopbackPaths& paths)
+{
+    ServedVariant served{.auxUris = inputs.auxUris};
+    AuxNumbers aux(served.auxUris);
     const auto rewrite = [&](const QString& uri, HlsUriKind kind, int index) {
         return kind == HlsUriKind::Segment ? paths.segment(variant, index, uri)
                                            : paths.aux(aux.numberOf(uri));
     };
-    const HlsPlaylist playlist =
-        rewriteHlsPlaylist(source.base, rewrite, served.strip.text, served.strip.keptIndexes);
+    const HlsPlaylist playlist = rewriteHlsPlaylist(source.base, rewrite, text, keptIndexes);
     const auto auxOf = [&](const QString& uri) {
         return uri.isEmpty() ? std::nullopt : std::optional(aux.numberOf(uri));
     };
-    const auto olds = old.of(variant);
+    const auto olds = inputs.records.of(variant);
     auto known = olds.begin();  // the indexes of both go up
     for (const HlsUriRef& ref : playlist.refs) {
         if (ref.kind != HlsUriKind::Segment)
@@ -229,21 +260,70 @@ ServedVariant serveVariant(const FetchedText& source, const std::set<int>& known
         served.records.push_back(std::move(record));
     }
     served.text = playlist.text.toUtf8();
-    served.strip.text.clear();
-    served.auxUris = std::move(auxUris);
     return served;
 }
 
+// What a rewriting that is no longer wanted makes, a million records say, is freed on a worker.
+Task<> freeWhenDone(Future<ServedVariant> serving)
+{
+    freeOnWorker(co_await std::move(serving));
+}
+
+struct StrippedText {
+    HlsAdStrip strip;
+    bool asItCame = false;  // nothing was cut, nor tidied
+};
+
+// Works on copies of what it needs from the entry, on workers: a long playlist takes seconds. The
+// text as it came is rewritten beside the search for advertisements, and is the one served where
+// the filter leaves it as it was, as it mostly does.
+Task<ServedVariant> serveVariant(FetchedText source, ServingInputs inputs, int variant,
+                                 LoopbackPaths paths)
+{
+    auto stripping = runOnWorker([source, known = inputs.knownAds] {
+        StrippedText stripped{stripAds(known, source)};
+        stripped.asItCame = !stripped.strip.changed() && stripped.strip.text == source.text;
+        return stripped;
+    });
+    auto rewritingAsItCame = runOnWorker([source, inputs, variant, paths] {
+        return rewriteForPlayer(source, source.text, {}, inputs, variant, paths);
+    });
+    StrippedText stripped = co_await std::move(stripping);
+    ServedVariant served;
+    if (stripped.asItCame) {
+        served = co_await std::move(rewritingAsItCame);
+    } else {
+        served = co_await runOnWorker([source, strip = stripped.strip, inputs, variant, paths] {
+            return rewriteForPlayer(source, strip.text, strip.keptIndexes, inputs, variant, paths);
+        });
+        co_await freeWhenDone(std::move(rewritingAsItCame));
+    }
+    served.strip = std::move(stripped.strip);
+    freeOnWorker(std::exchange(served.strip.text, {}));
+    freeOnWorker(std::move(inputs));
+    co_return served;
+}
+
 }  // namespace
+
+struct ServedAhead {
+    ServingInputs inputs;
+    Future<ServedVariant> served;
+};
 
 Task<> PlaylistService::respondMaster(HttpExchange* exchange, CachedMediaTarget* target)
 {
     if (target->masterText)
         co_return co_await respondPlaylist(exchange, *target->masterText);
+    // The entry is read while the playlist comes: a long title's records take seconds to read.
+    Scope fetching;
+    std::optional<Future<Result<FetchedText>>> fetched;
+    if (!target->synthesizedMaster)
+        fetched = fetching.start(target->upstream.fetchText(target->uri));
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
     Result<FetchedText> source = FetchedText{target->synthesizedMaster.value_or(""), target->uri};
-    if (!target->synthesizedMaster)
-        source = co_await target->upstream.fetchText(target->uri);
+    if (fetched)
+        source = co_await std::move(*fetched);
     if (source && !co_await runOnWorker([text = source->text] {
             return text.contains("#EXT-X-STREAM-INF");
         })) {
@@ -353,38 +433,54 @@ Task<QByteArray> PlaylistService::rewriteVariant(CachedMediaTarget* target, int 
         co_return source.text.contains("#EXT") ? co_await rewriteForRelay(target, variant, source)
                                                : source.text.toUtf8();
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    VariantText read = co_await runOnWorker([source, records = entry->segments, variant] {
-        return readVariantText(source, records, variant);
-    });
-    if (read.isLive && read.hasSegments && !std::exchange(entry->wasLive, true))
+    const VariantText glance = co_await runOnWorker([source] { return glanceAt(source.text); });
+    if (glance.isLive && glance.hasSegments && !std::exchange(entry->wasLive, true))
         store_.save(entry);
-    if (read.isLive || entry->wasLive || read.hasByteRanges)
+    if (glance.isLive || entry->wasLive || glance.hasByteRanges)
         co_return co_await rewriteForRelay(target, variant, source);
 
-    auto& segments = read.segments;
-    if (entry->total || read.describesOtherMedia) {
+    // A long playlist takes seconds to read for the probe and seconds to rewrite, and the player
+    // gives up after a few: the player's copy is made meanwhile, as if the probe found nothing
+    // new, and made again only when it did.
+    const LoopbackPaths paths{target->token};
+    ServingInputs inputs = servingInputsOf(*entry, variant, glance.segmentLines);
+    Future<ServedVariant> serving = scope_.start(serveVariant(source, inputs, variant, paths));
+    auto ahead = std::make_shared<ServedAhead>(std::move(inputs), std::move(serving));
+    const auto listing = std::chrono::steady_clock::now();
+    ListedSegments listed = co_await runOnWorker([source, records = entry->segments, variant] {
+        return listSegments(source, records, variant);
+    });
+    if (entry->total || listed.describeOtherMedia) {
         target->download->transferring.cancel();
         target->variantTexts.clear();
         store_.reset(entry);
     }
-    const auto count = std::ssize(segments);
+    const auto count = std::ssize(listed.segments);
     co_await adDetector_.probe(target->upstream, co_await store_.open(target->key), variant,
-                               std::move(segments));
+                               std::move(listed.segments), listing);
     const QByteArray text = co_await target->download->rewriting.run(
-        applySegments(target, variant, std::move(source), count));
+        applySegments(target, variant, std::move(source), count, std::move(ahead)));
     target->currentVariant = variant;
     fills_.ensureFill(target);
     co_return target->variantTexts[variant] = text;
 }
 
 Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int variant,
-                                                FetchedText source, std::int64_t segmentCount)
+                                                FetchedText source, std::int64_t segmentCount,
+                                                std::shared_ptr<ServedAhead> ahead)
 {
     const CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    ServedVariant served = co_await runOnWorker(
-        [source = std::move(source), known = knownAdSegments(*entry, variant, segmentCount),
-         variant, paths = LoopbackPaths{target->token}, old = entry->segments,
-         aux = entry->auxUris] { return serveVariant(source, known, variant, paths, old, aux); });
+    ServingInputs inputs = servingInputsOf(*entry, variant, segmentCount);
+    const bool aheadStands = ahead && ahead->inputs.sameAs(inputs, variant);
+    ServedVariant served =
+        aheadStands ? co_await std::move(ahead->served)
+                    : co_await serveVariant(std::move(source), inputs, variant, {target->token});
+    if (ahead && !aheadStands)
+        scope_.spawn(freeWhenDone(std::move(ahead->served)));
+    // They may hold the last copy of the records that this replaces.
+    freeOnWorker(std::move(inputs));
+    if (ahead)
+        freeOnWorker(std::move(ahead->inputs));
     const HlsAdStrip& strip = served.strip;
     std::set<int> dropped;
     for (const HlsAdBreak& found : strip.breaks) {
@@ -405,7 +501,11 @@ Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int v
     freeOnWorker(entry->replaceSegments(variant, std::move(served.records)));
     entry->adChecked = true;
     store_.save(entry);
-    co_return served.text;
+    // Freeing a long playlist's texts and lists would hold the window up for tens of milliseconds.
+    QByteArray text = std::move(served.text);
+    freeOnWorker(std::move(served));
+    freeOnWorker(std::move(source));
+    co_return text;
 }
 
 Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int index)

@@ -5,6 +5,8 @@
 
 namespace vl {
 
+struct ServedAhead;
+
 // Serves the playlists of an HLS title, without advertisements and with every URI leading back to
 // the proxy, and keeps the title's segment records in step with them. The files of live playlists,
 // byte-range playlists and renditions are relayed, not cached.
@@ -22,7 +24,7 @@ private:
     Task<> warmVariants(CachedMediaTarget* target, int first);
     Task<QByteArray> rewriteVariant(CachedMediaTarget* target, int variant, FetchedText source);
     Task<QByteArray> applySegments(CachedMediaTarget* target, int variant, FetchedText source,
-                                   std::int64_t segmentCount);
+                                   std::int64_t segmentCount, std::shared_ptr<ServedAhead> ahead);
 
     MediaCacheStore& store_;
     Assembler& assembler_;
