@@ -1,6 +1,7 @@
 #include "journeys/player_journey.h"
 #include "vantrel_player/library/ids.h"
 #include "vantrel_player/player/stage/video_stage.h"
+#include "vl_media/video/video_surface.h"
 #include "vl_storage/sqlite_local_storage.h"
 
 namespace vl::test {
@@ -128,7 +129,7 @@ TEST_F(PlayerControls, APlayerCoveredByAnotherPauses)
     EXPECT_TRUE(eventually([&] { return !first.state().playing; }));
 }
 
-// The player loads a film while its subtitle is read: a film left then is let go unplayed, and
+// The player loads and plays a film while its subtitle is read: a film left then is let go, and
 // neither its engine nor its remembered position reaches the film opened next.
 TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
 {
@@ -146,7 +147,7 @@ TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
         new PlayerPage(services(), {.opening = opening.future(), .located = located}));
     // Answered after the page's own look at the remembered position, so its engine is loading.
     await(services().storage->progress().positionFor(located.ref.id));
-    press(Qt::Key_Escape);
+    navigator().maybePop();
     await(gone);
     opening.resolve(located);
 
@@ -156,7 +157,11 @@ TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
     navigator().maybePop();
     EXPECT_TRUE(eventually([&] { return navigator().depth() == 1; }));
 
-    EXPECT_EQ(must(await(services().storage->progress().positionFor(located.ref.id))), 25s);
+    // Where it was left, which is a moment later when it had begun to play.
+    const Duration kept =
+        must(await(services().storage->progress().positionFor(located.ref.id))).value_or(0s);
+    EXPECT_GE(kept, 25s);
+    EXPECT_LT(kept, 30s);
     showPlayer(first);
     EXPECT_TRUE(eventually([&] { return session().state().position >= 25s; }));
 }
@@ -194,6 +199,45 @@ TEST_F(PlayerControls, AFilmLeftWhileItsSubtitleIsStoredKeepsTheTrackAsItWas)
         const auto cues = stored();
         ASSERT_EQ(cues.size(), 1U);
         EXPECT_EQ(cues[0].plainText, "Stored before.");
+    }
+}
+
+// A long transcript takes a while to read. The film plays meanwhile, and the transcript, the
+// subtitle line and the opening's notice come once it is read, unless the learner turned
+// subtitles off in between.
+TEST_F(PlayerControls, AFilmPlaysWhileItsSubtitleIsReadWhichThenComesAsIfItWasThere)
+{
+    start();
+    const QString film = makeVideo(folder, "film.mkv", {.seconds = 30});
+    folder.write("film.srt", "1\n00:00:00,000 --> 00:00:29,000\nStill reading you.\n\n"
+                             "2\nbroken\n\n3\nalso broken\n");
+    for (const bool turnedOff : {false, true}) {
+        const OpenedMedia located = must(await(
+            services().mediaLibrary->openPickedInStages({.name = "film", .path = film}).located));
+        const Promise<Result<OpenedMedia>> opening;
+        navigator().push(
+            new PlayerPage(services(), {.opening = opening.future(), .located = located}));
+        ASSERT_TRUE(eventually([&] {
+            const auto* surface = findVisible<VideoSurface>(window());
+            return surface && !surface->picture().isNull();
+        }));
+        PlayerSessionController& player = *findVisible<PlayerPage>(window())->session();
+        EXPECT_TRUE(player.awaitsOpening());
+        EXPECT_FALSE(player.timeline().hasSubtitle());
+        if (turnedOff)
+            player.subtitles().disableSubtitle();
+
+        opening.resolve(await(services().mediaLibrary->openPicked({.name = "film", .path = film})));
+        ASSERT_TRUE(eventually([&] { return !player.awaitsOpening(); }));
+        EXPECT_EQ(player.timeline().hasSubtitle(), !turnedOff);
+        if (turnedOff) {
+            EXPECT_FALSE(findWidget("有 2 个坏块被跳过"));
+        } else {
+            EXPECT_TRUE(appears("Still reading you."));
+            EXPECT_TRUE(appears("有 2 个坏块被跳过"));
+        }
+        navigator().maybePop();
+        ASSERT_TRUE(eventually([&] { return navigator().depth() == 1; }));
     }
 }
 

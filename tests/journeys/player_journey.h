@@ -42,13 +42,14 @@ protected:
         click("播放");
     }
 
-    // The session of the visible player, once it knows its duration.
+    // The session of the visible player, once it knows its duration and has its subtitle.
     PlayerSessionController& session() const
     {
         PlayerPage* page = nullptr;
         if (!eventually([&] {
                 page = findVisible<PlayerPage>(window());
-                return page && page->session() && page->session()->state().duration > 0s;
+                return page && page->session() && !page->session()->awaitsOpening()
+                       && page->session()->state().duration > 0s;
             }))
             throw std::runtime_error("no film is playing");
         return *page->session();

@@ -47,35 +47,49 @@ void PlayerPage::keyPressEvent(QKeyEvent* event)
         Page::keyPressEvent(event);
 }
 
+// A medium that is located before its opening has answered plays at once: its session is made
+// from the medium alone, and the subtitle that the opening reads follows the first frames.
 Task<> PlayerPage::open()
 {
     co_await yieldToEventLoop();  // until the page is in its navigator
-    std::optional<Result<PlayerSessionController::StartedEngine>> engine;
     if (options_.located) {
-        pauseCoveredPlayers();
-        engine.emplace(co_await PlayerSessionController::startEngine(&services_, *options_.located,
-                                                                     options_.initialSeek));
+        if (!co_await startSession(*options_.located, /*whileOpening=*/true))
+            co_return;
+        auto media = co_await std::move(options_.opening);
+        if (!media) {
+            delete std::exchange(view_, nullptr);
+            session_.reset();
+            co_return showFailure(media.error(), "media_open");
+        }
+        co_await session_->takeOpening(std::move(*media));
+    } else {
+        auto media = co_await std::move(options_.opening);
+        if (!media)
+            co_return showFailure(media.error(), "media_open");
+        if (!co_await startSession(std::move(*media), /*whileOpening=*/false))
+            co_return;
     }
-    auto media = co_await std::move(options_.opening);
-    if (!media)
-        co_return showFailure(media.error(), "media_open");
-    if (!engine) {
-        pauseCoveredPlayers();
-        engine.emplace(co_await PlayerSessionController::startEngine(&services_, *media,
-                                                                     options_.initialSeek));
-    }
-    auto session =
-        co_await PlayerSessionController::create(&services_, std::move(*media), std::move(*engine));
-    if (!session)
-        co_return showFailure(session.error(), "player_init");
+    co_await loadOpeningSubtitles(session_.get(), options_.initialSubtitleCandidates);
+}
 
+Task<bool> PlayerPage::startSession(OpenedMedia media, bool whileOpening)
+{
+    pauseCoveredPlayers();
+    auto engine =
+        co_await PlayerSessionController::startEngine(&services_, media, options_.initialSeek);
+    auto session = co_await PlayerSessionController::create(&services_, std::move(media),
+                                                            std::move(engine), whileOpening);
+    if (!session) {
+        showFailure(session.error(), "player_init");
+        co_return false;
+    }
     session_ = std::move(*session);
     view_ = new PlayerView(*session_, [this] { scope_.spawn(saveAndOfferCopy()); });
     showBody(view_);
     services_.pronunciation->warmUp();
     if (options_.watchSlowStart)
         scope_.spawn(switchLineIfSlow());
-    co_await loadOpeningSubtitles(session_.get(), options_.initialSubtitleCandidates);
+    co_return true;
 }
 
 Task<> PlayerPage::switchLineIfSlow()

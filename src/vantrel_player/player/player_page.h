@@ -40,6 +40,7 @@ protected:
 private:
     void start();
     Task<> open();
+    Task<bool> startSession(OpenedMedia media, bool whileOpening);
     Task<> switchLineIfSlow();
     Task<> saveAndOfferCopy();
     void replaceWith(Options options);

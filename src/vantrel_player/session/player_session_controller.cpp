@@ -90,12 +90,14 @@ PlayerSessionController::startEngine(AppServices* services, const OpenedMedia& m
 
 Task<Result<std::unique_ptr<PlayerSessionController>>>
 PlayerSessionController::create(AppServices* services, OpenedMedia media,
-                                Result<StartedEngine> started)
+                                Result<StartedEngine> started, bool whileOpening)
 {
     if (!started)
         co_return Err(started.error());
     std::unique_ptr<PlayerSessionController> session(
         new PlayerSessionController(*services, std::move(started->engine), std::move(media)));
+    if (whileOpening)
+        session->core_.awaitOpening();
     if (const auto ready = co_await session->initialize(started->start, std::move(started->opened));
         !ready)
         co_return Err(ready.error());
@@ -140,6 +142,11 @@ PlayerSessionController::~PlayerSessionController()
     core_.setState(engine_->snapshot());
     progress_.saveProgress();
     services_.engineReleases->release(std::move(engine_), core_.mediaId(), displayPosition());
+}
+
+Future<> PlayerSessionController::takeOpening(OpenedMedia opened)
+{
+    return subtitles_.takeOpening(std::move(opened));
 }
 
 std::vector<CacheSpan> PlayerSessionController::cachedSpans() const

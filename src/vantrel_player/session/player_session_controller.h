@@ -56,9 +56,18 @@ public:
     static Task<Result<StartedEngine>> startEngine(AppServices* services, const OpenedMedia& media,
                                                    std::optional<Duration> initialSeek = {});
 
-    // The session of `media` over an engine started for it.
+    // The session of `media` over an engine started for it. With `whileOpening` it is made from
+    // the medium alone while its opening still reads the subtitle, which the opening then hands
+    // over (`takeOpening`).
     static Task<Result<std::unique_ptr<PlayerSessionController>>>
-    create(AppServices* services, OpenedMedia media, Result<StartedEngine> started);
+    create(AppServices* services, OpenedMedia media, Result<StartedEngine> started,
+           bool whileOpening = false);
+
+    // The whole opening of a session made while it ran: its track, cues and notice become the
+    // session's as if it had been made with them, unless the learner has chosen a subtitle (or
+    // none) meanwhile. Answers once that is done.
+    Future<> takeOpening(OpenedMedia opened);
+    bool awaitsOpening() const { return core_.awaitsOpening(); }
 
     ~PlayerSessionController() override;
 

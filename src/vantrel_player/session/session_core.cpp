@@ -10,6 +10,14 @@ SessionCore::SessionCore(PlaybackEngine& engine, OpenedMedia media)
       state_(engine.snapshot())
 {}
 
+void SessionCore::takeOpening(const OpenedMedia& opened, bool withCues)
+{
+    media_.track = opened.track;
+    media_.notice = opened.notice;
+    openedWithCues_ = withCues;
+    awaitsOpening_ = false;
+}
+
 void SessionCore::watch(Future<Result<>> operation)
 {
     watched_.spawn([this, operation]() -> Task<> { succeeded(co_await operation); });

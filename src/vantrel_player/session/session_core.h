@@ -30,6 +30,12 @@ public:
     const OpenedMedia& media() const { return media_; }
     bool openedWithCues() const { return openedWithCues_; }
 
+    // A session made while its subtitle is still read has the medium alone until the opening has
+    // answered; then its track and notice are the opening's.
+    void awaitOpening() { awaitsOpening_ = true; }
+    bool awaitsOpening() const { return awaitsOpening_; }
+    void takeOpening(const OpenedMedia& opened, bool withCues);
+
     // The cues the medium was opened with, handed over once so that a long transcript is never
     // copied.
     std::vector<Cue> takeOpeningCues() { return std::exchange(openingCues_, {}); }
@@ -71,6 +77,7 @@ private:
     OpenedMedia media_;
     std::vector<Cue> openingCues_;
     bool openedWithCues_ = false;
+    bool awaitsOpening_ = false;
     PlaybackState state_;
     std::optional<Notice> latestNotice_;
     Scope watched_;

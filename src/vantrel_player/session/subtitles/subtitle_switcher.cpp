@@ -105,8 +105,9 @@ Task<Result<OpenedSubtitle>> SubtitleSwitcher::loadStored(SubtitleTrack track)
 Future<> SubtitleSwitcher::tryLoadEmbeddedSubtitle()
 {
     const OpenedMedia& media = core_.media();
-    const bool canAutoExtractEmbedded =
-        !media.isSample && !core_.openedWithCues() && library_.containerOf(media).isSupported();
+    const bool canAutoExtractEmbedded = !media.isSample && !core_.awaitsOpening()
+                                        && !core_.openedWithCues()
+                                        && library_.containerOf(media).isSupported();
     if (!canAutoExtractEmbedded || std::exchange(embeddedExtractionTried_, true))
         return readyFuture();
     return scope_.start(extractEmbedded());
@@ -167,6 +168,26 @@ Task<> SubtitleSwitcher::apply(OpenedSubtitle subtitle, QString message)
     loops_.followNewTrack();
     library_.tracks().rememberSubtitleTrack(core_.mediaId(), subtitle.track.id);
     core_.showNotice(subtitle.notice.value_or(message));
+}
+
+Future<> SubtitleSwitcher::takeOpening(OpenedMedia opened)
+{
+    return scope_.start(applyOpening(std::move(opened)));
+}
+
+Task<> SubtitleSwitcher::applyOpening(OpenedMedia opened)
+{
+    co_await edits_.refresh();  // the opening cleared the mark of a track that it read afresh
+    std::vector<Cue> cues = std::exchange(opened.cues, {});
+    core_.takeOpening(opened, !cues.empty());
+    if (switching_ || subtitlesOff_ || timeline_.track())
+        co_return freeOnWorker(std::move(cues));
+    if (opened.track) {
+        timeline_.setSubtitle(std::move(opened.track), std::move(cues));
+        loops_.followNewTrack();
+    }
+    if (opened.notice)
+        core_.showNotice(*opened.notice);
 }
 
 Future<Result<>> SubtitleSwitcher::deleteSubtitleTrack(SubtitleTrack track)

@@ -29,8 +29,14 @@ public:
     bool switchingSubtitle() const { return switching_; }
 
     // Extracts the container's own subtitle for a medium that has no other, once in a session.
+    // Whether it has another is known only once the opening has answered.
     Future<> tryLoadEmbeddedSubtitle();
     const std::optional<QString>& missingEmbeddedReason() const { return missingEmbeddedReason_; }
+
+    // The opening of a session made while it ran: its track becomes the current one, and its
+    // notice is shown, as if the medium had been opened with them. A track that the learner has
+    // chosen meanwhile, or subtitles turned off, stay.
+    Future<> takeOpening(OpenedMedia opened);
 
     Future<Result<>> attachSubtitle(const PickedFile& file);
     Future<Result<>> attachSubtitleFromUrl(const QString& address,
@@ -55,6 +61,7 @@ private:
     Task<> extractEmbedded();
     Task<Result<>> load(Task<Result<OpenedSubtitle>> loading, QString message);
     Task<> apply(OpenedSubtitle subtitle, QString message);
+    Task<> applyOpening(OpenedMedia opened);
     Task<Result<>> remove(SubtitleTrack track);
     void unload();
 
