@@ -117,12 +117,16 @@ TEST_F(HttpClient, ADownloadResumesOrStartsAnewButNeverSplicesTheWrongBytes)
 TEST_F(HttpClient, UnreadStreamsHoldTheServerBackAndBlockNobody)
 {
     int running = 0;
-    server.route("/endless", [&](HttpExchange* exchange) -> Task<> {
-        ++running;
-        const auto ended = qScopeGuard([&] { --running; });
-        for (exchange->start(200, {}, std::nullopt);;)
-            co_await exchange->write(film);
-    });
+    const auto endless = [&](int status) {
+        return [&, status](HttpExchange* exchange) -> Task<> {
+            ++running;
+            const auto ended = qScopeGuard([&] { --running; });
+            for (exchange->start(status, {}, std::nullopt);;)
+                co_await exchange->write(film);
+        };
+    };
+    server.route("/endless", endless(200));
+    server.route("/endless-error", endless(500));
     std::vector<std::unique_ptr<HttpStream>> streams;
     streams.reserve(8);
     for (int i = 0; i < 8; ++i)
@@ -131,6 +135,11 @@ TEST_F(HttpClient, UnreadStreamsHoldTheServerBackAndBlockNobody)
     EXPECT_EQ(must(await(streams[0]->readUpTo(film.size() * 100))), film.repeated(100));
 
     streams.clear();
+    EXPECT_TRUE(eventually([&] { return running == 0; }));
+
+    // A failure answered at the head, its body still coming, stops the download all the same.
+    EXPECT_THAT(await(client.getBytes(server.url("/endless-error"))),
+                FailsWith("对方返回 HTTP 500"));
     EXPECT_TRUE(eventually([&] { return running == 0; }));
 }
 

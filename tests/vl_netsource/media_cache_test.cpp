@@ -159,6 +159,37 @@ TEST(MediaCache, ASaveKeepsTheRecordsAsTheyWereWhenItWasAskedFor)
     EXPECT_EQ(fieldsOf(entry->segments), fieldsOf(manyRecords()));
 }
 
+// Saves that wait for the disk become one, of the newest state of their own entry: a reset title's
+// fresh entry is never written in the old one's place, before the old folder goes.
+TEST(MediaCache, SavesThatWaitForTheDiskWriteTheNewestStateOfTheirOwnEntry)
+{
+    TempFolder root;
+    {
+        MediaCacheStore store(root.path(), kGiB);
+        const CacheEntryPtr kept = await(store.open("kept"));
+        const CacheEntryPtr old = await(store.open("reset"));
+        for (const CacheEntryPtr& entry : {kept, old}) {
+            entry->segments = manyRecords();
+            for (int bytes = 1; bytes <= 20; ++bytes) {
+                entry->initBytes = bytes;
+                store.save(entry);
+            }
+        }
+        const CacheEntryPtr fresh = store.reset(old);
+        fresh->initBytes = 99;
+        store.save(fresh);
+        store.save(old);
+    }
+    MediaCacheStore store(root.path(), kGiB);
+    const CacheEntryPtr kept = await(store.read("kept"));
+    const CacheEntryPtr reset = await(store.read("reset"));
+    ASSERT_TRUE(kept && reset);
+    EXPECT_EQ(kept->initBytes, 20);
+    EXPECT_EQ(fieldsOf(kept->segments), fieldsOf(manyRecords()));
+    EXPECT_EQ(reset->initBytes, 99);
+    EXPECT_TRUE(reset->segments.empty());
+}
+
 TEST(MediaCache, MetaJsonKeepsItsBytesAndItsRecords)
 {
     // As every version has written it; the records lie in their place among the other fields.

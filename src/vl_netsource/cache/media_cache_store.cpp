@@ -113,9 +113,26 @@ void MediaCacheStore::save(const CacheEntryPtr& entry)
 {
     if (entry->removed)
         return;
-    disk_.run([record = *entry] {
-        QDir().mkpath(record.dir);
-        (void)writeFileAtomically(record.metaFile(), encodeMetaJson(record), {".tmp"});
+    // The record of a title of a million segments takes a second or more to write, and each
+    // downloaded segment asks for a save: saves that wait for their turn are one, of the newest
+    // state, so that the segments' own writes are not held up behind a queue of them.
+    std::erase_if(pendingSaves_, [](const auto& pending) { return pending.first.expired(); });
+    std::shared_ptr<PendingSave>& pending = pendingSaves_[entry];
+    if (!pending)
+        pending = std::make_shared<PendingSave>();
+    const std::scoped_lock locked(pending->lock);
+    const bool waiting = pending->record.has_value();
+    pending->record = *entry;
+    if (waiting)
+        return;
+    disk_.run([pending] {
+        std::optional<MediaCacheEntry> record;
+        {
+            const std::scoped_lock taking(pending->lock);
+            record.swap(pending->record);
+        }
+        QDir().mkpath(record->dir);
+        (void)writeFileAtomically(record->metaFile(), encodeMetaJson(*record), {".tmp"});
     });
 }
 

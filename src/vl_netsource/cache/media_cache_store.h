@@ -5,6 +5,9 @@
 
 #include <QHash>
 
+#include <map>
+#include <mutex>
+
 namespace vl {
 
 // The cache's records, one folder for each title. Callers share the entries, change them and then
@@ -40,6 +43,12 @@ public:
     Task<> enforceCapacity(std::function<bool(const QString& key)> isBusy);
 
 private:
+    // The newest state of an entry whose save waits for its turn on the disk.
+    struct PendingSave {
+        std::mutex lock;
+        std::optional<MediaCacheEntry> record;
+    };
+
     QString folderOf(const QString& key) const;
 
     QString root_;
@@ -47,6 +56,9 @@ private:
     QHash<QString, CacheEntryPtr> entries_;
     bool loadedAll_ = false;
     int removals_ = 0;  // a record read before a removal may be that of the removed title
+    // By the entry object: a fresh entry of a title is saved after the old one's folder goes.
+    std::map<std::weak_ptr<MediaCacheEntry>, std::shared_ptr<PendingSave>, std::owner_less<>>
+        pendingSaves_;
     Worker disk_;
 };
 
