@@ -211,8 +211,8 @@ TEST_F(PlayerControls, AFilmPlaysWhileItsSubtitleIsReadWhichThenComesAsIfItWasTh
     const QString film = makeVideo(folder, "film.mkv", {.seconds = 30});
     folder.write("film.srt", "1\n00:00:00,000 --> 00:00:29,000\nStill reading you.\n\n"
                              "2\nbroken\n\n3\nalso broken\n");
+    Scope locating;
     for (const bool turnedOff : {false, true}) {
-        Scope locating;
         const OpenedMedia located = must(
             await(services()
                       .mediaLibrary->openPickedInStages({.name = "film", .path = film}, locating)

@@ -39,7 +39,22 @@ protected:
     void start(OpenedMedia media)
     {
         session.reset();
-        session = must(await(PlayerSessionController::create(services.get(), std::move(media))));
+        started(must(await(PlayerSessionController::create(services.get(), std::move(media)))));
+    }
+
+    // Made from the located medium while its opening still runs, as the player page makes it.
+    void startWhileOpening(OpenedMedia located)
+    {
+        session.reset();
+        auto engine = await(PlayerSessionController::startEngine(services.get(), located));
+        started(must(await(PlayerSessionController::create(services.get(), std::move(located),
+                                                           std::move(engine),
+                                                           /*whileOpening=*/true))));
+    }
+
+    void started(std::unique_ptr<PlayerSessionController> made)
+    {
+        session = std::move(made);
         QObject::connect(session.get(), &PlayerSessionController::noticePosted,
                          [this](const Notice& notice) { notices.append(notice.text); });
         must(await(session->transport().pause()));

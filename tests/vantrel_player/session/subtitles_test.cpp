@@ -100,5 +100,34 @@ TEST_F(Session, ContainerTracksAreListedSwitchedAndRememberedEachWithItsOffset)
     EXPECT_FALSE(session->subtitles().subtitlesOff());
 }
 
+// Subtitles turned off stay off when the film's container holds one, whether the learner turned
+// them off while the film was still being opened or while its container was read.
+TEST_F(Session, SubtitlesTurnedOffStayOffOverTheContainersOwn)
+{
+    const QString cues = folder.write("cues.srt", kCues);
+    Scope openings;
+    for (const bool whileOpening : {true, false}) {
+        SCOPED_TRACE(whileOpening ? "while opening" : "while reading the container");
+        const QString film = folder.path(whileOpening ? "early.mkv" : "late.mkv");
+        runTool("mkvmerge",
+                {"-o", film, makeVideo(folder, "plain.mkv", {.seconds = whileOpening ? 10 : 12}),
+                 cues});
+        auto [located, opened] =
+            services->mediaLibrary->openPickedInStages({.name = "film", .path = film}, openings);
+        startWhileOpening(must(await(std::move(located))));
+        if (whileOpening)
+            session->subtitles().disableSubtitle();
+        await(session->takeOpening(must(await(std::move(opened)))));
+        const Future<> extracting = session->subtitles().tryLoadEmbeddedSubtitle();
+        if (!whileOpening)
+            session->subtitles().disableSubtitle();
+        await(extracting);
+
+        EXPECT_FALSE(session->timeline().hasSubtitle());
+        EXPECT_TRUE(session->subtitles().subtitlesOff());
+        EXPECT_EQ(notices.last(), "字幕已关闭");
+    }
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -110,6 +110,9 @@ Future<> SubtitleSwitcher::tryLoadEmbeddedSubtitle()
                                         && library_.containerOf(media).isSupported();
     if (!canAutoExtractEmbedded || std::exchange(embeddedExtractionTried_, true))
         return readyFuture();
+    // The learner has chosen a subtitle, or none, while the film was being opened.
+    if (subtitlesOff_ || timeline_.hasSubtitle())
+        return readyFuture();
     return scope_.start(extractEmbedded());
 }
 
@@ -123,7 +126,7 @@ Task<> SubtitleSwitcher::extractEmbedded()
     if (!*found) {
         missingEmbeddedReason_ = co_await container.explainMissingEmbeddedSubtitle();
         core_.showNotice(missingEmbeddedReason_.value_or("容器里没有可提取的文本字幕"));
-    } else if (!timeline_.hasSubtitle()) {
+    } else if (!subtitlesOff_ && !timeline_.hasSubtitle()) {
         const QString message = QString("已提取内嵌字幕：%1 条").arg((*found)->cues.size());
         co_await apply(std::move(**found), message);
     }

@@ -29,7 +29,8 @@ public:
     bool switchingSubtitle() const { return switching_; }
 
     // Extracts the container's own subtitle for a medium that has no other, once in a session.
-    // Whether it has another is known only once the opening has answered.
+    // Whether it has another is known only once the opening has answered. A subtitle that the
+    // learner chose, or subtitles turned off, before or while it is read stay.
     Future<> tryLoadEmbeddedSubtitle();
     const std::optional<QString>& missingEmbeddedReason() const { return missingEmbeddedReason_; }
 
