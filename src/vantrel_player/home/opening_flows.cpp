@@ -128,11 +128,11 @@ Task<> OpeningFlows::pushWhenLocated(PickedFile file)
     auto media = co_await std::move(located);
     if (!media)
         co_return showFailure(media.error());
-    const Promise<Result<OpenedMedia>> handed;
+    Promise<Result<OpenedMedia>> handed;
     auto* player = new PlayerPage(
         services_,
         {.opening = handed.future(), .located = std::move(*media), .transparentLoading = true});
-    opening.spawn(handOver(std::move(opened), handed, player));
+    opening.spawn(handOver(std::move(opened), std::move(handed), player));
     co_await Navigator::of(&page_)->push(player);
 }
 
@@ -140,8 +140,10 @@ Task<> OpeningFlows::handOver(Future<Result<OpenedMedia>> opening,
                               Promise<Result<OpenedMedia>> handed, QPointer<PlayerPage> player)
 {
     auto media = co_await std::move(opening);
+    // The promise goes as it answers: a future whose promise is still held hands its waiter a
+    // copy, which for a long transcript means copying every cue on this thread.
     if (media)
-        co_return handed.resolve(std::move(media));
+        co_return Promise(std::move(handed)).resolve(std::move(media));
     if (player)
         Navigator::of(player)->remove(player);
     showFailure(media.error());
