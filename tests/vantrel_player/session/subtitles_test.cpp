@@ -183,5 +183,22 @@ TEST_F(Session, TheOpeningsSubtitleGivesWayOnlyToAChoiceThatShows)
     EXPECT_FALSE(session->media().track);
 }
 
+// The learner's own subtitle, loaded while the container is searched, stays, and is what the
+// learner is told of last, whichever of the two is done first.
+TEST_F(Session, AContainerSubtitleFoundLateLeavesTheLearnersOwn)
+{
+    const QString film = folder.path("film.mkv");
+    runTool("mkvmerge", {"-o", film, makeVideo(folder, "plain.mkv", {.seconds = 10}),
+                         folder.write("cues.srt", kCues)});
+    const QString own = folder.write("own.srt", "1\n00:00:01,000 --> 00:00:02,000\nMine.\n");
+    open(film);
+    const Future<> extracting = session->subtitles().tryLoadEmbeddedSubtitle();
+    must(await(session->subtitles().attachSubtitle({.name = "own.srt", .path = own})));
+    await(extracting);
+    EXPECT_THAT(session->timeline().cues(),
+                testing::ElementsAre(testing::Field(&Cue::plainText, "Mine.")));
+    EXPECT_EQ(session->latestNotice()->text, "字幕已加载：own.srt");
+}
+
 }  // namespace
 }  // namespace vl::test
