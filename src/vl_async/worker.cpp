@@ -1,8 +1,12 @@
 #include "vl_async/worker.h"
 
+#include "vl_core/log.h"
+
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace vl {
 
@@ -19,7 +23,13 @@ QThreadPool& detail::sharedPool()
 
 FinishWorkersAtExit::~FinishWorkersAtExit()
 {
-    detail::sharedPool().waitForDone();
+    if (detail::sharedPool().waitForDone(static_cast<int>(wholeMilliseconds(limit_))))
+        return;
+    debugLog(QString("[shutdown] %1 jobs of the workers did not end within %2 ms; leaving")
+                 .arg(detail::sharedPool().activeThreadCount())
+                 .arg(wholeMilliseconds(limit_)));
+    std::fflush(nullptr);
+    std::_Exit(EXIT_FAILURE);
 }
 
 Worker::Worker()

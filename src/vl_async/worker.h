@@ -2,6 +2,7 @@
 
 #include "vl_async/future.h"
 #include "vl_async/ui_thread.h"
+#include "vl_core/time.h"
 
 #include <QScopeGuard>
 #include <QThreadPool>
@@ -63,12 +64,23 @@ auto submit(QThreadPool& pool, Job job)
 // Made in main just after the application, so that it goes just before it: the jobs that the
 // windows' teardown handed to the workers then finish while the application is still there to
 // take their answers. The event loop has ended by then, so the wait holds up nothing.
+//
+// A job stuck in the sound server, the session bus or a stalled disk would keep the process alive
+// after its windows have gone, so the wait ends after `limit`: the process then ends at once,
+// with a failure status, before anything that such a job may still use is destroyed. No data is
+// at stake: the database runs its jobs on threads of its own, which it waits for when it goes,
+// and files are written under a temporary name and renamed.
 class FinishWorkersAtExit {
 public:
-    FinishWorkersAtExit() = default;
+    static constexpr Duration kLimit = 5s;
+
+    explicit FinishWorkersAtExit(Duration limit = kLimit) : limit_(limit) {}
     ~FinishWorkersAtExit();
     FinishWorkersAtExit(const FinishWorkersAtExit&) = delete;
     FinishWorkersAtExit& operator=(const FinishWorkersAtExit&) = delete;
+
+private:
+    Duration limit_;
 };
 
 // Starts `job` on a thread of the shared pool. It runs to its end, awaited or not.

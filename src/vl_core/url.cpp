@@ -84,6 +84,13 @@ QString folderOf(const UrlParts& url)
     return url.path.left(url.path.lastIndexOf('/') + 1);
 }
 
+int defaultPortOf(const QString& scheme)
+{
+    if (scheme == "http")
+        return 80;
+    return scheme == "https" ? 443 : -1;
+}
+
 }  // namespace
 
 QString schemeOf(const QString& url)
@@ -104,9 +111,19 @@ QString pathOf(const QString& url)
 
 std::optional<QString> originOf(const QString& url)
 {
-    if (hostOf(url).isEmpty())
+    const QString host = hostOf(url);
+    if (host.isEmpty())
         return std::nullopt;
-    return schemeOf(url) + "://" + split(url).authority.mid(2).section('@', -1) + '/';
+    const QString scheme = schemeOf(url);
+    QString origin = scheme + "://" + (host.contains(':') ? '[' + host + ']' : host);
+    // An empty port, or the scheme's own, names the same server as none.
+    const QString hostAndPort = split(url).authority.mid(2).section('@', -1);
+    const QString port = hostAndPort.mid(hostAndPort.lastIndexOf(']') + 1).section(':', 1);
+    bool numeric = false;
+    const int number = port.toInt(&numeric);
+    if (!port.isEmpty() && !(numeric && number == defaultPortOf(scheme)))
+        origin += ':' + (numeric ? QString::number(number) : port);
+    return origin + '/';
 }
 
 bool isLoopbackHost(const QString& host)

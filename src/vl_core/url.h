@@ -18,7 +18,8 @@ QString hostOf(const QString& url);
 // As written, without query and fragment.
 QString pathOf(const QString& url);
 
-// "https://host:port/", as a Referer names a site; absent when `url` has no host.
+// "https://host:port/", as a Referer names a site; absent when `url` has no host. Scheme and host
+// are in lower case, and a port only written when it is not the scheme's own.
 std::optional<QString> originOf(const QString& url);
 
 // Whether the scheme is http or https.

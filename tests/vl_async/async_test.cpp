@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 
 namespace vl::test {
 namespace {
@@ -187,6 +188,27 @@ TEST(Worker, FinishesItsJobsInOrderBeforeItGoes)
             worker.run([&order, i] { order.push_back(i); });
     }
     EXPECT_THAT(order, ElementsAre(0, 1, 2));
+}
+
+// The jobs of the shared pool are waited for at exit, but one that is stuck does not keep the
+// process alive: it ends with a failure.
+TEST(Worker, TheEndOfAProgramWaitsForItsJobsButNotForOneThatIsStuck)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto leaveWith = [](bool stuck) {
+        std::atomic<bool> ended = false;
+        {
+            const FinishWorkersAtExit workers(200ms);
+            runOnWorker([stuck, &ended] {
+                if (stuck)
+                    std::promise<void>().get_future().wait();
+                ended = true;
+            });
+        }
+        std::_Exit(ended ? 7 : 8);
+    };
+    EXPECT_EXIT(leaveWith(false), testing::ExitedWithCode(7), "");
+    EXPECT_EXIT(leaveWith(true), testing::ExitedWithCode(EXIT_FAILURE), "");
 }
 
 TEST(ChildProcess, ReportsHowItEnded)

@@ -68,6 +68,17 @@ TEST(Url, HostsAndQueries)
 {
     EXPECT_EQ(hostOf("http://user:pw@Host.test:81/a@b"), "host.test");
     EXPECT_EQ(hostOf("http://[::1]:81/"), "::1");
+    const std::pair<QString, std::optional<QString>> origins[] = {
+        {"HTTP://User:pw@Host.Test:80/a?b", "http://host.test/"},
+        {"http://host.test:/a", "http://host.test/"},
+        {"https://host.test:443", "https://host.test/"},
+        {"https://host.test:080/", "https://host.test:80/"},
+        {"http://[::1]:80/", "http://[::1]/"},
+        {"http://[::1]:8080/", "http://[::1]:8080/"},
+        {"magnet:?xt=urn:btih:00", std::nullopt},
+    };
+    for (const auto& [url, origin] : origins)
+        EXPECT_EQ(originOf(url), origin) << url.toStdString();
     const QueryItems items{{"q", "a+b 中&="}, {"empty", ""}};
     EXPECT_EQ(queryItemsOf("http://h/?" + encodeQuery(items) + "#x"), items);
     EXPECT_EQ(queryValueOf("magnet:?dn=100%+sure", "dn"), "100% sure");

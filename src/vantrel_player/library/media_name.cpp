@@ -32,7 +32,7 @@ QString registrableDomain(const QString& uri)
 QString siteOf(const QString& uri)
 {
     const QString host = hostOf(uri);
-    return isDomainName(host) ? host.section('.', -2) : originOf(uri).value_or(QString()).toLower();
+    return isDomainName(host) ? host.section('.', -2) : originOf(uri).value_or(QString());
 }
 
 QString stemOf(const QString& name)

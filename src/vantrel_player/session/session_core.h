@@ -31,7 +31,8 @@ public:
     bool openedWithCues() const { return openedWithCues_; }
 
     // A session made while its subtitle is still read has the medium alone until the opening has
-    // answered; then its track and notice are the opening's.
+    // answered; then its track and notice are the opening's, or, where the learner has chosen
+    // meanwhile, the track that shows and none.
     void awaitOpening() { awaitsOpening_ = true; }
     bool awaitsOpening() const { return awaitsOpening_; }
     void takeOpening(const OpenedMedia& opened, bool withCues);

@@ -35,6 +35,7 @@ TEST(MediaName, TellsSitesWithoutADomainApartByPort)
     qputenv(endpoints::kOwnSite.variable, "http://127.0.0.1:1/");
     qputenv(endpoints::kTencentVideo.variable, "http://10.0.0.1/");
     qputenv(endpoints::kIqiyi.variable, "http://localhost:2/");
+    qputenv(endpoints::kYouku.variable, "HTTPS://LocalHost:443");
     const struct {
         QString uri;
         std::optional<QString> site;
@@ -47,13 +48,21 @@ TEST(MediaName, TellsSitesWithoutADomainApartByPort)
         {"http://LocalHost:2/x", "爱奇艺"},
         {"http://localhost:3/x", std::nullopt},
         {"https://www.iqiyi.com/x", std::nullopt},
+        // A scheme's own port is no port.
+        {"http://10.0.0.1:80/x.mp4", "腾讯视频"},
+        {"http://10.0.0.1:/x.mp4", "腾讯视频"},
+        {"https://localhost/x", "优酷"},
+        {"https://user@localhost:0443/x", "优酷"},
+        {"http://localhost:443/x", std::nullopt},
+        {"https://10.0.0.1:80/x.mp4", std::nullopt},
         {"magnet:?xt=urn:btih:00", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(siteLabelFor(c.uri), c.site) << c.uri.toStdString();
     EXPECT_EQ(preferredDisplayName("index.m3u8", "", "http://127.0.0.1:8000/show/index.m3u8"),
               "127.0.0.1");
-    for (const Endpoint& site : {endpoints::kOwnSite, endpoints::kTencentVideo, endpoints::kIqiyi})
+    for (const Endpoint& site :
+         {endpoints::kOwnSite, endpoints::kTencentVideo, endpoints::kIqiyi, endpoints::kYouku})
         qunsetenv(site.variable);
 }
 

@@ -129,5 +129,76 @@ TEST_F(Session, SubtitlesTurnedOffStayOffOverTheContainersOwn)
     }
 }
 
+// What the learner chooses while the film is being opened shows, and the medium then holds it;
+// a choice that fails leaves the opening's subtitle in place, and its failure as the last word.
+TEST_F(Session, TheOpeningsSubtitleGivesWayOnlyToAChoiceThatShows)
+{
+    const QString film = folder.path("film.mkv");
+    runTool("mkvmerge", {"-o", film, makeVideo(folder, "plain.mkv", {.seconds = 10}),
+                         folder.write("cues.srt", kCues)});
+    folder.write("film.srt", "1\n00:00:01,000 --> 00:00:02,000\nBeside the film.\n");
+    Scope openings;
+    const auto openWhileChoosing = [&] {
+        auto [located, opened] =
+            services->mediaLibrary->openPickedInStages({.name = "film", .path = film}, openings);
+        startWhileOpening(must(await(std::move(located))));
+        return must(await(std::move(opened)));
+    };
+    const auto idOf = [](const std::optional<SubtitleTrack>& track) {
+        return track ? track->id : QString();
+    };
+
+    OpenedMedia opening = openWhileChoosing();
+    const auto choices = must(await(session->subtitles().listSubtitleChoices()));
+    const auto container = std::ranges::find_if(
+        choices, [](const SubtitleChoice& choice) { return choice.containerTrack.has_value(); });
+    ASSERT_NE(container, choices.end());
+    await(session->subtitles().selectSubtitleChoice(*container));
+    await(session->takeOpening(opening));
+    EXPECT_EQ(idOf(session->timeline().track()), container->trackId);
+    EXPECT_EQ(idOf(session->media().track), container->trackId);
+
+    opening = openWhileChoosing();
+    const QString openingsId = opening.track.value().id;
+    // A long transcript being stored holds up the switch's reading of the stored tracks until the
+    // opening has been taken.
+    const SubtitleTrack longOne{.id = "track_long", .mediaRefId = opening.ref.id};
+    std::vector<Cue> longCues(50'000);
+    for (int index = 0; index < std::ssize(longCues); ++index)
+        longCues[index] = {.id = cueIdFor(longOne.id, index), .index = index, .rawText = "Hm."};
+    const Future<Result<>> storing =
+        services->storage->subtitles().saveTrackWithCues(longOne, std::move(longCues));
+    const Future<> taking = session->takeOpening(opening);
+    const SubtitleTrack gone{.id = "track_gone", .mediaRefId = opening.ref.id};
+    await(session->subtitles().selectSubtitleChoice({.trackId = gone.id, .storedTrack = gone}));
+    await(taking);
+    must(await(storing));
+    EXPECT_EQ(idOf(session->timeline().track()), openingsId);
+    EXPECT_EQ(idOf(session->media().track), openingsId);
+    EXPECT_TRUE(notices.contains("这条字幕轨没有内容，请重新加载或识别"));
+
+    opening = openWhileChoosing();
+    session->subtitles().disableSubtitle();
+    await(session->takeOpening(opening));
+    EXPECT_FALSE(session->media().track);
+}
+
+// The learner's own subtitle, loaded while the container is searched, stays, and is what the
+// learner is told of last, whichever of the two is done first.
+TEST_F(Session, AContainerSubtitleFoundLateLeavesTheLearnersOwn)
+{
+    const QString film = folder.path("film.mkv");
+    runTool("mkvmerge", {"-o", film, makeVideo(folder, "plain.mkv", {.seconds = 10}),
+                         folder.write("cues.srt", kCues)});
+    const QString own = folder.write("own.srt", "1\n00:00:01,000 --> 00:00:02,000\nMine.\n");
+    open(film);
+    const Future<> extracting = session->subtitles().tryLoadEmbeddedSubtitle();
+    must(await(session->subtitles().attachSubtitle({.name = "own.srt", .path = own})));
+    await(extracting);
+    EXPECT_THAT(session->timeline().cues(),
+                testing::ElementsAre(testing::Field(&Cue::plainText, "Mine.")));
+    EXPECT_EQ(session->latestNotice()->text, "字幕已加载：own.srt");
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -60,7 +60,9 @@ std::optional<SubtitleTab> SubtitleSwitcher::activeSubtitleTab() const
 
 Future<> SubtitleSwitcher::selectSubtitleChoice(SubtitleChoice choice)
 {
-    return switching_ ? readyFuture() : scope_.start(switchTo(std::move(choice)));
+    if (!switching_)
+        switched_ = scope_.start(switchTo(std::move(choice)));
+    return switched_;
 }
 
 Task<> SubtitleSwitcher::switchTo(SubtitleChoice choice)
@@ -181,14 +183,20 @@ Future<> SubtitleSwitcher::takeOpening(OpenedMedia opened)
 Task<> SubtitleSwitcher::applyOpening(OpenedMedia opened)
 {
     co_await edits_.refresh();  // the opening cleared the mark of a track that it read afresh
+    // A switch under way has shown nothing yet: should it fail, the opening's subtitle stays.
+    while (switching_)
+        co_await Future<>(switched_);
     std::vector<Cue> cues = std::exchange(opened.cues, {});
-    core_.takeOpening(opened, !cues.empty());
-    if (switching_ || subtitlesOff_ || timeline_.track())
-        co_return freeOnWorker(std::move(cues));
-    if (opened.track) {
-        timeline_.setSubtitle(std::move(opened.track), std::move(cues));
+    const bool withCues = !cues.empty();
+    if (subtitlesOff_ || timeline_.track()) {
+        opened.track = timeline_.track();
+        opened.notice.reset();
+        freeOnWorker(std::move(cues));
+    } else if (opened.track) {
+        timeline_.setSubtitle(opened.track, std::move(cues));
         loops_.followNewTrack();
     }
+    core_.takeOpening(opened, withCues);
     if (opened.notice)
         core_.showNotice(*opened.notice);
 }

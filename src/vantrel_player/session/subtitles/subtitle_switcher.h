@@ -36,7 +36,8 @@ public:
 
     // The opening of a session made while it ran: its track becomes the current one, and its
     // notice is shown, as if the medium had been opened with them. A track that the learner has
-    // chosen meanwhile, or subtitles turned off, stay.
+    // chosen meanwhile, or subtitles turned off, stay; a switch under way is waited for, and the
+    // opening's track stays if it fails. The medium then holds the track that shows.
     Future<> takeOpening(OpenedMedia opened);
 
     Future<Result<>> attachSubtitle(const PickedFile& file);
@@ -72,6 +73,7 @@ private:
     SessionEdits& edits_;
     MediaLibrary& library_;
     bool switching_ = false;
+    Future<> switched_ = readyFuture();  // of the latest switch
     bool subtitlesOff_ = false;
     bool embeddedExtractionTried_ = false;
     std::optional<QString> missingEmbeddedReason_;
