@@ -22,8 +22,10 @@ constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
-constexpr double kLeastBlurredEdge = 1.8;  // steps from a shape's border to its outline, on average
-constexpr double kLeastPatchCore = 0.5;    // of a shape's pixels
+// Steps from a shape's border to its outline, on average, for each 1280 pixels of the picture's
+// width: letters are drawn at a size that goes with it.
+constexpr double kLeastBlurredEdge = 1.8 / 1280;
+constexpr double kLeastPatchCore = 0.5;           // of a shape's pixels
 constexpr double kLineToShapeHeight = 1.8;        // at most, for one line
 constexpr double kLinesToShapeHeight = 3;         // at most, for the lines of one subtitle
 constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
@@ -300,12 +302,28 @@ double coreShareOf(const Shape& shape)
     return double(cores) / double(shape.pixels.size());
 }
 
+// Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
+// band read again at twice the size is blurred by it, but so are its letters enlarged.
+bool isBlurred(const Luma& luma, const Row& row)
+{
+    std::vector<double> edges;
+    for (const Shape& shape : row.shapes)
+        edges.push_back(edgeWidthOf(luma, shape));
+    if (edges.empty())
+        return false;
+    const auto middle = edges.begin() + std::ssize(edges) / 2;
+    std::ranges::nth_element(edges, middle);
+    return *middle >= kLeastBlurredEdge * luma.rect().width();
+}
+
+// Whether a dim shape may yet be a stroke of a letter: in a row blurred by scaling, one thinner
+// than the blur never reaches the brightness of the ink, for its core is a narrow ridge.
+enum class DimStrokes { Dropped, KeptWhereBlurred };
+
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
 // an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
-// which is of one colour, however tall it is. Only a stroke thinner than the blur of a scaled-up
-// picture never reaches the brightness of the ink: its core is a narrow ridge, and its edge is as
-// soft as the blur.
-void dropDimShapes(const Luma& luma, Row& row)
+// which is of one colour, however tall it is.
+void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
 {
     std::vector<int> bodies;
     for (const Shape& shape : row.shapes) {
@@ -316,10 +334,10 @@ void dropDimShapes(const Luma& luma, Row& row)
         return;
     std::ranges::sort(bodies);
     const int least = bodies[bodies.size() / 2] - kBodySpread;
+    const bool keepsStrokes = strokes == DimStrokes::KeptWhereBlurred && isBlurred(luma, row);
     std::erase_if(row.shapes, [&](const Shape& shape) {
         return shape.body && *shape.body < least
-               && (coreShareOf(shape) >= kLeastPatchCore
-                   || edgeWidthOf(luma, shape) < kLeastBlurredEdge);
+               && (!keepsStrokes || coreShareOf(shape) >= kLeastPatchCore);
     });
 }
 
@@ -396,7 +414,8 @@ std::vector<Row> linesAmongSpecks(std::vector<Shape> shapes, int width)
     return lines;
 }
 
-std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shapes)
+std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shapes,
+                                      DimStrokes strokes)
 {
     const int width = luma.rect().width();
     std::vector<Row> rows;
@@ -408,7 +427,7 @@ std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shape
             rows.push_back(std::move(row));
     }
     for (Row& row : rows)
-        dropDimShapes(luma, row);
+        dropDimShapes(luma, row, strokes);
     return rows;
 }
 
@@ -488,19 +507,6 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
     }
 }
 
-// Whether the letters of a row have the soft edges of a scaled-up picture.
-bool isBlurred(const Luma& luma, const Row& row)
-{
-    std::vector<double> edges;
-    for (const Shape& shape : row.shapes)
-        edges.push_back(edgeWidthOf(luma, shape));
-    if (edges.empty())
-        return false;
-    const auto middle = edges.begin() + std::ssize(edges) / 2;
-    std::ranges::nth_element(edges, middle);
-    return *middle >= kLeastBlurredEdge;
-}
-
 // A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
 // the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
 // upright shape outlined on its own beside them, at least half as tall as the line, is a letter
@@ -548,7 +554,8 @@ InkPages outlinedInk(const QImage& image, Script script)
             return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
         });
     }
-    std::vector<Row> rows = rowsWithoutDimShapes(luma, std::move(shapes));
+    std::vector<Row> rows = rowsWithoutDimShapes(
+        luma, std::move(shapes), ideographs ? DimStrokes::Dropped : DimStrokes::KeptWhereBlurred);
     if (!ideographs)
         addBlurredStems(luma, rows, std::move(dim), script);
     addFaintStrokes(luma, rows, std::move(faint), script);
@@ -560,7 +567,8 @@ InkPages outlinedInk(const QImage& image, Script script)
 InkPages whiteInk(const QImage& image)
 {
     const Luma luma(image);
-    return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite)), kBright);
+    return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
+                   kBright);
 }
 
 InkPage plainInk(const QImage& image)
