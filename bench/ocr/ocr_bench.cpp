@@ -177,7 +177,10 @@ FilmSet tuningSet()
              {"zh", 720, &kTuningFractal},
              {"en", 1080, &kTuningFractal},
              {"zh", 1080, &kTuningPlain},
-             {"en", 720, &kTuningLife, false}}};
+             {"en", 720, &kTuningLife, false},
+             // Small letters, blurred by scaling, over bright busy pictures.
+             {"en", 360, &kTuningLife},
+             {"en", 480, &kTuningFractal}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -13,6 +13,8 @@ constexpr int kBright = 172;
 constexpr int kFaint = 130;
 constexpr int kDimStroke = 80;
 constexpr int kLeastPeak = 215;
+constexpr int kLeastStemPeak = 190;       // of a stem blurred thinner than ink can show
+constexpr int kLeastStemSlenderness = 3;  // height to width
 constexpr int kDark = 90;
 constexpr int kWhite = 230;
 constexpr int kOutlineReach = 5;
@@ -20,6 +22,10 @@ constexpr double kLeastOutlinedShare = 0.8;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
+// Steps from a shape's border to its outline, on average, for each 1280 pixels of the picture's
+// width: letters are drawn at a size that goes with it.
+constexpr double kLeastBlurredEdge = 1.8 / 1280;
+constexpr double kLeastPatchCore = 0.5;           // of a shape's pixels
 constexpr double kLineToShapeHeight = 1.8;        // at most, for one line
 constexpr double kLinesToShapeHeight = 3;         // at most, for the lines of one subtitle
 constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
@@ -69,22 +75,26 @@ QRect boundsOf(const std::vector<QPoint>& pixels)
     return {QPoint(left.x(), top.y()), QPoint(right.x(), bottom.y())};
 }
 
-// The median of the pixels whose eight neighbours reach `level` too, which none of the border's
-// pixels are; none for a stroke too thin to have such a core.
+// Whether a pixel and its eight neighbours are all `inside`, which none of a shape's border is.
+template <class Inside>
+bool isCore(QPoint point, Inside inside)
+{
+    for (int y = point.y() - 1; y <= point.y() + 1; ++y) {
+        for (int x = point.x() - 1; x <= point.x() + 1; ++x) {
+            if (!inside(QPoint(x, y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The median of the pixels whose eight neighbours reach `level` too; none for a stroke too thin to
+// have such a core.
 std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
 {
-    const auto isCore = [&](QPoint point) {
-        for (int y = point.y() - 1; y <= point.y() + 1; ++y) {
-            for (int x = point.x() - 1; x <= point.x() + 1; ++x) {
-                if (luma.at({x, y}) < level)
-                    return false;
-            }
-        }
-        return true;
-    };
     std::vector<int> core;
     for (const QPoint at : pixels) {
-        if (isCore(at))
+        if (isCore(at, [&](QPoint point) { return luma.at(point) >= level; }))
             core.push_back(luma.at(at));
     }
     if (core.empty())
@@ -198,12 +208,15 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
     return outlined >= kLeastOutlinedShare * edge;
 }
 
-// A small character blurs apart into several bright shapes, joined by fainter pixels, whose facing
-// sides meet no outline. The fainter whole of which such a shape is part has the outline all round.
+// Small or scaled-up print blurs a character apart into several bright shapes, joined by fainter
+// pixels, whose facing sides meet no outline: a stroke dips below the brightness of ink where it
+// bends or meets another. The fainter whole of which such a shape is part has the outline all
+// round.
 class FaintWholes {
 public:
-    FaintWholes(const Luma& luma, const std::vector<Shape>& wholes)
+    FaintWholes(const Luma& luma, const std::vector<Shape>& wholes, Script script)
         : luma_(luma),
+          script_(script),
           wholes_(wholes),
           width_(luma.rect().width()),
           wholeOfPixel_(width_ * luma.rect().height(), -1),
@@ -223,12 +236,13 @@ public:
             return false;
         std::optional<bool>& verdict = verdicts_[index];
         if (!verdict)
-            verdict = isOutlined(luma_, wholes_[index], Script::Ideographs);
+            verdict = isOutlined(luma_, wholes_[index], script_);
         return *verdict;
     }
 
 private:
     const Luma& luma_;
+    Script script_;
     const std::vector<Shape>& wholes_;
     std::size_t width_;
     std::vector<int> wholeOfPixel_;
@@ -255,10 +269,61 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
     return rows;
 }
 
+// How far a shape's border lies from the dark of its outline, on average: a step or so where the
+// picture is sharp, two and more where scaling it up blurred it.
+double edgeWidthOf(const Luma& luma, const Shape& shape)
+{
+    const ShapeMask mask(shape);
+    int steps = 0;
+    int sides = 0;
+    for (const QPoint at : shape.pixels) {
+        for (const QPoint side : kSides) {
+            if (mask.contains(at + side))
+                continue;
+            int step = 1;
+            while (step <= kOutlineReach && luma.contains(at + step * side)
+                   && luma.at(at + step * side) >= kDark)
+                ++step;
+            steps += step;
+            ++sides;
+        }
+    }
+    return double(steps) / std::max(sides, 1);
+}
+
+// The share of a shape's pixels whose eight neighbours are in it too: small for a stroke, large for
+// a patch.
+double coreShareOf(const Shape& shape)
+{
+    const ShapeMask mask(shape);
+    const auto cores = std::ranges::count_if(shape.pixels, [&](QPoint at) {
+        return isCore(at, [&](QPoint point) { return mask.contains(point); });
+    });
+    return double(cores) / double(shape.pixels.size());
+}
+
+// Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
+// band read again at twice the size is blurred by it, but so are its letters enlarged.
+bool isBlurred(const Luma& luma, const Row& row)
+{
+    std::vector<double> edges;
+    for (const Shape& shape : row.shapes)
+        edges.push_back(edgeWidthOf(luma, shape));
+    if (edges.empty())
+        return false;
+    const auto middle = edges.begin() + std::ssize(edges) / 2;
+    std::ranges::nth_element(edges, middle);
+    return *middle >= kLeastBlurredEdge * luma.rect().width();
+}
+
+// Whether a dim shape may yet be a stroke of a letter: in a row blurred by scaling, one thinner
+// than the blur never reaches the brightness of the ink, for its core is a narrow ridge.
+enum class DimStrokes { Dropped, KeptWhereBlurred };
+
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
 // an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
 // which is of one colour, however tall it is.
-void dropDimShapes(Row& row)
+void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
 {
     std::vector<int> bodies;
     for (const Shape& shape : row.shapes) {
@@ -269,8 +334,11 @@ void dropDimShapes(Row& row)
         return;
     std::ranges::sort(bodies);
     const int least = bodies[bodies.size() / 2] - kBodySpread;
-    std::erase_if(row.shapes,
-                  [&](const Shape& shape) { return shape.body && *shape.body < least; });
+    const bool keepsStrokes = strokes == DimStrokes::KeptWhereBlurred && isBlurred(luma, row);
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        return shape.body && *shape.body < least
+               && (!keepsStrokes || coreShareOf(shape) >= kLeastPatchCore);
+    });
 }
 
 InkPage blankPageFor(const QRect& area)
@@ -346,8 +414,10 @@ std::vector<Row> linesAmongSpecks(std::vector<Shape> shapes, int width)
     return lines;
 }
 
-std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes, int width)
+std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shapes,
+                                      DimStrokes strokes)
 {
+    const int width = luma.rect().width();
     std::vector<Row> rows;
     for (Row& row : rowsOf(std::move(shapes))) {
         if (isStrewn(row))
@@ -357,7 +427,7 @@ std::vector<Row> rowsWithoutDimShapes(std::vector<Shape> shapes, int width)
             rows.push_back(std::move(row));
     }
     for (Row& row : rows)
-        dropDimShapes(row);
+        dropDimShapes(luma, row, strokes);
     return rows;
 }
 
@@ -437,6 +507,34 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
     }
 }
 
+// A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
+// the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
+// upright shape outlined on its own beside them, at least half as tall as the line, is a letter
+// too if it is nearly as bright.
+void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
+                     Script script)
+{
+    std::vector<bool> blurred;
+    for (const Row& row : rows)
+        blurred.push_back(isBlurred(luma, row));
+    for (Shape& shape : dim) {
+        const QRect& bounds = shape.bounds;
+        if (shape.peak < kLeastStemPeak || bounds.height() < kLeastStemSlenderness * bounds.width()
+            || coreShareOf(shape) >= kLeastPatchCore || !isOutlined(luma, shape, script))
+            continue;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            Row& row = rows[index];
+            const int height = row.bounds.height();
+            const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
+            if (blurred[index] && reach.contains(bounds) && 2 * bounds.height() >= height) {
+                row.bounds |= bounds;
+                row.shapes.push_back(std::move(shape));
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 InkPages outlinedInk(const QImage& image, Script script)
@@ -445,17 +543,21 @@ InkPages outlinedInk(const QImage& image, Script script)
     const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> shapes = shapesOf(luma, kBright);
     std::vector<Shape> faint = shapesOf(luma, kFaint);
+    std::vector<Shape> dim;
     {
-        std::optional<FaintWholes> wholes;
-        if (ideographs)
-            wholes.emplace(luma, faint);
+        FaintWholes wholes(luma, faint, script);
+        const auto dimmer = std::ranges::stable_partition(
+            shapes, [](const Shape& shape) { return shape.peak >= kLeastPeak; });
+        std::ranges::move(dimmer, std::back_inserter(dim));
+        shapes.erase(dimmer.begin(), dimmer.end());
         std::erase_if(shapes, [&](const Shape& shape) {
-            return shape.peak < kLeastPeak
-                   || (!isOutlined(luma, shape, script)
-                       && !(wholes && wholes->isPartOfOutlined(shape)));
+            return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
         });
     }
-    std::vector<Row> rows = rowsWithoutDimShapes(std::move(shapes), luma.rect().width());
+    std::vector<Row> rows = rowsWithoutDimShapes(
+        luma, std::move(shapes), ideographs ? DimStrokes::Dropped : DimStrokes::KeptWhereBlurred);
+    if (!ideographs)
+        addBlurredStems(luma, rows, std::move(dim), script);
     addFaintStrokes(luma, rows, std::move(faint), script);
     if (ideographs)
         addDimStrokes(luma, rows);
@@ -465,7 +567,7 @@ InkPages outlinedInk(const QImage& image, Script script)
 InkPages whiteInk(const QImage& image)
 {
     const Luma luma(image);
-    return pagesOf(luma, rowsWithoutDimShapes(shapesOf(luma, kWhite), luma.rect().width()),
+    return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
                    kBright);
 }
 

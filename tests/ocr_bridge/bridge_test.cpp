@@ -118,6 +118,22 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
+// The band of a frame into which ffmpeg burns `text` over `picture`, scaled up to the width that
+// bands are read at.
+QImage burntBand(const QString& picture, const QString& style, const QString& text)
+{
+    const TempFolder folder;
+    const QString srt =
+        folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
+    const QString band = folder.path("band.png");
+    ffmpeg({"-f", "lavfi", "-i", picture, "-vf",
+            QString("subtitles=%1:force_style='%2,Outline=1.2,Shadow=0',crop=iw:ih*0.3:0:ih-oh,"
+                    "scale=1280:-2")
+                .arg(srt, style),
+            "-frames:v", "1", band});
+    return QImage(band);
+}
+
 // A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
 // of small characters below the brightness of ink, fills the gaps between strokes and breaks a
 // character into several bright shapes.
@@ -127,17 +143,29 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
         const char* fontSize;  // of a picture 288 high: 22 and 27 pixels here
         QString text;
     } cases[]{{"13.2", "请在晚上八点以前回来"}, {"16", "书架上的画很旧了"}};
-    const TempFolder folder;
     for (const auto& [fontSize, text] : cases) {
-        const QString srt =
-            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
-        const QString band = folder.path("band.png");
-        ffmpeg({"-f", "lavfi", "-i", "color=c=0x2d3b48:s=854x480", "-vf",
-                QString("subtitles=%1:force_style='FontName=Noto Sans CJK SC,FontSize=%2,"
-                        "Outline=1.2,Shadow=0',crop=iw:ih*0.3:0:ih-oh,scale=1280:-2")
-                    .arg(srt, fontSize),
-                "-frames:v", "1", band});
-        EXPECT_EQ(textOf(readBand(QImage(band), 0, "zh")).remove(' '), text) << fontSize;
+        const QImage band =
+            burntBand("color=c=0x2d3b48:s=854x480",
+                      QString("FontName=Noto Sans CJK SC,FontSize=") + fontSize, text);
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << fontSize;
+    }
+}
+
+// A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
+// blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
+// and the lone stem of an I stays dimmer still.
+TEST(OcrBridge, ReadsSmallLettersScaledUp)
+{
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"DejaVu Sans", "Let the cat eat at ten."},
+              {"DejaVu Sans", "The kettle is hot, wait a bit."},
+              {"Nimbus Sans Narrow", "I am glad you came."}};
+    for (const auto& [font, text] : cases) {
+        const QImage band = burntBand("color=c=0x35506a:s=640x360,noise=alls=14:allf=u",
+                                      QString("FontName=%1,FontSize=16").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
     }
 }
 
