@@ -9,6 +9,14 @@ namespace {
 // two of its six.
 constexpr double kLargestDifference = 1.0 / 3;
 constexpr Duration kLargestGap = 100ms;
+// A line is seldom taken down and shown again so soon, while over a busy picture the engine often
+// loses it in a picture or two.
+constexpr Duration kLongestLoss = 400ms;
+// A stretch this short that reads like most of its neighbour's signs, in about as many, is that
+// line misread: two lines that follow each other seldom share half their signs.
+constexpr Duration kLongestMisreading = 1s;
+constexpr double kLargestMisreadShare = 1.0 / 2;
+constexpr double kLargestLengthChange = 1.0 / 4;
 
 struct Run {
     Duration start;
@@ -41,9 +49,40 @@ QString consensusOf(const QStringList& texts)
     return std::ranges::min_element(votes, {}, dissent)->first;
 }
 
+Duration gapBetween(const Run& a, const Run& b)
+{
+    return std::max(a.start, b.start) - std::min(a.end, b.end);
+}
+
 bool areAdjacent(const Run& a, const Run& b)
 {
-    return std::max(a.start, b.start) - std::min(a.end, b.end) <= kLargestGap;
+    return gapBetween(a, b) <= kLargestGap;
+}
+
+bool areOneSubtitle(const Run& a, const Run& b)
+{
+    return gapBetween(a, b) <= kLongestLoss
+           && isSameSubtitle(consensusOf(a.texts), consensusOf(b.texts));
+}
+
+// Whether `text` could be a misreading of `line`, in more of its signs than a reading of the whole
+// subtitle would be.
+bool resembles(const QString& text, const QString& line)
+{
+    const QString first = lettersOf(text);
+    const QString second = lettersOf(line);
+    const auto longer = double(std::max(first.size(), second.size()));
+    return std::abs(first.size() - second.size()) <= kLargestLengthChange * longer
+           && distance(first, second) <= kLargestMisreadShare * longer;
+}
+
+// Whether `part` is a brief misreading of its neighbour `whole`.
+bool isMisreading(const Run& part, const Run& whole)
+{
+    const QString text = consensusOf(part.texts);
+    return areAdjacent(part, whole) && part.end - part.start <= kLongestMisreading
+           && part.end - part.start < whole.end - whole.start
+           && std::ranges::any_of(whole.texts, std::bind_front(resembles, text));
 }
 
 // Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
@@ -60,19 +99,23 @@ bool isPartialReading(const Run& part, const Run& whole)
                });
 }
 
-// A partial reading becomes part of its whole, which may go on after it.
+bool explains(const Run& whole, const Run& part)
+{
+    return isPartialReading(part, whole) || isMisreading(part, whole);
+}
+
+// A partial reading or a misreading becomes part of its whole, which may go on after it.
 void absorbPartialReadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
     for (Run& run : runs) {
         Run* last = kept.empty() ? nullptr : &kept.back();
-        if (last && isPartialReading(run, *last)) {
+        if (last && explains(*last, run)) {
             last->end = run.end;
-        } else if (last && isPartialReading(*last, run)) {
+        } else if (last && explains(run, *last)) {
             run.start = last->start;
             *last = std::move(run);
-        } else if (last && areAdjacent(*last, run)
-                   && isSameSubtitle(consensusOf(last->texts), consensusOf(run.texts))) {
+        } else if (last && areOneSubtitle(*last, run)) {
             last->end = run.end;
             last->texts.append(run.texts);
         } else {
@@ -98,7 +141,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     for (const auto& [start, end, text] : readings) {
         if (text.isEmpty())
             continue;
-        if (runs.empty() || start - runs.back().end > kLargestGap
+        if (runs.empty() || start - runs.back().end > kLongestLoss
             || !isSameSubtitle(runs.back().texts.last(), text))
             runs.push_back({.start = start});
         runs.back().end = end;

@@ -5,6 +5,7 @@
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/sample_grid.h"
+#include "vl_ocr/sample_memory.h"
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
 
@@ -20,7 +21,7 @@ constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
 constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 constexpr Duration kProgressInterval = 200ms;
 
-// Reads one sample after another, and spares the engine those in which nothing has changed.
+// Reads one sample after another, and spares the engine those that look like one read lately.
 class SampleReader {
 public:
     explicit SampleReader(QStringList languages) : languages_(std::move(languages)) {}
@@ -30,20 +31,16 @@ public:
         const auto hash = bridge.hashBand(sample.image, 0);
         if (!hash)
             return Err(hash.error());
-        // The hash alone is too coarse: centred lines of about one length often share it.
-        if (*hash != hash_ || !looksUnchanged(sample_, sample)) {
-            text_ = readBand(bridge, sample.image, 0, languages_);
-            hash_ = *hash;
-            sample_ = sample;
-        }
-        return text_;
+        const std::optional<QString> recalled = memory_.recall(*hash, sample);
+        Result<QString> text = recalled ? *recalled : readBand(bridge, sample.image, 0, languages_);
+        if (text)
+            memory_.remember(*hash, sample, *text);
+        return text;
     }
 
 private:
     QStringList languages_;
-    std::optional<std::uint64_t> hash_;
-    BandSample sample_;
-    Result<QString> text_;
+    SampleMemory memory_;
 };
 
 struct BitmapWalk {

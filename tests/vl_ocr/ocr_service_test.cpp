@@ -5,6 +5,7 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
+#include "vl_ocr/sample_memory.h"
 
 namespace vl::test {
 namespace {
@@ -58,6 +59,95 @@ TEST(CueBuilder, TakesReadingsThatLostALineAsTheWholeSubtitle)
     EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))),
                 ElementsAre("0-7000 Keep walking\nuntil you see the lake.",
                             "7000-9000 Sit down.\nPlease.", "9000-10000 I said sit down."));
+}
+
+// Readings of one picture each, 300 ms apart, as a film gives them; an empty text is a picture
+// read without any.
+std::vector<OcrReading> picturesOf(const QStringList& texts)
+{
+    std::vector<OcrReading> readings;
+    for (const QString& text : texts)
+        readings.push_back(
+            {std::ssize(readings) * 300ms, std::ssize(readings) * 300ms + 300ms, text});
+    return readings;
+}
+
+QStringList repeated(const QString& text, int times)
+{
+    return QStringList(times, text);
+}
+
+// A misreading must not split a line, nor hide a line that is shown as briefly.
+TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"lost in one picture",
+         repeated("孩子在院子里玩", 2) + QStringList{"", "孩子在院秆里玩"}
+             + repeated("别忘了带雨伞", 2),
+         {"0-1200 孩子在院子里玩", "1200-1800 别忘了带雨伞"}},
+        {"gone for two pictures",
+         {"Listen!", "Listen!", "", "", "Listen!"},
+         {"0-600 Listen!", "1200-1500 Listen!"}},
+        {"misread in most signs at its end",
+         repeated("明贡会禾会下十", 3) + QStringList{"明英会禾会下雨"}
+             + repeated("轨习会不会下十", 2) + repeated("这道菜有点辣", 3),
+         {"0-1800 明贡会禾会下十", "1800-2700 这道菜有点辣"}},
+        {"misread in most signs at its start",
+         QStringList{"轨习会不会下十"} + repeated("明天会不会下雨", 4),
+         {"0-1500 明天会不会下雨"}},
+        {"a brief line between two others",
+         repeated("我的手机找不到了", 3) + QStringList{"明天会不会下雨"}
+             + repeated("这道菜有点辣", 3),
+         {"0-900 我的手机找不到了", "900-1200 明天会不会下雨", "1200-2100 这道菜有点辣"}},
+        {"a brief line that the next one begins with",
+         repeated("Thank you.", 2) + repeated("Thank you, Captain.", 4),
+         {"0-600 Thank you.", "600-1800 Thank you, Captain."}},
+        {"two lines alike in most signs, each shown a while",
+         repeated("明天会不会下雨", 4) + repeated("昨天会不会刮风", 4),
+         {"0-1200 明天会不会下雨", "1200-2400 昨天会不会刮风"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
+}
+
+// A PGM band in which the ink of a line of `width` pixels starts at `from`.
+QByteArray bandWithLine(int from, int width)
+{
+    QByteArray image = "P5\n200 20\n255\n" + QByteArray(200 * 20, char(40));
+    for (int y = 8; y < 12; ++y)
+        std::fill_n(image.end() - 200 * 20 + y * 200 + from, width, char(240));
+    return image;
+}
+
+TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
+{
+    const BandSample line{0ms, bandWithLine(50, 100)};
+    const BandSample lostLine{1200ms, bandWithLine(50, 100)};
+    const BandSample otherLine{2400ms, bandWithLine(30, 140)};
+    SampleMemory memory;
+    memory.remember(7, line, "Nobody lives in that tower.");
+    memory.remember(7, lostLine, "");
+    memory.remember(7, otherLine, "Leave it to me.");
+
+    const struct {
+        Duration at;
+        QByteArray picture;
+        std::uint64_t hash;
+        std::optional<QString> text;
+    } cases[]{
+        {300ms, line.image, 7, "Nobody lives in that tower."},
+        {900ms, line.image, 7, ""},
+        {1500ms, line.image, 7, ""},
+        {1500ms, otherLine.image, 7, "Leave it to me."},
+        {600ms, bandWithLine(50, 90), 7, std::nullopt},  // another line of about one length
+        {300ms, line.image, 8, std::nullopt},
+    };
+    for (const auto& [at, picture, hash, text] : cases)
+        EXPECT_EQ(memory.recall(hash, {at, picture}), text) << wholeMilliseconds(at);
 }
 
 // Each letter is what one sample shows; every fourth sample is read first.
