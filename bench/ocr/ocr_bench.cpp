@@ -108,22 +108,39 @@ const Look kTuningCarpet{
     "gradients=s=320x180:r=24:seed=7:speed=0.05:n=3:c0=0xffe0a0:c1=0x80a0ff:"
     "c2=0xff80c0,scale=%1:%2[light];"
     "[light][carpet]blend=all_mode=screen[picture]"};
+// Leaves in sunlight: small blobs of every green and yellow, swaying.
+const Look kTuningLeaves{
+    "leaves", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='150+100*sin(X/9+2*sin(Y/13+T))*cos(Y/7)':g='190+60*cos(X/6-T)*sin(Y/11)':"
+    "b='40+40*sin((X+Y)/5)',noise=alls=6:allf=t,format=yuv420p[picture]"};
+// A lit room: rows of lamps whose cores are nearly white, over a warm weave, drifting past.
+#define VL_LAMP "exp(-(pow(mod(X+40*T,320)-160,2)+pow(mod(Y,180)-120,2))/900)"
+const Look kTuningLamps{"lamps", true,
+                        "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                        "geq=r='min(255,70+200*" VL_LAMP "+30*sin(X/3)*sin(Y/4))':"
+                        "g='min(255,50+200*" VL_LAMP "+30*sin(X/3)*sin(Y/4))':"
+                        "b='min(255,35+195*" VL_LAMP "+25*sin(X/3)*sin(Y/4))',"
+                        "noise=alls=8:allf=t,format=yuv420p[picture]"};
+#undef VL_LAMP
 
 struct Film {
     QString language;  // "en" or "zh"
     int height;
     const Look* look;
     bool hasText = true;
-    QString font = {};  // other than the set's for the language
+    QString font = {};    // other than the set's for the language
+    QString colour = {};  // of the text, when not white: &HBBGGRR&
 
     QString name() const
     {
-        return QString("%1 %2p %3%4%5")
+        return QString("%1 %2p %3%4%5%6")
             .arg(language == "en" ? "English" : "Chinese")
             .arg(height)
             .arg(look->name)
             .arg(hasText ? "" : " without text")
-            .arg(font.isEmpty() ? "" : ", " + font);
+            .arg(font.isEmpty() ? "" : ", " + font)
+            .arg(colour.isEmpty() ? "" : ", coloured");
     }
     QSize size() const { return {(height * 16 / 9 + 1) / 2 * 2, height}; }
 };
@@ -180,7 +197,12 @@ FilmSet tuningSet()
              {"en", 720, &kTuningLife, false},
              // Small letters, blurred by scaling, over bright busy pictures.
              {"en", 360, &kTuningLife},
-             {"en", 480, &kTuningFractal}}};
+             {"en", 480, &kTuningFractal},
+             // Text of other colours, and over near-white highlights.
+             {"en", 720, &kTuningLeaves, true, "DejaVu Sans", "&H00FFFF&"},
+             {"zh", 480, &kTuningLeaves, true, {}, "&H40E0FF&"},
+             {"en", 480, &kTuningLamps, true, "DejaVu Serif"},
+             {"zh", 1080, &kTuningLamps, true, {}, "&H00FFFF&"}}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -239,11 +261,13 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
     const QString srt = folder.filePath("film.srt");
     if (!writeFileAtomically(srt, serializeSrt(cues).toUtf8()))
         qFatal("cannot write the subtitles");
+    const QString colour = film.colour.isEmpty() ? "" : ",PrimaryColour=" + film.colour;
     graph += film.hasText ? QString(";[picture]subtitles=%1:force_style='FontName=%2,FontSize=%3,"
-                                    "Outline=%4,Shadow=0'")
+                                    "Outline=%4,Shadow=0%5'")
                                 .arg(srt, font)
                                 .arg(textPixels * 288.0 / film.height, 0, 'f', 2)
                                 .arg(film.height >= 720 ? 1.5 : 1.2)
+                                .arg(colour)
                           : QString(";[picture]null");
     runTool("ffmpeg", QStringList{"-v", "error", "-y"} + inputs
                           + QStringList{"-filter_complex", graph, "-t",

@@ -60,9 +60,14 @@ QImage lumaOf(const QImage& bitmap)
     QImage luma(bitmap.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < luma.height(); ++y) {
         std::ranges::transform(rowOf(bitmap, y), luma.scanLine(y),
-                               [](QRgb pixel) { return brightnessOf(pixel) >> 8; });
+                               [](QRgb pixel) { return lumaOf(pixel); });
     }
     return luma;
+}
+
+int lumaOf(QRgb pixel)
+{
+    return (brightnessOf(pixel) + 128) >> 8;
 }
 
 std::uint64_t bandHash(const QImage& band)

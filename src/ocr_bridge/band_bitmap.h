@@ -12,6 +12,7 @@ QImage bitmapFromRgba(const std::uint8_t* rgba, int width, int height);
 
 // How bright the bitmap is, pixel by pixel, in Format_Grayscale8.
 QImage lumaOf(const QImage& bitmap);
+int lumaOf(QRgb pixel);
 
 // In a grid of 8 rows and 9 columns, one bit for each cell that has more bright pixels than its
 // right neighbour. 0 for a band smaller than the grid.

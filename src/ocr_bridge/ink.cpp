@@ -1,5 +1,7 @@
 #include "ocr_bridge/ink.h"
 
+#include "ocr_bridge/text_colour.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -19,6 +21,7 @@ constexpr int kDark = 90;
 constexpr int kWhite = 230;
 constexpr int kOutlineReach = 5;
 constexpr double kLeastOutlinedShare = 0.8;
+constexpr double kMostOffColourShare = 0.5;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
@@ -32,15 +35,23 @@ constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
 constexpr std::size_t kLeastLettersAmongSpecks = 3;
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
-// Reads a bitmap without a call into Qt for every pixel.
+// Reads a bitmap without a call into Qt for every pixel, and knows which of its bright pixels are
+// of another colour than the text.
 class Luma {
 public:
-    explicit Luma(const QImage& image)
-        : bits_(image.constBits()), stride_(image.bytesPerLine()), rect_(image.rect())
+    explicit Luma(const QImage& image, std::vector<char> offColour = {})
+        : bits_(image.constBits()),
+          stride_(image.bytesPerLine()),
+          rect_(image.rect()),
+          offColour_(std::move(offColour))
     {}
 
     const QRect& rect() const { return rect_; }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
+    bool isOffColour(QPoint point) const
+    {
+        return !offColour_.empty() && offColour_[point.y() * rect_.width() + point.x()];
+    }
     bool contains(QPoint point) const
     {
         return point.x() >= 0 && point.y() >= 0 && point.x() < rect_.width()
@@ -51,6 +62,7 @@ private:
     const uchar* bits_;
     qsizetype stride_;
     QRect rect_;
+    std::vector<char> offColour_;
 };
 
 // Connected bright pixels.
@@ -104,7 +116,17 @@ std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, i
     return *middle;
 }
 
-// The shapes of at least `level` that do not touch the border, as scenery does.
+// Text has its outline between it and scenery of another colour, which blur lends only to a few
+// pixels at the edge of a letter.
+bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
+{
+    const auto offColour =
+        std::ranges::count_if(pixels, [&](QPoint at) { return luma.isOffColour(at); });
+    return double(offColour) <= kMostOffColourShare * double(pixels.size());
+}
+
+// The shapes of at least `level` that do not touch the border, as scenery does, and are of the
+// text's colour.
 std::vector<Shape> shapesOf(const Luma& luma, int level)
 {
     const QRect inside = luma.rect().adjusted(1, 1, -1, -1);
@@ -128,7 +150,8 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
                         take(pixels[next] + side);
                 }
             }
-            if (const QRect bounds = boundsOf(pixels); inside.contains(bounds)) {
+            if (const QRect bounds = boundsOf(pixels);
+                inside.contains(bounds) && isOfTextColour(luma, pixels)) {
                 const QPoint brightest =
                     std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
                 const int peak = luma.at(brightest);
@@ -174,6 +197,8 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
             return Beyond::Picture;
         if (luma.at(at) < kDark)
             return Beyond::Outline;
+        if (luma.isOffColour(at))
+            return Beyond::Picture;
         if (shape && shape->contains(at))
             return Beyond::Itself;
     }
@@ -535,13 +560,21 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     }
 }
 
-}  // namespace
-
-InkPages outlinedInk(const QImage& image, Script script)
+// The colour of the text is the one that most bright outlined shapes share.
+std::vector<char> offColourPixels(const QImage& colours, const Luma& luma,
+                                  const std::vector<Shape>& bright, Script script)
 {
-    const Luma luma(image);
+    std::vector<std::span<const QPoint>> inkLike;
+    for (const Shape& shape : bright) {
+        if (shape.peak >= kLeastPeak && isOutlined(luma, shape, script))
+            inkLike.emplace_back(shape.pixels);
+    }
+    return offColourPixels(colours, textColourOf(colours, inkLike), kBright);
+}
+
+InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
+{
     const bool ideographs = script == Script::Ideographs;
-    std::vector<Shape> shapes = shapesOf(luma, kBright);
     std::vector<Shape> faint = shapesOf(luma, kFaint);
     std::vector<Shape> dim;
     {
@@ -562,6 +595,20 @@ InkPages outlinedInk(const QImage& image, Script script)
     if (ideographs)
         addDimStrokes(luma, rows);
     return pagesOf(luma, rows, 0);
+}
+
+}  // namespace
+
+InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
+{
+    const Luma plain(image);
+    std::vector<Shape> bright = shapesOf(plain, kBright);
+    std::vector<char> offColour = offColourPixels(colours, plain, bright, script);
+    if (offColour.empty())
+        return inkOf(plain, std::move(bright), script);
+    const Luma luma(image, std::move(offColour));
+    std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
+    return inkOf(luma, std::move(bright), script);
 }
 
 InkPages whiteInk(const QImage& image)

@@ -21,8 +21,9 @@ using InkPages = std::vector<InkPage>;
 // What a text is written in, as far as finding its ink goes.
 enum class Script { Letters, Ideographs };
 
-// Bright shapes with a dark outline all round.
-InkPages outlinedInk(const QImage& luma, Script script);
+// Bright shapes with a dark outline all round, of the colour that most such shapes in `colours`
+// (Format_RGB32, of the same size) share.
+InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
 
 // Shapes that are nearly white, for subtitles without an outline.
 InkPages whiteInk(const QImage& luma);

@@ -41,7 +41,7 @@ Lines credibleLines(const InkPages& pages, OcrEngine& engine, LeastConfidence le
 Lines subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
-    Lines lines = credibleLines(outlinedInk(luma, engine.script()), engine, kWhenOutlined);
+    Lines lines = credibleLines(outlinedInk(luma, band, engine.script()), engine, kWhenOutlined);
     if (lines.empty())
         lines = credibleLines(whiteInk(luma), engine, kWhenWhite);
     for (std::size_t index = 0; index < lines.size(); ++index)

@@ -11,14 +11,33 @@ namespace {
 
 constexpr int kBandWidth = 1280;
 
-// The length of the PGM file with which `stream` starts: three lines of header, then the pixels.
-qsizetype firstImageSize(QByteArrayView stream)
+constexpr qsizetype kChannels = 3;
+
+// The header of the PPM file with which `stream` starts: three lines, then the pixels.
+QRegularExpressionMatch headerOf(QByteArrayView stream)
 {
     constexpr qsizetype kLongestHeader = 32;
-    static const QRegularExpression header(R"(^P5\n(\d{1,5}) (\d{1,5})\n255\n)");
-    const auto match =
-        header.match(QString::fromLatin1(stream.first(std::min(stream.size(), kLongestHeader))));
-    return match.capturedLength() + match.captured(1).toLongLong() * match.captured(2).toLongLong();
+    static const QRegularExpression header(R"(^P6\n(\d{1,5}) (\d{1,5})\n255\n)");
+    return header.match(QString::fromLatin1(stream.first(std::min(stream.size(), kLongestHeader))));
+}
+
+qsizetype firstImageSize(QByteArrayView stream)
+{
+    const auto header = headerOf(stream);
+    return header.capturedLength()
+           + header.captured(1).toLongLong() * header.captured(2).toLongLong() * kChannels;
+}
+
+// 256 times the luma of each pixel, as the OCR bridge weighs the channels.
+std::vector<int> brightnessOf(const QByteArray& image)
+{
+    const auto pixels = QByteArrayView(image).sliced(headerOf(image).capturedLength());
+    std::vector<int> brightness(pixels.size() / kChannels);
+    for (std::size_t at = 0; at < brightness.size(); ++at) {
+        const auto* rgb = reinterpret_cast<const uchar*>(pixels.data()) + at * kChannels;
+        brightness[at] = 77 * rgb[0] + 150 * rgb[1] + 29 * rgb[2];
+    }
+    return brightness;
 }
 
 }  // namespace
@@ -26,15 +45,18 @@ qsizetype firstImageSize(QByteArrayView stream)
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count)
 {
-    // Of each step, the rounding of `fps` keeps the last frame before its middle.
+    // Of each step, the rounding of `fps` keeps the last frame before its middle. The channels are
+    // made at full resolution with the matrix of standard-definition video whatever the film's, so
+    // that their luma is the film's own to a level.
     const QString filters =
-        QString("fps=1000/%1:start_time=0,crop=iw:ih*%2:0:ih-oh,scale=%3:-2,format=gray")
+        QString("fps=1000/%1:start_time=0,crop=iw:ih*%2:0:ih-oh,scale=%3:-2:in_color_matrix=bt601:"
+                "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24")
             .arg(wholeMilliseconds(kSampleStep))
             .arg(1 - kSubtitleBandTop)
             .arg(kBandWidth);
     QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
-    arguments += {"-f", "image2pipe", "-vcodec", "pgm", "pipe:1"};
+    arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
 
     std::vector<BandSample> samples;
     QByteArray pending;
@@ -55,13 +77,15 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
 
 bool looksUnchanged(const BandSample& before, const BandSample& after)
 {
-    constexpr int kClearDifference = 64;
+    constexpr int kClearDifference = 64 * 256;
     constexpr int kStrayPixels = 20;
-    const auto differs = [](uchar a, uchar b) { return int{std::abs(a - b) > kClearDifference}; };
-    return before.image.size() == after.image.size()
-           && std::inner_product(before.image.begin(), before.image.end(), after.image.begin(), 0,
-                                 std::plus(), differs)
-                  <= kStrayPixels;
+    if (before.image.size() != after.image.size())
+        return false;
+    const std::vector<int> a = brightnessOf(before.image);
+    const std::vector<int> b = brightnessOf(after.image);
+    const auto differs = [](int x, int y) { return int{std::abs(x - y) > kClearDifference}; };
+    return std::inner_product(a.begin(), a.end(), b.begin(), 0, std::plus(), differs)
+           <= kStrayPixels;
 }
 
 }  // namespace vl

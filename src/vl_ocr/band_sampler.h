@@ -17,7 +17,7 @@ constexpr Duration kSampleStep = kSampleInterval / kStepsPerInterval;
 // The subtitle band of the frame in the middle of one step.
 struct BandSample {
     Duration start{};  // of the step
-    QByteArray image;  // a PGM file
+    QByteArray image;  // a PPM file
 };
 
 // The samples of up to `count` steps from `from` on; fewer where the video ends. Cancelling the

@@ -41,7 +41,7 @@ protected:
 TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
 {
     const QString film = makeSubtitledVideo(folder, "film.mp4", kDialogue.first(2));
-    standIn("ffmpeg", "case \"$*\" in *pgm*) " + held() + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
+    standIn("ffmpeg", "case \"$*\" in *ppm*) " + held() + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
     startPaused(film);
     const auto begin = [this] {
         click("字幕");

@@ -204,6 +204,78 @@ TEST(OcrBridge, LeavesOutScenerySetApartFromTheLine)
                   QString(text).remove(' '));
 }
 
+// The band of a frame of `height` lines over `picture` (a filter that makes it, %1 and %2 its size)
+// with the events of an ASS script, burnt and sampled as a film's are.
+QImage burntBand(const TempFolder& folder, int height, const QString& picture,
+                 const QStringList& events)
+{
+    const QString script =
+        folder.write("events.ass",
+                     "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
+                     "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BorderStyle, "
+                     "Outline, Shadow, Alignment, MarginV\n"
+                     "Style: Line,DejaVu Sans,40,&H00FFFFFF,&H00000000,1,3,0,2,30\n\n[Events]\n"
+                     "Format: Layer, Start, End, Style, Text\n"
+                         + events.join('\n').toUtf8());
+    const QString film = folder.path("film.mp4");
+    const QSize size((height * 16 / 9 + 1) / 2 * 2, height);
+    ffmpeg({"-f", "lavfi", "-i", picture.arg(size.width()).arg(size.height()), "-vf",
+            "subtitles=" + script, "-frames:v", "1", "-pix_fmt", "yuv420p", film});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+QString event(const QString& text, const QString& override = {})
+{
+    return "Dialogue: 0,0:00:00.00,0:00:05.00,Line," + override + text;
+}
+
+// Text is of one colour. A lit sign of another above the subtitle, outlined as letters are, is
+// picture.
+TEST(OcrBridge, TakesBrightThingsOfAnotherColourForPicture)
+{
+    const TempFolder folder;
+    const struct {
+        const char* language;
+        QString subtitle;
+        QString sign;
+        QString colour;
+    } cases[]{
+        {"en", "Give me five minutes.", "OPEN ALL NIGHT", "&H78FFDC&"},
+        {"zh", "我们明天见", "营业中", "&H50FFE6&"},
+    };
+    for (const int height : {480, 720}) {
+        for (const auto& [language, subtitle, sign, colour] : cases) {
+            const QString lit = QString(R"({\pos(640,600)\c%1})").arg(colour);
+            const QImage band = burntBand(folder, height, "color=c=0x203828:s=%1x%2",
+                                          {event(subtitle), event(sign, lit)});
+            EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
+                      QString(subtitle).remove(' '))
+                << height << " " << qPrintable(sign);
+        }
+    }
+}
+
+// Yellow subtitles are as much text as white ones, over coloured scenery too.
+TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
+{
+    const TempFolder folder;
+    const QString leaves = "nullsrc=s=%1x%2,format=gbrp,geq=r='120+110*sin(X/5)*cos(Y/8)':"
+                           "g='170+80*cos(X/7+Y/9)':b='60+50*sin(X/4-Y/6)'";
+    const QString yellow = R"({\c&H00FFFF&})";
+    for (const int height : {480, 720}) {
+        for (const auto& [language, subtitle] :
+             {std::pair{"en", "Turn left after the bridge."}, std::pair{"zh", "我们明天见"}}) {
+            const QImage band = burntBand(folder, height, leaves, {event(subtitle, yellow)});
+            EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
+                      QString(subtitle).remove(' '))
+                << height;
+        }
+    }
+}
+
 // Bright outlined specks strewn over the band, as foliage or stars are, each smaller than a letter
 // but together as tall as the band, and none on the subtitle's own line.
 QImage strewnWithSpecks(QImage scene, const QRect& clear, int count)

@@ -1,0 +1,138 @@
+#include "ocr_bridge/text_colour.h"
+
+#include "ocr_bridge/band_bitmap.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+
+namespace vl {
+namespace {
+
+constexpr int kInkLevel = 172;  // the least brightness of ink
+// The colour of text pixels wanders this far, and as far again as a quarter of the text's own
+// saturation: at the edge of a letter, the chroma of the outline and of the scenery beyond it
+// bleeds in, for video keeps colour at half the resolution of brightness.
+constexpr int kNear = 40;
+constexpr int kNearPerSaturation = 4;
+constexpr double kFairNeutralShare = 1.0 / 3;
+constexpr int kTintStep = 8;
+constexpr double kFurthestShade = 1.5;
+
+Chroma chromaOf(QRgb pixel)
+{
+    const int level = lumaOf(pixel);
+    const int scale = std::max(level, kInkLevel);
+    return {(qRed(pixel) - level) * 255 / scale, (qGreen(pixel) - level) * 255 / scale,
+            (qBlue(pixel) - level) * 255 / scale};
+}
+
+std::array<int, 3> channelsOf(Chroma chroma)
+{
+    return {chroma.red, chroma.green, chroma.blue};
+}
+
+int saturationOf(Chroma chroma)
+{
+    return std::abs(std::ranges::max(channelsOf(chroma), {}, [](int c) { return std::abs(c); }));
+}
+
+// How far `pixel` lies from the nearest shade between grey and `text`, or a little beyond: of the
+// shapes of the text's colour, the one taken for it may be paler than its neighbours.
+int distanceOf(Chroma pixel, Chroma text)
+{
+    const auto p = channelsOf(pixel);
+    const auto t = channelsOf(text);
+    const int norm = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+    const double along = norm == 0
+                             ? 0
+                             : std::clamp(double(p[0] * t[0] + p[1] * t[1] + p[2] * t[2]) / norm,
+                                          0.0, kFurthestShade);
+    int distance = 0;
+    for (std::size_t channel = 0; channel < p.size(); ++channel)
+        distance = std::max(distance, int(std::abs(p[channel] - along * t[channel])));
+    return distance;
+}
+
+bool isOfColour(Chroma pixel, Chroma text)
+{
+    return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation;
+}
+
+const QRgb& pixelAt(const QImage& colours, QPoint at)
+{
+    return reinterpret_cast<const QRgb*>(colours.constScanLine(at.y()))[at.x()];
+}
+
+// Channel by channel, the median of the shape's pixels, which the blur of its edge moves little.
+Chroma colourOf(const QImage& colours, std::span<const QPoint> shape)
+{
+    std::array<std::vector<int>, 3> channels;
+    for (const QPoint at : shape) {
+        const auto chroma = channelsOf(chromaOf(pixelAt(colours, at)));
+        for (std::size_t channel = 0; channel < chroma.size(); ++channel)
+            channels[channel].push_back(chroma[channel]);
+    }
+    std::array<int, 3> median{};
+    for (std::size_t channel = 0; channel < channels.size(); ++channel) {
+        auto& values = channels[channel];
+        const auto middle = values.begin() + std::ssize(values) / 2;
+        std::ranges::nth_element(values, middle);
+        median[channel] = *middle;
+    }
+    return {median[0], median[1], median[2]};
+}
+
+}  // namespace
+
+Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+{
+    // Shapes of about the same colour weigh together, by their size.
+    std::map<std::tuple<int, int, int>, std::pair<Chroma, std::size_t>> tints;
+    std::size_t total = 0;
+    for (const auto shape : shapes) {
+        if (shape.empty())
+            continue;
+        const Chroma colour = colourOf(colours, shape);
+        auto& [tint, weight] =
+            tints[{colour.red / kTintStep, colour.green / kTintStep, colour.blue / kTintStep}];
+        if (weight == 0)
+            tint = colour;
+        weight += shape.size();
+        total += shape.size();
+    }
+    const auto weightOf = [&](Chroma text) {
+        std::size_t sum = 0;
+        for (const auto& [key, tint] : tints)
+            sum += isOfColour(tint.first, text) ? tint.second : 0;
+        return sum;
+    };
+    if (total == 0 || double(weightOf({})) >= kFairNeutralShare * double(total))
+        return {};
+    // Of tints that take in as many shapes, the most saturated takes in its paler shades.
+    const auto strength = [&](const auto& tint) {
+        return std::pair(weightOf(tint.second.first), saturationOf(tint.second.first));
+    };
+    return std::ranges::max_element(tints, {}, strength)->second.first;
+}
+
+std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
+{
+    std::vector<char> off(std::size_t(colours.width()) * colours.height());
+    bool any = false;
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x) {
+            if (lumaOf(row[x]) >= least && !isOfColour(chromaOf(row[x]), text)) {
+                off[std::size_t(y) * colours.width() + x] = true;
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        off.clear();
+    return off;
+}
+
+}  // namespace vl

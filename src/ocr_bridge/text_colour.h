@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+
+#include <span>
+#include <vector>
+
+// Subtitles are of one colour, and mostly white, where the bright things of a busy picture are of
+// every colour. These find the colour of a band's text and the bright pixels far from it.
+namespace vl {
+
+// Each channel's excess over the pixel's brightness, scaled to the brightness of ink: 0 for grey,
+// the same for a colour and its darker shades as long as they are bright.
+struct Chroma {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+// The colour shared by most of the shapes, each given by its pixels in `colours`
+// (Format_RGB32); neutral when neutral shapes hold a fair share of them, or there are none.
+Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes);
+
+// One flag for each pixel of `colours`, row by row, that is at least `least` bright and of a colour
+// that is not the text's, nor a shade of it between grey and the text's own; empty when there is
+// no such pixel.
+std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least);
+
+}  // namespace vl
