@@ -1,7 +1,5 @@
 #include "vl_async/worker.h"
 
-#include "vl_core/log.h"
-
 #include <QThread>
 
 #include <algorithm>
@@ -25,10 +23,14 @@ FinishWorkersAtExit::~FinishWorkersAtExit()
 {
     if (detail::sharedPool().waitForDone(static_cast<int>(wholeMilliseconds(limit_))))
         return;
-    debugLog(QString("[shutdown] %1 jobs of the workers did not end within %2 ms; leaving")
-                 .arg(detail::sharedPool().activeThreadCount())
-                 .arg(wholeMilliseconds(limit_)));
+    // On the standard error, not in the debug log, which is off by default: whoever sees the
+    // failure status, a script or a test run whose tests have all passed, is told where it came
+    // from.
     std::fflush(nullptr);
+    std::fprintf(stderr,
+                 "[shutdown] jobs of the workers still running after %lld ms: %d; leaving\n",
+                 static_cast<long long>(wholeMilliseconds(limit_)),
+                 detail::sharedPool().activeThreadCount());
     std::_Exit(EXIT_FAILURE);
 }
 

@@ -17,6 +17,9 @@ constexpr Duration kLongestLoss = 400ms;
 constexpr Duration kLongestMisreading = 1s;
 constexpr double kLargestMisreadShare = 1.0 / 2;
 constexpr double kLargestLengthChange = 1.0 / 4;
+// But a short line often differs from the next in half its signs, as "好的。" from "好吧。", or
+// "I'm fine." from "I'm here.": only so many signs in common tell a misreading.
+constexpr int kLeastSharedSigns = 4;
 
 struct Run {
     Duration start;
@@ -71,9 +74,10 @@ bool resembles(const QString& text, const QString& line)
 {
     const QString first = lettersOf(text);
     const QString second = lettersOf(line);
-    const auto longer = double(std::max(first.size(), second.size()));
-    return std::abs(first.size() - second.size()) <= kLargestLengthChange * longer
-           && distance(first, second) <= kLargestMisreadShare * longer;
+    const auto longer = std::max(first.size(), second.size());
+    const int apart = distance(first, second);
+    return std::abs(first.size() - second.size()) <= kLargestLengthChange * double(longer)
+           && apart <= kLargestMisreadShare * double(longer) && longer - apart >= kLeastSharedSigns;
 }
 
 // Whether `part` is a brief misreading of its neighbour `whole`.

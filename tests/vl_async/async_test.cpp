@@ -191,7 +191,7 @@ TEST(Worker, FinishesItsJobsInOrderBeforeItGoes)
 }
 
 // The jobs of the shared pool are waited for at exit, but one that is stuck does not keep the
-// process alive: it ends with a failure.
+// process alive: it ends with a failure, and says why on the standard error.
 TEST(Worker, TheEndOfAProgramWaitsForItsJobsButNotForOneThatIsStuck)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -208,7 +208,8 @@ TEST(Worker, TheEndOfAProgramWaitsForItsJobsButNotForOneThatIsStuck)
         std::_Exit(ended ? 7 : 8);
     };
     EXPECT_EXIT(leaveWith(false), testing::ExitedWithCode(7), "");
-    EXPECT_EXIT(leaveWith(true), testing::ExitedWithCode(EXIT_FAILURE), "");
+    EXPECT_EXIT(leaveWith(true), testing::ExitedWithCode(EXIT_FAILURE),
+                "jobs of the workers still running after 200 ms: 1;");
 }
 
 TEST(ChildProcess, ReportsHowItEnded)

@@ -103,6 +103,12 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("我的手机找不到了", 3) + QStringList{"明天会不会下雨"}
              + repeated("这道菜有点辣", 3),
          {"0-900 我的手机找不到了", "900-1200 明天会不会下雨", "1200-2100 这道菜有点辣"}},
+        {"a brief reply that differs from the next in one of its two signs",
+         repeated("好的。", 3) + repeated("好吧。", 6),
+         {"0-900 好的。", "900-2700 好吧。"}},
+        {"a brief line that differs from the next in half its letters",
+         repeated("I'm fine.", 2) + repeated("I'm here.", 5),
+         {"0-600 I'm fine.", "600-2100 I'm here."}},
         {"a brief line that the next one begins with",
          repeated("Thank you.", 2) + repeated("Thank you, Captain.", 4),
          {"0-600 Thank you.", "600-1800 Thank you, Captain."}},
