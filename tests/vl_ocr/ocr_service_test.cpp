@@ -120,12 +120,16 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
-// A PGM band in which the ink of a line of `width` pixels starts at `from`.
+// A band, as the sampler gives it, in which the ink of a line of `width` pixels starts at `from`.
 QByteArray bandWithLine(int from, int width)
 {
-    QByteArray image = "P5\n200 20\n255\n" + QByteArray(200 * 20, char(40));
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 20;
+    constexpr int kChannels = 3;
+    QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * kChannels, char(40));
+    char* const pixels = image.end() - kWidth * kHeight * kChannels;
     for (int y = 8; y < 12; ++y)
-        std::fill_n(image.end() - 200 * 20 + y * 200 + from, width, char(240));
+        std::fill_n(pixels + (y * kWidth + from) * kChannels, width * kChannels, char(240));
     return image;
 }
 
