@@ -95,6 +95,11 @@ const Look kTuningFractal{"spirals", true,
                           "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
                           "crop=%1:%2:'(iw-ow)/2*(1+cos(t/2))':'(ih-oh)/2*(1+sin(t/5))'[picture]",
                           "start_x=-0.7746:start_y=0.1242:start_scale=0.005"};
+// Seahorses of the fractal, whose bright specks lie close beside the text.
+const Look kTuningSeahorses{"seahorses", true,
+                            "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                            "crop=%1:%2:'(iw-ow)/2*(1+sin(t/4))':'(ih-oh)/2*(1+cos(t/3))'[picture]",
+                            "start_x=-0.7453:start_y=0.1127:start_scale=0.0065"};
 const Look kTuningPlain{"plain", false,
                         "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
 const Look kTuningLife{"life", true,
@@ -202,7 +207,8 @@ FilmSet tuningSet()
              {"en", 720, &kTuningLeaves, true, "DejaVu Sans", "&H00FFFF&"},
              {"zh", 480, &kTuningLeaves, true, {}, "&H40E0FF&"},
              {"en", 480, &kTuningLamps, true, "DejaVu Serif"},
-             {"zh", 1080, &kTuningLamps, true, {}, "&H00FFFF&"}}};
+             {"zh", 1080, &kTuningLamps, true, {}, "&H00FFFF&"},
+             {"zh", 720, &kTuningSeahorses}}};
 }
 
 constexpr Duration kShortLine = 500ms;

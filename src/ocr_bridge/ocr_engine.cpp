@@ -122,6 +122,51 @@ std::vector<Word> withoutStrayWords(std::vector<Word> words)
     return kept;
 }
 
+bool holdsIdeograph(const QString& text)
+{
+    return std::ranges::any_of(text, [](QChar c) { return isIdeograph(c.unicode()); });
+}
+
+// Bright specks of the picture at the ends of a line of ideographs are read as small signs of
+// their own: a word without an ideograph, much lower than the line's own characters, or
+// punctuation where no line of ideographs begins or ends. Letters and digits as tall as capitals
+// are the line's, as in "7点45分" or "A座".
+std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
+{
+    constexpr double kLeastHeight = 2.0 / 3;  // of the ideographs'
+    std::vector<int> heights;
+    for (const Word& word : words) {
+        if (holdsIdeograph(word.text))
+            heights.push_back(word.box.height());
+    }
+    if (heights.empty())
+        return words;
+    std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
+    const double least = kLeastHeight * heights[heights.size() / 2];
+    const auto isSpeck = [&](const Word& word) {
+        return !holdsIdeograph(word.text) && word.box.height() < least;
+    };
+    const auto firstKept = std::ranges::find_if_not(words, isSpeck);
+    words.erase(words.begin(), firstKept);
+    while (isSpeck(words.back()))
+        words.pop_back();
+
+    static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
+    static const QString neverLast = QStringLiteral("（《「『“‘([{");
+    while (!words.empty()) {
+        QString& first = words.front().text;
+        while (!first.isEmpty() && neverFirst.contains(first.front()))
+            first.remove(0, 1);
+        QString& last = words.back().text;
+        while (!last.isEmpty() && neverLast.contains(last.back()))
+            last.chop(1);
+        if (!first.isEmpty() && !last.isEmpty())
+            break;
+        std::erase_if(words, [](const Word& word) { return word.text.isEmpty(); });
+    }
+    return words;
+}
+
 // Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
 // where that in its words, sign by sign, is high. In a line of letters, a word of stray signs
 // means scenery.
@@ -139,7 +184,7 @@ void fill(RecognizedLine& line, const std::vector<Word>& words)
         weightedConfidence += word.confidence * float(word.text.size());
         line.wordHeights.push_back(word.box.height());
     }
-    if (std::ranges::any_of(line.text, [](QChar c) { return isIdeograph(c.unicode()); }))
+    if (holdsIdeograph(line.text))
         line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));
 }
 
@@ -242,7 +287,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
             {wordAt(*at), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD)});
     }
     for (std::size_t index = 0; index < lines.size(); ++index)
-        fill(lines[index], withoutStrayWords(std::move(wordsOfLines[index])));
+        fill(lines[index], withoutSceneryAtEnds(withoutStrayWords(std::move(wordsOfLines[index]))));
     return lines;
 }
 

@@ -204,6 +204,28 @@ TEST(OcrBridge, LeavesOutScenerySetApartFromTheLine)
                   QString(text).remove(' '));
 }
 
+// Bright specks of the picture close beside a line of ideographs, which Tesseract reads as small
+// letters and punctuation of the line. The line's own letters, digits and punctuation stay.
+TEST(OcrBridge, LeavesOutSpecksAtTheEndsOfALineOfIdeographs)
+{
+    const QImage scene = filled({1280, 720}, {70, 90, 60});
+    for (const QString text : {"我们明天见", "火车7点45分出发", "DVD在A座", "好，我们走吧"}) {
+        QImage band = withCaption(scene, {text});
+        QFont font("Noto Sans CJK SC");
+        font.setPixelSize(40);
+        const int end = 60 + QFontMetrics(font).horizontalAdvance(text);
+        QPainterPath specks;
+        for (const QPoint at : {QPoint(34, 650), QPoint(44, 628), QPoint(end + 12, 652),
+                                QPoint(end + 24, 636), QPoint(end + 30, 652)})
+            specks.addEllipse(QRectF(at, QSizeF(5, 6)));
+        QPainter painter(&band);
+        painter.strokePath(specks, QPen(Qt::black, 4));
+        painter.fillPath(specks, Qt::white);
+        painter.end();
+        EXPECT_EQ(textOf(readBand(band, 0.7, "zh")).remove(' '), text);
+    }
+}
+
 // The band of a frame of `height` lines over `picture` (a filter that makes it, %1 and %2 its size)
 // with the events of an ASS script, burnt and sampled as a film's are.
 QImage burntBand(const TempFolder& folder, int height, const QString& picture,
