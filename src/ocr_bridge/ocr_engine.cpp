@@ -164,7 +164,7 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels,
 {
     constexpr double kLeastDrop = 0.025;  // of the height of the highest word
     static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
-    static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*)");
+    static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
     int highest = std::numeric_limits<int>::max();
     int bottom = 0;
     for (const Word& word : words) {
