@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
@@ -167,6 +168,68 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     return words;
 }
 
+constexpr int kInk = 128;  // darker is ink
+
+// The first row with ink in `box`.
+int inkTop(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (std::any_of(row + within.left(), row + within.right() + 1,
+                        [](uchar pixel) { return pixel < kInk; }))
+            return y;
+    }
+    return within.bottom() + 1;
+}
+
+// The first row with ink of a word's first sign: of the columns from the word's left up to the
+// first without ink.
+int firstSignTop(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    int top = within.bottom() + 1;
+    for (int x = within.left(); x <= within.right(); ++x) {
+        int y = within.top();
+        while (y <= within.bottom() && pixels.constScanLine(y)[x] >= kInk)
+            ++y;
+        if (y > within.bottom() && x > within.left())
+            break;
+        top = std::min(top, y);
+    }
+    return top;
+}
+
+// Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". In many faces the
+// capital is a little shorter than an l, which reaches as high as the line's other ascenders. Of
+// a word known both ways, a first sign that stops clearly below the highest of the line's letters
+// is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher.
+void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels,
+                          const std::function<bool(const QString&)>& isWord)
+{
+    constexpr double kLeastDrop = 0.025;  // of the height of the highest word
+    static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
+    static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
+    int highest = std::numeric_limits<int>::max();
+    int bottom = 0;
+    for (const Word& word : words) {
+        const int top = measure.match(word.text).hasMatch() ? inkTop(pixels, word.box) : highest;
+        if (top < highest) {
+            highest = top;
+            bottom = word.box.bottom();
+        }
+    }
+    if (highest == std::numeric_limits<int>::max())
+        return;
+    const double leastDrop = std::max(1.0, kLeastDrop * (bottom - highest + 1));
+    for (Word& word : words) {
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (match.hasMatch() && firstSignTop(pixels, word.box) - highest >= leastDrop
+            && isWord('I' + match.captured().mid(1)) && isWord(match.captured()))
+            word.text[0] = 'I';
+    }
+}
+
 // Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
 // where that in its words, sign by sign, is high. In a line of letters, a word of stray signs
 // means scenery.
@@ -286,8 +349,13 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
         wordsOfLines.back().push_back(
             {wordAt(*at), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD)});
     }
-    for (std::size_t index = 0; index < lines.size(); ++index)
-        fill(lines[index], withoutSceneryAtEnds(withoutStrayWords(std::move(wordsOfLines[index]))));
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        std::vector<Word> words =
+            withoutSceneryAtEnds(withoutStrayWords(std::move(wordsOfLines[index])));
+        if (isEnglish())
+            mendCapitalIByHeight(words, pixels, [&](const QString& word) { return isWord(word); });
+        fill(lines[index], words);
+    }
     return lines;
 }
 
@@ -297,14 +365,21 @@ Script OcrEngine::script() const
     return tag.startsWith("zh") || tag == "ja" ? Script::Ideographs : Script::Letters;
 }
 
+bool OcrEngine::isEnglish() const
+{
+    return QString(pack_.tag) == "en";
+}
+
+bool OcrEngine::isWord(const QString& word)
+{
+    return started().IsValidWord(word.toUtf8().constData()) != 0;
+}
+
 QString OcrEngine::mended(const QString& text, bool beginsSentence)
 {
-    if (QString(pack_.tag) != "en")
+    if (!isEnglish())
         return text;
-    tesseract::TessBaseAPI& tesseract = started();
-    return mendCapitalI(text, beginsSentence, [&](const QString& word) {
-        return tesseract.IsValidWord(word.toUtf8().constData()) != 0;
-    });
+    return mendCapitalI(text, beginsSentence, [&](const QString& word) { return isWord(word); });
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

@@ -50,6 +50,8 @@ private:
     };
 
     tesseract::TessBaseAPI& started();
+    bool isEnglish() const;
+    bool isWord(const QString& word);
     std::vector<RecognizedLine> read(const InkPage& page);
 
     const OcrPack& pack_;

@@ -105,19 +105,6 @@ TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)
               "我们明天见");
 }
 
-// In this face a capital I is a small l, and only the words around it tell them apart.
-TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
-{
-    const QImage scene = filled({1280, 720}, {120, 150, 170});
-    for (const int size : {24, 40}) {
-        for (const QString text : {"Ivan lost it in Idaho.", "I am glad you came.",
-                                   "Lily lied to Isabel, not Iona's aunt."}) {
-            const Caption caption{.text = text, .size = size, .font = "URW Gothic"};
-            EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), text) << size;
-        }
-    }
-}
-
 // The band of a frame into which ffmpeg burns `text` over `picture`, scaled up to the width that
 // bands are read at.
 QImage burntBand(const QString& picture, const QString& style, const QString& text)
@@ -132,6 +119,33 @@ QImage burntBand(const QString& picture, const QString& style, const QString& te
                 .arg(srt, style),
             "-frames:v", "1", band});
     return QImage(band);
+}
+
+// In URW Gothic a capital I is a small l, and only the words around it tell them apart. In the
+// films' faces the capital is a little shorter than an l, which decides between words known both
+// ways, as "lone" and "Ione".
+TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    for (const int size : {24, 40}) {
+        for (const QString text : {"Ivan lost it in Idaho.", "I am glad you came.",
+                                   "Lily lied to Isabel, not Iona's aunt."}) {
+            const Caption caption{.text = text, .size = size, .font = "URW Gothic"};
+            EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), text) << size;
+        }
+    }
+    for (const char* font : {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}) {
+        for (const char* film : {"1280x720", "1920x1080"}) {
+            for (const QString text :
+                 {"Tell Ian I said so.", "He took a loan from Iain.", "Tell Ione, not Ioan.",
+                  "Don't lie to me.", "She lives alone, a lone wolf."}) {
+                const QImage band =
+                    burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                              QString("FontName=%1,FontSize=18").arg(font), text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+            }
+        }
+    }
 }
 
 // A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
