@@ -9,7 +9,10 @@
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
 
+#include <QThread>
+
 #include <atomic>
+#include <numeric>
 
 namespace vl {
 namespace {
@@ -42,6 +45,140 @@ private:
     QStringList languages_;
     SampleMemory memory_;
 };
+
+// A film is read in a few parts side by side, each on a thread and with engines of its own.
+// Playback keeps half of the cores. A part shorter than a few seconds is not worth the loading of
+// its engines and the start of its ffmpeg.
+constexpr int kMostParts = 4;
+constexpr int kFewestIntervalsPerPart = 10;
+
+struct FilmPart {
+    Duration from;
+    Duration to;
+    bool isLast;
+};
+
+// Contiguous parts of whole intervals, so that every part samples the times that one reading of
+// the whole film would. The readings differ only where a part begins: its memory of samples is
+// empty there, so the engine reads what one reading might have recalled from a lookalike.
+std::vector<FilmPart> partsOf(Duration duration)
+{
+    const auto intervals =
+        std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
+    const int cores = std::max(1, QThread::idealThreadCount() / 2);
+    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1,
+                                                std::min(kMostParts, cores));
+    std::vector<FilmPart> parts;
+    for (std::int64_t index = 0; index < count; ++index) {
+        const bool isLast = index + 1 == count;
+        parts.push_back({intervals * index / count * kSampleInterval,
+                         isLast ? duration : intervals * (index + 1) / count * kSampleInterval,
+                         isLast});
+    }
+    return parts;
+}
+
+// The parts of one film being read. The first failure of a part stops the others.
+class FilmReading {
+public:
+    FilmReading(QString ffmpeg, const RecognitionRequest& request)
+        : ffmpeg_(std::move(ffmpeg)), request_(request)
+    {}
+
+    // The readings of `part`'s samples, its last one included.
+    Task<Result<std::vector<OcrReading>>> read(OcrWorker& worker, FilmPart part,
+                                               std::size_t partIndex);
+
+    std::optional<Failure> failure;
+
+private:
+    void fail(const Failure& error)
+    {
+        if (!failure)
+            failure = error;
+        failed_.request_stop();
+    }
+
+    // How far each part has read, from its start: their sum grows steadily.
+    void noteRead(std::size_t index, Duration length)
+    {
+        read_.resize(std::max(read_.size(), index + 1));
+        read_[index] = length;
+        request_.onPosition(
+            std::min(std::accumulate(read_.begin(), read_.end(), Duration{}), request_.duration));
+    }
+
+    QString ffmpeg_;
+    const RecognitionRequest& request_;
+    std::stop_source failed_;
+    std::vector<Duration> read_;
+};
+
+Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmPart part,
+                                                        std::size_t partIndex)
+{
+    // The last part reads on where the video is longer than it was thought to be.
+    const auto stepsOfBatch = [&](Duration from) {
+        return part.isLast
+                   ? kStepsPerBatch
+                   : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
+    };
+    Scope decoding;
+    const auto decode = [&](Duration from) {
+        return decoding.start(sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(from) + 1));
+    };
+    const CancelCheck cancelled = [stopped = worker.cancelCheck(), failed = failed_.get_token()] {
+        return stopped() || failed.stop_requested();
+    };
+    const auto reader = std::make_shared<SampleReader>(request_.languages);
+    std::vector<OcrReading> readings;
+    std::optional<QString> carried;  // the text of the sample with which a batch begins
+    auto batch = decode(part.from);
+    for (Duration from = part.from; from < part.to; from += kBatchLength) {
+        const auto samples = co_await batch;
+        if (!samples) {
+            fail(samples.error());
+            co_return Err(samples.error());
+        }
+        const std::ptrdiff_t size = std::ssize(*samples);
+        const bool isLast = from + kBatchLength >= part.to || size <= stepsOfBatch(from);
+        if (!isLast)
+            batch = decode(from + kBatchLength);
+        // One interval at a time, which it shares with the next one.
+        for (std::ptrdiff_t first = 0; first < size; first += kStepsPerInterval) {
+            const std::ptrdiff_t last =
+                std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
+            std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
+            const auto texts =
+                co_await worker.run([reader, interval, carried, cancelled](const auto& bridge) {
+                    return readSampleGrid(int(interval.size()), kStepsPerInterval,
+                                          [&](int index) -> Result<QString> {
+                                              if (index == 0 && carried)
+                                                  return *carried;
+                                              if (cancelled())
+                                                  return Err(CancelledFailure("字幕识别已取消"));
+                                              return reader->read(bridge, interval[index]);
+                                          });
+                });
+            if (!texts) {
+                fail(texts.error());
+                co_return Err(texts.error());
+            }
+            const bool ends = isLast && last == size - 1;
+            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index) {
+                const Duration start = interval[index].start;
+                readings.push_back({start, start + kSampleStep, (*texts)[index]});
+            }
+            carried = texts->back();
+            noteRead(partIndex, std::clamp(interval.back().start, part.from, part.to) - part.from);
+            if (last == size - 1)
+                break;
+        }
+        if (isLast)
+            break;
+    }
+    co_return readings;
+}
 
 struct BitmapWalk {
     QString path;
@@ -85,50 +222,24 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     if (!ffmpeg)
         co_return Err(OcrFailure("没有找到 ffmpeg，无法从画面抽帧"));
 
-    Scope decoding;
-    const auto decode = [&](Duration from) {
-        return decoding.start(sampleBands(*ffmpeg, request.path, from, kStepsPerBatch + 1));
-    };
-    const auto reader = std::make_shared<SampleReader>(request.languages);
+    FilmReading reading(*ffmpeg, request);
+    const std::vector<FilmPart> parts = partsOf(request.duration);
+    std::vector<std::unique_ptr<OcrWorker>> siblings;
+    std::vector<Task<Result<std::vector<OcrReading>>>> readers;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        OcrWorker* const own = index == 0 ? worker : siblings.emplace_back(worker->sibling()).get();
+        readers.push_back(reading.read(*own, parts[index], index));
+    }
+    auto partsRead = co_await whenAll(std::move(readers));
+    if (reading.failure)
+        co_return Err(*reading.failure);
+
+    // A part ends with the sample with which the next begins.
     std::vector<OcrReading> readings;
-    std::optional<QString> carried;  // the text of the sample with which a batch begins
-    auto batch = decode(0s);
-    for (Duration from = 0s; from < request.duration; from += kBatchLength) {
-        const auto samples = co_await batch;
-        if (!samples)
-            co_return Err(samples.error());
-        const std::ptrdiff_t size = std::ssize(*samples);
-        const bool isLast = from + kBatchLength >= request.duration || size <= kStepsPerBatch;
-        if (!isLast)
-            batch = decode(from + kBatchLength);
-        // One interval at a time, which it shares with the next one.
-        for (std::ptrdiff_t first = 0; first < size; first += kStepsPerInterval) {
-            const std::ptrdiff_t last =
-                std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
-            std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
-            const auto texts = co_await worker->run(
-                [reader, interval, carried, cancelled = worker->cancelCheck()](const auto& bridge) {
-                    return readSampleGrid(int(interval.size()), kStepsPerInterval,
-                                          [&](int index) -> Result<QString> {
-                                              if (index == 0 && carried)
-                                                  return *carried;
-                                              if (cancelled())
-                                                  return Err(CancelledFailure("字幕识别已取消"));
-                                              return reader->read(bridge, interval[index]);
-                                          });
-                });
-            if (!texts)
-                co_return Err(texts.error());
-            const bool ends = isLast && last == size - 1;
-            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index) {
-                const Duration start = interval[index].start;
-                readings.push_back({start, start + kSampleStep, (*texts)[index]});
-            }
-            carried = texts->back();
-            request.onPosition(std::min(interval.back().start, request.duration));
-            if (last == size - 1)
-                break;
-        }
+    for (auto& part : partsRead) {
+        if (!readings.empty() && !part->empty() && readings.back().start == part->front().start)
+            readings.pop_back();
+        readings.insert(readings.end(), part->begin(), part->end());
     }
     request.onPosition(request.duration);
     co_return co_await runOnWorker(

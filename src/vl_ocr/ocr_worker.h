@@ -28,6 +28,10 @@ public:
         });
     }
 
+    // Another thread for the same bridge, with engines of its own: work given to both is done side
+    // by side.
+    std::unique_ptr<OcrWorker> sibling() const { return std::make_unique<OcrWorker>(bridgePath_); }
+
     // For a long job to capture and poll.
     CancelCheck cancelCheck() const
     {

@@ -285,6 +285,21 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
     EXPECT_EQ(progress.back(), 1);
 }
 
+// A long film is read in parts side by side; those that begin after the video's real end find
+// nothing to read.
+TEST_F(OcrService, ReadsAFilmThatEndsBeforeItsStatedLength)
+{
+    const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", kDialogue.first(2)), 90s};
+    std::vector<double> progress;
+    const auto note = [&](const OcrJobProgress& now) { progress.push_back(*now.fraction()); };
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = film, .onProgress = note})));
+    EXPECT_THAT(summaryOf(read.cues),
+                ElementsAre("0-6000 " + kDialogue[0], "6000-12000 " + kDialogue[1]));
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+    EXPECT_EQ(progress.back(), 1);
+}
+
 TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
 {
     const QString text = "我们明天见\nSee you tomorrow.";
@@ -346,8 +361,11 @@ TEST_F(OcrService, SaysWhyItFoundNothing)
 {
     const OcrJob job{.media = {makeVideo(folder, "plain.mkv"), 6s}, .languages = {"en"}};
     EXPECT_THAT(await(service.recognizeHardSubtitle(job)), FailsWith("画面底部没有识别出字幕"));
-    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {folder.path("gone.mkv"), 6s}})),
-                FailsWith("无法读取视频画面"));
+    for (const Duration length : {6s, 90s}) {
+        EXPECT_THAT(
+            await(service.recognizeHardSubtitle({.media = {folder.path("gone.mkv"), length}})),
+            FailsWith("无法读取视频画面"));
+    }
 
     const OcrSubtitleService withoutBridge(folder.path("libgone.so"));
     EXPECT_FALSE(await(withoutBridge.checkOcrLanguages({"en"})).engineLanguage);
