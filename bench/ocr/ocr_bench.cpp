@@ -449,7 +449,7 @@ int main(int argc, char** argv)
                     "%.1f s of OCR a film-minute, labelled %s\n",
                     qUtf8Printable(film.name()), tally.shortLinesFound, tally.shortLines,
                     tally.invented, medianOf(tally.boundaryErrors), secondsPerMinute.back(),
-                    read ? qUtf8Printable(read->language) : "(failed)");
+                    qUtf8Printable(read ? read->language : "nothing: " + read.error().message));
         std::fflush(stdout);
     }
     if (secondsPerMinute.empty())
