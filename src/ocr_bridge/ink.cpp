@@ -1,5 +1,6 @@
 #include "ocr_bridge/ink.h"
 
+#include "ocr_bridge/shapes.h"
 #include "ocr_bridge/text_colour.h"
 
 #include <algorithm>
@@ -11,17 +12,15 @@
 namespace vl {
 namespace {
 
+using namespace ink;
+
 constexpr int kBright = 172;
 constexpr int kFaint = 130;
 constexpr int kDimStroke = 80;
 constexpr int kLeastPeak = 215;
 constexpr int kLeastStemPeak = 190;       // of a stem blurred thinner than ink can show
 constexpr int kLeastStemSlenderness = 3;  // height to width
-constexpr int kDark = 90;
 constexpr int kWhite = 230;
-constexpr int kOutlineReach = 5;
-constexpr double kLeastOutlinedShare = 0.8;
-constexpr double kMostOffColourShare = 0.5;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
 constexpr int kBodySpread = 16;
@@ -33,245 +32,11 @@ constexpr double kLineToShapeHeight = 1.8;        // at most, for one line
 constexpr double kLinesToShapeHeight = 3;         // at most, for the lines of one subtitle
 constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
 constexpr std::size_t kLeastLettersAmongSpecks = 3;
-constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
-
-// Reads a bitmap without a call into Qt for every pixel, and knows which of its bright pixels are
-// of another colour than the text.
-class Luma {
-public:
-    explicit Luma(const QImage& image, std::vector<char> offColour = {})
-        : bits_(image.constBits()),
-          stride_(image.bytesPerLine()),
-          rect_(image.rect()),
-          offColour_(std::move(offColour))
-    {}
-
-    const QRect& rect() const { return rect_; }
-    int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
-    bool isOffColour(QPoint point) const
-    {
-        return !offColour_.empty() && offColour_[point.y() * rect_.width() + point.x()];
-    }
-    bool contains(QPoint point) const
-    {
-        return point.x() >= 0 && point.y() >= 0 && point.x() < rect_.width()
-               && point.y() < rect_.height();
-    }
-
-private:
-    const uchar* bits_;
-    qsizetype stride_;
-    QRect rect_;
-    std::vector<char> offColour_;
-};
-
-// Connected bright pixels.
-struct Shape {
-    std::vector<QPoint> pixels;
-    QRect bounds;
-    int level = 0;  // of its every pixel
-    int peak = 0;
-    std::optional<int> body;  // how bright it is inside, away from the blur of its edge
-};
 
 // Shapes side by side.
 struct Row {
     std::vector<Shape> shapes;
     QRect bounds;
-};
-
-QRect boundsOf(const std::vector<QPoint>& pixels)
-{
-    const auto [left, right] = std::ranges::minmax(pixels, {}, &QPoint::x);
-    const auto [top, bottom] = std::ranges::minmax(pixels, {}, &QPoint::y);
-    return {QPoint(left.x(), top.y()), QPoint(right.x(), bottom.y())};
-}
-
-// Whether a pixel and its eight neighbours are all `inside`, which none of a shape's border is.
-template <class Inside>
-bool isCore(QPoint point, Inside inside)
-{
-    for (int y = point.y() - 1; y <= point.y() + 1; ++y) {
-        for (int x = point.x() - 1; x <= point.x() + 1; ++x) {
-            if (!inside(QPoint(x, y)))
-                return false;
-        }
-    }
-    return true;
-}
-
-// The median of the pixels whose eight neighbours reach `level` too; none for a stroke too thin to
-// have such a core.
-std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
-{
-    std::vector<int> core;
-    for (const QPoint at : pixels) {
-        if (isCore(at, [&](QPoint point) { return luma.at(point) >= level; }))
-            core.push_back(luma.at(at));
-    }
-    if (core.empty())
-        return std::nullopt;
-    const auto middle = core.begin() + std::ssize(core) / 2;
-    std::ranges::nth_element(core, middle);
-    return *middle;
-}
-
-// Text has its outline between it and scenery of another colour, which blur lends only to a few
-// pixels at the edge of a letter.
-bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
-{
-    const auto offColour =
-        std::ranges::count_if(pixels, [&](QPoint at) { return luma.isOffColour(at); });
-    return double(offColour) <= kMostOffColourShare * double(pixels.size());
-}
-
-// The shapes of at least `level` that do not touch the border, as scenery does, and are of the
-// text's colour.
-std::vector<Shape> shapesOf(const Luma& luma, int level)
-{
-    const QRect inside = luma.rect().adjusted(1, 1, -1, -1);
-    const std::size_t width = luma.rect().width();
-    std::vector<char> seen(width * luma.rect().height());
-    std::vector<QPoint> pixels;
-    const auto take = [&](QPoint point) {
-        if (luma.at(point) >= level && !std::exchange(seen[point.y() * width + point.x()], true))
-            pixels.push_back(point);
-    };
-
-    std::vector<Shape> shapes;
-    for (int y = 0; y < luma.rect().height(); ++y) {
-        for (int x = 0; x < luma.rect().width(); ++x) {
-            take({x, y});
-            if (pixels.empty())
-                continue;
-            for (std::size_t next = 0; next < pixels.size(); ++next) {
-                for (const QPoint side : kSides) {
-                    if (luma.contains(pixels[next] + side))
-                        take(pixels[next] + side);
-                }
-            }
-            if (const QRect bounds = boundsOf(pixels);
-                inside.contains(bounds) && isOfTextColour(luma, pixels)) {
-                const QPoint brightest =
-                    std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
-                const int peak = luma.at(brightest);
-                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
-            }
-            pixels.clear();
-        }
-    }
-    return shapes;
-}
-
-// What lies a few steps from a pixel of a shape's border towards `side`: its outline, the shape
-// itself again (across a gap between two strokes of one character), or the picture.
-enum class Beyond { Outline, Itself, Picture };
-
-class ShapeMask {
-public:
-    explicit ShapeMask(const Shape& shape)
-        : bounds_(shape.bounds), bits_(std::size_t(bounds_.width()) * bounds_.height())
-    {
-        for (const QPoint at : shape.pixels)
-            bits_[indexOf(at)] = true;
-    }
-
-    bool contains(QPoint point) const { return bounds_.contains(point) && bits_[indexOf(point)]; }
-
-private:
-    std::size_t indexOf(QPoint point) const
-    {
-        return std::size_t(point.y() - bounds_.top()) * bounds_.width() + point.x()
-               - bounds_.left();
-    }
-
-    QRect bounds_;
-    std::vector<bool> bits_;
-};
-
-Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side)
-{
-    for (int step = 1; step <= kOutlineReach; ++step) {
-        const QPoint at = point + step * side;
-        if (!luma.contains(at))
-            return Beyond::Picture;
-        if (luma.at(at) < kDark)
-            return Beyond::Outline;
-        if (luma.isOffColour(at))
-            return Beyond::Picture;
-        if (shape && shape->contains(at))
-            return Beyond::Itself;
-    }
-    return Beyond::Picture;
-}
-
-// Whether the shape has a dark edge all round: every side of its border that faces away from it
-// meets the outline. Bright scenery beside a letter meets it on one side only. The strokes of small
-// ideographs lie so close that blur fills the gaps between them: for those, a side that meets the
-// shape again faces no picture.
-bool isOutlined(const Luma& luma, const Shape& shape, Script script)
-{
-    const std::optional<ShapeMask> mask =
-        script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
-    int edge = 0;
-    int outlined = 0;
-    for (const QPoint at : shape.pixels) {
-        bool isEdge = false;
-        bool meetsDark = true;
-        for (const QPoint side : kSides) {
-            if (luma.at(at + side) >= shape.level)
-                continue;
-            const Beyond found = beyond(luma, mask ? &*mask : nullptr, at, side);
-            if (found == Beyond::Itself)
-                continue;
-            isEdge = true;
-            meetsDark = meetsDark && found == Beyond::Outline;
-        }
-        edge += isEdge;
-        outlined += isEdge && meetsDark;
-    }
-    return outlined >= kLeastOutlinedShare * edge;
-}
-
-// Small or scaled-up print blurs a character apart into several bright shapes, joined by fainter
-// pixels, whose facing sides meet no outline: a stroke dips below the brightness of ink where it
-// bends or meets another. The fainter whole of which such a shape is part has the outline all
-// round.
-class FaintWholes {
-public:
-    FaintWholes(const Luma& luma, const std::vector<Shape>& wholes, Script script)
-        : luma_(luma),
-          script_(script),
-          wholes_(wholes),
-          width_(luma.rect().width()),
-          wholeOfPixel_(width_ * luma.rect().height(), -1),
-          verdicts_(wholes.size())
-    {
-        for (int index = 0; index < std::ssize(wholes); ++index) {
-            for (const QPoint at : wholes[index].pixels)
-                wholeOfPixel_[at.y() * width_ + at.x()] = index;
-        }
-    }
-
-    bool isPartOfOutlined(const Shape& shape)
-    {
-        const QPoint at = shape.pixels.front();
-        const int index = wholeOfPixel_[at.y() * width_ + at.x()];
-        if (index < 0)
-            return false;
-        std::optional<bool>& verdict = verdicts_[index];
-        if (!verdict)
-            verdict = isOutlined(luma_, wholes_[index], script_);
-        return *verdict;
-    }
-
-private:
-    const Luma& luma_;
-    Script script_;
-    const std::vector<Shape>& wholes_;
-    std::size_t width_;
-    std::vector<int> wholeOfPixel_;
-    std::vector<std::optional<bool>> verdicts_;
 };
 
 std::vector<Row> rowsOf(std::vector<Shape> shapes)

@@ -1,0 +1,122 @@
+#include "ocr_bridge/shapes.h"
+
+#include <algorithm>
+#include <ranges>
+
+namespace vl::ink {
+namespace {
+
+constexpr double kLeastOutlinedShare = 0.8;
+constexpr double kMostOffColourShare = 0.5;
+
+// What lies a few steps from a pixel of a shape's border towards `side`: its outline, the shape
+// itself again (across a gap between two strokes of one character), or the picture.
+enum class Beyond { Outline, Itself, Picture };
+
+Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side)
+{
+    for (int step = 1; step <= kOutlineReach; ++step) {
+        const QPoint at = point + step * side;
+        if (!luma.contains(at))
+            return Beyond::Picture;
+        if (luma.at(at) < kDark)
+            return Beyond::Outline;
+        if (luma.isOffColour(at))
+            return Beyond::Picture;
+        if (shape && shape->contains(at))
+            return Beyond::Itself;
+    }
+    return Beyond::Picture;
+}
+
+QRect boundsOf(const std::vector<QPoint>& pixels)
+{
+    const auto [left, right] = std::ranges::minmax(pixels, {}, &QPoint::x);
+    const auto [top, bottom] = std::ranges::minmax(pixels, {}, &QPoint::y);
+    return {QPoint(left.x(), top.y()), QPoint(right.x(), bottom.y())};
+}
+
+}  // namespace
+
+std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
+{
+    std::vector<int> core;
+    for (const QPoint at : pixels) {
+        if (isCore(at, [&](QPoint point) { return luma.at(point) >= level; }))
+            core.push_back(luma.at(at));
+    }
+    if (core.empty())
+        return std::nullopt;
+    const auto middle = core.begin() + std::ssize(core) / 2;
+    std::ranges::nth_element(core, middle);
+    return *middle;
+}
+
+bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
+{
+    const auto offColour =
+        std::ranges::count_if(pixels, [&](QPoint at) { return luma.isOffColour(at); });
+    return double(offColour) <= kMostOffColourShare * double(pixels.size());
+}
+
+std::vector<Shape> shapesOf(const Luma& luma, int level)
+{
+    const QRect inside = luma.rect().adjusted(1, 1, -1, -1);
+    const std::size_t width = luma.rect().width();
+    std::vector<char> seen(width * luma.rect().height());
+    std::vector<QPoint> pixels;
+    const auto take = [&](QPoint point) {
+        if (luma.at(point) >= level && !std::exchange(seen[point.y() * width + point.x()], true))
+            pixels.push_back(point);
+    };
+
+    std::vector<Shape> shapes;
+    for (int y = 0; y < luma.rect().height(); ++y) {
+        for (int x = 0; x < luma.rect().width(); ++x) {
+            take({x, y});
+            if (pixels.empty())
+                continue;
+            for (std::size_t next = 0; next < pixels.size(); ++next) {
+                for (const QPoint side : kSides) {
+                    if (luma.contains(pixels[next] + side))
+                        take(pixels[next] + side);
+                }
+            }
+            if (const QRect bounds = boundsOf(pixels);
+                inside.contains(bounds) && isOfTextColour(luma, pixels)) {
+                const QPoint brightest =
+                    std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
+                const int peak = luma.at(brightest);
+                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
+            }
+            pixels.clear();
+        }
+    }
+    return shapes;
+}
+
+bool isOutlined(const Luma& luma, const Shape& shape, Script script)
+{
+    const std::optional<ShapeMask> mask =
+        script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
+    int edge = 0;
+    int outlined = 0;
+    for (const QPoint at : shape.pixels) {
+        bool isEdge = false;
+        bool meetsDark = true;
+        for (const QPoint side : kSides) {
+            if (luma.at(at + side) >= shape.level)
+                continue;
+            const Beyond found = beyond(luma, mask ? &*mask : nullptr, at, side);
+            if (found == Beyond::Itself)
+                continue;
+            isEdge = true;
+            meetsDark = meetsDark && found == Beyond::Outline;
+        }
+        edge += isEdge;
+        outlined += isEdge && meetsDark;
+    }
+    return outlined >= kLeastOutlinedShare * edge;
+}
+
+}  // namespace vl::ink

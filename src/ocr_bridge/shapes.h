@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ocr_bridge/ink.h"
+
+#include <QImage>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The bright shapes of a band of picture, of which the ink of its text is made, and the test of
+// whether one has the dark outline of a subtitle all round.
+namespace vl::ink {
+
+constexpr int kDark = 90;
+constexpr int kOutlineReach = 5;
+constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+
+// Reads a bitmap without a call into Qt for every pixel, and knows which of its bright pixels are
+// of another colour than the text.
+class Luma {
+public:
+    explicit Luma(const QImage& image, std::vector<char> offColour = {})
+        : bits_(image.constBits()),
+          stride_(image.bytesPerLine()),
+          rect_(image.rect()),
+          offColour_(std::move(offColour))
+    {}
+
+    const QRect& rect() const { return rect_; }
+    int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
+    bool isOffColour(QPoint point) const
+    {
+        return !offColour_.empty() && offColour_[point.y() * rect_.width() + point.x()];
+    }
+    bool contains(QPoint point) const
+    {
+        return point.x() >= 0 && point.y() >= 0 && point.x() < rect_.width()
+               && point.y() < rect_.height();
+    }
+
+private:
+    const uchar* bits_;
+    qsizetype stride_;
+    QRect rect_;
+    std::vector<char> offColour_;
+};
+
+// Connected bright pixels.
+struct Shape {
+    std::vector<QPoint> pixels;
+    QRect bounds;
+    int level = 0;  // of its every pixel
+    int peak = 0;
+    std::optional<int> body;  // how bright it is inside, away from the blur of its edge
+};
+
+// Whether a pixel and its eight neighbours are all `inside`, which none of a shape's border is.
+template <class Inside>
+bool isCore(QPoint point, Inside inside)
+{
+    for (int y = point.y() - 1; y <= point.y() + 1; ++y) {
+        for (int x = point.x() - 1; x <= point.x() + 1; ++x) {
+            if (!inside(QPoint(x, y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The median of the pixels whose eight neighbours reach `level` too; none for a stroke too thin to
+// have such a core.
+std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level);
+
+// Text has its outline between it and scenery of another colour, which blur lends only to a few
+// pixels at the edge of a letter.
+bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels);
+
+// The shapes of at least `level` that do not touch the border, as scenery does, and are of the
+// text's colour.
+std::vector<Shape> shapesOf(const Luma& luma, int level);
+
+// Which pixels of its bounds are the shape's.
+class ShapeMask {
+public:
+    explicit ShapeMask(const Shape& shape)
+        : bounds_(shape.bounds), bits_(std::size_t(bounds_.width()) * bounds_.height())
+    {
+        for (const QPoint at : shape.pixels)
+            bits_[indexOf(at)] = true;
+    }
+
+    bool contains(QPoint point) const { return bounds_.contains(point) && bits_[indexOf(point)]; }
+
+private:
+    std::size_t indexOf(QPoint point) const
+    {
+        return std::size_t(point.y() - bounds_.top()) * bounds_.width() + point.x()
+               - bounds_.left();
+    }
+
+    QRect bounds_;
+    std::vector<bool> bits_;
+};
+
+// Whether the shape has a dark edge all round: every side of its border that faces away from it
+// meets the outline. Bright scenery beside a letter meets it on one side only. The strokes of small
+// ideographs lie so close that blur fills the gaps between them: for those, a side that meets the
+// shape again faces no picture.
+bool isOutlined(const Luma& luma, const Shape& shape, Script script);
+
+// Small or scaled-up print blurs a character apart into several bright shapes, joined by fainter
+// pixels, whose facing sides meet no outline: a stroke dips below the brightness of ink where it
+// bends or meets another. The fainter whole of which such a shape is part has the outline all
+// round.
+class FaintWholes {
+public:
+    FaintWholes(const Luma& luma, const std::vector<Shape>& wholes, Script script)
+        : luma_(luma),
+          script_(script),
+          wholes_(wholes),
+          width_(luma.rect().width()),
+          wholeOfPixel_(width_ * luma.rect().height(), -1),
+          verdicts_(wholes.size())
+    {
+        for (int index = 0; index < std::ssize(wholes); ++index) {
+            for (const QPoint at : wholes[index].pixels)
+                wholeOfPixel_[at.y() * width_ + at.x()] = index;
+        }
+    }
+
+    bool isPartOfOutlined(const Shape& shape)
+    {
+        const QPoint at = shape.pixels.front();
+        const int index = wholeOfPixel_[at.y() * width_ + at.x()];
+        if (index < 0)
+            return false;
+        std::optional<bool>& verdict = verdicts_[index];
+        if (!verdict)
+            verdict = isOutlined(luma_, wholes_[index], script_);
+        return *verdict;
+    }
+
+private:
+    const Luma& luma_;
+    Script script_;
+    const std::vector<Shape>& wholes_;
+    std::size_t width_;
+    std::vector<int> wholeOfPixel_;
+    std::vector<std::optional<bool>> verdicts_;
+};
+
+}  // namespace vl::ink
