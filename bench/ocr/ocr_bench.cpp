@@ -208,7 +208,9 @@ FilmSet tuningSet()
              {"zh", 480, &kTuningLeaves, true, {}, "&H40E0FF&"},
              {"en", 480, &kTuningLamps, true, "DejaVu Serif"},
              {"zh", 1080, &kTuningLamps, true, {}, "&H00FFFF&"},
-             {"zh", 720, &kTuningSeahorses}}};
+             {"zh", 720, &kTuningSeahorses},
+             // Small letters among bright specks of every size.
+             {"en", 480, &kTuningSeahorses}}};
 }
 
 constexpr Duration kShortLine = 500ms;
