@@ -69,7 +69,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
 {
     // Of the height from the baseline to the line's top.
     constexpr double kLargestBlot = 0.5;
-    constexpr double kReach = 0.15;  // beyond the sign's box, on either side
+    constexpr double kReach = 0.15;  // beyond the box of a word's first or last sign
     constexpr double kBaselineSlack = 0.15;
     constexpr double kRoundness = 2;         // the most height of a dot for its width
     constexpr double kHighestBottom = 0.45;  // of a mark at the top

@@ -81,7 +81,7 @@ std::vector<Sign> signsOf(const tesseract::ResultIterator& at)
 
 // Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
 // them is as wide as a space.
-QString wordOf(const std::vector<Sign>& signs)
+QString textOf(const std::vector<Sign>& signs)
 {
     constexpr double kLeastSpace = 0.4;  // of the letter's height
     QString word;
@@ -109,10 +109,11 @@ Word wordOf(std::vector<Sign> signs, float confidence)
     QRect box;
     for (const Sign& sign : signs)
         box |= sign.box;
-    QString text = wordOf(signs);
+    QString text = textOf(signs);
     return {std::move(text), box, confidence, std::move(signs)};
 }
 
+// The signs of a word without the marks before and after it.
 QString lettersOf(const std::vector<Sign>& signs)
 {
     QString letters;
@@ -430,7 +431,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
             wordsOfLines.emplace_back();
         }
         std::vector<Sign> signs = signsOf(*at);
-        QString text = wordOf(signs);
+        QString text = textOf(signs);
         wordsOfLines.back().push_back(
             {std::move(text), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD), std::move(signs)});
     }
