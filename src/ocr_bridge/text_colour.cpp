@@ -149,7 +149,8 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
     ColourShare share;
     std::vector<int> lightness;
     for (const auto shape : shapes) {
-        if (shape.empty() || !isOfColour(colourOf(colours, shape), text))
+        const Chroma colour = shape.empty() ? Chroma{} : colourOf(colours, shape);
+        if (isOfColour(colour, {}) || !isOfColour(colour, text))
             continue;
         share.pixels += shape.size();
         for (const QPoint at : shape) {

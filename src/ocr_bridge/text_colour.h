@@ -28,8 +28,8 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
 // no such pixel.
 std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least);
 
-// Of `shapes`, those of the text's colour: how many pixels they hold, and how bright the colour is
-// to the eye where its brightest channel is full: 255 for white, 226 for yellow, 179 for cyan and
+// Of `shapes`, those of the text's colour and not grey: how many pixels they hold, and how bright
+// that colour is to the eye where its brightest channel is full: 226 for yellow, 179 for cyan and
 // 150 for green.
 struct ColourShare {
     std::size_t pixels = 0;
