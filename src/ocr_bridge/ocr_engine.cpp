@@ -316,8 +316,9 @@ std::size_t signCount(const std::vector<Word>& words)
 
 // Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
 // where that in its words, sign by sign, is high. In a line of letters, a word of stray signs
-// means scenery; but once such words or specks have been left out of it, the line is judged by the
-// words that are left, as Tesseract's confidence counts what was left out.
+// means scenery; but once such words or specks have been left out of a line of several words, it
+// is judged by the words that are left, as Tesseract's confidence counts what was left out. A lone
+// word left over a busy picture is as likely scenery itself.
 void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut)
 {
     // Words of East Asian scripts follow each other without spaces.
@@ -454,7 +455,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
         words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
         if (isEnglish())
             mendCapitalIByHeight(words, pixels, [&](const QString& word) { return isWord(word); });
-        fill(lines[index], words, signCount(words) < signsRead);
+        fill(lines[index], words, words.size() > 1 && signCount(words) < signsRead);
     }
     return lines;
 }
