@@ -307,10 +307,19 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels,
     }
 }
 
+std::size_t signCount(const std::vector<Word>& words)
+{
+    return std::accumulate(
+        words.begin(), words.end(), std::size_t{0},
+        [](std::size_t sum, const Word& word) { return sum + word.signs.size(); });
+}
+
 // Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
 // where that in its words, sign by sign, is high. In a line of letters, a word of stray signs
-// means scenery.
-void fill(RecognizedLine& line, const std::vector<Word>& words)
+// means scenery; but once such words or specks have been left out of a line of several words, it
+// is judged by the words that are left, as Tesseract's confidence counts what was left out. A lone
+// word left over a busy picture is as likely scenery itself.
+void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut)
 {
     // Words of East Asian scripts follow each other without spaces.
     constexpr char16_t kFirstEastAsian = 0x2E80;
@@ -324,7 +333,7 @@ void fill(RecognizedLine& line, const std::vector<Word>& words)
         weightedConfidence += word.confidence * float(word.text.size());
         line.wordHeights.push_back(word.box.height());
     }
-    if (holdsIdeograph(line.text))
+    if (leftSignsOut || holdsIdeograph(line.text))
         line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));
 }
 
@@ -437,6 +446,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
     }
     for (std::size_t index = 0; index < lines.size(); ++index) {
         std::vector<Word> words = std::move(wordsOfLines[index]);
+        const std::size_t signsRead = signCount(words);
         if (script() == Script::Letters) {
             const auto& [box, baseline] = boxesAndBaselines[index];
             words = withoutSpecksReadAsMarks(std::move(words), pixels, box, baseline,
@@ -445,7 +455,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
         words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
         if (isEnglish())
             mendCapitalIByHeight(words, pixels, [&](const QString& word) { return isWord(word); });
-        fill(lines[index], words);
+        fill(lines[index], words, words.size() > 1 && signCount(words) < signsRead);
     }
     return lines;
 }

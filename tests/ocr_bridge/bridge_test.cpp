@@ -312,6 +312,33 @@ TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
     }
 }
 
+// Outlined scenery far off on both sides of a short line, which Tesseract reads as words of the
+// line, with next to no confidence in them. Once they are left out, what is left is judged by the
+// words of the line alone: their confidence is high, and the line is kept.
+TEST(OcrBridge, JudgesALineWithoutTheSceneryLeftOutOfIt)
+{
+    const auto drawn = [](const QString& what, int size, const QString& left, int top) {
+        return QString("drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:"
+                       "fontsize=%1:x=%2:y=%3:text='%4'")
+            .arg(size)
+            .arg(left)
+            .arg(top)
+            .arg(what);
+    };
+    const TempFolder folder;
+    const std::pair<QString, QString> cases[]{{"Keep the door shut.", "★ ☀"},
+                                              {"Bring the map.", "✿ ❀"}};
+    for (const auto& [text, scenery] : cases) {
+        QStringList filters{drawn(text, 44, "(w-tw)/2", 620)};
+        for (const int left : {40, 220, 1000, 1160})
+            filters.append(drawn(scenery, 36, QString::number(left), 622));
+        const QString frame = folder.path("frame.png");
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x78969f:s=1280x720", "-frames:v", "1", "-vf",
+                filters.join(','), frame});
+        EXPECT_EQ(textOf(readBand(QImage(frame), 0.7)), text);
+    }
+}
+
 // Over a busy picture, a speck of scenery between two words is read as punctuation: "a: warm"
 // for "a warm". The speck here is drawn in the line itself, as bright as its letters and outlined
 // as they are, across the middle of the letters' height. The line's own marks stay.
