@@ -349,6 +349,28 @@ TEST(OcrBridge, TakesStrewnSpecksForSceneryNotLines)
     }
 }
 
+// A still picture of bright outlined dots, as of lamps or sunlit leaves, all along the subtitle's
+// line beyond its ends, above and below it, though none touches its characters. The line's own
+// dots, commas and points stay.
+TEST(OcrBridge, LeavesOutSpecksAlongTheLineOfAStillPicture)
+{
+    const TempFolder folder;
+    const QString dot = "gt(abs(mod(sin(floor(X/7)*12.9898+floor(Y/7)*78.233)*43758.5453,1)),0.7)"
+                        "*lt(hypot(mod(X,7)-3,mod(Y,7)-3),2.5)"
+                        "*not(between(X,400,880)*between(Y,630,705))";
+    const QString dots = QString("nullsrc=s=%1x%2,format=gbrp,geq=r='if(DOT,235,40+30*sin(X/23))':"
+                                 "g='if(DOT,240,60+30*cos(Y/17))':b='if(DOT,225,70)'")
+                             .replace("DOT", dot);
+    const QString chinese = R"({\fnNoto Sans CJK SC})";
+    for (const auto& [language, subtitle, font] :
+         {std::tuple{"zh", "我们明天早上在车站见面", chinese},
+          {"zh", "七点半在门口等你", chinese},
+          {"en", "It's late; go home.", QString()}}) {
+        const QImage band = burntBand(folder, 720, dots, {event(subtitle, font)});
+        EXPECT_EQ(textOf(readBand(band, 0, language)), subtitle);
+    }
+}
+
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
 {
     // On a thread of its own, which has loaded no language yet.
