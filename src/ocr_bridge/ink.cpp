@@ -345,15 +345,17 @@ QRect boundsOf(const std::vector<Shape>& shapes)
     return bounds;
 }
 
-int medianOf(std::vector<int> values)
+// The value below which `tenths` tenths of the values lie.
+int quantileOf(std::vector<int> values, int tenths)
 {
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
+    const auto at = values.begin() + std::ssize(values) * tenths / 10;
+    std::ranges::nth_element(values, at);
+    return *at;
 }
 
 // The characters of one line of ideographs fill one band, as high as they are, from which scenery
-// that touches their outline reaches out above or below: what lies beyond it is not theirs.
+// that touches their outline reaches out above or below: what lies beyond it is not theirs. The
+// thin bars and dots at the top and foot of characters are shapes of their own, and mark it.
 void cutAtTheBand(Row& row, int top, int bottom)
 {
     for (Shape& shape : row.shapes) {
@@ -404,10 +406,10 @@ void dropFarSpecks(Row& row, int width, Script script)
         row.shapes.clear();
         return;
     }
-    const int letter = medianOf(heights);
+    const int letter = quantileOf(heights, 5);
     if (script == Script::Ideographs && letters.height() <= kLineToShapeHeight * letter) {
         const int margin = letter / kBandMarginInLetters;
-        cutAtTheBand(row, medianOf(tops) - margin, medianOf(bottoms) + margin);
+        cutAtTheBand(row, quantileOf(tops, 1) - margin, quantileOf(bottoms, 9) + margin);
     }
     std::vector<QRect> reaches;
     std::vector<QRect> small;
