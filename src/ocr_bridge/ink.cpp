@@ -379,11 +379,12 @@ bool isNextPoint(const QRect& a, const QRect& b, int letter)
            && 8 * std::abs(a.center().y() - b.center().y()) <= letter && 2 * gap <= letter;
 }
 
-// A still, detailed picture strews outlined specks of its own all along a line, far beyond its
-// ends and below it; Tesseract, reading them as signs, loses the line. The signs of a line that
-// are smaller than a letter, as dots, commas, dashes and the dots of an ideograph, lie within a
-// letter of a letter-sized shape of it, or follow such a sign as the points of "……" do.
-void dropFarSpecks(Row& row, int width, Script script)
+// A still, detailed picture strews outlined specks of its own all along a line of ideographs, far
+// beyond its ends and below it; Tesseract, reading them as signs, loses the line. The signs of
+// the line that are smaller than a character, as commas and the dots of an ideograph, lie within
+// a character of a larger shape of it, or follow such a sign as the points of "……" do. Among
+// letters, a pair of larger blobs of scenery left so alone is read as a short word.
+void dropFarSpecks(Row& row, int width)
 {
     constexpr int kBandMarginInLetters = 5;  // a fifth of a letter
     const int least = int(kLeastLetterHeight * width);
@@ -407,7 +408,7 @@ void dropFarSpecks(Row& row, int width, Script script)
         return;
     }
     const int letter = quantileOf(heights, 5);
-    if (script == Script::Ideographs && letters.height() <= kLineToShapeHeight * letter) {
+    if (letters.height() <= kLineToShapeHeight * letter) {
         const int margin = letter / kBandMarginInLetters;
         cutAtTheBand(row, quantileOf(tops, 1) - margin, quantileOf(bottoms, 9) + margin);
     }
@@ -461,11 +462,12 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
     if (!ideographs)
         addBlurredStems(luma, rows, std::move(dim), script);
     addFaintStrokes(luma, rows, std::move(faint), script);
-    if (ideographs)
+    if (ideographs) {
         addDimStrokes(luma, rows);
-    for (Row& row : rows)
-        dropFarSpecks(row, luma.rect().width(), script);
-    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+        for (Row& row : rows)
+            dropFarSpecks(row, luma.rect().width());
+        std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+    }
     return pagesOf(luma, rows, 0);
 }
 

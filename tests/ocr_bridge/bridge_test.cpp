@@ -349,9 +349,9 @@ TEST(OcrBridge, TakesStrewnSpecksForSceneryNotLines)
     }
 }
 
-// A still picture of bright outlined dots, as of lamps or sunlit leaves, all along the subtitle's
-// line beyond its ends, above and below it, though none touches its characters. The line's own
-// dots, commas and points stay.
+// A still picture of bright outlined dots, as of lamps or sunlit leaves, all along a line of
+// Chinese beyond its ends, above and below it, though none touches its characters. The line's own
+// dots and commas stay.
 TEST(OcrBridge, LeavesOutSpecksAlongTheLineOfAStillPicture)
 {
     const TempFolder folder;
@@ -362,12 +362,10 @@ TEST(OcrBridge, LeavesOutSpecksAlongTheLineOfAStillPicture)
                                  "g='if(DOT,240,60+30*cos(Y/17))':b='if(DOT,225,70)'")
                              .replace("DOT", dot);
     const QString chinese = R"({\fnNoto Sans CJK SC})";
-    for (const auto& [language, subtitle, font] :
-         {std::tuple{"zh", "我们明天早上在车站见面", chinese},
-          {"zh", "七点半在门口等你", chinese},
-          {"en", "It's late; go home.", QString()}}) {
-        const QImage band = burntBand(folder, 720, dots, {event(subtitle, font)});
-        EXPECT_EQ(textOf(readBand(band, 0, language)), subtitle);
+    for (const QString subtitle :
+         {"我们明天早上在车站见面", "七点半在门口等你", "好，我们走吧。"}) {
+        const QImage band = burntBand(folder, 720, dots, {event(subtitle, chinese)});
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")), subtitle);
     }
 }
 
