@@ -222,6 +222,8 @@ FilmSet tuningSet()
              {"en", 480, &kTuningLamps, true, "DejaVu Serif"},
              {"zh", 1080, &kTuningLamps, true, {}, "&H00FFFF&"},
              {"zh", 720, &kTuningSeahorses},
+             // Small letters among bright specks of every size.
+             {"en", 480, &kTuningSeahorses},
              // Bright, detailed pictures that hold still behind the text.
              {"zh", 720, &kTuningSeahorsesStill},
              {"zh", 720, &kTuningFoliageStill}}};

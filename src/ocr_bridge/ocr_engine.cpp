@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/bridge_error.h"
 #include "ocr_bridge/capital_i.h"
+#include "ocr_bridge/marks.h"
 #include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
 
@@ -64,21 +65,33 @@ QRect boxOf(const tesseract::ResultIterator& at, tesseract::PageIteratorLevel le
     return {left, top, right - left, bottom - top};
 }
 
-// Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
-// them is as wide as a space.
-QString wordAt(const tesseract::ResultIterator& at)
+// The signs of the word at `at`.
+std::vector<Sign> signsOf(const tesseract::ResultIterator& at)
 {
     using tesseract::RIL_SYMBOL;
     using tesseract::RIL_WORD;
-    constexpr double kLeastSpace = 0.4;  // of the letter's height
-    const std::unique_ptr<char[]> text(at.GetUTF8Text(RIL_WORD));
-    QString word = QString::fromUtf8(text.get());
+    std::vector<Sign> signs;
     tesseract::ResultIterator symbol(at);
-    const QRect first = boxOf(symbol, RIL_SYMBOL);
-    if (word.size() < 2 || !QStringLiteral("Il|").contains(word.front())
-        || symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) || !symbol.Next(RIL_SYMBOL))
+    do {
+        const std::unique_ptr<char[]> text(symbol.GetUTF8Text(RIL_SYMBOL));
+        signs.push_back({QString::fromUtf8(text.get()), boxOf(symbol, RIL_SYMBOL)});
+    } while (!symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) && symbol.Next(RIL_SYMBOL));
+    return signs;
+}
+
+// Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
+// them is as wide as a space.
+QString textOf(const std::vector<Sign>& signs)
+{
+    constexpr double kLeastSpace = 0.4;  // of the letter's height
+    QString word;
+    for (const Sign& sign : signs)
+        word += sign.text;
+    if (signs.size() < 2 || signs.front().text.size() != 1
+        || !QStringLiteral("Il|").contains(signs.front().text.front()))
         return word;
-    if (boxOf(symbol, RIL_SYMBOL).left() - first.right() >= kLeastSpace * first.height())
+    const QRect first = signs[0].box;
+    if (signs[1].box.left() - first.right() >= kLeastSpace * first.height())
         word.insert(1, ' ');
     return word;
 }
@@ -87,7 +100,71 @@ struct Word {
     QString text;
     QRect box;
     float confidence;
+    std::vector<Sign> signs;
 };
+
+// The word of `signs`, all of which are its.
+Word wordOf(std::vector<Sign> signs, float confidence)
+{
+    QRect box;
+    for (const Sign& sign : signs)
+        box |= sign.box;
+    QString text = textOf(signs);
+    return {std::move(text), box, confidence, std::move(signs)};
+}
+
+// The signs of a word without the marks before and after it.
+QString lettersOf(const std::vector<Sign>& signs)
+{
+    QString letters;
+    for (const Sign& sign : signs)
+        letters += sign.text;
+    static const QRegularExpression ends(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");
+    return letters.remove(ends);
+}
+
+// Specks read as marks between or inside the words of a line are dropped. One that parts two
+// letters stood in the space between two words, unless only the letters joined make a word.
+std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
+                                           const QRect& line, int baseline,
+                                           const std::function<bool(const QString&)>& isWord)
+{
+    const auto isLetter = [](const Sign& sign) {
+        return !sign.text.isEmpty() && sign.text.front().isLetterOrNumber();
+    };
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        const std::vector<bool> specks = specksReadAsMarks(word.signs, pixels, line, baseline);
+        if (std::ranges::find(specks, true) == specks.end()) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        std::vector<Sign> part;
+        const auto partsTheWord = [&](std::size_t index) {
+            const auto next =
+                std::find(specks.begin() + index + 1, specks.end(), false) - specks.begin();
+            if (part.empty() || !isLetter(part.back()) || next == std::ssize(specks)
+                || !isLetter(word.signs[next]))
+                return false;
+            const std::vector<Sign> rest(word.signs.begin() + next, word.signs.end());
+            std::vector<Sign> joined = part;
+            joined.insert(joined.end(), rest.begin(), rest.end());
+            return !isWord(lettersOf(joined))
+                   || (isWord(lettersOf(part)) && isWord(lettersOf(rest)));
+        };
+        for (std::size_t index = 0; index < word.signs.size(); ++index) {
+            if (!specks[index]) {
+                part.push_back(std::move(word.signs[index]));
+            } else if (partsTheWord(index)) {
+                kept.push_back(wordOf(std::move(part), word.confidence));
+                part.clear();
+            }
+        }
+        if (!part.empty())
+            kept.push_back(wordOf(std::move(part), word.confidence));
+    }
+    return kept;
+}
 
 // Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
 // words of a line are never so far apart: of the groups of words so set apart, those of a few
@@ -335,23 +412,37 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
 
     std::vector<RecognizedLine> lines;
     std::vector<std::vector<Word>> wordsOfLines;
+    std::vector<std::pair<QRect, int>> boxesAndBaselines;
     const std::unique_ptr<tesseract::ResultIterator> at(tesseract.GetIterator());
     for (bool more = at != nullptr; more; more = at->Next(RIL_WORD)) {
         if (at->Empty(RIL_WORD))
             continue;
         if (lines.empty() || at->IsAtBeginningOf(RIL_TEXTLINE)) {
             const QRect box = boxOf(*at, RIL_TEXTLINE);
+            int left = 0;
+            int leftBaseline = 0;
+            int right = 0;
+            int rightBaseline = 0;
+            at->Baseline(RIL_TEXTLINE, &left, &leftBaseline, &right, &rightBaseline);
+            boxesAndBaselines.emplace_back(box, (leftBaseline + rightBaseline) / 2);
             lines.push_back({.top = box.top(),
                              .height = box.height(),
                              .confidence = at->Confidence(RIL_TEXTLINE)});
             wordsOfLines.emplace_back();
         }
+        std::vector<Sign> signs = signsOf(*at);
+        QString text = textOf(signs);
         wordsOfLines.back().push_back(
-            {wordAt(*at), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD)});
+            {std::move(text), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD), std::move(signs)});
     }
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        std::vector<Word> words =
-            withoutSceneryAtEnds(withoutStrayWords(std::move(wordsOfLines[index])));
+        std::vector<Word> words = std::move(wordsOfLines[index]);
+        if (script() == Script::Letters) {
+            const auto& [box, baseline] = boxesAndBaselines[index];
+            words = withoutSpecksReadAsMarks(std::move(words), pixels, box, baseline,
+                                             [&](const QString& word) { return isWord(word); });
+        }
+        words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
         if (isEnglish())
             mendCapitalIByHeight(words, pixels, [&](const QString& word) { return isWord(word); });
         fill(lines[index], words);

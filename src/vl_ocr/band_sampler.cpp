@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kBandWidth = 1280;
 
+// The median of each pixel is taken over the frames of ±0.2 s.
+constexpr int kMedianFramesPerSecond = 10;
+constexpr int kMedianRadius = 2;
+
 constexpr qsizetype kChannels = 3;
 
 // The header of the PPM file with which `stream` starts: three lines, then the pixels.
@@ -45,14 +49,23 @@ std::vector<int> brightnessOf(const QByteArray& image)
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count)
 {
-    // Of each step, the rounding of `fps` keeps the last frame before its middle. The channels are
-    // made at full resolution with the matrix of standard-definition video whatever the film's, so
-    // that their luma is the film's own to a level.
+    // Each pixel of the band is the median of its values over the frames around: a burnt-in line
+    // holds still, so it keeps its exact pixels wherever it shows in most of them, even across a
+    // change of line, while grain is smoothed and the bright specks of a moving picture fall away.
+    // The frames are first spaced evenly, so that the window is a span of time whatever the film's
+    // rate. The median takes the time of the first frame of its window, so the first frame is
+    // repeated as often as the window reaches back, and each frame keeps its own time. Of each
+    // step, the rounding of `fps` keeps the last frame before its middle. The channels are made at
+    // full resolution with the matrix of standard-definition video whatever the film's, so that
+    // their luma is the film's own to a level.
     const QString filters =
-        QString("fps=1000/%1:start_time=0,crop=iw:ih*%2:0:ih-oh,scale=%3:-2:in_color_matrix=bt601:"
+        QString("crop=iw:ih*%1:0:ih-oh,fps=%2,tpad=start=%3:start_mode=clone,tmedian=radius=%3,"
+                "fps=1000/%4:start_time=0,scale=%5:-2:in_color_matrix=bt601:"
                 "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24")
-            .arg(wholeMilliseconds(kSampleStep))
             .arg(1 - kSubtitleBandTop)
+            .arg(kMedianFramesPerSecond)
+            .arg(kMedianRadius)
+            .arg(wholeMilliseconds(kSampleStep))
             .arg(kBandWidth);
     QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);

@@ -312,6 +312,35 @@ TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
     }
 }
 
+// Over a busy picture, a speck of scenery between two words is read as punctuation: "a: warm"
+// for "a warm". The speck here is drawn in the line itself, as bright as its letters and outlined
+// as they are, across the middle of the letters' height. The line's own marks stay.
+TEST(OcrBridge, LeavesOutSpecksReadAsPunctuation)
+{
+    const TempFolder folder;
+    const QString swirls = "nullsrc=s=%1x%2,format=gbrp,geq=r='128+90*sin(X/11)*sin(Y/7)':"
+                           "g='110+90*cos(X/8+Y/13)':b='150+80*sin((X-Y)/9)'";
+    const QString speck = R"({\p1\pbo-4}m 0 0 l 2 0 2 8 0 8{\p0})";
+    const struct {
+        QString burnt;
+        QString read;
+    } cases[]{
+        {"Bring a " + speck + " warm coat.", "Bring a warm coat."},
+        {"Where is " + speck + " the ladder?", "Where is the ladder?"},
+        {"We meet at 7:45 " + speck + " in Iowa.", "We meet at 7:45 in Iowa."},
+        {"\"Really?\" he asked...", "\"Really?\" he asked..."},
+        {"Don't open that door!", "Don't open that door!"},
+        {"Well-known faces, again?", "Well-known faces, again?"},
+    };
+    for (const int height : {480, 720}) {
+        for (const auto& [burnt, read] : cases) {
+            const QImage band =
+                burntBand(folder, height, swirls, {event(burnt, R"({\fnLiberation Serif})")});
+            EXPECT_EQ(textOf(readBand(band, 0)), read) << height;
+        }
+    }
+}
+
 // Bright outlined specks strewn over the band, as foliage or stars are, each smaller than a letter
 // but together as tall as the band, and none on the subtitle's own line.
 QImage strewnWithSpecks(QImage scene, const QRect& clear, int count)

@@ -334,6 +334,41 @@ TEST_F(OcrService, ReadsSmallChineseAsChinese)
     }
 }
 
+// Outlined white text over a panned picture of grey granite, whose near-white grains crowd the
+// letters in every frame, but never at the same place in two frames a tenth of a second apart.
+TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
+{
+    struct Case {
+        QString language;
+        QString font;
+        QStringList lines;
+    };
+    const std::vector<Case> cases{
+        {"en", "URW Gothic", {"The boats come in at dawn.", "Mind the gap on the left."}},
+        {"zh", "Noto Sans Mono CJK SC", {"渔船清晨回到港口", "我们明天再来看看"}},
+    };
+    const QString granite =
+        "color=c=0x707070:s=240x135:r=25:d=1,noise=alls=100:allf=u,scale=2000:1125:flags=bicubic,"
+        "eq=contrast=2.4:brightness=0.08:saturation=0.3,loop=loop=-1:size=1,setpts=N/25/TB,"
+        "crop=1280:720:'(iw-ow)/2*(1+sin(t*1.3))':'(ih-oh)/2*(1+cos(t*0.9))',format=yuv420p";
+    for (const auto& [language, font, lines] : cases) {
+        const QString srt =
+            folder.write(language + ".srt", QString("1\n00:00:00,000 --> 00:00:03,000\n%1\n\n"
+                                                    "2\n00:00:03,000 --> 00:00:06,000\n%2\n")
+                                                .arg(lines[0], lines[1])
+                                                .toUtf8());
+        const QString film = folder.path(language + ".mp4");
+        ffmpeg({"-f", "lavfi", "-i",
+                granite + ",subtitles=" + srt + ":force_style='FontName=" + font + ",FontSize=22'",
+                "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", film});
+        const auto read = must(
+            await(service.recognizeHardSubtitle({.media = {film, 6s}, .languages = {language}})));
+        EXPECT_THAT(summaryOf(read.cues),
+                    ElementsAre("0-3000 " + lines[0], "3000-6000 " + lines[1]))
+            << qPrintable(font);
+    }
+}
+
 TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
 {
     const QString video = makeVideo(folder, "plain.mkv", {.audio = {}});

@@ -1,0 +1,138 @@
+#include "ocr_bridge/marks.h"
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+namespace vl {
+namespace {
+
+constexpr int kInk = 128;  // darker is ink
+
+// The bounds of the connected blots of ink within `area`.
+std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
+{
+    const QRect within = area.intersected(pixels.rect());
+    std::vector<char> seen(std::size_t(within.width()) * within.height());
+    const auto isInk = [&](QPoint at) {
+        return within.contains(at) && pixels.constScanLine(at.y())[at.x()] < kInk;
+    };
+    const auto mark = [&](QPoint at) {
+        char& flag =
+            seen[std::size_t(at.y() - within.top()) * within.width() + at.x() - within.left()];
+        const bool first = flag == 0;
+        flag = 1;
+        return first;
+    };
+    std::vector<QRect> blots;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (!isInk({x, y}) || !mark({x, y}))
+                continue;
+            QRect bounds(x, y, 1, 1);
+            std::deque<QPoint> open{{x, y}};
+            while (!open.empty()) {
+                const QPoint at = open.front();
+                open.pop_front();
+                bounds |= QRect(at, QSize(1, 1));
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint next = at + QPoint(dx, dy);
+                        if (isInk(next) && mark(next))
+                            open.push_back(next);
+                    }
+                }
+            }
+            blots.push_back(bounds);
+        }
+    }
+    return blots;
+}
+
+enum class Place { Baseline, Top, Middle };
+
+std::optional<Place> placeOf(QChar mark)
+{
+    if (QStringLiteral(".,:;…").contains(mark))
+        return Place::Baseline;
+    if (QStringLiteral("'’‘\"“”`").contains(mark))
+        return Place::Top;
+    if (QStringLiteral("-‐–—").contains(mark))
+        return Place::Middle;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage& pixels,
+                                    const QRect& line, int baseline)
+{
+    // Of the height from the baseline to the line's top.
+    constexpr double kLargestBlot = 0.5;
+    constexpr double kReach = 0.15;  // beyond the box of a word's first or last sign
+    constexpr double kBaselineSlack = 0.15;
+    constexpr double kRoundness = 2;         // the most height of a dot for its width
+    constexpr double kHighestBottom = 0.45;  // of a mark at the top
+    constexpr double kMiddle[]{0.15, 0.75};  // the band in which a bar's middle lies
+    std::vector<bool> specks(signs.size());
+    const int ascent = baseline - line.top();
+    if (ascent <= 0)
+        return specks;
+    std::vector<QRect> blots;
+    bool haveBlots = false;
+    const auto isSmall = [&](const QRect& blot) {
+        return blot.height() <= kLargestBlot * ascent && blot.width() <= kLargestBlot * ascent;
+    };
+    // The dot of an i or j, over its stem.
+    const auto isDotOfALetter = [&](const QRect& dot) {
+        return std::ranges::any_of(blots, [&](const QRect& blot) {
+            return !isSmall(blot) && blot.top() > dot.bottom() && blot.left() <= dot.right()
+                   && blot.right() >= dot.left() && blot.top() - dot.bottom() <= ascent / 3;
+        });
+    };
+    for (std::size_t index = 0; index < signs.size(); ++index) {
+        const Sign& sign = signs[index];
+        const std::optional<Place> place =
+            sign.text.size() == 1 ? placeOf(sign.text.front()) : std::nullopt;
+        if (!place)
+            continue;
+        if (!haveBlots) {
+            const int margin = ascent / 2;
+            blots = blotsIn(pixels, line.adjusted(-margin, -margin, margin, margin));
+            haveBlots = true;
+        }
+        // Tesseract's boxes of signs are rough: a mark may lie anywhere between its neighbours.
+        const double reach = kReach * ascent;
+        const double from = index > 0 ? signs[index - 1].box.center().x() : sign.box.left() - reach;
+        const double to =
+            index + 1 < signs.size() ? signs[index + 1].box.center().x() : sign.box.right() + reach;
+        bool small = false;
+        bool fits = false;
+        for (const QRect& blot : blots) {
+            const double middle = (blot.left() + blot.right()) / 2.0;
+            if (middle < from || middle > to || !isSmall(blot) || isDotOfALetter(blot))
+                continue;
+            small = true;
+            const double rise = baseline - (blot.top() + blot.bottom()) / 2.0;
+            switch (*place) {
+            case Place::Baseline:
+                // A round dot on the baseline, or the tail of a comma below it.
+                fits |=
+                    blot.bottom() >= baseline - kBaselineSlack * ascent
+                    && (blot.height() <= kRoundness * blot.width() + 1 || blot.bottom() > baseline);
+                break;
+            case Place::Top:
+                fits |= baseline - blot.bottom() >= kHighestBottom * ascent;
+                break;
+            case Place::Middle:
+                fits |= rise >= kMiddle[0] * ascent && rise <= kMiddle[1] * ascent
+                        && blot.width() > blot.height();
+                break;
+            }
+        }
+        specks[index] = small && !fits;
+    }
+    return specks;
+}
+
+}  // namespace vl

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+namespace vl {
+
+// A sign of a word as Tesseract read it, with where it found it on the page.
+struct Sign {
+    QString text;
+    QRect box;
+};
+
+// Over a bright, busy picture a speck of scenery that passes for ink between or inside words is
+// read as punctuation, "us:to" for "us to". Real punctuation lies where the face puts it: a full
+// stop, comma, colon or semicolon ends on the baseline, an apostrophe or quote hangs from the
+// top, and a hyphen or dash is a bar across the middle. Of the marks among `signs` (of one line
+// of `pixels`, dark ink on white, whose baseline is at `baseline`), those where the page holds a
+// small blot of ink but none where the face puts that mark are specks. Where the page shows no
+// small blot at all, as where a full stop touches its letter, the mark is kept.
+std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage& pixels,
+                                    const QRect& line, int baseline);
+
+}  // namespace vl
