@@ -325,16 +325,37 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     }
 }
 
-// The colour of the text is the one that most bright outlined shapes share.
-std::vector<char> offColourPixels(const QImage& colours, const Luma& luma,
-                                  const std::vector<Shape>& bright, Script script)
+// Bright shapes with an outline all round, as text is.
+std::vector<std::span<const QPoint>> inkLike(const Luma& luma, const std::vector<Shape>& bright,
+                                             Script script)
 {
-    std::vector<std::span<const QPoint>> inkLike;
+    std::vector<std::span<const QPoint>> found;
     for (const Shape& shape : bright) {
         if (shape.peak >= kLeastPeak && isOutlined(luma, shape, script))
-            inkLike.emplace_back(shape.pixels);
+            found.emplace_back(shape.pixels);
     }
-    return offColourPixels(colours, textColourOf(colours, inkLike), kBright);
+    return found;
+}
+
+std::size_t pixelsOf(std::span<const std::span<const QPoint>> shapes)
+{
+    std::size_t pixels = 0;
+    for (const auto shape : shapes)
+        pixels += shape.size();
+    return pixels;
+}
+
+// Each pixel's brightness as a share of the text colour's own, so that text of any colour is as
+// bright as white ink.
+QImage judgedBy(const QImage& luma, int lightness)
+{
+    QImage judged(luma.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < luma.height(); ++y) {
+        std::transform(luma.constScanLine(y), luma.constScanLine(y) + luma.width(),
+                       judged.scanLine(y),
+                       [&](uchar level) { return uchar(std::min(255, level * 255 / lightness)); });
+    }
+    return judged;
 }
 
 QRect boundsOf(const std::vector<Shape>& shapes)
@@ -471,18 +492,43 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
     return pagesOf(luma, rows, 0);
 }
 
+// The outlined ink of text of the colour `text`, of which `least` is the brightness of ink.
+InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImage& colours,
+                     Chroma text, int least, Script script)
+{
+    std::vector<char> offColour = offColourPixels(colours, text, least);
+    if (offColour.empty())
+        return inkOf(Luma(image), std::move(bright), script);
+    const Luma luma(image, std::move(offColour));
+    std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
+    return inkOf(luma, std::move(bright), script);
+}
+
 }  // namespace
 
+// The colour of the text is the one that most bright outlined shapes share. Coloured text is
+// judged by the brightness of its own colour: cyan, green or pink are darker to the eye than ink
+// must be, and blur dims orange below it. Found by their brightest channel, the outlined shapes of
+// such a colour hold more pixels than all those found by brightness alone.
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
     const Luma plain(image);
     std::vector<Shape> bright = shapesOf(plain, kBright);
-    std::vector<char> offColour = offColourPixels(colours, plain, bright, script);
-    if (offColour.empty())
-        return inkOf(plain, std::move(bright), script);
-    const Luma luma(image, std::move(offColour));
-    std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
-    return inkOf(luma, std::move(bright), script);
+    const auto byLuma = inkLike(plain, bright, script);
+
+    const QImage channels = brightestChannelOf(colours);
+    const Luma peaks(channels);
+    const std::vector<Shape> channelShapes = shapesOf(peaks, kBright);
+    const auto byChannel = inkLike(peaks, channelShapes, script);
+    const Chroma coloured = textColourOf(colours, byChannel);
+    const ColourShare share = shareOf(colours, byChannel, coloured);
+    if (coloured != Chroma{} && share.pixels > pixelsOf(byLuma)) {
+        const QImage judged = judgedBy(image, share.lightness);
+        return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours, coloured,
+                           kBright * share.lightness / 255, script);
+    }
+    return inkOfColour(image, std::move(bright), colours, textColourOf(colours, byLuma), kBright,
+                       script);
 }
 
 InkPages whiteInk(const QImage& image)

@@ -20,6 +20,18 @@ constexpr double kFairNeutralShare = 1.0 / 3;
 constexpr int kTintStep = 8;
 constexpr double kFurthestShade = 1.5;
 
+int brightestOf(QRgb pixel)
+{
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+}
+
+int medianOf(std::vector<int>& values)
+{
+    const auto middle = values.begin() + std::ssize(values) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
 Chroma chromaOf(QRgb pixel)
 {
     const int level = lumaOf(pixel);
@@ -75,12 +87,8 @@ Chroma colourOf(const QImage& colours, std::span<const QPoint> shape)
             channels[channel].push_back(chroma[channel]);
     }
     std::array<int, 3> median{};
-    for (std::size_t channel = 0; channel < channels.size(); ++channel) {
-        auto& values = channels[channel];
-        const auto middle = values.begin() + std::ssize(values) / 2;
-        std::ranges::nth_element(values, middle);
-        median[channel] = *middle;
-    }
+    for (std::size_t channel = 0; channel < channels.size(); ++channel)
+        median[channel] = medianOf(channels[channel]);
     return {median[0], median[1], median[2]};
 }
 
@@ -133,6 +141,37 @@ std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
     if (!any)
         off.clear();
     return off;
+}
+
+ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes,
+                    Chroma text)
+{
+    ColourShare share;
+    std::vector<int> lightness;
+    for (const auto shape : shapes) {
+        const Chroma colour = shape.empty() ? Chroma{} : colourOf(colours, shape);
+        if (isOfColour(colour, {}) || !isOfColour(colour, text))
+            continue;
+        share.pixels += shape.size();
+        for (const QPoint at : shape) {
+            const QRgb pixel = pixelAt(colours, at);
+            if (const int brightest = brightestOf(pixel); brightest >= kInkLevel)
+                lightness.push_back(lumaOf(pixel) * 255 / brightest);
+        }
+    }
+    if (!lightness.empty())
+        share.lightness = medianOf(lightness);
+    return share;
+}
+
+QImage brightestChannelOf(const QImage& colours)
+{
+    QImage peaks(colours.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        std::transform(row, row + colours.width(), peaks.scanLine(y), brightestOf);
+    }
+    return peaks;
 }
 
 }  // namespace vl

@@ -15,6 +15,8 @@ struct Chroma {
     int red = 0;
     int green = 0;
     int blue = 0;
+
+    bool operator==(const Chroma&) const = default;
 };
 
 // The colour shared by most of the shapes, each given by its pixels in `colours`
@@ -25,5 +27,18 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
 // that is not the text's, nor a shade of it between grey and the text's own; empty when there is
 // no such pixel.
 std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least);
+
+// Of `shapes`, those of the text's colour and not grey: how many pixels they hold, and how bright
+// that colour is to the eye where its brightest channel is full: 226 for yellow, 179 for cyan and
+// 150 for green.
+struct ColourShare {
+    std::size_t pixels = 0;
+    int lightness = 255;
+};
+ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes,
+                    Chroma text);
+
+// Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
+QImage brightestChannelOf(const QImage& colours);
 
 }  // namespace vl

@@ -341,6 +341,31 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPunctuation)
     }
 }
 
+// Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
+// and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
+// barely brighter than the picture.
+TEST(OcrBridge, ReadsSubtitlesOfDarkerColours)
+{
+    const TempFolder folder;
+    const QString busy = "nullsrc=s=%1x%2,format=gbrp,geq=r='110+90*sin(X/6)*cos(Y/9)':"
+                         "g='80+60*cos(X/8+Y/5)':b='120+90*sin(X/5-Y/7)'";
+    for (const char* colour : {"&HFFFF00&", "&H00FF00&", "&HFFC080&", "&HC080FF&"}) {
+        const QString look = QString(R"({\c%1\bord2.5\shad2})").arg(colour);
+        for (const QString& picture : {QString("color=c=0x2d3b48:s=%1x%2"), busy}) {
+            for (const int height : {480, 720}) {
+                for (const auto& [language, subtitle] :
+                     {std::pair{"en", "Turn left after the bridge."},
+                      std::pair{"zh", "我们明天见"}}) {
+                    const QImage band = burntBand(folder, height, picture, {event(subtitle, look)});
+                    EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
+                              QString(subtitle).remove(' '))
+                        << colour << ' ' << height << ' ' << qPrintable(picture.left(5));
+                }
+            }
+        }
+    }
+}
+
 // Bright outlined specks strewn over the band, as foliage or stars are, each smaller than a letter
 // but together as tall as the band, and none on the subtitle's own line.
 QImage strewnWithSpecks(QImage scene, const QRect& clear, int count)
