@@ -100,6 +100,19 @@ const Look kTuningSeahorses{"seahorses", true,
                             "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
                             "crop=%1:%2:'(iw-ow)/2*(1+sin(t/4))':'(ih-oh)/2*(1+cos(t/3))'[picture]",
                             "start_x=-0.7453:start_y=0.1127:start_scale=0.0065"};
+// The seahorses held still, as a shot that does not move, with the text on a part of it.
+const Look kTuningSeahorsesStill{"seahorses still", true,
+                                 "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                                 "crop=%1:%2:iw-ow:ih-oh[picture]",
+                                 "start_x=-0.7453:start_y=0.1127:start_scale=0.0065"};
+// Sunlit foliage that does not sway: bright blobs of white, yellow and green, a few pixels across.
+const Look kTuningFoliageStill{
+    "foliage still", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='min(255,120+130*sin(X/5+3*sin(Y/9))*cos(Y/4-X/11))':"
+    "g='min(255,170+85*cos(X/4)*sin(Y/6+2*cos(X/13)))':"
+    "b='min(255,60+190*pow(max(0,sin(X/5+3*sin(Y/9))*cos(Y/4-X/11)),3))',"
+    "noise=alls=6:allf=t,format=yuv420p[picture]"};
 const Look kTuningPlain{"plain", false,
                         "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
 const Look kTuningLife{"life", true,
@@ -210,7 +223,10 @@ FilmSet tuningSet()
              {"zh", 1080, &kTuningLamps, true, {}, "&H00FFFF&"},
              {"zh", 720, &kTuningSeahorses},
              // Small letters among bright specks of every size.
-             {"en", 480, &kTuningSeahorses}}};
+             {"en", 480, &kTuningSeahorses},
+             // Bright, detailed pictures that hold still behind the text.
+             {"zh", 720, &kTuningSeahorsesStill},
+             {"zh", 720, &kTuningFoliageStill}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -358,6 +358,111 @@ QImage judgedBy(const QImage& luma, int lightness)
     return judged;
 }
 
+QRect boundsOf(const std::vector<Shape>& shapes)
+{
+    QRect bounds;
+    for (const Shape& shape : shapes)
+        bounds |= shape.bounds;
+    return bounds;
+}
+
+// The value below which `tenths` tenths of the values lie.
+int quantileOf(std::vector<int> values, int tenths)
+{
+    const auto at = values.begin() + std::ssize(values) * tenths / 10;
+    std::ranges::nth_element(values, at);
+    return *at;
+}
+
+// The characters of one line of ideographs fill one band, as high as they are, from which scenery
+// that touches their outline reaches out above or below: what lies beyond it is not theirs. The
+// thin bars and dots at the top and foot of characters are shapes of their own, and mark it.
+void cutAtTheBand(Row& row, int top, int bottom)
+{
+    for (Shape& shape : row.shapes) {
+        if (shape.bounds.top() >= top && shape.bounds.bottom() <= bottom)
+            continue;
+        std::erase_if(shape.pixels, [&](QPoint at) { return at.y() < top || at.y() > bottom; });
+        shape.bounds = {};
+        for (const QPoint at : shape.pixels)
+            shape.bounds |= QRect(at, QSize(1, 1));
+    }
+    std::erase_if(row.shapes, [](const Shape& shape) { return shape.pixels.empty(); });
+}
+
+// Whether two small signs follow each other as the points of "……" or "..." do: of a size, at one
+// height and close.
+bool isNextPoint(const QRect& a, const QRect& b, int letter)
+{
+    const auto near = [](int x, int y) { return 2 * std::abs(x - y) <= std::max(x, y); };
+    const int gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+    return near(a.width(), b.width()) && near(a.height(), b.height())
+           && 8 * std::abs(a.center().y() - b.center().y()) <= letter && 2 * gap <= letter;
+}
+
+// A still, detailed picture strews outlined specks of its own all along a line of ideographs, far
+// beyond its ends and below it; Tesseract, reading them as signs, loses the line. The signs of
+// the line that are smaller than a character, as commas and the dots of an ideograph, lie within
+// a character of a larger shape of it, or follow such a sign as the points of "……" do. Among
+// letters, a pair of larger blobs of scenery left so alone is read as a short word.
+void dropFarSpecks(Row& row, int width)
+{
+    constexpr int kBandMarginInLetters = 5;  // a fifth of a letter
+    const int least = int(kLeastLetterHeight * width);
+    const auto isLetterSized = [&](const Shape& shape) {
+        return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
+    };
+    std::vector<int> heights;
+    std::vector<int> tops;
+    std::vector<int> bottoms;
+    QRect letters;
+    for (const Shape& shape : row.shapes) {
+        if (isLetterSized(shape)) {
+            heights.push_back(shape.bounds.height());
+            tops.push_back(shape.bounds.top());
+            bottoms.push_back(shape.bounds.bottom());
+            letters |= shape.bounds;
+        }
+    }
+    if (heights.empty()) {
+        row.shapes.clear();
+        return;
+    }
+    const int letter = quantileOf(heights, 5);
+    if (letters.height() <= kLineToShapeHeight * letter) {
+        const int margin = letter / kBandMarginInLetters;
+        cutAtTheBand(row, quantileOf(tops, 1) - margin, quantileOf(bottoms, 9) + margin);
+    }
+    std::vector<QRect> reaches;
+    std::vector<QRect> small;
+    for (const Shape& shape : row.shapes) {
+        if (isLetterSized(shape))
+            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
+        else
+            small.push_back(shape.bounds);
+    }
+    std::vector<QRect> kept;
+    std::erase_if(small, [&](const QRect& sign) {
+        const bool near = std::ranges::any_of(
+            reaches, [&](const QRect& reach) { return reach.intersects(sign); });
+        if (near)
+            kept.push_back(sign);
+        return near;
+    });
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+        std::erase_if(small, [&](const QRect& sign) {
+            const bool follows = isNextPoint(kept[next], sign, letter);
+            if (follows)
+                kept.push_back(sign);
+            return follows;
+        });
+    }
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        return !isLetterSized(shape) && std::ranges::find(kept, shape.bounds) == kept.end();
+    });
+    row.bounds = boundsOf(row.shapes);
+}
+
 InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
 {
     const bool ideographs = script == Script::Ideographs;
@@ -378,8 +483,12 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
     if (!ideographs)
         addBlurredStems(luma, rows, std::move(dim), script);
     addFaintStrokes(luma, rows, std::move(faint), script);
-    if (ideographs)
+    if (ideographs) {
         addDimStrokes(luma, rows);
+        for (Row& row : rows)
+            dropFarSpecks(row, luma.rect().width());
+        std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+    }
     return pagesOf(luma, rows, 0);
 }
 

@@ -430,6 +430,26 @@ TEST(OcrBridge, TakesStrewnSpecksForSceneryNotLines)
     }
 }
 
+// A still picture of bright outlined dots, as of lamps or sunlit leaves, all along a line of
+// Chinese beyond its ends, above and below it, though none touches its characters. The line's own
+// dots and commas stay.
+TEST(OcrBridge, LeavesOutSpecksAlongTheLineOfAStillPicture)
+{
+    const TempFolder folder;
+    const QString dot = "gt(abs(mod(sin(floor(X/7)*12.9898+floor(Y/7)*78.233)*43758.5453,1)),0.7)"
+                        "*lt(hypot(mod(X,7)-3,mod(Y,7)-3),2.5)"
+                        "*not(between(X,400,880)*between(Y,630,705))";
+    const QString dots = QString("nullsrc=s=%1x%2,format=gbrp,geq=r='if(DOT,235,40+30*sin(X/23))':"
+                                 "g='if(DOT,240,60+30*cos(Y/17))':b='if(DOT,225,70)'")
+                             .replace("DOT", dot);
+    const QString chinese = R"({\fnNoto Sans CJK SC})";
+    for (const QString subtitle :
+         {"我们明天早上在车站见面", "七点半在门口等你", "好，我们走吧。"}) {
+        const QImage band = burntBand(folder, 720, dots, {event(subtitle, chinese)});
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")), subtitle);
+    }
+}
+
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
 {
     // On a thread of its own, which has loaded no language yet.
