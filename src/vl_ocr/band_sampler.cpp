@@ -53,20 +53,22 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     // holds still, so it keeps its exact pixels wherever it shows in most of them, even across a
     // change of line, while grain is smoothed and the bright specks of a moving picture fall away.
     // The frames are first spaced evenly, so that the window is a span of time whatever the film's
-    // rate. The median takes the time of the first frame of its window, so the first frame is
-    // repeated as often as the window reaches back, and each frame keeps its own time. Of each
-    // step, the rounding of `fps` keeps the last frame before its middle. The channels are made at
-    // full resolution with the matrix of standard-definition video whatever the film's, so that
-    // their luma is the film's own to a level.
+    // rate, and a band wider than the one read is first made as narrow, for the median costs as
+    // many pixels as it is given. The median takes the time of the first frame of its window, so
+    // the first frame is repeated as often as the window reaches back, and each frame keeps its
+    // own time. Of each step, the rounding of `fps` keeps the last frame before its middle. The
+    // channels are made with the matrix of standard-definition video whatever the film's, so
+    // that their luma is the film's own to a level.
     const QString filters =
-        QString("crop=iw:ih*%1:0:ih-oh,fps=%2,tpad=start=%3:start_mode=clone,tmedian=radius=%3,"
-                "fps=1000/%4:start_time=0,scale=%5:-2:in_color_matrix=bt601:"
-                "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24")
+        QString("crop=iw:ih*%1:0:ih-oh,fps=%2,scale='min(iw,%5)':-2:flags=%6,"
+                "tpad=start=%3:start_mode=clone,tmedian=radius=%3,fps=1000/%4:start_time=0,"
+                "scale=%5:-2:in_color_matrix=bt601:flags=%6,format=rgb24")
             .arg(1 - kSubtitleBandTop)
             .arg(kMedianFramesPerSecond)
             .arg(kMedianRadius)
             .arg(wholeMilliseconds(kSampleStep))
-            .arg(kBandWidth);
+            .arg(kBandWidth)
+            .arg("bicubic+accurate_rnd+full_chroma_int");
     QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
