@@ -2,6 +2,8 @@
 #include "support/pgs.h"
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
+#include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
@@ -258,6 +260,31 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
             << qPrintable(read);
         if (verdict)
             expectEveryEndingAgrees(texts, unread, verdict->hasHardSubtitles);
+    }
+}
+
+// A film is read in parts and batches, each from a seek of its own. Each sample is the median of
+// the frames around it, so a reading that starts at a sample must still see the frames before it:
+// here a flash covers the start of a step and the frame before, too short to outweigh the frames
+// after it in the whole reading's window.
+TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
+{
+    TempFolder folder;
+    const QString film = folder.path("flash.mkv");
+    ffmpeg({"-f", "lavfi", "-i",
+            "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+            "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
+            "-c:v", "libx264", "-preset", "ultrafast", "-g", "250", film});
+    const QString program = *await(FfmpegLocator().locate());
+    const auto whole = must(await(sampleBands(program, film, 0s, 20)));
+    ASSERT_EQ(whole.size(), 20U);
+    for (const int step : {0, 4, 12}) {
+        const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
+        ASSERT_EQ(sought.size(), 2U);
+        for (int index = 0; index < 2; ++index) {
+            EXPECT_EQ(sought[index].start, whole[step + index].start);
+            EXPECT_TRUE(looksUnchanged(sought[index], whole[step + index])) << step + index;
+        }
     }
 }
 
