@@ -116,9 +116,10 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
             const double rise = baseline - (blot.top() + blot.bottom()) / 2.0;
             switch (*place) {
             case Place::Baseline:
-                // A round dot on the baseline, or the tail of a comma below it.
+                // A round dot on the baseline, or a comma that hangs from it: either rises above
+                // the baseline, where a speck below it does not.
                 fits |=
-                    blot.bottom() >= baseline - kBaselineSlack * ascent
+                    blot.bottom() >= baseline - kBaselineSlack * ascent && blot.top() < baseline
                     && (blot.height() <= kRoundness * blot.width() + 1 || blot.bottom() > baseline);
                 break;
             case Place::Top:
