@@ -396,6 +396,30 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
     }
 }
 
+// Fine grain over the whole picture leaves specks of a pixel or two between the words of each
+// frame that is read, some of them on the baseline, where Tesseract reads a full stop or a colon.
+TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
+{
+    const QStringList lines{"The river was high that spring.", "Ian carried the nets up the hill."};
+    const QString srt = folder.write("grain.srt", QString("1\n00:00:00,000 --> 00:00:04,000\n%1\n\n"
+                                                          "2\n00:00:04,000 --> 00:00:08,000\n%2\n")
+                                                      .arg(lines[0], lines[1])
+                                                      .toUtf8());
+    const QString film = folder.path("grain.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "gradients=s=1920x1080:r=25:d=8:speed=0.02:seed=3,noise=alls=8:allf=t,subtitles=" + srt
+                + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
+            "-c:v", "libx264", "-preset", "veryfast", "-b:v", "5M", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"en"}})));
+    ASSERT_EQ(read.cues.size(), 2U) << qPrintable(summaryOf(read.cues).join(" | "));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(read.cues[i].plainText, lines[i]);
+        EXPECT_LE(abs(read.cues[i].start - i * 4s), 300ms);
+        EXPECT_LE(abs(read.cues[i].end - (i + 1) * 4s), 300ms);
+    }
+}
+
 TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
 {
     const QString video = makeVideo(folder, "plain.mkv", {.audio = {}});
