@@ -71,6 +71,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
     constexpr double kLargestBlot = 0.5;
     constexpr double kReach = 0.15;  // beyond the box of a word's first or last sign
     constexpr double kBaselineSlack = 0.15;
+    constexpr double kLeastMark = 0.06;      // the length of a mark's longer side
     constexpr double kRoundness = 2;         // the most height of a dot for its width
     constexpr double kHighestBottom = 0.45;  // of a mark at the top
     constexpr double kMiddle[]{0.15, 0.75};  // the band in which a bar's middle lies
@@ -113,12 +114,16 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
             if (middle < from || middle > to || !isSmall(blot) || isDotOfALetter(blot))
                 continue;
             small = true;
+            // A mark is at least as thick as a stroke of the face; grain leaves specks of a pixel.
+            if (std::max(blot.width(), blot.height()) < kLeastMark * ascent)
+                continue;
             const double rise = baseline - (blot.top() + blot.bottom()) / 2.0;
             switch (*place) {
             case Place::Baseline:
-                // A round dot on the baseline, or the tail of a comma below it.
+                // A round dot on the baseline, or a comma that hangs from it: either rises above
+                // the baseline, where a speck below it does not.
                 fits |=
-                    blot.bottom() >= baseline - kBaselineSlack * ascent
+                    blot.bottom() >= baseline - kBaselineSlack * ascent && blot.top() < baseline
                     && (blot.height() <= kRoundness * blot.width() + 1 || blot.bottom() > baseline);
                 break;
             case Place::Top:

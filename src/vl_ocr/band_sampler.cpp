@@ -4,6 +4,7 @@
 #include "vl_media/seconds_text.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace vl {
@@ -14,6 +15,7 @@ constexpr int kBandWidth = 1280;
 // The median of each pixel is taken over the frames of ±0.2 s.
 constexpr int kMedianFramesPerSecond = 10;
 constexpr int kMedianRadius = 2;
+constexpr Duration kMedianReach = kMedianRadius * Duration(1s) / kMedianFramesPerSecond;
 
 constexpr qsizetype kChannels = 3;
 
@@ -56,20 +58,24 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     // rate, and a band wider than the one read is first made as narrow, for the median costs as
     // many pixels as it is given. The median takes the time of the first frame of its window, so
     // the first frame is repeated as often as the window reaches back, and each frame keeps its
-    // own time. Of each step, the rounding of `fps` keeps the last frame before its middle. The
-    // channels are made with the matrix of standard-definition video whatever the film's, so
+    // own time. Decoding starts as far back as the window reaches, so that a sample's median is
+    // the same whether the reading starts at it or before it; the frames read only for that are
+    // then dropped. Of each step, the rounding of `fps` keeps the last frame before its middle.
+    // The channels are made with the matrix of standard-definition video whatever the film's, so
     // that their luma is the film's own to a level.
+    const Duration lead = std::min(from, kMedianReach);
     const QString filters =
-        QString("crop=iw:ih*%1:0:ih-oh,fps=%2,scale='min(iw,%5)':-2:flags=%6,"
-                "tpad=start=%3:start_mode=clone,tmedian=radius=%3,fps=1000/%4:start_time=0,"
-                "scale=%5:-2:in_color_matrix=bt601:flags=%6,format=rgb24")
+        QString("crop=iw:ih*%1:0:ih-oh,fps=%2,scale='min(iw,%6)':-2:flags=%7,"
+                "tpad=start=%3:start_mode=clone,tmedian=radius=%3,setpts=PTS-%4/TB,"
+                "fps=1000/%5:start_time=0,scale=%6:-2:in_color_matrix=bt601:flags=%7,format=rgb24")
             .arg(1 - kSubtitleBandTop)
             .arg(kMedianFramesPerSecond)
             .arg(kMedianRadius)
+            .arg(secondsText(lead))
             .arg(wholeMilliseconds(kSampleStep))
             .arg(kBandWidth)
             .arg("bicubic+accurate_rnd+full_chroma_int");
-    QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
+    QStringList arguments{"-ss", seekText(from - lead), "-i", ffmpegLocation(path)};
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
 

@@ -368,6 +368,37 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPunctuation)
     }
 }
 
+// Grain beside a line leaves specks of ink between its words, where Tesseract reads a full stop.
+// Here each gap holds a speck a little below the baseline: a full stop or a comma rises above the
+// baseline, so it is neither.
+TEST(OcrBridge, LeavesOutSpecksBelowTheBaselineBetweenWords)
+{
+    const QImage scene = filled({1280, 720}, {70, 120, 60});
+    for (const int size : {36, 44}) {
+        for (const QString text :
+             {"Ian carried the nets up the hill.", "Bring two lamps and a warm coat.",
+              "Put the keys on the table, then wait."}) {
+            QFont font("Liberation Sans");
+            font.setPixelSize(size);
+            const QFontMetrics metrics(font);
+            const Caption caption{.text = text, .size = size, .font = "Liberation Sans"};
+            QImage band = withCaption(scene, caption);
+            QPainterPath specks;
+            const int dot = std::max(2, size / 12);
+            for (qsizetype gap = text.indexOf(' '); gap > 0; gap = text.indexOf(' ', gap + 1)) {
+                const int x = 60 + metrics.horizontalAdvance(text.left(gap))
+                              + metrics.horizontalAdvance(' ') / 2 - dot / 2;
+                specks.addRect(x, caption.baseline + size / 10, dot, dot);
+            }
+            QPainter painter(&band);
+            painter.strokePath(specks, QPen(Qt::black, 2));
+            painter.fillPath(specks, Qt::white);
+            painter.end();
+            EXPECT_EQ(textOf(readBand(band, 0.7)), text) << size;
+        }
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.

@@ -2,6 +2,8 @@
 #include "support/pgs.h"
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
+#include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
@@ -261,6 +263,31 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
     }
 }
 
+// A film is read in parts and batches, each from a seek of its own. Each sample is the median of
+// the frames around it, so a reading that starts at a sample must still see the frames before it:
+// here a flash covers the start of a step and the frame before, too short to outweigh the frames
+// after it in the whole reading's window.
+TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
+{
+    TempFolder folder;
+    const QString film = folder.path("flash.mkv");
+    ffmpeg({"-f", "lavfi", "-i",
+            "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+            "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
+            "-c:v", "libx264", "-preset", "ultrafast", "-g", "250", film});
+    const QString program = *await(FfmpegLocator().locate());
+    const auto whole = must(await(sampleBands(program, film, 0s, 20)));
+    ASSERT_EQ(whole.size(), 20U);
+    for (const int step : {0, 4, 12}) {
+        const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
+        ASSERT_EQ(sought.size(), 2U);
+        for (int index = 0; index < 2; ++index) {
+            EXPECT_EQ(sought[index].start, whole[step + index].start);
+            EXPECT_TRUE(looksUnchanged(sought[index], whole[step + index])) << step + index;
+        }
+    }
+}
+
 class OcrService : public testing::Test {
 protected:
     TempFolder folder;
@@ -366,6 +393,30 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
         EXPECT_THAT(summaryOf(read.cues),
                     ElementsAre("0-3000 " + lines[0], "3000-6000 " + lines[1]))
             << qPrintable(font);
+    }
+}
+
+// Fine grain over the whole picture leaves specks of a pixel or two between the words of each
+// frame that is read, some of them on the baseline, where Tesseract reads a full stop or a colon.
+TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
+{
+    const QStringList lines{"The river was high that spring.", "Ian carried the nets up the hill."};
+    const QString srt = folder.write("grain.srt", QString("1\n00:00:00,000 --> 00:00:04,000\n%1\n\n"
+                                                          "2\n00:00:04,000 --> 00:00:08,000\n%2\n")
+                                                      .arg(lines[0], lines[1])
+                                                      .toUtf8());
+    const QString film = folder.path("grain.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "gradients=s=1920x1080:r=25:d=8:speed=0.02:seed=3,noise=alls=8:allf=t,subtitles=" + srt
+                + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
+            "-c:v", "libx264", "-preset", "veryfast", "-b:v", "5M", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"en"}})));
+    ASSERT_EQ(read.cues.size(), 2U) << qPrintable(summaryOf(read.cues).join(" | "));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(read.cues[i].plainText, lines[i]);
+        EXPECT_LE(abs(read.cues[i].start - i * 4s), 300ms);
+        EXPECT_LE(abs(read.cues[i].end - (i + 1) * 4s), 300ms);
     }
 }
 
