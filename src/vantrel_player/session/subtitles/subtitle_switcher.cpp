@@ -5,6 +5,8 @@
 #include "vl_core/text.h"
 #include "vl_core/url.h"
 
+#include <QScopeGuard>
+
 namespace vl {
 namespace {
 
@@ -24,7 +26,9 @@ SubtitleSwitcher::SubtitleSwitcher(SessionCore& core, CueTimeline& timeline, Loo
       edits_(edits),
       library_(library),
       ocr_(core, timeline, edits, library, ocrService,
-           std::bind_front(&SubtitleSwitcher::apply, this))
+           [this](OpenedSubtitle subtitle, QString message) {
+               return apply(std::move(subtitle), std::move(message));
+           })
 {}
 
 Future<Result<std::vector<SubtitleChoice>>> SubtitleSwitcher::listSubtitleChoices()
@@ -130,7 +134,7 @@ Task<> SubtitleSwitcher::extractEmbedded()
         core_.showNotice(missingEmbeddedReason_.value_or("容器里没有可提取的文本字幕"));
     } else if (!subtitlesOff_ && !timeline_.hasSubtitle()) {
         const QString message = QString("已提取内嵌字幕：%1 条").arg((*found)->cues.size());
-        co_await apply(std::move(**found), message);
+        co_await apply(std::move(**found), message, Applied::UnlessChosen);
     }
 }
 
@@ -164,9 +168,16 @@ Task<Result<>> SubtitleSwitcher::load(Task<Result<OpenedSubtitle>> loading, QStr
     co_return Ok();
 }
 
-Task<> SubtitleSwitcher::apply(OpenedSubtitle subtitle, QString message)
+Task<> SubtitleSwitcher::apply(OpenedSubtitle subtitle, QString message, Applied applied)
 {
+    const bool chosen = applied == Applied::Always;
+    if (chosen)
+        ++choicesBeingApplied_;
+    const auto applying = qScopeGuard([this, chosen] { choicesBeingApplied_ -= chosen; });
     co_await edits_.refresh();
+    // A subtitle found by itself gives way to one the learner chose, or turned off, meanwhile.
+    if (!chosen && (choicesBeingApplied_ > 0 || subtitlesOff_ || timeline_.hasSubtitle()))
+        co_return;
     subtitlesOff_ = false;
     missingEmbeddedReason_.reset();
     timeline_.setSubtitle(subtitle.track, std::move(subtitle.cues));

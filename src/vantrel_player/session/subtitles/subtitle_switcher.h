@@ -62,7 +62,8 @@ private:
     Task<> switchToStream(SubtitleChoice choice);
     Task<> extractEmbedded();
     Task<Result<>> load(Task<Result<OpenedSubtitle>> loading, QString message);
-    Task<> apply(OpenedSubtitle subtitle, QString message);
+    enum class Applied { Always, UnlessChosen };
+    Task<> apply(OpenedSubtitle subtitle, QString message, Applied applied = Applied::Always);
     Task<> applyOpening(OpenedMedia opened);
     Task<Result<>> remove(SubtitleTrack track);
     void unload();
@@ -76,6 +77,7 @@ private:
     Future<> switched_ = readyFuture();  // of the latest switch
     bool subtitlesOff_ = false;
     bool embeddedExtractionTried_ = false;
+    int choicesBeingApplied_ = 0;
     std::optional<QString> missingEmbeddedReason_;
     OcrRunner ocr_;
     Scope scope_;
