@@ -37,6 +37,7 @@ constexpr std::size_t kLeastLettersAmongSpecks = 3;
 struct Row {
     std::vector<Shape> shapes;
     QRect bounds;
+    std::vector<QRect> loose = {};  // faint shapes that joined it apart from its ink
 };
 
 std::vector<Row> rowsOf(std::vector<Shape> shapes)
@@ -147,6 +148,8 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
         return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
     });
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
+    for (const QRect& loose : row.loose)
+        page.loose.push_back(loose.translated(shift));
     uchar* bits = page.pixels.bits();
     const qsizetype stride = page.pixels.bytesPerLine();
     const auto draw = [&](QPoint at) {
@@ -251,12 +254,17 @@ QRect reachOf(const QRect& line)
 
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
-// faint patch with a body is the picture between the outlines of strokes.
+// faint patch with a body is the picture between the outlines of strokes. Where the picture beside
+// the line shows faint shapes of its own, those that joined it on their own may be specks of it
+// seen between the outlines of letters: the line keeps where they are.
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
                      Script script)
 {
+    constexpr std::size_t kLeastSpeckPixels = 4;
+    constexpr int kLeastSpecksBeside = 3;
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    std::vector<QRect> left;
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
@@ -264,16 +272,30 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return reachOf(row.bounds).contains(shape.bounds);
         };
         Row* row = nullptr;
-        if (seeded != shape.pixels.end()) {
+        const bool apart = seeded == shape.pixels.end();
+        if (!apart) {
             row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
         } else if (!shape.body && isOutlined(luma, shape, script)) {
             const auto found = std::ranges::find_if(rows, inside);
             row = found == rows.end() ? nullptr : &*found;
         }
         if (row && inside(*row)) {
+            if (apart)
+                row->loose.push_back(shape.bounds);
             row->bounds |= shape.bounds;
             row->shapes.push_back(std::move(shape));
+        } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
+            left.push_back(shape.bounds);
         }
+    }
+    for (Row& row : rows) {
+        const int height = row.bounds.height();
+        const QRect beside = row.bounds.adjusted(-height, -height, height, height);
+        const auto isBeside = [&](const QRect& shape) {
+            return beside.intersects(shape) && !row.bounds.intersects(shape);
+        };
+        if (std::ranges::count_if(left, isBeside) < kLeastSpecksBeside)
+            row.loose.clear();
     }
 }
 

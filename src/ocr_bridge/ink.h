@@ -12,6 +12,10 @@ struct InkPage {
     QImage pixels;  // Format_Grayscale8
     int top = 0;    // the row of the bitmap at which the page starts; may be negative
     bool isOneLine = false;
+    // Where on the page lie faint shapes that joined a line on their own, outlined but apart from
+    // its ink: a stroke that blur parted from its letter, or a speck of the picture between the
+    // outlines of two letters.
+    std::vector<QRect> loose = {};
 };
 
 // From the top down. Lines get a page each where they can be told apart, for Tesseract is apt to

@@ -49,7 +49,7 @@ std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
     return blots;
 }
 
-enum class Place { Baseline, Top, Middle };
+enum class Place { Baseline, Top, Middle, Underline };
 
 std::optional<Place> placeOf(QChar mark)
 {
@@ -59,6 +59,8 @@ std::optional<Place> placeOf(QChar mark)
         return Place::Top;
     if (QStringLiteral("-‐–—").contains(mark))
         return Place::Middle;
+    if (mark == '_')
+        return Place::Underline;
     return std::nullopt;
 }
 
@@ -132,6 +134,9 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
             case Place::Middle:
                 fits |= rise >= kMiddle[0] * ascent && rise <= kMiddle[1] * ascent
                         && blot.width() > blot.height();
+                break;
+            case Place::Underline:
+                // A bar longer than a small blot, which a speck below the line never is.
                 break;
             }
         }

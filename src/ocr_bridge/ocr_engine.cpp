@@ -13,7 +13,9 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <bit>
 #include <numeric>
+#include <ranges>
 
 // Of the OpenMP that Tesseract is built with, whose header belongs to another compiler.
 extern "C" void omp_set_max_active_levels(int levels);
@@ -123,45 +125,199 @@ QString lettersOf(const std::vector<Sign>& signs)
     return letters.remove(ends);
 }
 
-// Specks read as marks between or inside the words of a line are dropped. One that parts two
-// letters stood in the space between two words, unless only the letters joined make a word.
-std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
-                                           const QRect& line, int baseline,
-                                           const std::function<bool(const QString&)>& isWord)
+using IsWord = std::function<bool(const QString&)>;
+
+// What is left of a word once the signs marked in `specks` are dropped. A dropped speck that
+// parted two letters stood in the space between two words, unless only the letters joined make a
+// word.
+std::vector<Word> withoutSpecks(Word word, const std::vector<bool>& specks, const IsWord& isWord)
 {
     const auto isLetter = [](const Sign& sign) {
         return !sign.text.isEmpty() && sign.text.front().isLetterOrNumber();
     };
     std::vector<Word> kept;
+    std::vector<Sign> part;
+    const auto partsTheWord = [&](std::size_t index) {
+        const auto next =
+            std::find(specks.begin() + index + 1, specks.end(), false) - specks.begin();
+        if (part.empty() || !isLetter(part.back()) || next == std::ssize(specks)
+            || !isLetter(word.signs[next]))
+            return false;
+        const std::vector<Sign> rest(word.signs.begin() + next, word.signs.end());
+        std::vector<Sign> joined = part;
+        joined.insert(joined.end(), rest.begin(), rest.end());
+        return !isWord(lettersOf(joined)) || (isWord(lettersOf(part)) && isWord(lettersOf(rest)));
+    };
+    for (std::size_t index = 0; index < word.signs.size(); ++index) {
+        if (!specks[index]) {
+            part.push_back(std::move(word.signs[index]));
+        } else if (partsTheWord(index)) {
+            kept.push_back(wordOf(std::move(part), word.confidence));
+            part.clear();
+        }
+    }
+    if (!part.empty())
+        kept.push_back(wordOf(std::move(part), word.confidence));
+    return kept;
+}
+
+// Specks read as marks between or inside the words of a line are dropped.
+std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
+                                           const QRect& line, int baseline, const IsWord& isWord)
+{
+    std::vector<Word> kept;
     for (Word& word : words) {
         const std::vector<bool> specks = specksReadAsMarks(word.signs, pixels, line, baseline);
-        if (std::ranges::find(specks, true) == specks.end()) {
+        if (std::ranges::find(specks, true) == specks.end())
+            kept.push_back(std::move(word));
+        else
+            std::ranges::move(withoutSpecks(std::move(word), specks, isWord),
+                              std::back_inserter(kept));
+    }
+    return kept;
+}
+
+constexpr int kInk = 128;  // darker is ink
+
+struct InkInBox {
+    int all = 0;
+    int loose = 0;  // of the page's loose shapes
+};
+
+InkInBox inkIn(const QRect& box, const InkPage& page)
+{
+    const QRect within = box.intersected(page.pixels.rect());
+    InkInBox ink;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (page.pixels.constScanLine(y)[x] >= kInk)
+                continue;
+            ++ink.all;
+            ink.loose += std::ranges::any_of(
+                page.loose, [&](const QRect& loose) { return loose.contains(x, y); });
+        }
+    }
+    return ink;
+}
+
+// Over a bright, busy picture, scenery seen between the outlines of two words passes for a faint
+// stroke of a letter and is read as one, "didithe" for "did the". Each loose shape of the page is
+// read as part of the sign whose box lies nearest; of a word that is not known, the fewest such
+// signs are dropped that leave known words.
+std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkPage& page,
+                                             const IsWord& isWord)
+{
+    constexpr std::size_t kMostDoubtfulSigns = 3;
+    constexpr double kLeastLooseShare = 1.0 / 8;  // of the ink in a sign's box
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        const std::vector<Sign>& signs = word.signs;
+        std::vector<std::size_t> doubtful;
+        for (const QRect& loose : signs.empty() ? std::vector<QRect>() : page.loose) {
+            const auto distance = [&](const Sign& sign) {
+                return std::abs(sign.box.center().x() - loose.center().x());
+            };
+            const auto nearest = std::ranges::min_element(signs, {}, distance);
+            if (nearest->box.intersects(loose))
+                doubtful.push_back(nearest - signs.begin());
+        }
+        std::ranges::sort(doubtful);
+        doubtful.erase(std::ranges::unique(doubtful).begin(), doubtful.end());
+        // Tesseract's box of a sign often takes in some of the letters beside it, but a speck
+        // read as a letter is a good part of what its box holds, where a fleck on a letter is not.
+        std::erase_if(doubtful, [&](std::size_t index) {
+            const InkInBox ink = inkIn(signs[index].box, page);
+            return ink.loose < kLeastLooseShare * ink.all;
+        });
+        std::ranges::stable_sort(doubtful, std::greater(), [&](std::size_t index) {
+            return inkIn(signs[index].box, page).loose;
+        });
+        if (doubtful.empty() || doubtful.size() > kMostDoubtfulSigns || isWord(lettersOf(signs))) {
             kept.push_back(std::move(word));
             continue;
         }
-        std::vector<Sign> part;
-        const auto partsTheWord = [&](std::size_t index) {
-            const auto next =
-                std::find(specks.begin() + index + 1, specks.end(), false) - specks.begin();
-            if (part.empty() || !isLetter(part.back()) || next == std::ssize(specks)
-                || !isLetter(word.signs[next]))
-                return false;
-            const std::vector<Sign> rest(word.signs.begin() + next, word.signs.end());
-            std::vector<Sign> joined = part;
-            joined.insert(joined.end(), rest.begin(), rest.end());
-            return !isWord(lettersOf(joined))
-                   || (isWord(lettersOf(part)) && isWord(lettersOf(rest)));
-        };
-        for (std::size_t index = 0; index < word.signs.size(); ++index) {
-            if (!specks[index]) {
-                part.push_back(std::move(word.signs[index]));
-            } else if (partsTheWord(index)) {
-                kept.push_back(wordOf(std::move(part), word.confidence));
-                part.clear();
+        // Each choice of doubtful signs is a mask of bits: fewest signs first, then those that hold
+        // the most loose ink.
+        std::vector<unsigned> choices(std::size_t{1} << doubtful.size());
+        std::iota(choices.begin(), choices.end(), 0U);
+        std::ranges::stable_sort(choices, {},
+                                 [](unsigned choice) { return std::popcount(choice); });
+        bool mended = false;
+        for (const unsigned choice : choices | std::views::drop(1)) {
+            std::vector<bool> specks(signs.size());
+            for (std::size_t bit = 0; bit < doubtful.size(); ++bit)
+                specks[doubtful[bit]] = (choice >> bit & 1U) != 0;
+            std::vector<Word> parts = withoutSpecks(word, specks, isWord);
+            if (!parts.empty() && std::ranges::all_of(parts, [&](const Word& part) {
+                    return isWord(lettersOf(part.signs));
+                })) {
+                std::ranges::move(parts, std::back_inserter(kept));
+                mended = true;
+                break;
             }
         }
-        if (!part.empty())
-            kept.push_back(wordOf(std::move(part), word.confidence));
+        if (!mended)
+            kept.push_back(std::move(word));
+    }
+    return kept;
+}
+
+// Letters as the language writes them without accents: "the" for "thé".
+QString withoutAccents(const QString& text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain.normalized(QString::NormalizationForm_C);
+}
+
+// A loose speck that touches the letters of an English line is read as what its words seldom hold:
+// an accent, "thé" for "the", or an apostrophe between two whole words, "did’the" for "did the".
+// A word whose accents hold loose ink is taken without them where it is a word so. A word that is
+// not known but falls apart at such a quote into two known words is two words; the ending of a
+// contraction has at most two letters, as "'ll" and "n't", so the word after the quote has three
+// or more.
+std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const InkPage& page,
+                                               const IsWord& isWord)
+{
+    constexpr qsizetype kLeastLettersAfterQuote = 3;
+    static const QString quotes = QStringLiteral("'’‘`\"“”");
+    const auto isLetter = [](const Sign& sign) {
+        return sign.text.size() == 1 && sign.text.front().isLetter();
+    };
+    const auto isLoose = [&](const Sign& sign) { return inkIn(sign.box, page).loose > 0; };
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        std::vector<Sign> plain = word.signs;
+        bool changed = false;
+        for (Sign& sign : plain) {
+            if (const QString letters = withoutAccents(sign.text);
+                letters != sign.text && isLoose(sign)) {
+                sign.text = letters;
+                changed = true;
+            }
+        }
+        if (changed && isWord(lettersOf(plain)))
+            word = wordOf(std::move(plain), word.confidence);
+        std::vector<Sign>& signs = word.signs;
+        const auto quote = std::ranges::find_if(signs, [&](const Sign& sign) {
+            return sign.text.size() == 1 && quotes.contains(sign.text.front());
+        });
+        if (quote == signs.begin() || quote == signs.end() || quote + 1 == signs.end()
+            || !isLetter(*(quote - 1)) || !isLetter(*(quote + 1)) || !isLoose(*quote)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        std::vector<Sign> before(signs.begin(), quote);
+        std::vector<Sign> after(quote + 1, signs.end());
+        const QString whole = lettersOf(signs).replace(QChar(u'’'), '\'');
+        const QString last = lettersOf(after);
+        if (last.size() < kLeastLettersAfterQuote || isWord(whole) || !isWord(lettersOf(before))
+            || !isWord(last)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        kept.push_back(wordOf(std::move(before), word.confidence));
+        kept.push_back(wordOf(std::move(after), word.confidence));
     }
     return kept;
 }
@@ -245,8 +401,6 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     return words;
 }
 
-constexpr int kInk = 128;  // darker is ink
-
 // The first row with ink in `box`.
 int inkTop(const QImage& pixels, const QRect& box)
 {
@@ -281,8 +435,7 @@ int firstSignTop(const QImage& pixels, const QRect& box)
 // capital is a little shorter than an l, which reaches as high as the line's other ascenders. Of
 // a word known both ways, a first sign that stops clearly below the highest of the line's letters
 // is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher.
-void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels,
-                          const std::function<bool(const QString&)>& isWord)
+void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
     constexpr double kLeastDrop = 0.025;  // of the height of the highest word
     static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
@@ -447,14 +600,17 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
     for (std::size_t index = 0; index < lines.size(); ++index) {
         std::vector<Word> words = std::move(wordsOfLines[index]);
         const std::size_t signsRead = signCount(words);
+        const auto known = [&](const QString& word) { return isWord(word); };
         if (script() == Script::Letters) {
             const auto& [box, baseline] = boxesAndBaselines[index];
-            words = withoutSpecksReadAsMarks(std::move(words), pixels, box, baseline,
-                                             [&](const QString& word) { return isWord(word); });
+            words = withoutSpecksReadAsMarks(std::move(words), pixels, box, baseline, known);
+            if (isEnglish())
+                words = withoutSpecksTouchingLetters(std::move(words), page, known);
+            words = withoutSpecksReadAsLetters(std::move(words), page, known);
         }
         words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
         if (isEnglish())
-            mendCapitalIByHeight(words, pixels, [&](const QString& word) { return isWord(word); });
+            mendCapitalIByHeight(words, pixels, known);
         fill(lines[index], words, words.size() > 1 && signCount(words) < signsRead);
     }
     return lines;

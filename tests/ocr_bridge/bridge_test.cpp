@@ -341,18 +341,21 @@ TEST(OcrBridge, JudgesALineWithoutTheSceneryLeftOutOfIt)
 
 // Over a busy picture, a speck of scenery between two words is read as punctuation: "a: warm"
 // for "a warm". The speck here is drawn in the line itself, as bright as its letters and outlined
-// as they are, across the middle of the letters' height. The line's own marks stay.
+// as they are, across the middle of the letters' height or below the line. The line's own marks
+// stay.
 TEST(OcrBridge, LeavesOutSpecksReadAsPunctuation)
 {
     const TempFolder folder;
     const QString swirls = "nullsrc=s=%1x%2,format=gbrp,geq=r='128+90*sin(X/11)*sin(Y/7)':"
                            "g='110+90*cos(X/8+Y/13)':b='150+80*sin((X-Y)/9)'";
     const QString speck = R"({\p1\pbo-4}m 0 0 l 2 0 2 8 0 8{\p0})";
+    const QString low = R"({\p1\pbo6}m 0 0 l 7 0 7 3 0 3{\p0})";  // read as "_"
     const struct {
         QString burnt;
         QString read;
     } cases[]{
         {"Bring a " + speck + " warm coat.", "Bring a warm coat."},
+        {"The garden is quiet " + low + " after the rain.", "The garden is quiet after the rain."},
         {"Where is " + speck + " the ladder?", "Where is the ladder?"},
         {"We meet at 7:45 " + speck + " in Iowa.", "We meet at 7:45 in Iowa."},
         {"\"Really?\" he asked...", "\"Really?\" he asked..."},
@@ -396,6 +399,33 @@ TEST(OcrBridge, LeavesOutSpecksBelowTheBaselineBetweenWords)
             painter.end();
             EXPECT_EQ(textOf(readBand(band, 0.7)), text) << size;
         }
+    }
+}
+
+// A still, bright fractal behind the line, whose fine specks show between the outlines of its
+// letters and pass for faint strokes: one beside a letter is read as a letter, an accent or an
+// apostrophe. Over a plain picture, the line's own accent and apostrophes stay.
+TEST(OcrBridge, LeavesOutSpecksReadAsPartsOfLetters)
+{
+    const TempFolder folder;
+    const QString fractal =
+        "mandelbrot=s=%1x%2:maxiter=600:start_x=0.2925:start_y=0.0149:start_scale=0.008";
+    const QString plain = "color=c=0x2d3b48:s=%1x%2";
+    const struct {
+        QString picture;
+        QString font;
+        QString text;
+    } cases[]{
+        {fractal, "URW Gothic", "The garden is quiet after the rain."},  // "gardén"
+        {fractal, "URW Gothic", "Bring the ladder inside tonight."},     // "the‘ladder"
+        {fractal, "C059", "Put the kettle on for me."},                  // "Putithe"
+        {fractal, "URW Gothic", "They're waiting outside the hall."},
+        {plain, "URW Gothic", "Meet me at the café at noon."},
+        {plain, "URW Gothic", "They're waiting, aren't they?"},
+    };
+    for (const auto& [picture, font, text] : cases) {
+        const QImage band = burntBand(folder, 480, picture, {event(text, "{\\fn" + font + "}")});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << qPrintable(font);
     }
 }
 
