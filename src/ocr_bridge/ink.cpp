@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -232,13 +233,15 @@ InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
     return pages;
 }
 
-// Which row's ink each pixel is, or -1.
-std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows)
+// Which row's ink each pixel is, or -1: of its shapes at least `least` wide or high.
+std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows, int least = 0)
 {
     const std::size_t width = luma.rect().width();
     std::vector<int> rowOfPixel(width * luma.rect().height(), -1);
     for (int index = 0; index < std::ssize(rows); ++index) {
         for (const Shape& shape : rows[index].shapes) {
+            if (std::max(shape.bounds.width(), shape.bounds.height()) < least)
+                continue;
             for (const QPoint at : shape.pixels)
                 rowOfPixel[at.y() * width + at.x()] = index;
         }
@@ -253,17 +256,27 @@ QRect reachOf(const QRect& line)
 }
 
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
-// grow out of the ink within its line, and thin ones outlined on their own there, are ink too. A
-// faint patch with a body is the picture between the outlines of strokes. Where the picture beside
-// the line shows faint shapes of its own, those that joined it on their own may be specks of it
-// seen between the outlines of letters: the line keeps where they are.
+// grow out of the ink within its line are ink too, and so are thin ones outlined on their own
+// there, where blur softens the line's edges or the strokes are those of letters. A faint patch
+// with a body is the picture between the outlines of strokes. Beside ideographs, a detailed
+// picture strews faint specks of its own, which Tesseract reads as strokes of the character they
+// touch: a faint shape apart from the ink of sharp ones is such a speck, and so is one that grows
+// only out of a bright speck let in beside them, for the strokes of a character are joined to a
+// shape of a character's size. Where the picture beside a line shows faint shapes of its own,
+// those that joined it on their own may be specks of it seen between the outlines of letters:
+// the line keeps where they are.
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
                      Script script)
 {
     constexpr std::size_t kLeastSpeckPixels = 4;
     constexpr int kLeastSpecksBeside = 3;
+    const bool ideographs = script == Script::Ideographs;
     const std::size_t width = luma.rect().width();
-    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    const std::vector<int> rowOfPixel =
+        rowOfEachPixel(luma, rows, ideographs ? int(kLeastLetterHeight * luma.rect().width()) : 0);
+    std::vector<bool> takesApart;
+    for (const Row& row : rows)
+        takesApart.push_back(!ideographs || isBlurred(luma, row));
     std::vector<QRect> left;
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
@@ -277,7 +290,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
         } else if (!shape.body && isOutlined(luma, shape, script)) {
             const auto found = std::ranges::find_if(rows, inside);
-            row = found == rows.end() ? nullptr : &*found;
+            row = found == rows.end() || !takesApart[found - rows.begin()] ? nullptr : &*found;
         }
         if (row && inside(*row)) {
             if (apart)
@@ -422,6 +435,36 @@ bool isNextPoint(const QRect& a, const QRect& b, int letter)
            && 8 * std::abs(a.center().y() - b.center().y()) <= letter && 2 * gap <= letter;
 }
 
+// Blobs of a detailed picture as large as the strokes of a character lie strewn along a line of
+// ideographs, far beyond its ends, where Tesseract reads them as signs joined to the line's first
+// or last word. The characters of a line follow each other closely, and a group of shapes set
+// apart from them by more than two characters, none of which is nearly as large as a character,
+// is picture.
+void dropBlobsSetApart(Row& row, int letter)
+{
+    constexpr int kFarthestGapInLetters = 2;
+    const auto isCharacter = [&](const Shape& shape) {
+        return 4 * std::max(shape.bounds.width(), shape.bounds.height()) >= 3 * letter;
+    };
+    std::ranges::sort(row.shapes, {}, [](const Shape& shape) { return shape.bounds.left(); });
+    std::vector<Shape> kept;
+    std::vector<Shape> group;
+    int right = std::numeric_limits<int>::min();
+    const auto close = [&] {
+        if (std::ranges::any_of(group, isCharacter))
+            std::ranges::move(group, std::back_inserter(kept));
+        group.clear();
+    };
+    for (Shape& shape : row.shapes) {
+        if (!group.empty() && shape.bounds.left() - right > kFarthestGapInLetters * letter)
+            close();
+        right = group.empty() ? shape.bounds.right() : std::max(right, shape.bounds.right());
+        group.push_back(std::move(shape));
+    }
+    close();
+    row.shapes = std::move(kept);
+}
+
 // A still, detailed picture strews outlined specks of its own all along a line of ideographs, far
 // beyond its ends and below it; Tesseract, reading them as signs, loses the line. The signs of
 // the line that are smaller than a character, as commas and the dots of an ideograph, lie within
@@ -482,6 +525,7 @@ void dropFarSpecks(Row& row, int width)
     std::erase_if(row.shapes, [&](const Shape& shape) {
         return !isLetterSized(shape) && std::ranges::find(kept, shape.bounds) == kept.end();
     });
+    dropBlobsSetApart(row, letter);
     row.bounds = boundsOf(row.shapes);
 }
 

@@ -511,6 +511,52 @@ TEST(OcrBridge, LeavesOutSpecksAlongTheLineOfAStillPicture)
     }
 }
 
+// A still picture of coloured sparkle, a pixel across, behind a sharp line of Chinese in a film
+// squeezed as a quick encoder does: faint specks outlined on their own beside the characters, and
+// blobs of it strewn far along the line, were read as strokes and signs of the line's characters.
+TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
+{
+    const TempFolder folder;
+    const auto sparkle = [](int seed) {
+        return QString("abs(mod(sin(X*12.9898+Y*78.233+%1)*43758.5453,1))").arg(seed);
+    };
+    const QString picture =
+        QString("nullsrc=s=1280x720:d=0.04,format=gbrp,geq=r='if(gt(S0,0.55),255*S1,30)':"
+                "g='if(gt(S2,0.5),255*S3,60)':b='if(gt(S4,0.6),255*S5,40)',format=yuv420p,"
+                "loop=loop=-1:size=1,setpts=N/25/TB")
+            .replace("S0", sparkle(0))
+            .replace("S1", sparkle(1))
+            .replace("S2", sparkle(2))
+            .replace("S3", sparkle(3))
+            .replace("S4", sparkle(4))
+            .replace("S5", sparkle(5));
+    const QStringList lines{"周末我们一起去爬山吧", "这本书我已经看过两遍", "你知道附近有银行吗",
+                            "请在这里签上你的名字", "今天晚上月亮特别圆"};
+    QByteArray cues;
+    for (int index = 0; index < lines.size(); ++index)
+        cues += QString("%1\n00:00:%2,000 --> 00:00:%3,000\n%4\n\n")
+                    .arg(index + 1)
+                    .arg(2 * index, 2, 10, QChar('0'))
+                    .arg(2 * index + 2, 2, 10, QChar('0'))
+                    .arg(lines[index])
+                    .toUtf8();
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i", picture, "-vf",
+            "subtitles=" + folder.write("lines.srt", cues)
+                + ":force_style='FontName=Noto Sans Mono CJK SC,FontSize=16,Outline=1.5,Shadow=0'",
+            "-t", QString::number(2 * lines.size()), "-preset", "ultrafast", "-crf", "24",
+            "-pix_fmt", "yuv420p", film});
+    // Each band is taken from the film as OCR takes it.
+    const QString bandFilters = "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2:in_color_matrix=bt601:"
+                                "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24";
+    for (const int index : {1, 2, 4}) {
+        const QString band = folder.path("band.png");
+        ffmpeg({"-ss", QString::number(2 * index + 0.9), "-i", film, "-vf", bandFilters,
+                "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0, "zh")).remove(' '), lines[index]);
+    }
+}
+
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
 {
     // On a thread of its own, which has loaded no language yet.
