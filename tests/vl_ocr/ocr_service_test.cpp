@@ -398,6 +398,8 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
 
 // Fine grain over the whole picture leaves specks of a pixel or two between the words of each
 // frame that is read, some of them on the baseline, where Tesseract reads a full stop or a colon.
+// The gradient's colours are given: left to ffmpeg, they are drawn at random, and the film with
+// them.
 TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
 {
     const QStringList lines{"The river was high that spring.", "Ian carried the nets up the hill."};
@@ -407,8 +409,9 @@ TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
                                                       .toUtf8());
     const QString film = folder.path("grain.mp4");
     ffmpeg({"-f", "lavfi", "-i",
-            "gradients=s=1920x1080:r=25:d=8:speed=0.02:seed=3,noise=alls=8:allf=t,subtitles=" + srt
-                + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
+            "gradients=s=1920x1080:r=25:d=8:speed=0.02:seed=3:c0=0x2a4d69:c1=0x8fae8b,"
+            "format=yuv420p,noise=alls=8:allf=t,subtitles="
+                + srt + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
             "-c:v", "libx264", "-preset", "veryfast", "-b:v", "5M", film});
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"en"}})));
