@@ -263,27 +263,39 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
     }
 }
 
-// A film is read in parts and batches, each from a seek of its own. Each sample is the median of
-// the frames around it, so a reading that starts at a sample must still see the frames before it:
-// here a flash covers the start of a step and the frame before, too short to outweigh the frames
-// after it in the whole reading's window.
+// A film is read in parts and batches, each from a seek of its own, where the parts begin as the
+// machine's cores fall. Each sample is the median of the frames around it, so a reading that
+// starts at a sample must still see the frames before it: in the first film a flash covers the
+// start of a step and the frame before, too short to outweigh the frames after it in the whole
+// reading's window. Every frame of the second differs, and at 24 frames a second some fall just
+// on the edge between two tenths of a second, where a time counted from the seek was rounded one
+// way or the other as the seek fell.
 TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 {
     TempFolder folder;
-    const QString film = folder.path("flash.mkv");
-    ffmpeg({"-f", "lavfi", "-i",
-            "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
-            "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
-            "-c:v", "libx264", "-preset", "ultrafast", "-g", "250", film});
+    const struct {
+        QString name;
+        QString picture;
+    } films[]{
+        {"flash.mkv", "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+                      "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'"},
+        {"grain.mp4", "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t"},
+    };
     const QString program = *await(FfmpegLocator().locate());
-    const auto whole = must(await(sampleBands(program, film, 0s, 20)));
-    ASSERT_EQ(whole.size(), 20U);
-    for (const int step : {0, 4, 12}) {
-        const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
-        ASSERT_EQ(sought.size(), 2U);
-        for (int index = 0; index < 2; ++index) {
-            EXPECT_EQ(sought[index].start, whole[step + index].start);
-            EXPECT_TRUE(looksUnchanged(sought[index], whole[step + index])) << step + index;
+    for (const auto& [name, picture] : films) {
+        const QString film = folder.path(name);
+        ffmpeg({"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast", "-g",
+                "250", film});
+        const auto whole = must(await(sampleBands(program, film, 0s, 16)));
+        ASSERT_EQ(whole.size(), 16U);
+        for (int step = 0; step + 1 < std::ssize(whole); ++step) {
+            const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
+            ASSERT_EQ(sought.size(), 2U);
+            for (int index = 0; index < 2; ++index) {
+                EXPECT_EQ(sought[index].start, whole[step + index].start);
+                EXPECT_TRUE(sought[index].image == whole[step + index].image)
+                    << qPrintable(name) << " from step " << step << ", sample " << step + index;
+            }
         }
     }
 }
