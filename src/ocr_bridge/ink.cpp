@@ -108,13 +108,38 @@ bool isBlurred(const Luma& luma, const Row& row)
     return *middle >= kLeastBlurredEdge * luma.rect().width();
 }
 
-// Whether a dim shape may yet be a stroke of a letter: in a row blurred by scaling, one thinner
-// than the blur never reaches the brightness of the ink, for its core is a narrow ridge.
+// Whether a dim shape may yet be a stroke of a letter: one of a few pixels is judged by its ridge,
+// and in a row blurred by scaling, one thinner than the blur never reaches the brightness of the
+// ink, for its core is a narrow ridge.
 enum class DimStrokes { Dropped, KeptWhereBlurred };
+
+// How bright a stroke is along its middle: the median of its brightest pixel across it, row by row
+// or column by column, whichever runs along it.
+int ridgeOf(const Luma& luma, const Shape& shape)
+{
+    const QRect& bounds = shape.bounds;
+    std::vector<int> acrossRows(bounds.height());
+    std::vector<int> acrossColumns(bounds.width());
+    for (const QPoint at : shape.pixels) {
+        int& row = acrossRows[at.y() - bounds.top()];
+        int& column = acrossColumns[at.x() - bounds.left()];
+        row = std::max(row, luma.at(at));
+        column = std::max(column, luma.at(at));
+    }
+    const auto medianOf = [](std::vector<int>& values) {
+        const auto middle = values.begin() + std::ssize(values) / 2;
+        std::ranges::nth_element(values, middle);
+        return *middle;
+    };
+    return std::max(medianOf(acrossRows), medianOf(acrossColumns));
+}
 
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
 // an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
-// which is of one colour, however tall it is.
+// which is of one colour, however tall it is. A stroke of a letter a few pixels wide has no such
+// inside: the blur of both its edges dims all of its core, the more the thinner it is, as the stem
+// of an i or the hairline of a serif face, so it is judged by its ridge. In a row blurred by
+// scaling, a stroke thinner than the blur is kept even so.
 void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
 {
     std::vector<int> bodies;
@@ -127,10 +152,14 @@ void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
     std::ranges::sort(bodies);
     const int least = bodies[bodies.size() / 2] - kBodySpread;
     const bool keepsStrokes = strokes == DimStrokes::KeptWhereBlurred && isBlurred(luma, row);
-    std::erase_if(row.shapes, [&](const Shape& shape) {
-        return shape.body && *shape.body < least
-               && (!keepsStrokes || coreShareOf(shape) >= kLeastPatchCore);
-    });
+    const auto isDim = [&](const Shape& shape) {
+        if (!shape.body || *shape.body >= least)
+            return false;
+        if (coreShareOf(shape) >= kLeastPatchCore || strokes == DimStrokes::Dropped)
+            return true;
+        return !keepsStrokes && ridgeOf(luma, shape) < least;
+    };
+    std::erase_if(row.shapes, isDim);
 }
 
 InkPage blankPageFor(const QRect& area)

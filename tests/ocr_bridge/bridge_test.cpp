@@ -183,6 +183,24 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
     }
 }
 
+// The thin stems of i and l in a serif face, in small print read again at twice the size: the blur
+// of both edges dims all of a stroke a few pixels wide below the brightness of the line's thicker
+// strokes, so that "fill" was read "fll" and "hill" "hil".
+TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"C059", "1280x720", "I will fill the jug with milk."},
+              {"C059", "1280x720", "Still, it is a little hill."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntBand(QString("color=c=0x35506a:s=") + film,
+                                      QString("FontName=%1,FontSize=13").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
 // and looks like ink.
 TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
