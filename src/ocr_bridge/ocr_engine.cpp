@@ -380,9 +380,18 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     const auto isSpeck = [&](const Word& word) {
         return !holdsIdeograph(word.text) && word.box.height() < least;
     };
+    // The full stop of a line of ideographs is a small ring low beside its last character, where
+    // Tesseract often reads it as a word of its own with a box of the ring's size.
+    const auto isFullStop = [&](const Word& word, const Word& before) {
+        const int gap = word.box.left() - before.box.right();
+        return word.text == QStringLiteral("。") && holdsIdeograph(before.text) && gap <= least / 2
+               && 2 * std::abs(word.box.bottom() - before.box.bottom()) <= least
+               && word.box.top() > before.box.center().y();
+    };
     const auto firstKept = std::ranges::find_if_not(words, isSpeck);
     words.erase(words.begin(), firstKept);
-    while (isSpeck(words.back()))
+    while (isSpeck(words.back())
+           && !(words.size() > 1 && isFullStop(words.back(), words[words.size() - 2])))
         words.pop_back();
 
     static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
