@@ -558,8 +558,9 @@ TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
 }
 
 // A line of Chinese keeps its full stop, which Tesseract often reads as a small word of its own
-// beside the last character, and a line of one character is a whole answer. Bold Noto Serif CJK
-// SC over a plain picture and over a still one of bright dots.
+// beside the last character, low in some faces and in the middle in others, and a line of one
+// character is a whole answer. Bold Noto Serif CJK SC at 720p over a plain picture and over a
+// still one of bright dots, and Noto Sans CJK TC, which centres its full stop, at 480p.
 TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
 {
     const TempFolder folder;
@@ -567,12 +568,23 @@ TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
     const QString dots =
         "nullsrc=s=%1x%2,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),6),240,70)':"
         "g='if(lt(mod(X*11+Y*5,89),5),230,90)':b='if(lt(mod(X*3+Y*17,83),5),250,60)'";
-    const QString style = R"({\fnNoto Serif CJK SC\b1\fs44})";
-    for (const QString& picture : {plain, dots}) {
-        for (const QString text : {"今天下午我们去图书馆看书。", "明年春天他要去北京工作。",
-                                   "请把门关上，谢谢。", "对。", "好。"}) {
-            const QImage band = burntBand(folder, 720, picture, {event(text, style)});
-            EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << qPrintable(picture);
+    const QStringList lines{"今天下午我们去图书馆看书。", "明年春天他要去北京工作。",
+                            "请把门关上，谢谢。", "对。", "好。"};
+    const struct {
+        int height;
+        QString picture;
+        QString style;
+        QStringList lines;
+    } films[]{
+        {720, plain, R"({\fnNoto Serif CJK SC\b1\fs44})", lines},
+        {720, dots, R"({\fnNoto Serif CJK SC\b1\fs44})", lines},
+        {480, plain, R"({\fnNoto Sans CJK TC\fs42})", {"请把门关上，谢谢。"}},
+    };
+    for (const auto& [height, picture, style, texts] : films) {
+        for (const QString& text : texts) {
+            const QImage band = burntBand(folder, height, picture, {event(text, style)});
+            EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text)
+                << height << qPrintable(style);
         }
     }
 }
