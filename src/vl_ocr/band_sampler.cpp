@@ -61,6 +61,10 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     // own time. Decoding starts as far back as the window reaches, so that a sample's median is
     // the same whether the reading starts at it or before it; the frames read only for that are
     // then dropped. Of each step, the rounding of `fps` keeps the last frame before its middle.
+    // Which frame fills each tenth of a second must not depend on where decoding starts: a frame
+    // can fall just on the edge between two tenths, and its time counted from a seek is rounded
+    // one way or the other as the seek falls. So the frames keep their times from the film's
+    // start, which are the same from any seek.
     // The channels are made with the matrix of standard-definition video whatever the film's, so
     // that their luma is the film's own to a level.
     const Duration lead = std::min(from, kMedianReach);
@@ -71,11 +75,12 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
             .arg(1 - kSubtitleBandTop)
             .arg(kMedianFramesPerSecond)
             .arg(kMedianRadius)
-            .arg(secondsText(lead))
+            .arg(secondsText(from))
             .arg(wholeMilliseconds(kSampleStep))
             .arg(kBandWidth)
             .arg("bicubic+accurate_rnd+full_chroma_int");
-    QStringList arguments{"-ss", seekText(from - lead), "-i", ffmpegLocation(path)};
+    QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(from - lead)};
+    arguments << "-i" << ffmpegLocation(path);
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
 

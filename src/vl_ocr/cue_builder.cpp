@@ -1,5 +1,6 @@
 #include "vl_ocr/cue_builder.h"
 
+#include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
 namespace vl {
@@ -20,6 +21,13 @@ constexpr double kLargestLengthChange = 1.0 / 4;
 // But a short line often differs from the next in half its signs, as "好的。" from "好吧。", or
 // "I'm fine." from "I'm here.": only so many signs in common tell a misreading.
 constexpr int kLeastSharedSigns = 4;
+// Over a busy picture a line is often misread in a single picture of its own, most of all where
+// it gives way to the next and the picture's specks weigh most. Such a reading keeps half the
+// line's signs or more, in their order and about their number. Two lines that follow each other
+// seldom do, unless they are long, and a line shown so briefly is rarely long; but two short ones
+// often share a sign or two.
+constexpr double kLeastLoneShare = 1.0 / 2;
+constexpr int kLeastLoneSharedSigns = 3;
 
 struct Run {
     Duration start;
@@ -35,6 +43,42 @@ int distance(const QString& a, const QString& b)
 QString lettersOf(QString text)
 {
     return text.removeIf([](QChar c) { return !c.isLetterOrNumber(); }).toLower();
+}
+
+// Each ideograph, and each word of other letters or numbers, in order.
+QStringList signsOf(const QString& text)
+{
+    QStringList signs;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool isApostrophe = c == '\'' || c == u'\u2019';
+        if (isIdeograph(c.unicode())) {
+            signs.append(c);
+            inWord = false;
+        } else if (c.isLetterOrNumber() || (inWord && isApostrophe)) {
+            if (!inWord)
+                signs.append(QString());
+            signs.last().append(c.toLower());
+            inWord = true;
+        } else {
+            inWord = false;
+        }
+    }
+    return signs;
+}
+
+// How many signs both have in the same order, at most.
+int sharedInOrder(const QStringList& a, const QStringList& b)
+{
+    // What the signs of `a` so far share with each beginning of `b`.
+    std::vector<int> shared(b.size() + 1);
+    for (const QString& sign : a) {
+        std::vector<int> next(b.size() + 1);
+        for (qsizetype j = 0; j < b.size(); ++j)
+            next[j + 1] = sign == b[j] ? shared[j] + 1 : std::max(shared[j + 1], next[j]);
+        shared = std::move(next);
+    }
+    return shared.back();
 }
 
 // The reading that is closest to all the others.
@@ -103,6 +147,49 @@ bool isPartialReading(const Run& part, const Run& whole)
                });
 }
 
+// Of the signs of the longer text, the share that the other has in the same order, if there are
+// enough of them; none for runs that do not meet.
+double likeness(const Run& part, const Run* whole)
+{
+    if (!whole || !areAdjacent(part, *whole))
+        return 0;
+    const QStringList first = signsOf(consensusOf(part.texts));
+    const QStringList second = signsOf(consensusOf(whole->texts));
+    const auto longer = std::max(first.size(), second.size());
+    const int shared = sharedInOrder(first, second);
+    if (shared < kLeastLoneSharedSigns
+        || std::abs(first.size() - second.size()) > kLargestLengthChange * double(longer))
+        return 0;
+    return shared / double(longer);
+}
+
+// Whether `part`, a single picture, is its neighbour `whole` misread, and more like it than the
+// neighbour on its `other` side. Amid readings of one line both are alike.
+bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
+{
+    const double share = likeness(part, whole);
+    return part.texts.size() == 1 && whole->texts.size() > 1 && share >= kLeastLoneShare
+           && share >= likeness(part, other);
+}
+
+// A single picture that is a misreading of the run before or after it becomes part of that run.
+void absorbLoneMisreadings(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        Run& run = runs[index];
+        Run* const before = kept.empty() ? nullptr : &kept.back();
+        Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
+        if (before && isLoneMisreading(run, before, after))
+            before->end = run.end;
+        else if (after && isLoneMisreading(run, after, before))
+            after->start = run.start;
+        else
+            kept.push_back(std::move(run));
+    }
+    runs = std::move(kept);
+}
+
 bool explains(const Run& whole, const Run& part)
 {
     return isPartialReading(part, whole) || isMisreading(part, whole);
@@ -152,6 +239,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
         runs.back().texts.append(text);
     }
 
+    absorbLoneMisreadings(runs);
     absorbPartialReadings(runs);
 
     std::vector<OcrReading> merged;

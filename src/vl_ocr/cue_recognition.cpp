@@ -47,8 +47,8 @@ private:
 };
 
 // A film is read in a few parts side by side, each on a thread and with engines of its own.
-// Playback keeps half of the cores. A part shorter than a few seconds is not worth the loading of
-// its engines and the start of its ffmpeg.
+// Playback keeps half of the cores: parts beyond them wait for one that ends. A part shorter than
+// a few seconds is not worth the loading of its engines and the start of its ffmpeg.
 constexpr int kMostParts = 4;
 constexpr int kFewestIntervalsPerPart = 10;
 
@@ -60,14 +60,13 @@ struct FilmPart {
 
 // Contiguous parts of whole intervals, so that every part samples the times that one reading of
 // the whole film would. The readings differ only where a part begins: its memory of samples is
-// empty there, so the engine reads what one reading might have recalled from a lookalike.
+// empty there, so the engine reads what one reading might have recalled from a lookalike. So the
+// parts are the film's own, the same on any machine, however many of them it reads at once.
 std::vector<FilmPart> partsOf(Duration duration)
 {
     const auto intervals =
         std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
-    const int cores = std::max(1, QThread::idealThreadCount() / 2);
-    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1,
-                                                std::min(kMostParts, cores));
+    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1, kMostParts);
     std::vector<FilmPart> parts;
     for (std::int64_t index = 0; index < count; ++index) {
         const bool isLast = index + 1 == count;
@@ -180,6 +179,25 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     co_return readings;
 }
 
+using PartReading = Result<std::vector<OcrReading>>;
+
+// The parts `lane`, `lane + lanes` and so on, one after another, each on a thread and with engines
+// of its own, so that a part reads the same whichever part a lane read before it. A failure ends
+// the lane.
+Task<std::vector<PartReading>> readLane(FilmReading& reading, OcrWorker& first,
+                                        const std::vector<FilmPart>& parts, std::size_t lane,
+                                        std::size_t lanes)
+{
+    std::vector<PartReading> read;
+    for (std::size_t index = lane; index < parts.size(); index += lanes) {
+        const std::unique_ptr<OcrWorker> own = index == 0 ? nullptr : first.sibling();
+        read.push_back(co_await reading.read(own ? *own : first, parts[index], index));
+        if (!read.back())
+            break;
+    }
+    co_return read;
+}
+
 struct BitmapWalk {
     QString path;
     Duration duration;
@@ -224,19 +242,19 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
 
     FilmReading reading(*ffmpeg, request);
     const std::vector<FilmPart> parts = partsOf(request.duration);
-    std::vector<std::unique_ptr<OcrWorker>> siblings;
-    std::vector<Task<Result<std::vector<OcrReading>>>> readers;
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        OcrWorker* const own = index == 0 ? worker : siblings.emplace_back(worker->sibling()).get();
-        readers.push_back(reading.read(*own, parts[index], index));
-    }
-    auto partsRead = co_await whenAll(std::move(readers));
+    const auto lanes =
+        std::min(parts.size(), std::size_t(std::max(1, QThread::idealThreadCount() / 2)));
+    std::vector<Task<std::vector<PartReading>>> readers;
+    for (std::size_t lane = 0; lane < lanes; ++lane)
+        readers.push_back(readLane(reading, *worker, parts, lane, lanes));
+    auto lanesRead = co_await whenAll(std::move(readers));
     if (reading.failure)
         co_return Err(*reading.failure);
 
     // A part ends with the sample with which the next begins.
     std::vector<OcrReading> readings;
-    for (auto& part : partsRead) {
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const PartReading& part = lanesRead[index % lanes][index / lanes];
         if (!readings.empty() && !part->empty() && readings.back().start == part->front().start)
             readings.pop_back();
         readings.insert(readings.end(), part->begin(), part->end());

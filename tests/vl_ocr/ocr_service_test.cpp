@@ -101,10 +101,23 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"misread in most signs at its start",
          QStringList{"轨习会不会下十"} + repeated("明天会不会下雨", 4),
          {"0-1500 明天会不会下雨"}},
+        {"misread in two of its five signs, in the picture where it gives way",
+         repeated("我们回家吧", 3) + QStringList{"我伯回家叱"} + repeated("路上有点堵", 3),
+         {"0-1200 我们回家吧", "1200-2100 路上有点堵"}},
+        {"misread in two of its five signs, in the picture where it first shows",
+         repeated("快进来", 3) + QStringList{"外西冷极子"} + repeated("外面冷极了", 3),
+         {"0-900 快进来", "900-2100 外面冷极了"}},
+        {"misread with specks beside it, in a picture amid its readings",
+         repeated("雨下得很大", 2) + QStringList{"雨下得狠大 iil"} + repeated("雨下得很大", 2)
+             + repeated("快进来", 2),
+         {"0-1500 雨下得很大", "1500-2100 快进来"}},
         {"a brief line between two others",
          repeated("我的手机找不到了", 3) + QStringList{"明天会不会下雨"}
              + repeated("这道菜有点辣", 3),
          {"0-900 我的手机找不到了", "900-1200 明天会不会下雨", "1200-2100 这道菜有点辣"}},
+        {"a reply in a single picture that differs from the next in one of its two signs",
+         repeated("你去吧", 3) + QStringList{"好的。"} + repeated("好吧。", 3),
+         {"0-900 你去吧", "900-1200 好的。", "1200-2100 好吧。"}},
         {"a brief reply that differs from the next in one of its two signs",
          repeated("好的。", 3) + repeated("好吧。", 6),
          {"0-900 好的。", "900-2700 好吧。"}},
@@ -263,27 +276,39 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
     }
 }
 
-// A film is read in parts and batches, each from a seek of its own. Each sample is the median of
-// the frames around it, so a reading that starts at a sample must still see the frames before it:
-// here a flash covers the start of a step and the frame before, too short to outweigh the frames
-// after it in the whole reading's window.
+// A film is read in parts and batches, each from a seek of its own, where the parts begin as the
+// machine's cores fall. Each sample is the median of the frames around it, so a reading that
+// starts at a sample must still see the frames before it: in the first film a flash covers the
+// start of a step and the frame before, too short to outweigh the frames after it in the whole
+// reading's window. Every frame of the second differs, and at 24 frames a second some fall just
+// on the edge between two tenths of a second, where a time counted from the seek was rounded one
+// way or the other as the seek fell.
 TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 {
     TempFolder folder;
-    const QString film = folder.path("flash.mkv");
-    ffmpeg({"-f", "lavfi", "-i",
-            "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
-            "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
-            "-c:v", "libx264", "-preset", "ultrafast", "-g", "250", film});
+    const struct {
+        QString name;
+        QString picture;
+    } films[]{
+        {"flash.mkv", "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+                      "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'"},
+        {"grain.mp4", "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t"},
+    };
     const QString program = *await(FfmpegLocator().locate());
-    const auto whole = must(await(sampleBands(program, film, 0s, 20)));
-    ASSERT_EQ(whole.size(), 20U);
-    for (const int step : {0, 4, 12}) {
-        const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
-        ASSERT_EQ(sought.size(), 2U);
-        for (int index = 0; index < 2; ++index) {
-            EXPECT_EQ(sought[index].start, whole[step + index].start);
-            EXPECT_TRUE(looksUnchanged(sought[index], whole[step + index])) << step + index;
+    for (const auto& [name, picture] : films) {
+        const QString film = folder.path(name);
+        ffmpeg({"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast", "-g",
+                "250", film});
+        const auto whole = must(await(sampleBands(program, film, 0s, 16)));
+        ASSERT_EQ(whole.size(), 16U);
+        for (int step = 0; step + 1 < std::ssize(whole); ++step) {
+            const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
+            ASSERT_EQ(sought.size(), 2U);
+            for (int index = 0; index < 2; ++index) {
+                EXPECT_EQ(sought[index].start, whole[step + index].start);
+                EXPECT_TRUE(sought[index].image == whole[step + index].image)
+                    << qPrintable(name) << " from step " << step << ", sample " << step + index;
+            }
         }
     }
 }
@@ -398,6 +423,8 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
 
 // Fine grain over the whole picture leaves specks of a pixel or two between the words of each
 // frame that is read, some of them on the baseline, where Tesseract reads a full stop or a colon.
+// The gradient's colours are given: left to ffmpeg, they are drawn at random, and the film with
+// them.
 TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
 {
     const QStringList lines{"The river was high that spring.", "Ian carried the nets up the hill."};
@@ -407,8 +434,9 @@ TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
                                                       .toUtf8());
     const QString film = folder.path("grain.mp4");
     ffmpeg({"-f", "lavfi", "-i",
-            "gradients=s=1920x1080:r=25:d=8:speed=0.02:seed=3,noise=alls=8:allf=t,subtitles=" + srt
-                + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
+            "gradients=s=1920x1080:r=25:d=8:speed=0.02:seed=3:c0=0x2a4d69:c1=0x8fae8b,"
+            "format=yuv420p,noise=alls=8:allf=t,subtitles="
+                + srt + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
             "-c:v", "libx264", "-preset", "veryfast", "-b:v", "5M", film});
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"en"}})));
