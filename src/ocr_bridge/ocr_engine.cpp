@@ -380,9 +380,19 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     const auto isSpeck = [&](const Word& word) {
         return !holdsIdeograph(word.text) && word.box.height() < least;
     };
+    // The full stop of a line of ideographs is a small ring just after its last character, low
+    // or in the middle of its height as faces place it, which Tesseract often reads as a word of
+    // its own with a box of the ring's size.
+    const auto isFullStop = [&](const Word& word, const Word& before) {
+        const int gap = word.box.left() - before.box.right();
+        return word.text == QStringLiteral("。") && holdsIdeograph(before.text) && gap <= least / 2
+               && word.box.top() >= before.box.top()
+               && word.box.bottom() <= before.box.bottom() + least / 4;
+    };
     const auto firstKept = std::ranges::find_if_not(words, isSpeck);
     words.erase(words.begin(), firstKept);
-    while (isSpeck(words.back()))
+    while (isSpeck(words.back())
+           && !(words.size() > 1 && isFullStop(words.back(), words[words.size() - 2])))
         words.pop_back();
 
     static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");

@@ -23,6 +23,10 @@ struct LeastConfidence {
 constexpr LeastConfidence kWhenOutlined{60, 40};
 constexpr LeastConfidence kWhenWhite{80, 80};
 
+// A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
+// seldom read so surely.
+constexpr float kLeastConfidenceOfALoneIdeograph = 80;
+
 // Scenery that passed for ink is read too, as a stray sign or without confidence.
 Lines credibleLines(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
 {
@@ -31,9 +35,10 @@ Lines credibleLines(const InkPages& pages, OcrEngine& engine, LeastConfidence le
         std::ranges::move(engine.recognizeLines(page), std::back_inserter(lines));
     std::erase_if(lines, [least](const RecognizedLine& line) {
         const auto count = [&](auto is) { return std::ranges::count_if(line.text, is); };
-        const bool chinese = count([](QChar c) { return isIdeograph(c.unicode()); }) > 0;
-        return count([](QChar c) { return c.isLetter(); }) < 2
-               || line.confidence < (chinese ? least.ideographs : least.letters);
+        const auto ideographs = count([](QChar c) { return isIdeograph(c.unicode()); });
+        if (count([](QChar c) { return c.isLetter(); }) < 2)
+            return ideographs != 1 || line.confidence < kLeastConfidenceOfALoneIdeograph;
+        return line.confidence < (ideographs > 0 ? least.ideographs : least.letters);
     });
     return lines;
 }

@@ -575,6 +575,38 @@ TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
     }
 }
 
+// A line of Chinese keeps its full stop, which Tesseract often reads as a small word of its own
+// beside the last character, low in some faces and in the middle in others, and a line of one
+// character is a whole answer. Bold Noto Serif CJK SC at 720p over a plain picture and over a
+// still one of bright dots, and Noto Sans CJK TC, which centres its full stop, at 480p.
+TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x4a5a48:s=%1x%2";
+    const QString dots =
+        "nullsrc=s=%1x%2,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),6),240,70)':"
+        "g='if(lt(mod(X*11+Y*5,89),5),230,90)':b='if(lt(mod(X*3+Y*17,83),5),250,60)'";
+    const QStringList lines{"今天下午我们去图书馆看书。", "明年春天他要去北京工作。",
+                            "请把门关上，谢谢。", "对。", "好。"};
+    const struct {
+        int height;
+        QString picture;
+        QString style;
+        QStringList lines;
+    } films[]{
+        {720, plain, R"({\fnNoto Serif CJK SC\b1\fs44})", lines},
+        {720, dots, R"({\fnNoto Serif CJK SC\b1\fs44})", lines},
+        {480, plain, R"({\fnNoto Sans CJK TC\fs42})", {"请把门关上，谢谢。"}},
+    };
+    for (const auto& [height, picture, style, texts] : films) {
+        for (const QString& text : texts) {
+            const QImage band = burntBand(folder, height, picture, {event(text, style)});
+            EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text)
+                << height << qPrintable(style);
+        }
+    }
+}
+
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
 {
     // On a thread of its own, which has loaded no language yet.
