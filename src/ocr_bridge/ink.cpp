@@ -558,6 +558,59 @@ void dropFarSpecks(Row& row, int width)
     row.bounds = boundsOf(row.shapes);
 }
 
+// Over a bright, busy picture, specks of it as bright as the text and outlined as it is join the
+// line as shapes of their own, and Tesseract reads them as letters ("theemarket"), accents
+// ("glassés") or marks. They are much smaller than the letters and touch none of them, as commas
+// and accents do too: where such a shape lies over a letter, in the lower part of a gap or on the
+// baseline, the line keeps where it is, and the words judge it. The dot of an i or a j, which
+// sits on a stem no wider than itself, is left alone, and so is a mark hanging from the top beside
+// the letters, as an apostrophe does. Whether the picture beside the line shows such specks of
+// its own is judged with the faint ones.
+void addBrightSpecksToLoose(std::vector<Row>& rows)
+{
+    constexpr double kMostSpeckToLetter = 0.45;  // of the height of the line's tall letters
+    for (Row& row : rows) {
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes)
+            heights.push_back(shape.bounds.height());
+        if (heights.empty())
+            continue;
+        const double most = kMostSpeckToLetter * quantileOf(heights, 9);
+        const auto isSmall = [&](const QRect& bounds) {
+            return std::max(bounds.width(), bounds.height()) < most;
+        };
+        std::vector<QRect> letters;
+        std::vector<int> tops;
+        for (const Shape& shape : row.shapes) {
+            if (!isSmall(shape.bounds)) {
+                letters.push_back(shape.bounds);
+                tops.push_back(shape.bounds.top());
+            }
+        }
+        if (letters.empty())
+            continue;
+        const int smallLetterTop = quantileOf(tops, 5);
+        const auto isDotOfAStem = [&](const QRect& dot) {
+            return std::ranges::any_of(letters, [&](const QRect& stem) {
+                return stem.top() > dot.bottom() && stem.top() - dot.bottom() <= 2 * dot.height()
+                       && stem.left() <= dot.center().x() && stem.right() >= dot.center().x()
+                       && 2 * stem.width() <= 3 * dot.width() + 2;
+            });
+        };
+        const auto isOverALetter = [&](const QRect& speck) {
+            return std::ranges::any_of(letters, [&](const QRect& letter) {
+                return letter.left() <= speck.right() && letter.right() >= speck.left();
+            });
+        };
+        for (const Shape& shape : row.shapes) {
+            const QRect& speck = shape.bounds;
+            if (isSmall(speck) && !isDotOfAStem(speck)
+                && (isOverALetter(speck) || speck.center().y() >= smallLetterTop))
+                row.loose.push_back(speck);
+        }
+    }
+}
+
 InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
 {
     const bool ideographs = script == Script::Ideographs;
@@ -575,8 +628,10 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
     }
     std::vector<Row> rows = rowsWithoutDimShapes(
         luma, std::move(shapes), ideographs ? DimStrokes::Dropped : DimStrokes::KeptWhereBlurred);
-    if (!ideographs)
+    if (!ideographs) {
         addBlurredStems(luma, rows, std::move(dim), script);
+        addBrightSpecksToLoose(rows);
+    }
     addFaintStrokes(luma, rows, std::move(faint), script);
     if (ideographs) {
         addDimStrokes(luma, rows);

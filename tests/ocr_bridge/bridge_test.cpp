@@ -688,5 +688,62 @@ TEST(OcrBridge, ExportsOnlyItsSevenFunctions)
                                               "vl_ocr_free"));
 }
 
+// A still picture strewn with small bright dots, each outlined as letters are, but for a strip
+// from `clearTop` to `clearBottom` where a line of text goes.
+QImage speckled(QSize size, int clearTop, int clearBottom)
+{
+    QImage image = filled(size, {70, 60, 90});
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::white);
+    QRandomGenerator random(5);
+    for (int index = 0; index < 2500; ++index) {
+        const QPointF at(random.bounded(size.width()), random.bounded(size.height()));
+        const double radius = 2 + random.bounded(2.0);
+        if (at.y() + radius + 3 < clearTop || at.y() - radius - 3 > clearBottom)
+            painter.drawEllipse(at, radius, radius);
+    }
+    return image;
+}
+
+// Over a picture strewn with bright dots, one of them that lies in a gap of the line, as bright
+// as its letters and outlined as they are, is read as a letter or a mark that joins two words
+// ("theemarket", "the.lamp"). The line's own marks and the dots of its i and j stay.
+TEST(OcrBridge, LeavesOutBrightSpecksReadAsLetters)
+{
+    constexpr int kBaseline = 660;
+    const struct {
+        QString font;
+        int size;
+        QString text;
+        QString before;  // the speck lies half a space after these
+        double rise;     // above the baseline, in letter sizes
+    } cases[]{
+        {"URW Bookman", 24, "Walk to the market now.", "Walk to the", 0.2},
+        {"URW Bookman", 30, "Walk to the market now.", "Walk to the", 0.2},
+        {"C059", 24, "Leave the lamp on.", "Leave the", 0.15},
+        {"Liberation Serif", 24, "It's late, isn't it? Jim just left.", "", 0},
+    };
+    for (const auto& [font, size, text, before, rise] : cases) {
+        QImage frame = speckled({1280, 720}, kBaseline - size, kBaseline + size / 3);
+        frame =
+            withCaption(frame, {.text = text, .baseline = kBaseline, .size = size, .font = font});
+        if (!before.isEmpty()) {
+            QFont face(font);
+            face.setPixelSize(size);
+            const QFontMetricsF metrics(face);
+            QPainter painter(&frame);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::black, size / 8.0));
+            painter.setBrush(Qt::white);
+            const double x =
+                60 + metrics.horizontalAdvance(before) + metrics.horizontalAdvance(' ') / 2;
+            painter.drawEllipse(QPointF(x, kBaseline - rise * size), 4, 4);
+        }
+        EXPECT_EQ(textOf(readBand(frame, 0.7)), text) << qPrintable(font) << " " << size;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
