@@ -282,23 +282,30 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
 // start of a step and the frame before, too short to outweigh the frames after it in the whole
 // reading's window. Every frame of the second differs, and at 24 frames a second some fall just
 // on the edge between two tenths of a second, where a time counted from the seek was rounded one
-// way or the other as the seek fell.
+// way or the other as the seek fell. An MPEG-TS film starts late, its key frames 2 s apart with
+// B-frames between, and holds no index: its seeks land anywhere in the frames before the point.
 TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 {
     TempFolder folder;
+    const QString grain = "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t";
     const struct {
         QString name;
         QString picture;
+        QStringList muxing;
     } films[]{
-        {"flash.mkv", "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
-                      "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'"},
-        {"grain.mp4", "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t"},
+        {"flash.mkv",
+         "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+         "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
+         {"-g", "250"}},
+        {"grain.mp4", grain, {"-g", "250"}},
+        {"grain.ts", grain, {"-g", "48", "-bf", "3"}},
+        {"late.ts", grain, {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
     };
     const QString program = *await(FfmpegLocator().locate());
-    for (const auto& [name, picture] : films) {
+    for (const auto& [name, picture, muxing] : films) {
         const QString film = folder.path(name);
-        ffmpeg({"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast", "-g",
-                "250", film});
+        ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast"}
+               + muxing + QStringList{film});
         const auto whole = must(await(sampleBands(program, film, 0s, 16)));
         ASSERT_EQ(whole.size(), 16U);
         for (int step = 0; step + 1 < std::ssize(whole); ++step) {
