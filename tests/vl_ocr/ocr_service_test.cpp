@@ -344,6 +344,26 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
     EXPECT_EQ(progress.back(), 1);
 }
 
+// Three parts, each from a seek of its own, in a film whose key frames are 5 s apart with
+// B-frames between: as MPEG-TS, which starts late and whose seeks land anywhere before the point,
+// and the same frames in MP4.
+TEST_F(OcrService, ReadsAnMpegTsFilmAsTheSameFilmInMp4)
+{
+    const QString source = makeSubtitledVideo(folder, "source.mp4", kDialogue.first(7));
+    const QString ts = folder.path("film.ts");
+    ffmpeg({"-i", source, "-an", "-c:v", "libx264", "-preset", "ultrafast", "-bf", "3", "-g",
+            "1000", "-sc_threshold", "0", "-force_key_frames", "expr:gte(t,n_forced*5)", ts});
+    const QString mp4 = folder.path("film.mp4");
+    ffmpeg({"-i", ts, "-c", "copy", mp4});
+    QStringList expected;
+    for (int i = 0; i < 7; ++i)
+        expected << QString("%1-%2 %3").arg(i * 6000).arg(i * 6000 + 6000).arg(kDialogue[i]);
+    for (const QString& path : {ts, mp4}) {
+        const auto read = must(await(service.recognizeHardSubtitle({.media = {path, 42s}})));
+        EXPECT_EQ(summaryOf(read.cues), expected) << qPrintable(path);
+    }
+}
+
 // A long film is read in parts side by side; those that begin after the video's real end find
 // nothing to read.
 TEST_F(OcrService, ReadsAFilmThatEndsBeforeItsStatedLength)
