@@ -48,8 +48,9 @@ std::vector<int> brightnessOf(const QByteArray& image)
 }
 
 // Where decoding from a seek to `at` really begins, from the film's start: the first key frame
-// decoded. Where a container holds no index of key frames (MPEG-TS), a seek can land after the
-// one before `at`, and the frames up to the next are lost.
+// decoded, never where none follows, nothing where ffmpeg fails. Where a container holds no index
+// of key frames (MPEG-TS), a seek can land after the one before `at`, and the frames up to the
+// next are lost, or all of them after the last.
 Task<std::optional<Duration>> decodingStartOf(const QString& ffmpeg, const QString& path,
                                               Duration at)
 {
@@ -62,19 +63,24 @@ Task<std::optional<Duration>> decodingStartOf(const QString& ffmpeg, const QStri
     const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
     static const QRegularExpression firstFrame(R"(^frame:0 +pts:(-?\d+) )");
     const auto frame = firstFrame.match(QString::fromLatin1(run.output));
-    if (!run.succeeded() || !frame.hasMatch())
+    if (!run.succeeded())
         co_return std::nullopt;
-    co_return Duration(frame.captured(1).toLongLong());
+    co_return frame.hasMatch() ? Duration(frame.captured(1).toLongLong()) : Duration::max();
 }
 
-// A seek early enough that decoding begins by `start`: each try reaches twice as far back.
+// A seek early enough that decoding begins by `start`: each try reaches twice as far back. Key
+// frames lie a few seconds apart; a film that shows none within a minute before `start` has
+// none to find, and is decoded from where its seek lands.
 Task<Duration> seekBefore(const QString& ffmpeg, const QString& path, Duration start)
 {
+    constexpr Duration kFarthestReach = 64s;
     Duration seek = start;
     for (Duration back = 1s; seek > Duration{}; back *= 2) {
         const auto begins = co_await decodingStartOf(ffmpeg, path, seek);
         if (!begins || *begins <= start)
             break;
+        if (back > kFarthestReach)
+            co_return start;
         seek = std::max(Duration{}, start - back);
     }
     co_return seek;

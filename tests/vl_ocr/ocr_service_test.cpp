@@ -284,6 +284,7 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
 // on the edge between two tenths of a second, where a time counted from the seek was rounded one
 // way or the other as the seek fell. An MPEG-TS film starts late, its key frames 2 s apart with
 // B-frames between, and holds no index: its seeks land anywhere in the frames before the point.
+// Another has a single key frame, so that its seeks land where none follows.
 TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 {
     TempFolder folder;
@@ -300,6 +301,7 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
         {"grain.mp4", grain, {"-g", "250"}},
         {"grain.ts", grain, {"-g", "48", "-bf", "3"}},
         {"late.ts", grain, {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"sparse.ts", grain, {"-g", "250", "-bf", "3"}},
     };
     const QString program = *await(FfmpegLocator().locate());
     for (const auto& [name, picture, muxing] : films) {
