@@ -38,7 +38,7 @@ constexpr std::size_t kLeastLettersAmongSpecks = 3;
 struct Row {
     std::vector<Shape> shapes;
     QRect bounds;
-    std::vector<QRect> loose = {};  // faint shapes that joined it apart from its ink
+    std::vector<QRect> loose = {};  // shapes that joined it apart from its ink
 };
 
 std::vector<Row> rowsOf(std::vector<Shape> shapes)

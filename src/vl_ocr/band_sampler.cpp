@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace vl {
 namespace {
@@ -46,6 +47,45 @@ std::vector<int> brightnessOf(const QByteArray& image)
     return brightness;
 }
 
+// Where decoding from a seek to `at` really begins, from the film's start: the first key frame
+// decoded, never where none follows, nothing where ffmpeg fails. Where a container holds no index
+// of key frames (MPEG-TS), a seek can land after the one before `at`, and the frames up to the
+// next are lost, or all of them after the last.
+Task<std::optional<Duration>> decodingStartOf(const QString& ffmpeg, const QString& path,
+                                              Duration at)
+{
+    QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-skip_frame", "nokey"};
+    arguments << "-ss" << seekText(at) << "-i" << ffmpegLocation(path) << videoOnly();
+    arguments
+        << "-vf"
+        << R"(settb=AVTB,metadata=mode=add:key=key:value=1,metadata=mode=print:file=pipe\\:1)";
+    arguments += {"-frames:v", "1", "-f", "null", "-"};
+    const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
+    static const QRegularExpression firstFrame(R"(^frame:0 +pts:(-?\d+) )");
+    const auto frame = firstFrame.match(QString::fromLatin1(run.output));
+    if (!run.succeeded())
+        co_return std::nullopt;
+    co_return frame.hasMatch() ? Duration(frame.captured(1).toLongLong()) : Duration::max();
+}
+
+// A seek early enough that decoding begins by `start`: each try reaches twice as far back. Key
+// frames lie a few seconds apart; a film that shows none within a minute before `start` has
+// none to find, and is decoded from where its seek lands.
+Task<Duration> seekBefore(const QString& ffmpeg, const QString& path, Duration start)
+{
+    constexpr Duration kFarthestReach = 64s;
+    Duration seek = start;
+    for (Duration back = 1s; seek > Duration{}; back *= 2) {
+        const auto begins = co_await decodingStartOf(ffmpeg, path, seek);
+        if (!begins || *begins <= start)
+            break;
+        if (back > kFarthestReach)
+            co_return start;
+        seek = std::max(Duration{}, start - back);
+    }
+    co_return seek;
+}
+
 }  // namespace
 
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
@@ -64,7 +104,8 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     // Which frame fills each tenth of a second must not depend on where decoding starts: a frame
     // can fall just on the edge between two tenths, and its time counted from a seek is rounded
     // one way or the other as the seek falls. So the frames keep their times from the film's
-    // start, which are the same from any seek.
+    // start, which are the same from any seek, and decoding starts at a key frame before the
+    // first frame needed, wherever the container's seek lands.
     // The channels are made with the matrix of standard-definition video whatever the film's, so
     // that their luma is the film's own to a level.
     const Duration lead = std::min(from, kMedianReach);
@@ -79,7 +120,8 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
             .arg(wholeMilliseconds(kSampleStep))
             .arg(kBandWidth)
             .arg("bicubic+accurate_rnd+full_chroma_int");
-    QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(from - lead)};
+    const Duration seek = co_await seekBefore(ffmpeg, path, from - lead);
+    QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};

@@ -282,23 +282,32 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
 // start of a step and the frame before, too short to outweigh the frames after it in the whole
 // reading's window. Every frame of the second differs, and at 24 frames a second some fall just
 // on the edge between two tenths of a second, where a time counted from the seek was rounded one
-// way or the other as the seek fell.
+// way or the other as the seek fell. An MPEG-TS film starts late, its key frames 2 s apart with
+// B-frames between, and holds no index: its seeks land anywhere in the frames before the point.
+// Another has a single key frame, so that its seeks land where none follows.
 TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 {
     TempFolder folder;
+    const QString grain = "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t";
     const struct {
         QString name;
         QString picture;
+        QStringList muxing;
     } films[]{
-        {"flash.mkv", "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
-                      "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'"},
-        {"grain.mp4", "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t"},
+        {"flash.mkv",
+         "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+         "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
+         {"-g", "250"}},
+        {"grain.mp4", grain, {"-g", "250"}},
+        {"grain.ts", grain, {"-g", "48", "-bf", "3"}},
+        {"late.ts", grain, {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"sparse.ts", grain, {"-g", "250", "-bf", "3"}},
     };
     const QString program = *await(FfmpegLocator().locate());
-    for (const auto& [name, picture] : films) {
+    for (const auto& [name, picture, muxing] : films) {
         const QString film = folder.path(name);
-        ffmpeg({"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast", "-g",
-                "250", film});
+        ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast"}
+               + muxing + QStringList{film});
         const auto whole = must(await(sampleBands(program, film, 0s, 16)));
         ASSERT_EQ(whole.size(), 16U);
         for (int step = 0; step + 1 < std::ssize(whole); ++step) {
@@ -335,6 +344,26 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
     EXPECT_EQ(read.language, "en");
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_EQ(progress.back(), 1);
+}
+
+// Three parts, each from a seek of its own, in a film whose key frames are 5 s apart with
+// B-frames between: as MPEG-TS, which starts late and whose seeks land anywhere before the point,
+// and the same frames in MP4.
+TEST_F(OcrService, ReadsAnMpegTsFilmAsTheSameFilmInMp4)
+{
+    const QString source = makeSubtitledVideo(folder, "source.mp4", kDialogue.first(7));
+    const QString ts = folder.path("film.ts");
+    ffmpeg({"-i", source, "-an", "-c:v", "libx264", "-preset", "ultrafast", "-bf", "3", "-g",
+            "1000", "-sc_threshold", "0", "-force_key_frames", "expr:gte(t,n_forced*5)", ts});
+    const QString mp4 = folder.path("film.mp4");
+    ffmpeg({"-i", ts, "-c", "copy", mp4});
+    QStringList expected;
+    for (int i = 0; i < 7; ++i)
+        expected << QString("%1-%2 %3").arg(i * 6000).arg(i * 6000 + 6000).arg(kDialogue[i]);
+    for (const QString& path : {ts, mp4}) {
+        const auto read = must(await(service.recognizeHardSubtitle({.media = {path, 42s}})));
+        EXPECT_EQ(summaryOf(read.cues), expected) << qPrintable(path);
+    }
 }
 
 // A long film is read in parts side by side; those that begin after the video's real end find
