@@ -8,11 +8,17 @@
 #include "vl_platform/folders.h"
 #include "vl_platform/ocr_packs.h"
 
+#include <QThread>
+
+#include <deque>
+
 namespace vl {
 namespace {
 
 const QStringList kLikelyLanguages{"en", "zh"};
 constexpr int kProbePictures = 12;
+// Each on a thread, as the parts of a film are read; playback keeps half of the cores.
+constexpr int kMostGrabsAtOnce = 4;
 
 Future<Result<OcrLanguagePlan>> planOn(OcrWorker& worker, const QStringList& tags)
 {
@@ -172,8 +178,10 @@ Task<Result<HardSubtitleFrameReader>> OcrSubtitleService::openHardSubtitleFrameR
     co_return HardSubtitleFrameReader(std::move(worker), plan->usableSystemTags());
 }
 
-// One text for each frame that could be read. The next frame is taken while one is being read, and
-// none once there are enough texts.
+// One text for each frame that could be read, in the order of their times. A frame is cut by
+// decoding from the key frame before it, which takes seconds where key frames are far apart, so a
+// few are cut side by side; the first of them is read while the others go on, and none is cut
+// once there are enough texts.
 Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughTexts enough) const
 {
     const auto grabber = co_await HardSubtitleFrameGrabber::create();
@@ -182,12 +190,20 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
         co_return {};
 
     const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
+    const auto grabsAtOnce =
+        std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
+    Scope grabbing;
+    std::deque<Future<std::optional<QByteArray>>> grabs;  // of the times from `next` on
     QStringList texts;
     std::optional<Future<Result<QString>>> reading;
     for (std::size_t next = 0; next < times.size() || reading; ++next) {
+        while (next + grabs.size() < times.size() && grabs.size() < grabsAtOnce)
+            grabs.push_back(grabbing.start(grabber->grab(media.path, times[next + grabs.size()])));
         std::optional<QByteArray> png;
-        if (next < times.size())
-            png = co_await grabber->grab(media.path, times[next]);
+        if (!grabs.empty()) {
+            png = co_await grabs.front();
+            grabs.pop_front();
+        }
         if (reading) {
             if (const auto text = co_await *reading)
                 texts.append(*text);
