@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kInk = 128;  // darker is ink
 
-// The bounds of the connected blots of ink within `area`.
+}  // namespace
+
 std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
 {
     const QRect within = area.intersected(pixels.rect());
@@ -48,6 +49,8 @@ std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
     }
     return blots;
 }
+
+namespace {
 
 enum class Place { Baseline, Top, Middle, Underline };
 

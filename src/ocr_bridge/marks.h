@@ -14,6 +14,9 @@ struct Sign {
     QRect box;
 };
 
+// The bounds of the connected blots of ink (dark on white) of `pixels` within `area`.
+std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area);
+
 // Over a bright, busy picture a speck of scenery that passes for ink between or inside words is
 // read as punctuation, "us:to" for "us to". Real punctuation lies where the face puts it: a full
 // stop, comma, colon or semicolon ends on the baseline, an apostrophe or quote hangs from the

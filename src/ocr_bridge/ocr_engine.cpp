@@ -177,6 +177,51 @@ std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage
     return kept;
 }
 
+// Whether a word's letters are a word the language knows, whichever apostrophe it is written with.
+bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord)
+{
+    return isWord(lettersOf(signs).replace(QChar(u'’'), '\''));
+}
+
+bool isLetter(const Sign& sign)
+{
+    return sign.text.size() == 1 && sign.text.front().isLetter();
+}
+
+// Over a busy picture the dot of a thin i is lost in the scenery, and its stem is read as an
+// apostrophe: "Illino’s" for "Illinois", or with the l before it read as a capital, "I'kes" for
+// "likes". An apostrophe or quote hangs from the top of the line; one between two letters whose
+// box reaches down to the baseline is the stem of an i, where that makes the word known.
+void mendStemsReadAsQuotes(std::vector<Word>& words, int baseline, int ascent, const IsWord& isWord)
+{
+    constexpr double kBaselineSlack = 0.15;  // of the height from the baseline to the line's top
+    static const QString quotes = QStringLiteral("'’‘`");
+    for (Word& word : words) {
+        std::vector<Sign> signs = word.signs;
+        bool changed = false;
+        for (std::size_t index = 1; index + 1 < signs.size(); ++index) {
+            Sign& sign = signs[index];
+            if (sign.text.size() == 1 && quotes.contains(sign.text.front())
+                && isLetter(signs[index - 1]) && isLetter(signs[index + 1])
+                && sign.box.bottom() >= baseline - kBaselineSlack * ascent) {
+                sign.text = QStringLiteral("i");
+                changed = true;
+            }
+        }
+        if (!changed || isKnown(word.signs, isWord))
+            continue;
+        std::vector<std::vector<Sign>> readings{signs};
+        if (signs.front().text == QStringLiteral("I")) {
+            readings.push_back(signs);
+            readings.back().front().text = QStringLiteral("l");
+        }
+        const auto known = std::ranges::find_if(
+            readings, [&](const std::vector<Sign>& reading) { return isKnown(reading, isWord); });
+        if (known != readings.end())
+            word = wordOf(std::move(*known), word.confidence);
+    }
+}
+
 constexpr int kInk = 128;  // darker is ink
 
 struct InkInBox {
@@ -198,6 +243,85 @@ InkInBox inkIn(const QRect& box, const InkPage& page)
         }
     }
     return ink;
+}
+
+// Whether each column of `line` holds ink of a letter: a blot that reaches down near the baseline
+// or is larger than a mark.
+std::vector<bool> inkedColumns(const QImage& pixels, const QRect& line, int baseline)
+{
+    constexpr double kLargestMark = 0.5;  // of the height from the baseline to the line's top
+    constexpr double kBaselineSlack = 0.15;
+    const int ascent = baseline - line.top();
+    std::vector<bool> inked(std::size_t(std::max(0, line.width())));
+    for (const QRect& blot : blotsIn(pixels, line)) {
+        if (blot.bottom() < baseline - kBaselineSlack * ascent
+            && std::max(blot.width(), blot.height()) <= kLargestMark * ascent)
+            continue;
+        for (int x = blot.left(); x <= blot.right(); ++x)
+            inked[std::size_t(x - line.left())] = true;
+    }
+    return inked;
+}
+
+// Over a busy picture, a speck of scenery in the space between two words hides it from Tesseract,
+// which reads them as one, "Itisn't" for "It isn't", and the speck as a mark, "Let«me", or as part
+// of a letter's box. Without the marks and specks that float above the baseline, the space shows
+// as columns without ink, as wide as a space is. A word that is not known but falls apart there
+// into two known words is two, without the signs that lie wholly in the space. A hyphen there is
+// the word's own.
+std::vector<Word> splitAtHiddenSpaces(std::vector<Word> words, const QImage& pixels,
+                                      const QRect& line, int baseline, const IsWord& isWord)
+{
+    constexpr double kLeastSpace = 0.3;  // of the height from the baseline to the line's top
+    const int ascent = baseline - line.top();
+    const QRect within = line.intersected(pixels.rect());
+    std::vector<bool> inked;  // of the columns of `within`, found once a word needs them
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        if (ascent <= 0 || word.signs.size() < 2 || isKnown(word.signs, isWord)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        if (inked.empty())
+            inked = inkedColumns(pixels, within, baseline);
+        const auto isInked = [&](int x) {
+            return !within.contains(x, within.top()) || inked[std::size_t(x - within.left())];
+        };
+        // The widest run of columns without ink that has ink on both sides within the word.
+        int spaceFrom = 0;
+        int spaceTo = -1;
+        for (int x = word.box.left() + 1; x < word.box.right(); ++x) {
+            if (isInked(x) || !isInked(x - 1))
+                continue;
+            int end = x;
+            while (end < word.box.right() && !isInked(end))
+                ++end;
+            if (end < word.box.right() && end - x > spaceTo - spaceFrom + 1) {
+                spaceFrom = x;
+                spaceTo = end - 1;
+            }
+        }
+        std::vector<Sign> before;
+        std::vector<Sign> after;
+        bool hyphened = false;
+        for (const Sign& sign : word.signs) {
+            if (sign.box.right() > spaceTo)
+                (sign.box.left() < spaceFrom ? before : after).push_back(sign);
+            else if (sign.box.left() < spaceFrom)
+                before.push_back(sign);
+            else
+                hyphened |= sign.text.size() == 1
+                            && sign.text.front().category() == QChar::Punctuation_Dash;
+        }
+        if (spaceTo - spaceFrom + 1 < kLeastSpace * ascent || hyphened || before.empty()
+            || after.empty() || !isKnown(before, isWord) || !isKnown(after, isWord)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        kept.push_back(wordOf(std::move(before), word.confidence));
+        kept.push_back(wordOf(std::move(after), word.confidence));
+    }
+    return kept;
 }
 
 // Over a bright, busy picture, scenery seen between the outlines of two words passes for a faint
@@ -281,9 +405,6 @@ std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const In
 {
     constexpr qsizetype kLeastLettersAfterQuote = 3;
     static const QString quotes = QStringLiteral("'’‘`\"“”");
-    const auto isLetter = [](const Sign& sign) {
-        return sign.text.size() == 1 && sign.text.front().isLetter();
-    };
     const auto isLoose = [&](const Sign& sign) { return inkIn(sign.box, page).loose > 0; };
     std::vector<Word> kept;
     for (Word& word : words) {
@@ -613,7 +734,10 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
         const auto known = [&](const QString& word) { return isWord(word); };
         if (script() == Script::Letters) {
             const auto& [box, baseline] = boxesAndBaselines[index];
+            const int ascent = baseline - box.top();
+            mendStemsReadAsQuotes(words, baseline, ascent, known);
             words = withoutSpecksReadAsMarks(std::move(words), pixels, box, baseline, known);
+            words = splitAtHiddenSpaces(std::move(words), pixels, box, baseline, known);
             if (isEnglish())
                 words = withoutSpecksTouchingLetters(std::move(words), page, known);
             words = withoutSpecksReadAsLetters(std::move(words), page, known);

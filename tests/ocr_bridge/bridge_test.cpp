@@ -389,6 +389,31 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPunctuation)
     }
 }
 
+// A speck of scenery alone in the space between two words, as bright as the letters and outlined
+// as they are, hides the space: Tesseract reads the two as one word, "Itvisn't" or "Letme".
+TEST(OcrBridge, KeepsTheSpaceThatASpeckFills)
+{
+    const TempFolder folder;
+    const QString swirls = "nullsrc=s=%1x%2,format=gbrp,geq=r='128+90*sin(X/11)*sin(Y/7)':"
+                           "g='110+90*cos(X/8+Y/13)':b='150+80*sin((X-Y)/9)'";
+    // A bar in the middle of a drawing as wide as a space.
+    const QString speck = R"({\p1\pbo-4}m 0 0 m 5 0 l 7 0 7 8 5 8 m 11 8{\p0})";
+    const struct {
+        QString font;
+        QString before;
+        QString after;
+    } cases[]{
+        {"URW Bookman", "It", "isn't far now."},
+        {"P052", "It", "isn't far now."},
+        {"P052", "Let", "me carry it."},
+    };
+    for (const auto& [font, before, after] : cases) {
+        const QImage band =
+            burntBand(folder, 1080, swirls, {event(before + speck + after, "{\\fn" + font + "}")});
+        EXPECT_EQ(textOf(readBand(band, 0)), before + ' ' + after) << qPrintable(font);
+    }
+}
+
 // Grain beside a line leaves specks of ink between its words, where Tesseract reads a full stop.
 // Here each gap holds a speck a little below the baseline: a full stop or a comma rises above the
 // baseline, so it is neither.
