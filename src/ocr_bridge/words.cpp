@@ -1,0 +1,571 @@
+#include "ocr_bridge/words.h"
+
+#include "ocr_bridge/capital_i.h"
+#include "vl_core/cjk.h"
+
+#include <QRegularExpression>
+
+#include <bit>
+#include <numeric>
+#include <ranges>
+
+namespace vl {
+namespace {
+
+// The word of `signs`, all of which are its.
+Word wordOf(std::vector<Sign> signs, float confidence)
+{
+    QRect box;
+    for (const Sign& sign : signs)
+        box |= sign.box;
+    QString text = textOf(signs);
+    return {std::move(text), box, confidence, std::move(signs)};
+}
+
+// The signs of a word without the marks before and after it.
+QString lettersOf(const std::vector<Sign>& signs)
+{
+    QString letters;
+    for (const Sign& sign : signs)
+        letters += sign.text;
+    static const QRegularExpression ends(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");
+    return letters.remove(ends);
+}
+
+// What is left of a word once the signs marked in `specks` are dropped. A dropped speck that
+// parted two letters stood in the space between two words, unless only the letters joined make a
+// word.
+std::vector<Word> withoutSpecks(Word word, const std::vector<bool>& specks, const IsWord& isWord)
+{
+    const auto isLetter = [](const Sign& sign) {
+        return !sign.text.isEmpty() && sign.text.front().isLetterOrNumber();
+    };
+    std::vector<Word> kept;
+    std::vector<Sign> part;
+    const auto partsTheWord = [&](std::size_t index) {
+        const auto next =
+            std::find(specks.begin() + index + 1, specks.end(), false) - specks.begin();
+        if (part.empty() || !isLetter(part.back()) || next == std::ssize(specks)
+            || !isLetter(word.signs[next]))
+            return false;
+        const std::vector<Sign> rest(word.signs.begin() + next, word.signs.end());
+        std::vector<Sign> joined = part;
+        joined.insert(joined.end(), rest.begin(), rest.end());
+        return !isWord(lettersOf(joined)) || (isWord(lettersOf(part)) && isWord(lettersOf(rest)));
+    };
+    for (std::size_t index = 0; index < word.signs.size(); ++index) {
+        if (!specks[index]) {
+            part.push_back(std::move(word.signs[index]));
+        } else if (partsTheWord(index)) {
+            kept.push_back(wordOf(std::move(part), word.confidence));
+            part.clear();
+        }
+    }
+    if (!part.empty())
+        kept.push_back(wordOf(std::move(part), word.confidence));
+    return kept;
+}
+
+// Specks read as marks between or inside the words of a line are dropped.
+std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
+                                           const QRect& line, int baseline, const IsWord& isWord)
+{
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        const std::vector<bool> specks = specksReadAsMarks(word.signs, pixels, line, baseline);
+        if (std::ranges::find(specks, true) == specks.end())
+            kept.push_back(std::move(word));
+        else
+            std::ranges::move(withoutSpecks(std::move(word), specks, isWord),
+                              std::back_inserter(kept));
+    }
+    return kept;
+}
+
+// Whether a word's letters are a word the language knows, whichever apostrophe it is written with.
+bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord)
+{
+    return isWord(lettersOf(signs).replace(QChar(u'’'), '\''));
+}
+
+bool isLetter(const Sign& sign)
+{
+    return sign.text.size() == 1 && sign.text.front().isLetter();
+}
+
+// Over a busy picture the dot of a thin i is lost in the scenery, and its stem is read as an
+// apostrophe: "Illino’s" for "Illinois", or with the l before it read as a capital, "I'kes" for
+// "likes". An apostrophe or quote hangs from the top of the line; one between two letters whose
+// box reaches down to the baseline is the stem of an i, where that makes the word known.
+void mendStemsReadAsQuotes(std::vector<Word>& words, int baseline, int ascent, const IsWord& isWord)
+{
+    constexpr double kBaselineSlack = 0.15;  // of the height from the baseline to the line's top
+    static const QString quotes = QStringLiteral("'’‘`");
+    for (Word& word : words) {
+        std::vector<Sign> signs = word.signs;
+        bool changed = false;
+        for (std::size_t index = 1; index + 1 < signs.size(); ++index) {
+            Sign& sign = signs[index];
+            if (sign.text.size() == 1 && quotes.contains(sign.text.front())
+                && isLetter(signs[index - 1]) && isLetter(signs[index + 1])
+                && sign.box.bottom() >= baseline - kBaselineSlack * ascent) {
+                sign.text = QStringLiteral("i");
+                changed = true;
+            }
+        }
+        if (!changed || isKnown(word.signs, isWord))
+            continue;
+        std::vector<std::vector<Sign>> readings{signs};
+        if (signs.front().text == QStringLiteral("I")) {
+            readings.push_back(signs);
+            readings.back().front().text = QStringLiteral("l");
+        }
+        const auto known = std::ranges::find_if(
+            readings, [&](const std::vector<Sign>& reading) { return isKnown(reading, isWord); });
+        if (known != readings.end())
+            word = wordOf(std::move(*known), word.confidence);
+    }
+}
+
+constexpr int kInk = 128;  // darker is ink
+
+struct InkInBox {
+    int all = 0;
+    int loose = 0;  // of the page's loose shapes
+};
+
+InkInBox inkIn(const QRect& box, const InkPage& page)
+{
+    const QRect within = box.intersected(page.pixels.rect());
+    InkInBox ink;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            if (page.pixels.constScanLine(y)[x] >= kInk)
+                continue;
+            ++ink.all;
+            ink.loose += std::ranges::any_of(
+                page.loose, [&](const QRect& loose) { return loose.contains(x, y); });
+        }
+    }
+    return ink;
+}
+
+// Whether each column of `line` holds ink of a letter: a blot that reaches down near the baseline
+// or is larger than a mark.
+std::vector<bool> inkedColumns(const QImage& pixels, const QRect& line, int baseline)
+{
+    constexpr double kLargestMark = 0.5;  // of the height from the baseline to the line's top
+    constexpr double kBaselineSlack = 0.15;
+    const int ascent = baseline - line.top();
+    std::vector<bool> inked(std::size_t(std::max(0, line.width())));
+    for (const QRect& blot : blotsIn(pixels, line)) {
+        if (blot.bottom() < baseline - kBaselineSlack * ascent
+            && std::max(blot.width(), blot.height()) <= kLargestMark * ascent)
+            continue;
+        for (int x = blot.left(); x <= blot.right(); ++x)
+            inked[std::size_t(x - line.left())] = true;
+    }
+    return inked;
+}
+
+// Over a busy picture, a speck of scenery in the space between two words hides it from Tesseract,
+// which reads them as one, "Itisn't" for "It isn't", and the speck as a mark, "Let«me", or as part
+// of a letter's box. Without the marks and specks that float above the baseline, the space shows
+// as columns without ink, as wide as a space is. A word that is not known but falls apart there
+// into two known words is two, without the signs that lie wholly in the space. A hyphen there is
+// the word's own.
+std::vector<Word> splitAtHiddenSpaces(std::vector<Word> words, const QImage& pixels,
+                                      const QRect& line, int baseline, const IsWord& isWord)
+{
+    constexpr double kLeastSpace = 0.3;  // of the height from the baseline to the line's top
+    const int ascent = baseline - line.top();
+    const QRect within = line.intersected(pixels.rect());
+    std::vector<bool> inked;  // of the columns of `within`, found once a word needs them
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        if (ascent <= 0 || word.signs.size() < 2 || isKnown(word.signs, isWord)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        if (inked.empty())
+            inked = inkedColumns(pixels, within, baseline);
+        const auto isInked = [&](int x) {
+            return !within.contains(x, within.top()) || inked[std::size_t(x - within.left())];
+        };
+        // The widest run of columns without ink that has ink on both sides within the word.
+        int spaceFrom = 0;
+        int spaceTo = -1;
+        for (int x = word.box.left() + 1; x < word.box.right(); ++x) {
+            if (isInked(x) || !isInked(x - 1))
+                continue;
+            int end = x;
+            while (end < word.box.right() && !isInked(end))
+                ++end;
+            if (end < word.box.right() && end - x > spaceTo - spaceFrom + 1) {
+                spaceFrom = x;
+                spaceTo = end - 1;
+            }
+        }
+        std::vector<Sign> before;
+        std::vector<Sign> after;
+        bool hyphened = false;
+        for (const Sign& sign : word.signs) {
+            if (sign.box.right() > spaceTo)
+                (sign.box.left() < spaceFrom ? before : after).push_back(sign);
+            else if (sign.box.left() < spaceFrom)
+                before.push_back(sign);
+            else
+                hyphened |= sign.text.size() == 1
+                            && sign.text.front().category() == QChar::Punctuation_Dash;
+        }
+        if (spaceTo - spaceFrom + 1 < kLeastSpace * ascent || hyphened || before.empty()
+            || after.empty() || !isKnown(before, isWord) || !isKnown(after, isWord)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        kept.push_back(wordOf(std::move(before), word.confidence));
+        kept.push_back(wordOf(std::move(after), word.confidence));
+    }
+    return kept;
+}
+
+// Over a bright, busy picture, scenery seen between the outlines of two words passes for a faint
+// stroke of a letter and is read as one, "didithe" for "did the". Each loose shape of the page is
+// read as part of the sign whose box lies nearest; of a word that is not known, the fewest such
+// signs are dropped that leave known words.
+std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkPage& page,
+                                             const IsWord& isWord)
+{
+    constexpr std::size_t kMostDoubtfulSigns = 3;
+    constexpr double kLeastLooseShare = 1.0 / 8;  // of the ink in a sign's box
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        const std::vector<Sign>& signs = word.signs;
+        std::vector<std::size_t> doubtful;
+        for (const QRect& loose : signs.empty() ? std::vector<QRect>() : page.loose) {
+            const auto distance = [&](const Sign& sign) {
+                return std::abs(sign.box.center().x() - loose.center().x());
+            };
+            const auto nearest = std::ranges::min_element(signs, {}, distance);
+            if (nearest->box.intersects(loose))
+                doubtful.push_back(nearest - signs.begin());
+        }
+        std::ranges::sort(doubtful);
+        doubtful.erase(std::ranges::unique(doubtful).begin(), doubtful.end());
+        // Tesseract's box of a sign often takes in some of the letters beside it, but a speck
+        // read as a letter is a good part of what its box holds, where a fleck on a letter is not.
+        std::erase_if(doubtful, [&](std::size_t index) {
+            const InkInBox ink = inkIn(signs[index].box, page);
+            return ink.loose < kLeastLooseShare * ink.all;
+        });
+        std::ranges::stable_sort(doubtful, std::greater(), [&](std::size_t index) {
+            return inkIn(signs[index].box, page).loose;
+        });
+        if (doubtful.empty() || doubtful.size() > kMostDoubtfulSigns || isWord(lettersOf(signs))) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        // Each choice of doubtful signs is a mask of bits: fewest signs first, then those that hold
+        // the most loose ink.
+        std::vector<unsigned> choices(std::size_t{1} << doubtful.size());
+        std::iota(choices.begin(), choices.end(), 0U);
+        std::ranges::stable_sort(choices, {},
+                                 [](unsigned choice) { return std::popcount(choice); });
+        bool mended = false;
+        for (const unsigned choice : choices | std::views::drop(1)) {
+            std::vector<bool> specks(signs.size());
+            for (std::size_t bit = 0; bit < doubtful.size(); ++bit)
+                specks[doubtful[bit]] = (choice >> bit & 1U) != 0;
+            std::vector<Word> parts = withoutSpecks(word, specks, isWord);
+            if (!parts.empty() && std::ranges::all_of(parts, [&](const Word& part) {
+                    return isWord(lettersOf(part.signs));
+                })) {
+                std::ranges::move(parts, std::back_inserter(kept));
+                mended = true;
+                break;
+            }
+        }
+        if (!mended)
+            kept.push_back(std::move(word));
+    }
+    return kept;
+}
+
+// Letters as the language writes them without accents: "the" for "thé".
+QString withoutAccents(const QString& text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain.normalized(QString::NormalizationForm_C);
+}
+
+// A loose speck that touches the letters of an English line is read as what its words seldom hold:
+// an accent, "thé" for "the", or an apostrophe between two whole words, "did’the" for "did the".
+// A word whose accents hold loose ink is taken without them where it is a word so. A word that is
+// not known but falls apart at such a quote into two known words is two words; the ending of a
+// contraction has at most two letters, as "'ll" and "n't", so the word after the quote has three
+// or more.
+std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const InkPage& page,
+                                               const IsWord& isWord)
+{
+    constexpr qsizetype kLeastLettersAfterQuote = 3;
+    static const QString quotes = QStringLiteral("'’‘`\"“”");
+    const auto isLoose = [&](const Sign& sign) { return inkIn(sign.box, page).loose > 0; };
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        std::vector<Sign> plain = word.signs;
+        bool changed = false;
+        for (Sign& sign : plain) {
+            if (const QString letters = withoutAccents(sign.text);
+                letters != sign.text && isLoose(sign)) {
+                sign.text = letters;
+                changed = true;
+            }
+        }
+        if (changed && isWord(lettersOf(plain)))
+            word = wordOf(std::move(plain), word.confidence);
+        std::vector<Sign>& signs = word.signs;
+        const auto quote = std::ranges::find_if(signs, [&](const Sign& sign) {
+            return sign.text.size() == 1 && quotes.contains(sign.text.front());
+        });
+        if (quote == signs.begin() || quote == signs.end() || quote + 1 == signs.end()
+            || !isLetter(*(quote - 1)) || !isLetter(*(quote + 1)) || !isLoose(*quote)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        std::vector<Sign> before(signs.begin(), quote);
+        std::vector<Sign> after(quote + 1, signs.end());
+        const QString whole = lettersOf(signs).replace(QChar(u'’'), '\'');
+        const QString last = lettersOf(after);
+        if (last.size() < kLeastLettersAfterQuote || isWord(whole) || !isWord(lettersOf(before))
+            || !isWord(last)) {
+            kept.push_back(std::move(word));
+            continue;
+        }
+        kept.push_back(wordOf(std::move(before), word.confidence));
+        kept.push_back(wordOf(std::move(after), word.confidence));
+    }
+    return kept;
+}
+
+// Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
+// words of a line are never so far apart: of the groups of words so set apart, those of a few
+// signs are dropped, unless the line has nothing more.
+std::vector<Word> withoutStrayWords(std::vector<Word> words)
+{
+    constexpr int kFarthestGap = 2;  // in the words' heights
+    constexpr qsizetype kMostStraySigns = 3;
+    if (words.size() < 2)
+        return words;
+    std::vector<int> heights;
+    for (const Word& word : words)
+        heights.push_back(word.box.height());
+    std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
+    const int farthest = kFarthestGap * heights[heights.size() / 2];
+    std::vector<std::vector<Word>> groups;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (index == 0 || words[index].box.left() - words[index - 1].box.right() > farthest)
+            groups.emplace_back();
+        groups.back().push_back(std::move(words[index]));
+    }
+    const auto signsIn = [](const std::vector<Word>& group) {
+        return std::accumulate(
+            group.begin(), group.end(), qsizetype{0},
+            [](qsizetype sum, const Word& word) { return sum + word.text.size(); });
+    };
+    const auto largest = std::ranges::max_element(groups, {}, signsIn);
+    std::vector<Word> kept;
+    for (auto group = groups.begin(); group != groups.end(); ++group) {
+        if (group == largest || signsIn(*group) > kMostStraySigns)
+            std::ranges::move(*group, std::back_inserter(kept));
+    }
+    return kept;
+}
+
+bool holdsIdeograph(const QString& text)
+{
+    return std::ranges::any_of(text, [](QChar c) { return isIdeograph(c.unicode()); });
+}
+
+// Bright specks of the picture at the ends of a line of ideographs are read as small signs of
+// their own: a word without an ideograph, much lower than the line's own characters, or
+// punctuation where no line of ideographs begins or ends. Letters and digits as tall as capitals
+// are the line's, as in "7点45分" or "A座".
+std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
+{
+    constexpr double kLeastHeight = 2.0 / 3;  // of the ideographs'
+    std::vector<int> heights;
+    for (const Word& word : words) {
+        if (holdsIdeograph(word.text))
+            heights.push_back(word.box.height());
+    }
+    if (heights.empty())
+        return words;
+    std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
+    const double least = kLeastHeight * heights[heights.size() / 2];
+    const auto isSpeck = [&](const Word& word) {
+        return !holdsIdeograph(word.text) && word.box.height() < least;
+    };
+    // The full stop of a line of ideographs is a small ring just after its last character, low
+    // or in the middle of its height as faces place it, which Tesseract often reads as a word of
+    // its own with a box of the ring's size.
+    const auto isFullStop = [&](const Word& word, const Word& before) {
+        const int gap = word.box.left() - before.box.right();
+        return word.text == QStringLiteral("。") && holdsIdeograph(before.text) && gap <= least / 2
+               && word.box.top() >= before.box.top()
+               && word.box.bottom() <= before.box.bottom() + least / 4;
+    };
+    const auto firstKept = std::ranges::find_if_not(words, isSpeck);
+    words.erase(words.begin(), firstKept);
+    while (isSpeck(words.back())
+           && !(words.size() > 1 && isFullStop(words.back(), words[words.size() - 2])))
+        words.pop_back();
+
+    static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
+    static const QString neverLast = QStringLiteral("（《「『“‘([{");
+    while (!words.empty()) {
+        QString& first = words.front().text;
+        while (!first.isEmpty() && neverFirst.contains(first.front()))
+            first.remove(0, 1);
+        QString& last = words.back().text;
+        while (!last.isEmpty() && neverLast.contains(last.back()))
+            last.chop(1);
+        if (!first.isEmpty() && !last.isEmpty())
+            break;
+        std::erase_if(words, [](const Word& word) { return word.text.isEmpty(); });
+    }
+    return words;
+}
+
+// The first row with ink in `box`.
+int inkTop(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (std::any_of(row + within.left(), row + within.right() + 1,
+                        [](uchar pixel) { return pixel < kInk; }))
+            return y;
+    }
+    return within.bottom() + 1;
+}
+
+// The first row with ink of a word's first sign: of the columns from the word's left up to the
+// first without ink.
+int firstSignTop(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    int top = within.bottom() + 1;
+    for (int x = within.left(); x <= within.right(); ++x) {
+        int y = within.top();
+        while (y <= within.bottom() && pixels.constScanLine(y)[x] >= kInk)
+            ++y;
+        if (y > within.bottom() && x > within.left())
+            break;
+        top = std::min(top, y);
+    }
+    return top;
+}
+
+// Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". In many faces the
+// capital is a little shorter than an l, which reaches as high as the line's other ascenders. Of
+// a word known both ways, a first sign that stops clearly below the highest of the line's letters
+// is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher.
+void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+{
+    constexpr double kLeastDrop = 0.025;  // of the height of the highest word
+    static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
+    static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
+    int highest = std::numeric_limits<int>::max();
+    int bottom = 0;
+    for (const Word& word : words) {
+        const int top = measure.match(word.text).hasMatch() ? inkTop(pixels, word.box) : highest;
+        if (top < highest) {
+            highest = top;
+            bottom = word.box.bottom();
+        }
+    }
+    if (highest == std::numeric_limits<int>::max())
+        return;
+    const double leastDrop = std::max(1.0, kLeastDrop * (bottom - highest + 1));
+    for (Word& word : words) {
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (match.hasMatch() && firstSignTop(pixels, word.box) - highest >= leastDrop
+            && isWord('I' + match.captured().mid(1)) && isWord(match.captured()))
+            word.text[0] = 'I';
+    }
+}
+
+}  // namespace
+
+// Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
+// them is as wide as a space.
+QString textOf(const std::vector<Sign>& signs)
+{
+    constexpr double kLeastSpace = 0.4;  // of the letter's height
+    QString word;
+    for (const Sign& sign : signs)
+        word += sign.text;
+    if (signs.size() < 2 || signs.front().text.size() != 1
+        || !QStringLiteral("Il|").contains(signs.front().text.front()))
+        return word;
+    const QRect first = signs[0].box;
+    if (signs[1].box.left() - first.right() >= kLeastSpace * first.height())
+        word.insert(1, ' ');
+    return word;
+}
+
+std::size_t signCount(const std::vector<Word>& words)
+{
+    return std::accumulate(
+        words.begin(), words.end(), std::size_t{0},
+        [](std::size_t sum, const Word& word) { return sum + word.signs.size(); });
+}
+
+// Tesseract's confidence in a line is often none for a line of ideographs that it reads rightly,
+// where that in its words, sign by sign, is high. In a line of letters, a word of stray signs
+// means scenery; but once such words or specks have been left out of a line of several words, it
+// is judged by the words that are left, as Tesseract's confidence counts what was left out. A lone
+// word left over a busy picture is as likely scenery itself.
+void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut)
+{
+    // Words of East Asian scripts follow each other without spaces.
+    constexpr char16_t kFirstEastAsian = 0x2E80;
+    float weightedConfidence = 0;
+    for (const Word& word : words) {
+        QString& text = line.text;
+        if (!text.isEmpty() && !word.text.isEmpty()
+            && (text.back() < kFirstEastAsian || word.text.front() < kFirstEastAsian))
+            text += ' ';
+        text += word.text;
+        weightedConfidence += word.confidence * float(word.text.size());
+        line.wordHeights.push_back(word.box.height());
+    }
+    if (leftSignsOut || holdsIdeograph(line.text))
+        line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));
+}
+
+// The words of a line of letters or ideographs, with what the picture added to them left out
+// and what it hid mended.
+std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
+                                     const Reader& reader)
+{
+    const QImage& pixels = line.page.pixels;
+    if (reader.script == Script::Letters) {
+        const int ascent = line.baseline - line.box.top();
+        mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);
+        words = withoutSpecksReadAsMarks(std::move(words), pixels, line.box, line.baseline,
+                                         reader.isWord);
+        words =
+            splitAtHiddenSpaces(std::move(words), pixels, line.box, line.baseline, reader.isWord);
+        if (reader.isEnglish)
+            words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
+        words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord);
+    }
+    words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
+    if (reader.isEnglish)
+        mendCapitalIByHeight(words, pixels, reader.isWord);
+    return words;
+}
+
+}  // namespace vl

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ocr_bridge/ink.h"
+#include "ocr_bridge/marks.h"
+#include "ocr_bridge/ocr_engine.h"
+
+#include <functional>
+#include <vector>
+
+namespace vl {
+
+// A word of a line as Tesseract read it.
+struct Word {
+    QString text;
+    QRect box;
+    float confidence;
+    std::vector<Sign> signs;
+};
+
+using IsWord = std::function<bool(const QString&)>;
+
+// Where a line was read: its box and baseline on `page`.
+struct ReadLine {
+    const InkPage& page;
+    QRect box;
+    int baseline;
+};
+
+// What the words are judged by: the script, whether the language is English, and the engine's
+// dictionary.
+struct Reader {
+    Script script;
+    bool isEnglish;
+    IsWord isWord;
+};
+
+QString textOf(const std::vector<Sign>& signs);
+std::size_t signCount(const std::vector<Word>& words);
+std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
+                                     const Reader& reader);
+void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut);
+
+}  // namespace vl
