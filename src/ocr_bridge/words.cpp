@@ -348,6 +348,59 @@ std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const In
     return kept;
 }
 
+// Over a bright, busy picture, a speck of it low in the gap after a word is read as a full stop,
+// "thé. bridge": it is as small as a real one and lies where one does, and both are remembered as
+// loose where the picture beside the line shows such specks. A full stop comes before a word in
+// lower case only in a short form, as "a.m.", which holds another; a loose one elsewhere is a
+// speck.
+std::vector<Word> withoutSpecksReadAsFullStops(std::vector<Word> words, const InkPage& page,
+                                               const QRect& line, int baseline)
+{
+    // Of the height from the baseline to the line's top.
+    constexpr double kLargestMark = 0.5;
+    constexpr double kBlur = 0.1;  // how far the ink of a bright shape spreads beyond it
+    const int ascent = baseline - line.top();
+    const int blur = std::max(1, int(kBlur * ascent));
+    const auto isLoose = [&](int x, int y) {
+        return std::ranges::any_of(page.loose, [&](const QRect& shape) {
+            return shape.adjusted(-blur, -blur, blur, blur).contains(x, y);
+        });
+    };
+    for (std::size_t index = 0; ascent > 0 && index + 1 < words.size(); ++index) {
+        std::vector<Sign>& signs = words[index].signs;
+        const std::vector<Sign>& next = words[index + 1].signs;
+        if (signs.size() < 2 || signs.back().text != QStringLiteral(".")
+            || !isLetter(signs[signs.size() - 2]) || words[index].text.count('.') > 1
+            || next.empty() || next.front().text.isEmpty() || !next.front().text.front().isLower())
+            continue;
+        // Tesseract's boxes of signs are rough: the stop is a loose shape after the last ink of
+        // the word's letters.
+        const int from = words[index].box.left();
+        const int to = words[index + 1].box.left();
+        const QRect within = QRect(QPoint(from, line.top()), QPoint(to - 1, baseline))
+                                 .intersected(page.pixels.rect());
+        int lastLetter = from;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            const uchar* row = page.pixels.constScanLine(y);
+            for (int x = within.right(); x > lastLetter; --x) {
+                if (row[x] < kInk && !isLoose(x, y)) {
+                    lastLetter = x;
+                    break;
+                }
+            }
+        }
+        if (std::ranges::any_of(page.loose, [&](const QRect& shape) {
+                return shape.center().x() > lastLetter && shape.left() < to
+                       && std::max(shape.width(), shape.height()) <= kLargestMark * ascent
+                       && shape.bottom() >= line.top() && shape.top() <= baseline + ascent / 2;
+            })) {
+            signs.pop_back();
+            words[index] = wordOf(std::move(signs), words[index].confidence);
+        }
+    }
+    return words;
+}
+
 // Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
 // words of a line are never so far apart: of the groups of words so set apart, those of a few
 // signs are dropped, unless the line has nothing more.
@@ -563,6 +616,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord);
     }
     words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
+    if (reader.script == Script::Letters)
+        words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
     if (reader.isEnglish)
         mendCapitalIByHeight(words, pixels, reader.isWord);
     return words;

@@ -472,6 +472,34 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPartsOfLetters)
     }
 }
 
+// Over a bright, detailed picture, a speck of it low in the gap after a word, as bright as the
+// letters and outlined as they are, is read as a full stop, "ready. kids". The line's own marks
+// stay, and so do the full stops of a short form.
+TEST(OcrBridge, LeavesOutSpecksReadAsFullStopsBeforeAWord)
+{
+    const TempFolder folder;
+    const QString fractal =
+        "mandelbrot=s=%1x%2:maxiter=900:start_x=-0.10109:start_y=0.95628:start_scale=0.0015";
+    const QString speck = R"({\p1}m 0 0 l 4 0 4 4 0 4{\p0})";
+    const struct {
+        QString font;
+        QString burnt;
+        QString read;
+    } cases[]{
+        {"URW Gothic", "Supper is ready" + speck + " kids.", "Supper is ready kids."},
+        {"P052", "Supper is ready" + speck + " kids.", "Supper is ready kids."},
+        {"C059", "We sat" + speck + " and waited for him.", "We sat and waited for him."},
+        {"URW Bookman", "Supper is ready" + speck + " kids.", "Supper is ready kids."},
+        {"C059", "Yes, sir. Well; then go.", "Yes, sir. Well; then go."},
+        {"URW Gothic", "We left at ten a.m. today.", "We left at ten a.m. today."},
+    };
+    for (const auto& [font, burnt, read] : cases) {
+        const QImage band =
+            burntBand(folder, 480, fractal, {event(burnt, "{\\fn" + font + "\\bord1.8}")});
+        EXPECT_EQ(textOf(readBand(band, 0)), read) << qPrintable(font);
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
