@@ -549,6 +549,50 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const 
     }
 }
 
+// Of the letters whose capital is their small letter drawn larger, Tesseract often reads the small
+// one as the capital: "we Climb" for "we climb". Its top tells them apart: the small letter
+// reaches the height of the line's small letters, the capital that of its tall ones. A word so
+// read inside a sentence, whose other letters are small, is taken in small letters where it is a
+// word so. Specks over a busy picture may raise the top of a word, so each height is that of
+// the middle word of its kind.
+void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
+                                    const IsWord& isWord)
+{
+    static const QRegularExpression small(R"(^[acegmnopqrsuvwxyz]+[.,!?;:]*$)");
+    static const QRegularExpression tall(R"(^[a-eghk-z]*[A-Zbdhklt][a-eghk-z]*[.,!?;:]*$)");
+    static const QRegularExpression doubtful(R"(^[COSVWXZ][a-z]+(?!\p{L}))");
+    static const QString sentenceEnds = QStringLiteral(".!?:…");
+    std::vector<int> smallTops;
+    std::vector<int> tallTops;
+    for (const Word& word : words) {
+        if (small.match(word.text).hasMatch())
+            smallTops.push_back(inkTop(pixels, word.box));
+        else if (tall.match(word.text).hasMatch())
+            tallTops.push_back(inkTop(pixels, word.box));
+    }
+    if (smallTops.empty() || tallTops.empty())
+        return;
+    const auto middle = [](std::vector<int>& tops) {
+        std::ranges::nth_element(tops, tops.begin() + std::ssize(tops) / 2);
+        return tops[tops.size() / 2];
+    };
+    const int smallTop = middle(smallTops);
+    const int tallTop = middle(tallTops);
+    for (std::size_t index = 1; index < words.size(); ++index) {
+        Word& word = words[index];
+        const QString& before = words[index - 1].text;
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (!match.hasMatch() || before.isEmpty() || sentenceEnds.contains(before.back()))
+            continue;
+        const int top = firstSignTop(pixels, word.box);
+        const QString lower = match.captured().toLower();
+        if (smallTop > tallTop && top - tallTop > 2 * std::abs(smallTop - top) && isWord(lower)) {
+            word.text[0] = lower[0];
+            word.signs.front().text = word.text.left(1);
+        }
+    }
+}
+
 }  // namespace
 
 // Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
@@ -620,6 +664,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
     if (reader.isEnglish)
         mendCapitalIByHeight(words, pixels, reader.isWord);
+    if (reader.script == Script::Letters)
+        mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
     return words;
 }
 

@@ -500,6 +500,23 @@ TEST(OcrBridge, LeavesOutSpecksReadAsFullStopsBeforeAWord)
     }
 }
 
+// In small print Tesseract reads some small letters as their capitals, "we Climb", where only
+// their height tells them apart. Capitals stay.
+TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x35506a:s=%1x%2,noise=alls=14:allf=u";
+    for (const QString text :
+         {"Late at noon\\Nwe climb the stairs.", "Every summer\\Nwe climb the stairs.",
+          "Come over, Colin.", "Our son works over in Oslo."}) {
+        const QImage band = burntBand(folder, 360, grain, {event(text, R"({\fnNimbus Sans})")});
+        QStringList lines = readBand(band, 0).split('\n');
+        for (QString& line : lines)
+            line = textOf(line);
+        EXPECT_EQ(lines.join("\\N"), text);
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
