@@ -351,15 +351,20 @@ std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const In
 // Over a bright, busy picture, a speck of it low in the gap after a word is read as a full stop,
 // "thé. bridge": it is as small as a real one and lies where one does, and both are remembered as
 // loose where the picture beside the line shows such specks. A full stop comes before a word in
-// lower case only in a short form, as "a.m.", which holds another; a loose one elsewhere is a
-// speck.
+// lower case only in a short form, as "a.m.", which holds another; a loose one elsewhere, in a
+// line that ends as a sentence does, is a speck. A line that ends otherwise may be a sentence
+// followed by scenery read as small words.
 std::vector<Word> withoutSpecksReadAsFullStops(std::vector<Word> words, const InkPage& page,
                                                const QRect& line, int baseline)
 {
     // Of the height from the baseline to the line's top.
     constexpr double kLargestMark = 0.5;
     constexpr double kBlur = 0.1;  // how far the ink of a bright shape spreads beyond it
+    static const QString sentenceEnds = QStringLiteral(".!?…\"”’");
     const int ascent = baseline - line.top();
+    if (words.empty() || words.back().text.isEmpty()
+        || !sentenceEnds.contains(words.back().text.back()))
+        return words;
     const int blur = std::max(1, int(kBlur * ascent));
     const auto isLoose = [&](int x, int y) {
         return std::ranges::any_of(page.loose, [&](const QRect& shape) {
