@@ -566,7 +566,7 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
     static const QRegularExpression small(R"(^[acegmnopqrsuvwxyz]+[.,!?;:]*$)");
     static const QRegularExpression tall(R"(^[a-eghk-z]*[A-Zbdhklt][a-eghk-z]*[.,!?;:]*$)");
     static const QRegularExpression doubtful(R"(^[COSVWXZ][a-z]+(?!\p{L}))");
-    static const QString sentenceEnds = QStringLiteral(".!?:…");
+    static const QString sentenceBreaks = QStringLiteral(".!?:…");
     std::vector<int> smallTops;
     std::vector<int> tallTops;
     for (const Word& word : words) {
@@ -587,7 +587,7 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
         Word& word = words[index];
         const QString& before = words[index - 1].text;
         const QRegularExpressionMatch match = doubtful.match(word.text);
-        if (!match.hasMatch() || before.isEmpty() || sentenceEnds.contains(before.back()))
+        if (!match.hasMatch() || before.isEmpty() || sentenceBreaks.contains(before.back()))
             continue;
         const int top = firstSignTop(pixels, word.box);
         const QString lower = match.captured().toLower();
