@@ -167,7 +167,8 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
 
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
-// and the lone stem of an I stays dimmer still.
+// and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
+// l in "ill", are dimmer than the picture between two letters' outlines.
 TEST(OcrBridge, ReadsSmallLettersScaledUp)
 {
     const struct {
@@ -175,7 +176,9 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
         QString text;
     } cases[]{{"DejaVu Sans", "Let the cat eat at ten."},
               {"DejaVu Sans", "The kettle is hot, wait a bit."},
-              {"Nimbus Sans Narrow", "I am glad you came."}};
+              {"Nimbus Sans Narrow", "I am glad you came."},
+              {"URW Gothic", "Lila will fill it"},
+              {"URW Gothic", "His little girl is ill"}};
     for (const auto& [font, text] : cases) {
         const QImage band = burntBand("color=c=0x35506a:s=640x360,noise=alls=14:allf=u",
                                       QString("FontName=%1,FontSize=16").arg(font), text);
