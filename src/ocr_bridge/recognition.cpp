@@ -3,6 +3,8 @@
 #include "ocr_bridge/band_bitmap.h"
 #include "vl_core/cjk.h"
 
+#include <QRegularExpression>
+
 namespace vl {
 namespace {
 
@@ -65,6 +67,38 @@ bool isSmall(const Lines& lines, QSize band)
     return heights[heights.size() / 2] < kSmallWordHeight;
 }
 
+struct KnownWords {
+    int known = 0;
+    int all = 0;
+};
+
+// How many of the lines' words, without the marks around them, the language knows.
+KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
+{
+    static const QRegularExpression ends(R"(^[^\p{L}]+|[^\p{L}]+$)");
+    KnownWords words;
+    for (const RecognizedLine& line : lines) {
+        for (QString word : line.text.split(' ', Qt::SkipEmptyParts)) {
+            word.remove(ends);
+            if (word.isEmpty())
+                continue;
+            ++words.all;
+            words.known += engine.isWord(word);
+        }
+    }
+    return words;
+}
+
+// Whether the language knows a larger share of the words of `a` than of `b`, in letters.
+bool knowsMoreOf(const Lines& a, const Lines& b, OcrEngine& engine)
+{
+    if (engine.script() != Script::Letters)
+        return false;
+    const KnownWords ofA = knownWordsOf(a, engine);
+    const KnownWords ofB = knownWordsOf(b, engine);
+    return std::int64_t{ofA.known} * ofB.all > std::int64_t{ofB.known} * ofA.all;
+}
+
 QString recognitionText(const Lines& lines, double bitmapHeight)
 {
     const auto fraction = [=](int pixels) {
@@ -80,6 +114,10 @@ QString recognitionText(const Lines& lines, double bitmapHeight)
 
 }  // namespace
 
+// Small print is read again at twice the size, where Tesseract tells its letters apart better. But
+// the enlarging blurs a hairline a pixel wide, sharp at first, below the brightness of ink, and
+// its letters fall apart into signs that make no words: the first reading is kept where more of
+// its words are known.
 QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
 {
     const Lines first = subtitleLines(band, engine);
@@ -88,7 +126,7 @@ QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
         && std::max(doubled.width(), doubled.height()) <= kMaxImageDimension) {
         const Lines second = subtitleLines(
             band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
-        if (!second.empty())
+        if (!second.empty() && !knowsMoreOf(first, second, engine))
             return recognitionText(second, doubled.height());
     }
     return recognitionText(first, band.height());

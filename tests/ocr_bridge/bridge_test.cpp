@@ -188,19 +188,23 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
 
 // The thin stems of i and l in a serif face, in small print read again at twice the size: the blur
 // of both edges dims all of a stroke a few pixels wide below the brightness of the line's thicker
-// strokes, so that "fill" was read "fll" and "hill" "hil".
+// strokes, so that "fill" was read "fll" and "hill" "hil". The hairlines of a geometric face a
+// pixel wide, sharp at first, are blurred so far at twice the size that the first reading is the
+// better one ("he ak fr ze" for "The lake froze").
 TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
 {
     const struct {
         const char* font;
-        const char* film;
+        const char* fontSize;  // of a picture 288 high
         QString text;
-    } cases[]{{"C059", "1280x720", "I will fill the jug with milk."},
-              {"C059", "1280x720", "Still, it is a little hill."}};
-    for (const auto& [font, film, text] : cases) {
-        const QImage band = burntBand(QString("color=c=0x35506a:s=") + film,
-                                      QString("FontName=%1,FontSize=13").arg(font), text);
-        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    } cases[]{{"C059", "13", "I will fill the jug with milk."},
+              {"C059", "13", "Still, it is a little hill."},
+              {"URW Gothic", "9.6", "The lake froze early this year."},
+              {"URW Gothic", "9.6", "Have you seen the letters?"}};
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand("color=c=0x35506a:s=1280x720",
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << fontSize;
     }
 }
 
