@@ -340,7 +340,9 @@ QRect reachOf(const QRect& line)
 
 // Lone stems of a line blurred by scaling, which its faint shapes hold: they join the line as its
 // ink, one beside the other, as in "ill", and are taken from `faint`. As with the brighter stems,
-// one may stand a letter beyond the line's ends.
+// one may stand a letter beyond the line's ends. A picture of flat patches can show a sliver of
+// one as even between the outlines of two words: the line keeps where the stems are, as it does
+// for the faint shapes that join it on their own.
 void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
 {
     std::vector<std::optional<LineHeights>> lines;
@@ -368,6 +370,7 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
                 if (lines[index] && reach.contains(shape.bounds)
                     && isLoneStem(luma, shape, *lines[index])
                     && isOutlined(luma, shape, Script::Letters)) {
+                    row.loose.push_back(shape.bounds);
                     row.bounds |= shape.bounds;
                     row.shapes.push_back(std::move(shape));
                     taken[candidate] = grown = true;

@@ -190,7 +190,8 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
 // of both edges dims all of a stroke a few pixels wide below the brightness of the line's thicker
 // strokes, so that "fill" was read "fll" and "hill" "hil". The hairlines of a geometric face a
 // pixel wide, sharp at first, are blurred so far at twice the size that the first reading is the
-// better one ("he ak fr ze" for "The lake froze").
+// better one ("he ak fr ze" for "The lake froze"), though Tesseract's dictionary passes much of
+// the other ("jor wil dive ust the arp rt").
 TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
 {
     const struct {
@@ -200,7 +201,8 @@ TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
     } cases[]{{"C059", "13", "I will fill the jug with milk."},
               {"C059", "13", "Still, it is a little hill."},
               {"URW Gothic", "9.6", "The lake froze early this year."},
-              {"URW Gothic", "9.6", "Have you seen the letters?"}};
+              {"URW Gothic", "9.6", "Have you seen the letters?"},
+              {"URW Gothic", "9.6", "Igor will drive us to the airport."}};
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand("color=c=0x35506a:s=1280x720",
                                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
