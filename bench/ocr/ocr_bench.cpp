@@ -149,16 +149,18 @@ struct Film {
     bool hasText = true;
     QString font = {};    // other than the set's for the language
     QString colour = {};  // of the text, when not white: &HBBGGRR&
+    int textPixels = 0;   // other than the set's for the height
 
     QString name() const
     {
-        return QString("%1 %2p %3%4%5%6")
+        return QString("%1 %2p %3%4%5%6%7")
             .arg(language == "en" ? "English" : "Chinese")
             .arg(height)
             .arg(look->name)
             .arg(hasText ? "" : " without text")
             .arg(font.isEmpty() ? "" : ", " + font)
-            .arg(colour.isEmpty() ? "" : ", coloured");
+            .arg(colour.isEmpty() ? "" : ", coloured")
+            .arg(textPixels > 0 ? QString(", %1 px").arg(textPixels) : QString());
     }
     QSize size() const { return {(height * 16 / 9 + 1) / 2 * 2, height}; }
 };
@@ -226,7 +228,26 @@ FilmSet tuningSet()
              {"en", 480, &kTuningSeahorses},
              // Bright, detailed pictures that hold still behind the text.
              {"zh", 720, &kTuningSeahorsesStill},
-             {"zh", 720, &kTuningFoliageStill}}};
+             {"zh", 720, &kTuningFoliageStill},
+             // Faces of other shapes: geometric with thin strokes, wide serifs, hairlines.
+             {"en", 360, &kTuningPlain, true, "URW Gothic"},
+             {"en", 480, &kTuningPlain, true, "URW Gothic"},
+             {"en", 480, &kTuningCarpet, true, "URW Gothic"},
+             {"en", 720, &kTuningPlain, true, "URW Gothic", {}, 24},
+             {"en", 480, &kTuningPlain, true, "URW Bookman"},
+             {"en", 720, &kTuningPlain, true, "URW Bookman"},
+             {"en", 720, &kTuningLife, true, "URW Bookman", {}, 28},
+             {"en", 480, &kTuningPlain, true, "C059"},
+             {"en", 720, &kTuningPlain, true, "C059"},
+             {"en", 480, &kTuningLife, true, "P052"},
+             {"en", 720, &kTuningPlain, true, "P052", {}, 22},
+             {"en", 360, &kTuningPlain, true, "Nimbus Roman"},
+             {"en", 720, &kTuningCarpet, true, "Nimbus Roman"},
+             {"en", 360, &kTuningLife, true, "DejaVu Sans"},
+             {"en", 480, &kTuningPlain, true, "DejaVu Sans", {}, 18},
+             {"en", 480, &kTuningPlain, true, "Liberation Serif"},
+             {"en", 1080, &kTuningPlain, true, "Liberation Serif", {}, 36},
+             {"en", 720, &kTuningPlain, true, "Noto Sans CJK SC", {}, 30}}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -278,7 +299,9 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
         graph.prepend("[0:v]").replace("[0:v][still]", "[0:v]");
 
     // Sizes are of a picture 288 high, as in a subtitle file without its own.
-    const int textPixels = film.language == "en" ? film.height / 20 + 2 : film.height / 19 + 3;
+    const int textPixels = film.textPixels > 0     ? film.textPixels
+                           : film.language == "en" ? film.height / 20 + 2
+                                                   : film.height / 19 + 3;
     const QString font = !film.font.isEmpty()    ? film.font
                          : film.language == "en" ? set.englishFont
                                                  : set.chineseFont;

@@ -278,10 +278,113 @@ std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows, 
     return rowOfPixel;
 }
 
+// Where the letters of a line stand and how high the small ones reach, from its shapes of at
+// least a third of its height: most of them sit on the baseline, and most of those reach the
+// height of an x.
+struct LineHeights {
+    int top = 0;
+    int xHeight = 0;
+    int baseline = 0;
+};
+
+std::optional<LineHeights> heightsOf(const Row& row)
+{
+    std::vector<int> tops;
+    std::vector<int> bottoms;
+    for (const Shape& shape : row.shapes) {
+        if (3 * shape.bounds.height() >= row.bounds.height()) {
+            tops.push_back(shape.bounds.top());
+            bottoms.push_back(shape.bounds.bottom());
+        }
+    }
+    if (tops.empty())
+        return std::nullopt;
+    const auto medianOf = [](std::vector<int>& values) {
+        const auto middle = values.begin() + std::ssize(values) / 2;
+        std::ranges::nth_element(values, middle);
+        return *middle;
+    };
+    return LineHeights{std::ranges::min(tops), medianOf(tops), medianOf(bottoms)};
+}
+
+// In small print scaled up, the lone stem of an i, an l or an I, a pixel or so wide at first, is
+// blurred far below the brightness of ink, and its core is no brighter than the picture seen
+// between the outlines of two letters. But a stem is of one brightness all along, as the text is
+// of one colour, and it stands on the baseline of its line and reaches at least as high as its
+// small letters, and no higher than its tall ones.
+bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
+{
+    constexpr int kMostRidgeSpread = 24;
+    const QRect& bounds = shape.bounds;
+    const int slack = std::max(2, (line.baseline - line.xHeight) / 6);
+    if (bounds.height() < kLeastStemSlenderness * bounds.width() || bounds.height() <= 2 * slack
+        || std::abs(bounds.bottom() - line.baseline) > slack || bounds.top() > line.xHeight + slack
+        || bounds.top() < line.top - slack || coreShareOf(shape) >= kLeastPatchCore)
+        return false;
+    // The brightest pixel of each row across it, but for the rounded ends.
+    std::vector<int> ridge(bounds.height());
+    for (const QPoint at : shape.pixels) {
+        int& brightest = ridge[at.y() - bounds.top()];
+        brightest = std::max(brightest, luma.at(at));
+    }
+    const auto along = std::span(ridge).subspan(slack, ridge.size() - 2 * slack);
+    const auto [darkest, brightest] = std::ranges::minmax(along);
+    return brightest - darkest <= kMostRidgeSpread;
+}
+
 QRect reachOf(const QRect& line)
 {
     const int margin = line.height() / 4;
     return line.adjusted(-margin, -margin, margin, margin);
+}
+
+// Lone stems of a line blurred by scaling, which its faint shapes hold: they join the line as its
+// ink, one beside the other, as in "ill", and are taken from `faint`. As with the brighter stems,
+// one may stand a letter beyond the line's ends. A picture of flat patches can show a sliver of
+// one as even between the outlines of two words: the line keeps where the stems are, as it does
+// for the faint shapes that join it on their own.
+void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
+{
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows)
+        lines.push_back(isBlurred(luma, row) ? heightsOf(row) : std::nullopt);
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    std::vector<bool> taken(faint.size());
+    std::vector<std::size_t> candidates;
+    for (std::size_t index = 0; index < faint.size(); ++index) {
+        const Shape& shape = faint[index];
+        if (shape.body && std::ranges::none_of(shape.pixels, [&](QPoint at) {
+                return rowOfPixel[at.y() * width + at.x()] >= 0;
+            }))
+            candidates.push_back(index);
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const std::size_t candidate : candidates) {
+            Shape& shape = faint[candidate];
+            for (std::size_t index = 0; index < rows.size() && !taken[candidate]; ++index) {
+                Row& row = rows[index];
+                const int height = row.bounds.height();
+                const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
+                if (lines[index] && reach.contains(shape.bounds)
+                    && isLoneStem(luma, shape, *lines[index])
+                    && isOutlined(luma, shape, Script::Letters)) {
+                    row.loose.push_back(shape.bounds);
+                    row.bounds |= shape.bounds;
+                    row.shapes.push_back(std::move(shape));
+                    taken[candidate] = grown = true;
+                }
+            }
+        }
+        std::erase_if(candidates, [&](std::size_t candidate) { return taken[candidate]; });
+    }
+    std::vector<Shape> left;
+    for (std::size_t index = 0; index < faint.size(); ++index) {
+        if (!taken[index])
+            left.push_back(std::move(faint[index]));
+    }
+    faint = std::move(left);
 }
 
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
@@ -630,6 +733,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
         luma, std::move(shapes), ideographs ? DimStrokes::Dropped : DimStrokes::KeptWhereBlurred);
     if (!ideographs) {
         addBlurredStems(luma, rows, std::move(dim), script);
+        addLoneStems(luma, rows, faint);
         addBrightSpecksToLoose(rows);
     }
     addFaintStrokes(luma, rows, std::move(faint), script);

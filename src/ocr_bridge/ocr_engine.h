@@ -43,6 +43,9 @@ public:
     // the first line of a subtitle.
     QString mended(const QString& text, bool beginsSentence);
 
+    // Whether the language's dictionary holds the word.
+    bool isWord(const QString& word);
+
 private:
     struct ReadPage {
         InkPage page;
@@ -51,7 +54,6 @@ private:
 
     tesseract::TessBaseAPI& started();
     bool isEnglish() const;
-    bool isWord(const QString& word);
     std::vector<RecognizedLine> read(const InkPage& page);
 
     const OcrPack& pack_;

@@ -3,6 +3,8 @@
 #include "ocr_bridge/band_bitmap.h"
 #include "vl_core/cjk.h"
 
+#include <QRegularExpression>
+
 namespace vl {
 namespace {
 
@@ -65,6 +67,54 @@ bool isSmall(const Lines& lines, QSize band)
     return heights[heights.size() / 2] < kSmallWordHeight;
 }
 
+struct KnownWords {
+    int known = 0;
+    int all = 0;
+};
+
+// How many of the lines' words, without the marks around them, the language knows.
+KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
+{
+    static const QRegularExpression ends(R"(^[^\p{L}]+|[^\p{L}]+$)");
+    KnownWords words;
+    for (const RecognizedLine& line : lines) {
+        for (QString word : line.text.split(' ', Qt::SkipEmptyParts)) {
+            word.remove(ends);
+            if (word.isEmpty())
+                continue;
+            ++words.all;
+            words.known += engine.isWord(word);
+        }
+    }
+    return words;
+}
+
+// Tesseract's confidence in the lines, weighted by their signs.
+float confidenceOf(const Lines& lines)
+{
+    float weighted = 0;
+    qsizetype signs = 0;
+    for (const RecognizedLine& line : lines) {
+        weighted += line.confidence * float(line.text.size());
+        signs += line.text.size();
+    }
+    return signs == 0 ? 0 : weighted / float(signs);
+}
+
+// Whether `a` reads better than `b`, in letters: the language knows a larger share of its words,
+// or as large a share, and Tesseract is surer of it. Its dictionary knows many a short run of
+// letters that is no word, as "wil" or "arp".
+bool readsBetter(const Lines& a, const Lines& b, OcrEngine& engine)
+{
+    if (engine.script() != Script::Letters)
+        return false;
+    const KnownWords ofA = knownWordsOf(a, engine);
+    const KnownWords ofB = knownWordsOf(b, engine);
+    const std::int64_t knownOfA = std::int64_t{ofA.known} * ofB.all;
+    const std::int64_t knownOfB = std::int64_t{ofB.known} * ofA.all;
+    return knownOfA > knownOfB || (knownOfA == knownOfB && confidenceOf(a) > confidenceOf(b));
+}
+
 QString recognitionText(const Lines& lines, double bitmapHeight)
 {
     const auto fraction = [=](int pixels) {
@@ -80,6 +130,10 @@ QString recognitionText(const Lines& lines, double bitmapHeight)
 
 }  // namespace
 
+// Small print is read again at twice the size, where Tesseract tells its letters apart better. But
+// the enlarging blurs a hairline a pixel wide, sharp at first, below the brightness of ink, and
+// its letters fall apart into signs that make no words: the first reading is kept where it reads
+// better.
 QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
 {
     const Lines first = subtitleLines(band, engine);
@@ -88,7 +142,7 @@ QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
         && std::max(doubled.width(), doubled.height()) <= kMaxImageDimension) {
         const Lines second = subtitleLines(
             band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
-        if (!second.empty())
+        if (!second.empty() && !readsBetter(first, second, engine))
             return recognitionText(second, doubled.height());
     }
     return recognitionText(first, band.height());

@@ -167,7 +167,8 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
 
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
-// and the lone stem of an I stays dimmer still.
+// and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
+// l in "ill", are dimmer than the picture between two letters' outlines.
 TEST(OcrBridge, ReadsSmallLettersScaledUp)
 {
     const struct {
@@ -175,7 +176,9 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
         QString text;
     } cases[]{{"DejaVu Sans", "Let the cat eat at ten."},
               {"DejaVu Sans", "The kettle is hot, wait a bit."},
-              {"Nimbus Sans Narrow", "I am glad you came."}};
+              {"Nimbus Sans Narrow", "I am glad you came."},
+              {"URW Gothic", "Lila will fill it"},
+              {"URW Gothic", "His little girl is ill"}};
     for (const auto& [font, text] : cases) {
         const QImage band = burntBand("color=c=0x35506a:s=640x360,noise=alls=14:allf=u",
                                       QString("FontName=%1,FontSize=16").arg(font), text);
@@ -185,19 +188,25 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
 
 // The thin stems of i and l in a serif face, in small print read again at twice the size: the blur
 // of both edges dims all of a stroke a few pixels wide below the brightness of the line's thicker
-// strokes, so that "fill" was read "fll" and "hill" "hil".
+// strokes, so that "fill" was read "fll" and "hill" "hil". The hairlines of a geometric face a
+// pixel wide, sharp at first, are blurred so far at twice the size that the first reading is the
+// better one ("he ak fr ze" for "The lake froze"), though Tesseract's dictionary passes much of
+// the other ("jor wil dive ust the arp rt").
 TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
 {
     const struct {
         const char* font;
-        const char* film;
+        const char* fontSize;  // of a picture 288 high
         QString text;
-    } cases[]{{"C059", "1280x720", "I will fill the jug with milk."},
-              {"C059", "1280x720", "Still, it is a little hill."}};
-    for (const auto& [font, film, text] : cases) {
-        const QImage band = burntBand(QString("color=c=0x35506a:s=") + film,
-                                      QString("FontName=%1,FontSize=13").arg(font), text);
-        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    } cases[]{{"C059", "13", "I will fill the jug with milk."},
+              {"C059", "13", "Still, it is a little hill."},
+              {"URW Gothic", "9.6", "The lake froze early this year."},
+              {"URW Gothic", "9.6", "Have you seen the letters?"},
+              {"URW Gothic", "9.6", "Igor will drive us to the airport."}};
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand("color=c=0x35506a:s=1280x720",
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << fontSize;
     }
 }
 
