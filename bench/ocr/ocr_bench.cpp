@@ -254,8 +254,8 @@ constexpr Duration kShortLine = 500ms;
 constexpr double kLargestBoundaryError = 0.3;  // seconds
 constexpr int kLinesPerFilm = 16;
 
-// Some lines follow each other at once, some after a pause, and every fourth is a short one
-// between two others.
+// Some lines follow each other at once, some after a pause. Every fourth is a short one: every
+// other of them comes between two others at once, the rest after a pause and before one.
 std::vector<Cue> script(const QString& lines, int seed)
 {
     QRandomGenerator random(seed);
@@ -267,7 +267,8 @@ std::vector<Cue> script(const QString& lines, int seed)
         const bool isShort = i % 4 == 2;
         const Duration end = time + (isShort ? kShortLine : 1300ms + random.bounded(2200) * 1ms);
         cues.push_back({.start = time, .end = end, .plainText = all[(first + i) % all.size()]});
-        const bool joined = isShort || i % 4 == 1 || random.bounded(3) == 0;
+        const bool nearShort = isShort || i % 4 == 1;
+        const bool joined = nearShort ? i % 8 < 4 : random.bounded(3) == 0;
         time = end + (joined ? 0ms : 300ms + random.bounded(2500) * 1ms);
     }
     return cues;

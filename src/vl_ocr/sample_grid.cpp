@@ -18,10 +18,12 @@ public:
         return {};
     }
 
-    // Between two samples that have been read.
+    // Between two samples that have been read. Two that show nothing may hide a short line
+    // between them, so every sample between those is read.
     Result<void> refine(int first, int last)
     {
-        if (isSameSubtitle(texts_[first], texts_[last])) {
+        const bool bothEmpty = texts_[first].isEmpty() && texts_[last].isEmpty();
+        if (!bothEmpty && isSameSubtitle(texts_[first], texts_[last])) {
             for (int index = first + 1; index < last; ++index)
                 texts_[index] = texts_[first];
             return {};

@@ -175,7 +175,8 @@ TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
         EXPECT_EQ(memory.recall(hash, {at, picture}), text) << wholeMilliseconds(at);
 }
 
-// Each letter is what one sample shows; every fourth sample is read first.
+// Each letter is what one sample shows, an underscore a sample without text; every fourth sample
+// is read first.
 TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
 {
     const struct {
@@ -188,16 +189,19 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
         {"ABBBBBBBB", "ABBBBBBBB", 5},
         {"AAAAAAB", "AAAAAAB", 4},  // the last stretch is shorter
         {"AAABAAAAA", "AAAAAAAAA", 3},
+        {"___B_____", "___B_____", 9},  // a short line amid gaps
+        {"AAAAA__B_", "AAAAA__B_", 6},
     };
     for (const auto& [shown, found, reads] : cases) {
         int made = 0;
         const auto read = [&](int index) -> Result<QString> {
             ++made;
-            return shown.mid(index, 1);
+            return shown[index] == '_' ? QString() : shown.mid(index, 1);
         };
         const auto texts = readSampleGrid(int(shown.size()), 4, read);
         ASSERT_TRUE(texts) << qPrintable(shown);
-        EXPECT_EQ(texts->join(""), found);
+        EXPECT_EQ(QStringList(*texts).replaceInStrings(QRegularExpression("^$"), "_").join(""),
+                  found);
         EXPECT_EQ(made, reads) << qPrintable(shown);
     }
     int made = 0;
