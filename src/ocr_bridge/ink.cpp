@@ -113,6 +113,14 @@ bool isBlurred(const Luma& luma, const Row& row)
 // ink, for its core is a narrow ridge.
 enum class DimStrokes { Dropped, KeptWhereBlurred };
 
+// The middle of `values`, which are reordered.
+int medianOf(std::vector<int>& values)
+{
+    const auto middle = values.begin() + std::ssize(values) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
 // How bright a stroke is along its middle: the median of its brightest pixel across it, row by row
 // or column by column, whichever runs along it.
 int ridgeOf(const Luma& luma, const Shape& shape)
@@ -126,11 +134,6 @@ int ridgeOf(const Luma& luma, const Shape& shape)
         row = std::max(row, luma.at(at));
         column = std::max(column, luma.at(at));
     }
-    const auto medianOf = [](std::vector<int>& values) {
-        const auto middle = values.begin() + std::ssize(values) / 2;
-        std::ranges::nth_element(values, middle);
-        return *middle;
-    };
     return std::max(medianOf(acrossRows), medianOf(acrossColumns));
 }
 
@@ -299,11 +302,6 @@ std::optional<LineHeights> heightsOf(const Row& row)
     }
     if (tops.empty())
         return std::nullopt;
-    const auto medianOf = [](std::vector<int>& values) {
-        const auto middle = values.begin() + std::ssize(values) / 2;
-        std::ranges::nth_element(values, middle);
-        return *middle;
-    };
     return LineHeights{std::ranges::min(tops), medianOf(tops), medianOf(bottoms)};
 }
 
