@@ -348,12 +348,19 @@ std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const In
     return kept;
 }
 
+bool beginsInACapital(const QString& text)
+{
+    const auto letter = std::ranges::find_if(text, [](QChar sign) { return sign.isLetter(); });
+    return letter != text.end() && letter->isUpper();
+}
+
 // Over a bright, busy picture, a speck of it low in the gap after a word is read as a full stop,
 // "thé. bridge": it is as small as a real one and lies where one does, and both are remembered as
 // loose where the picture beside the line shows such specks. A full stop comes before a word in
-// lower case only in a short form, as "a.m.", which holds another; a loose one elsewhere, in a
-// line that ends as a sentence does, is a speck. A line that ends otherwise may be a sentence
-// followed by scenery read as small words.
+// lower case only in a short form: one that holds another, as "a.m.", or a title, as "Mr." or
+// "Dr.", which begins in a capital. A loose one elsewhere, in a line that ends as a sentence
+// does, is a speck. A line that ends otherwise may be a sentence followed by scenery read as
+// small words.
 std::vector<Word> withoutSpecksReadAsFullStops(std::vector<Word> words, const InkPage& page,
                                                const QRect& line, int baseline)
 {
@@ -376,7 +383,8 @@ std::vector<Word> withoutSpecksReadAsFullStops(std::vector<Word> words, const In
         const std::vector<Sign>& next = words[index + 1].signs;
         if (signs.size() < 2 || signs.back().text != QStringLiteral(".")
             || !isLetter(signs[signs.size() - 2]) || words[index].text.count('.') > 1
-            || next.empty() || next.front().text.isEmpty() || !next.front().text.front().isLower())
+            || beginsInACapital(words[index].text) || next.empty() || next.front().text.isEmpty()
+            || !next.front().text.front().isLower())
             continue;
         // Tesseract's boxes of signs are rough: the stop is a loose shape after the last ink of
         // the word's letters.

@@ -483,7 +483,7 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPartsOfLetters)
 
 // Over a bright, detailed picture, a speck of it low in the gap after a word, as bright as the
 // letters and outlined as they are, is read as a full stop, "ready. kids". The line's own marks
-// stay, and so do the full stops of a short form.
+// stay, and so do the full stops of a short form, "a.m." or a title before a small word.
 TEST(OcrBridge, LeavesOutSpecksReadAsFullStopsBeforeAWord)
 {
     const TempFolder folder;
@@ -501,6 +501,8 @@ TEST(OcrBridge, LeavesOutSpecksReadAsFullStopsBeforeAWord)
         {"URW Bookman", "Supper is ready" + speck + " kids.", "Supper is ready kids."},
         {"C059", "Yes, sir. Well; then go.", "Yes, sir. Well; then go."},
         {"URW Gothic", "We left at ten a.m. today.", "We left at ten a.m. today."},
+        {"Liberation Sans", "Mr. and Mrs. Ives are here.", "Mr. and Mrs. Ives are here."},
+        {"C059", "Ask Dr. and Mrs. Ross to stay.", "Ask Dr. and Mrs. Ross to stay."},
     };
     for (const auto& [font, burnt, read] : cases) {
         const QImage band =
