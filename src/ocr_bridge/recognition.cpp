@@ -32,6 +32,11 @@ int letterCount(const QString& text)
     return int(std::ranges::count_if(text, [](QChar c) { return c.isLetter(); }));
 }
 
+bool isLoneIdeograph(const RecognizedLine& line)
+{
+    return letterCount(line.text) == 1 && isIdeograph(line.text.front().unicode());
+}
+
 // The lines that can be trusted, and those of more than a sign that were read without
 // confidence. Scenery that passed for ink is read too, as a stray sign or without confidence.
 struct Reading {
@@ -113,7 +118,7 @@ QString recognitionText(const Reading& reading, double bitmapHeight)
 
 QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
 {
-    const Reading first = subtitleLines(band, engine);
+    Reading first = subtitleLines(band, engine);
     const QSize doubled = band.size() * kRetryScale;
     if (isSmall(first.credible, band.size())
         && std::max(doubled.width(), doubled.height()) <= kMaxImageDimension) {
@@ -121,6 +126,9 @@ QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
             band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
         if (!second.credible.empty())
             return recognitionText(second, doubled.height());
+        // A lone ideograph this small is flat, as 一 is, and so is a bar of the picture; but
+        // only the real one is read again at twice the size.
+        std::erase_if(first.credible, isLoneIdeograph);
     }
     return recognitionText(first, band.height());
 }
