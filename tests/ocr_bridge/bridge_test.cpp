@@ -175,6 +175,30 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
     }
 }
 
+// At 480 lines the characters at a line's ends are blurred as much as the others, but nothing
+// beyond them holds the line's ink together: a character drawn in a single thin stroke, whose
+// core blur dims below that of the knotted strokes beside it, was dropped whole from the end, and
+// the faint radical of the first character lay beyond the line's reach.
+TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
+{
+    const struct {
+        const char* font;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{
+        {"Noto Sans CJK SC", "16.8", "天快黑了"},
+        {"Noto Sans Mono CJK SC", "16.8", "他又来了"},
+        {"Noto Sans CJK TC", "16.8", "我们走了"},
+        {"Noto Sans CJK SC", "13.2", "吃完饭再走吧"},
+        {"Noto Sans Mono CJK SC", "13.2", "吃完饭再走吧"},
+    };
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u",
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << font << ' ' << fontSize;
+    }
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
