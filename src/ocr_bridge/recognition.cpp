@@ -26,8 +26,15 @@ constexpr LeastConfidence kWhenOutlined{60, 40};
 constexpr LeastConfidence kWhenWhite{80, 80};
 
 // A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
-// seldom read so surely.
+// seldom read so surely. But a bar of the picture is read as surely as 一, and no answer is a
+// single stroke.
 constexpr float kLeastConfidenceOfALoneIdeograph = 80;
+
+bool isSingleStroke(QChar c)
+{
+    static const QString kSingleStrokes = QStringLiteral("一丨丶丿乀乁乙乚亅");
+    return kSingleStrokes.contains(c);
+}
 
 int letterCount(const QString& text)
 {
@@ -56,6 +63,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
             const bool isCredible =
                 letterCount(line.text) < 2
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
+                          && std::ranges::none_of(line.text, isSingleStroke)
                     : line.confidence >= (ideographs > 0 ? least.ideographs : least.letters);
             if (isCredible)
                 reading.credible.push_back(std::move(line));
