@@ -108,10 +108,10 @@ bool isBlurred(const Luma& luma, const Row& row)
     return *middle >= kLeastBlurredEdge * luma.rect().width();
 }
 
-// Whether a dim shape may yet be a stroke of a letter: one of a few pixels is judged by its ridge,
-// and in a row blurred by scaling, one thinner than the blur never reaches the brightness of the
-// ink, for its core is a narrow ridge.
-enum class DimStrokes { Dropped, KeptWhereBlurred };
+// Whether a dim shape may yet be a stroke: one of a few pixels is judged by its ridge, and among
+// letters, in a row blurred by scaling, one thinner than the blur never reaches the brightness of
+// the ink, for its core is a narrow ridge. Text without an outline keeps no dim shape.
+enum class DimStrokes { Dropped, JudgedByRidge, KeptWhereBlurred };
 
 // The middle of `values`, which are reordered.
 int medianOf(std::vector<int>& values)
@@ -141,8 +141,10 @@ int ridgeOf(const Luma& luma, const Shape& shape)
 // an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
 // which is of one colour, however tall it is. A stroke of a letter a few pixels wide has no such
 // inside: the blur of both its edges dims all of its core, the more the thinner it is, as the stem
-// of an i or the hairline of a serif face, so it is judged by its ridge. In a row blurred by
-// scaling, a stroke thinner than the blur is kept even so.
+// of an i or the hairline of a serif face, so it is judged by its ridge. So is a character drawn
+// in one stroke, or one whose strokes are each a shape of their own, beside characters whose
+// strokes meet in wide, bright knots. In a row of letters blurred by scaling, a stroke thinner
+// than the blur is kept even so.
 void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
 {
     std::vector<int> bodies;
@@ -330,10 +332,15 @@ bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
     return brightest - darkest <= kMostRidgeSpread;
 }
 
-QRect reachOf(const QRect& line)
+// Where the strokes of a line may lie that are fainter than its ink: a little above and below it.
+// The outer strokes of the first or last ideograph of a line, as a radical on its own at the left
+// or the thin bar of a character at the right end, can lie wholly beyond the ink that was found of
+// the line, so at its ends the reach of a line of ideographs is a character wide.
+QRect reachOf(const QRect& line, Script script = Script::Letters)
 {
     const int margin = line.height() / 4;
-    return line.adjusted(-margin, -margin, margin, margin);
+    const int end = script == Script::Ideographs ? line.height() : margin;
+    return line.adjusted(-end, -margin, end, margin);
 }
 
 // Lone stems of a line blurred by scaling, which its faint shapes hold: they join the line as its
@@ -412,7 +419,13 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
         const auto inside = [&](const Row& row) {
-            return reachOf(row.bounds).contains(shape.bounds);
+            return reachOf(row.bounds, script).contains(shape.bounds);
+        };
+        // Beyond the ends of the line, a shape on its own is a stroke only if it is as tall as a
+        // character's strokes are, and not a speck of the picture beside it.
+        const auto isStrokeBeyondTheEnds = [&](const Row& row) {
+            return reachOf(row.bounds).contains(shape.bounds)
+                   || 2 * shape.bounds.height() >= row.bounds.height();
         };
         Row* row = nullptr;
         const bool apart = seeded == shape.pixels.end();
@@ -422,7 +435,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             const auto found = std::ranges::find_if(rows, inside);
             row = found == rows.end() || !takesApart[found - rows.begin()] ? nullptr : &*found;
         }
-        if (row && inside(*row)) {
+        if (row && inside(*row) && (!apart || isStrokeBeyondTheEnds(*row))) {
             if (apart)
                 row->loose.push_back(shape.bounds);
             row->bounds |= shape.bounds;
@@ -727,8 +740,9 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
             return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
         });
     }
-    std::vector<Row> rows = rowsWithoutDimShapes(
-        luma, std::move(shapes), ideographs ? DimStrokes::Dropped : DimStrokes::KeptWhereBlurred);
+    std::vector<Row> rows =
+        rowsWithoutDimShapes(luma, std::move(shapes),
+                             ideographs ? DimStrokes::JudgedByRidge : DimStrokes::KeptWhereBlurred);
     if (!ideographs) {
         addBlurredStems(luma, rows, std::move(dim), script);
         addLoneStems(luma, rows, faint);

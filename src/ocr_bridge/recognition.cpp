@@ -26,34 +26,71 @@ constexpr LeastConfidence kWhenOutlined{60, 40};
 constexpr LeastConfidence kWhenWhite{80, 80};
 
 // A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
-// seldom read so surely.
+// seldom read so surely. But a bar of the picture is read as surely as 一, and no answer is a
+// single stroke.
 constexpr float kLeastConfidenceOfALoneIdeograph = 80;
 
-// Scenery that passed for ink is read too, as a stray sign or without confidence.
-Lines credibleLines(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
+bool isSingleStroke(QChar c)
 {
-    Lines lines;
-    for (const InkPage& page : pages)
-        std::ranges::move(engine.recognizeLines(page), std::back_inserter(lines));
-    std::erase_if(lines, [least](const RecognizedLine& line) {
-        const auto count = [&](auto is) { return std::ranges::count_if(line.text, is); };
-        const auto ideographs = count([](QChar c) { return isIdeograph(c.unicode()); });
-        if (count([](QChar c) { return c.isLetter(); }) < 2)
-            return ideographs != 1 || line.confidence < kLeastConfidenceOfALoneIdeograph;
-        return line.confidence < (ideographs > 0 ? least.ideographs : least.letters);
-    });
-    return lines;
+    static const QString kSingleStrokes = QStringLiteral("一丨丶丿乀乁乙乚亅");
+    return kSingleStrokes.contains(c);
 }
 
-Lines subtitleLines(const QImage& band, OcrEngine& engine)
+int letterCount(const QString& text)
 {
-    const QImage luma = lumaOf(band);
-    Lines lines = credibleLines(outlinedInk(luma, band, engine.script()), engine, kWhenOutlined);
-    if (lines.empty())
-        lines = credibleLines(whiteInk(luma), engine, kWhenWhite);
+    return int(std::ranges::count_if(text, [](QChar c) { return c.isLetter(); }));
+}
+
+bool isLoneIdeograph(const RecognizedLine& line)
+{
+    return letterCount(line.text) == 1 && isIdeograph(line.text.front().unicode());
+}
+
+// The lines that can be trusted, and those of more than a sign that were read without
+// confidence. Scenery that passed for ink is read too, as a stray sign or without confidence.
+struct Reading {
+    Lines credible;
+    Lines unsure;
+};
+
+Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
+{
+    Reading reading;
+    for (const InkPage& page : pages) {
+        for (RecognizedLine& line : engine.recognizeLines(page)) {
+            const auto ideographs =
+                std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
+            const bool isCredible =
+                letterCount(line.text) < 2
+                    ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
+                          && std::ranges::none_of(line.text, isSingleStroke)
+                    : line.confidence >= (ideographs > 0 ? least.ideographs : least.letters);
+            if (isCredible)
+                reading.credible.push_back(std::move(line));
+            else if (letterCount(line.text) >= 2)
+                reading.unsure.push_back(std::move(line));
+        }
+    }
+    return reading;
+}
+
+void mend(Lines& lines, OcrEngine& engine)
+{
     for (std::size_t index = 0; index < lines.size(); ++index)
         lines[index].text = engine.mended(lines[index].text.simplified(), index == 0);
-    return lines;
+}
+
+// The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
+// outlined ink's lines are kept as unsure.
+Reading subtitleLines(const QImage& band, OcrEngine& engine)
+{
+    const QImage luma = lumaOf(band);
+    Reading reading = readInk(outlinedInk(luma, band, engine.script()), engine, kWhenOutlined);
+    if (reading.credible.empty())
+        reading.credible = readInk(whiteInk(luma), engine, kWhenWhite).credible;
+    mend(reading.credible, engine);
+    mend(reading.unsure, engine);
+    return reading;
 }
 
 bool isSmall(const Lines& lines, QSize band)
@@ -115,7 +152,7 @@ bool readsBetter(const Lines& a, const Lines& b, OcrEngine& engine)
     return knownOfA > knownOfB || (knownOfA == knownOfB && confidenceOf(a) > confidenceOf(b));
 }
 
-QString recognitionText(const Lines& lines, double bitmapHeight)
+QString recognitionText(const Lines& lines, double bitmapHeight, const QString& suffix = {})
 {
     const auto fraction = [=](int pixels) {
         return QString::number(std::max(pixels, 0) / bitmapHeight, 'f', 4) + kFieldSeparator;
@@ -123,9 +160,16 @@ QString recognitionText(const Lines& lines, double bitmapHeight)
     QStringList written;
     for (RecognizedLine line : lines) {
         const QString text = line.text.replace(kFieldSeparator, ' ').replace('|', 'I').simplified();
-        written.append(fraction(line.top) + fraction(line.height) + text);
+        written.append(fraction(line.top) + fraction(line.height) + text + suffix);
     }
     return written.join('\n');
+}
+
+QString recognitionText(const Reading& reading, double bitmapHeight)
+{
+    if (!reading.credible.empty())
+        return recognitionText(reading.credible, bitmapHeight);
+    return recognitionText(reading.unsure, bitmapHeight, kFieldSeparator + QStringLiteral("?"));
 }
 
 }  // namespace
@@ -136,14 +180,17 @@ QString recognitionText(const Lines& lines, double bitmapHeight)
 // better.
 QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
 {
-    const Lines first = subtitleLines(band, engine);
+    Reading first = subtitleLines(band, engine);
     const QSize doubled = band.size() * kRetryScale;
-    if (isSmall(first, band.size())
+    if (isSmall(first.credible, band.size())
         && std::max(doubled.width(), doubled.height()) <= kMaxImageDimension) {
-        const Lines second = subtitleLines(
+        const Reading second = subtitleLines(
             band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
-        if (!second.empty() && !readsBetter(first, second, engine))
+        if (!second.credible.empty() && !readsBetter(first.credible, second.credible, engine))
             return recognitionText(second, doubled.height());
+        // A lone ideograph this small is flat, as 一 is, and so is a bar of the picture; but
+        // only the real one is read again at twice the size.
+        std::erase_if(first.credible, isLoneIdeograph);
     }
     return recognitionText(first, band.height());
 }

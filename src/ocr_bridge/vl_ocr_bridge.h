@@ -7,7 +7,10 @@
 //
 // A `char*` result is UTF-8 and the caller's, to release with vl_ocr_free; null is a failure. Text
 // that was recognised has one line per line found, joined by LF: top, 0x1F, height, 0x1F, text,
-// where top and height are fractions of the bitmap or band.
+// where top and height are fractions of the bitmap or band. Where a band shows no line that can be
+// trusted, the lines read from its outlined ink without confidence follow, each with a fourth
+// field: 0x1F and "?". Over a busy picture a subtitle is often read so, and its neighbours in time
+// can tell it from scenery.
 //
 // `png` is an image file of any common format. `bandTop` is the fraction of its height above the
 // band to read. `language` is a BCP 47 tag; null or empty means the user's own languages.

@@ -216,6 +216,20 @@ void absorbPartialReadings(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Whether the lines read without confidence may be `subtitle`, or one of its lines: over a busy
+// picture a subtitle is often read so for a second or more on end, while scenery is seldom read
+// as letters like it, in as many signs as a misreading keeps. Whether it was is told by what is
+// read surely after them.
+bool mayShow(const QString& unsure, const QString& subtitle)
+{
+    const QStringList lines = subtitle.split('\n');
+    return std::ranges::any_of(unsure.split('\n', Qt::SkipEmptyParts), [&](const QString& line) {
+        return std::ranges::any_of(lines, [&](const QString& shown) {
+            return isSameSubtitle(line, shown) && resembles(line, shown);
+        });
+    });
+}
+
 }  // namespace
 
 bool isSameSubtitle(const QString& a, const QString& b)
@@ -229,14 +243,22 @@ bool isSameSubtitle(const QString& a, const QString& b)
 std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 {
     std::vector<Run> runs;
-    for (const auto& [start, end, text] : readings) {
-        if (text.isEmpty())
+    // Until when the last run's subtitle may have been read without confidence.
+    Duration maybeUntil{};
+    for (const auto& [start, end, text, unsure] : readings) {
+        const Duration lastSeen = runs.empty() ? Duration{} : std::max(runs.back().end, maybeUntil);
+        if (text.isEmpty()) {
+            if (!runs.empty() && start - lastSeen <= kLongestLoss
+                && mayShow(unsure, runs.back().texts.last()))
+                maybeUntil = end;
             continue;
-        if (runs.empty() || start - runs.back().end > kLongestLoss
+        }
+        if (runs.empty() || start - lastSeen > kLongestLoss
             || !isSameSubtitle(runs.back().texts.last(), text))
             runs.push_back({.start = start});
         runs.back().end = end;
         runs.back().texts.append(text);
+        maybeUntil = {};
     }
 
     absorbLoneMisreadings(runs);
@@ -252,7 +274,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
 {
     std::vector<Cue> cues;
-    for (const auto& [start, end, text] : readings) {
+    for (const auto& [start, end, text, unsure] : readings) {
         if (!text.isEmpty())
             cues.push_back({.index = int(cues.size()),
                             .start = start,

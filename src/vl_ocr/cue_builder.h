@@ -8,11 +8,13 @@
 
 namespace vl {
 
-// What was read in the picture for a stretch of time; the text may be empty.
+// What was read in the picture for a stretch of time; the text may be empty, and then what was
+// read without confidence may be given.
 struct OcrReading {
     Duration start{};
     Duration end{};
     QString text;
+    QString unsure = {};
 };
 
 // Whether the texts differ by no more than two readings of one subtitle do.

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <map>
 #include <numeric>
 
 namespace vl {
@@ -34,16 +35,34 @@ public:
         const auto hash = bridge.hashBand(sample.image, 0);
         if (!hash)
             return Err(hash.error());
-        const std::optional<QString> recalled = memory_.recall(*hash, sample);
-        Result<QString> text = recalled ? *recalled : readBand(bridge, sample.image, 0, languages_);
-        if (text)
-            memory_.remember(*hash, sample, *text);
-        return text;
+        if (const std::optional<QString> recalled = memory_.recall(*hash, sample)) {
+            unsure_[sample.start].clear();
+            return *recalled;
+        }
+        Result<BandText> read = readBandAndDoubts(bridge, sample.image, 0, languages_);
+        if (!read)
+            return Err(read.error());
+        memory_.remember(*hash, sample, read->text);
+        unsure_[sample.start] = read->unsure;
+        return read->text;
+    }
+
+    // What the sample at `start` showed without confidence where it showed nothing surely. A
+    // sample that was not read has the text of the one read before it, and so what that one
+    // showed. Asked in the order of time.
+    QString unsureAt(Duration start)
+    {
+        auto read = unsure_.upper_bound(start);
+        if (read == unsure_.begin())
+            return {};
+        unsure_.erase(unsure_.begin(), --read);
+        return read->second;
     }
 
 private:
     QStringList languages_;
     SampleMemory memory_;
+    std::map<Duration, QString> unsure_;
 };
 
 // A film is read in a few parts side by side, each on a thread and with engines of its own.
@@ -166,7 +185,8 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             const bool ends = isLast && last == size - 1;
             for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index) {
                 const Duration start = interval[index].start;
-                readings.push_back({start, start + kSampleStep, (*texts)[index]});
+                readings.push_back(
+                    {start, start + kSampleStep, (*texts)[index], reader->unsureAt(start)});
             }
             carried = texts->back();
             noteRead(partIndex, std::clamp(interval.back().start, part.from, part.to) - part.from);

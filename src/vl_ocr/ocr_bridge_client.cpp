@@ -16,8 +16,9 @@ OcrLines parseLines(const QString& recognized)
 {
     OcrLines lines;
     for (const QString& line : recognized.split('\n')) {
-        if (const QStringList fields = line.split(QChar(0x1F)); fields.size() == 3)
-            lines.push_back({fields[0].toDouble(), fields[1].toDouble(), fields[2]});
+        if (const QStringList fields = line.split(QChar(0x1F)); fields.size() >= 3)
+            lines.push_back(
+                {fields[0].toDouble(), fields[1].toDouble(), fields[2], fields.value(3) == "?"});
     }
     return lines;
 }

@@ -14,6 +14,8 @@ struct OcrLine {
     double top = 0;
     double height = 0;
     QString text;
+    // Read without confidence, where the picture showed no line that can be trusted.
+    bool isUnsure = false;
 };
 
 using OcrLines = std::vector<OcrLine>;

@@ -33,55 +33,82 @@ bool overlap(const OcrLine& a, const OcrLine& b)
     return 2 * shared > std::min(a.height, b.height);
 }
 
+// Any engine makes letters of ideographs, but none makes ideographs of letters. And the Chinese
+// ones read letters, if less well than the others.
+class LinesByKind {
+public:
+    void add(const OcrLine& line, const QString& language)
+    {
+        OcrLines& kind = isChineseLine(line.text)    ? chinese_
+                         : language.startsWith("zh") ? lettersByChinese_
+                                                     : others_;
+        kind.push_back(line);
+    }
+
+    QString text() const
+    {
+        OcrLines chosen;
+        for (const OcrLines& kind : {chinese_, others_, lettersByChinese_}) {
+            for (const OcrLine& line : kind) {
+                if (std::ranges::none_of(chosen, std::bind_front(overlap, line)))
+                    chosen.push_back(line);
+            }
+        }
+        std::ranges::sort(chosen, {}, &OcrLine::top);
+        QStringList texts;
+        for (const OcrLine& line : chosen)
+            texts.append(tidy(line.text));
+        return texts.join('\n');
+    }
+
+private:
+    OcrLines chinese_;
+    OcrLines others_;
+    OcrLines lettersByChinese_;
+};
+
 template <class Recognize>
-Result<QString> readIn(const QStringList& languages, Recognize recognize)
+Result<BandText> readIn(const QStringList& languages, Recognize recognize)
 {
-    // Any engine makes letters of ideographs, but none makes ideographs of letters. And the Chinese
-    // ones read letters, if less well than the others.
-    OcrLines chinese;
-    OcrLines others;
-    OcrLines lettersByChinese;
+    LinesByKind sure;
+    LinesByKind unsure;
     for (const QString& language : languages) {
         const Result<OcrLines> lines = recognize(language);
         if (!lines)
             return Err(lines.error());
-        for (const OcrLine& line : *lines) {
-            OcrLines& kind = isChineseLine(line.text)    ? chinese
-                             : language.startsWith("zh") ? lettersByChinese
-                                                         : others;
-            kind.push_back(line);
-        }
+        for (const OcrLine& line : *lines)
+            (line.isUnsure ? unsure : sure).add(line, language);
     }
-
-    OcrLines chosen;
-    for (const OcrLines& kind : {chinese, others, lettersByChinese}) {
-        for (const OcrLine& line : kind) {
-            if (std::ranges::none_of(chosen, std::bind_front(overlap, line)))
-                chosen.push_back(line);
-        }
-    }
-    std::ranges::sort(chosen, {}, &OcrLine::top);
-    QStringList texts;
-    for (const OcrLine& line : chosen)
-        texts.append(tidy(line.text));
-    return texts.join('\n');
+    // What one engine read surely is the subtitle, whatever another could not be sure of.
+    BandText read{.text = sure.text()};
+    if (read.text.isEmpty())
+        read.unsure = unsure.text();
+    return read;
 }
 
 }  // namespace
 
-Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
-                         const QStringList& languages)
+Result<BandText> readBandAndDoubts(const OcrBridgeClient& bridge, const QByteArray& image,
+                                   double bandTop, const QStringList& languages)
 {
     return readIn(languages,
                   [&](const QString& tag) { return bridge.recognizeBand(image, bandTop, tag); });
 }
 
+Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
+                         const QStringList& languages)
+{
+    return readBandAndDoubts(bridge, image, bandTop, languages).map(&BandText::text);
+}
+
 Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,
                            const QStringList& languages)
 {
-    return readIn(languages, [&](const QString& tag) {
-        return bridge.recognizeRgba(frame.rgba, {frame.width, frame.height}, tag);
-    });
+    return readIn(languages,
+                  [&](const QString& tag) {
+                      return bridge.recognizeRgba(frame.rgba, {frame.width, frame.height}, tag);
+                  })
+        .map(&BandText::text);
 }
 
 QStringList languagesShownBy(const QStringList& texts)

@@ -11,6 +11,16 @@ namespace vl {
 // Where burnt-in subtitles are looked for, as a fraction of the picture's height.
 constexpr double kSubtitleBandTop = 0.7;
 
+// What a band shows surely, and else what it may show: a subtitle read without confidence, or
+// scenery.
+struct BandText {
+    QString text;
+    QString unsure;
+};
+
+Result<BandText> readBandAndDoubts(const OcrBridgeClient& bridge, const QByteArray& image,
+                                   double bandTop, const QStringList& languages);
+
 Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
                          const QStringList& languages);
 

@@ -52,10 +52,20 @@ QImage withCaption(QImage image, const Caption& caption)
     return image;
 }
 
-QString readBand(const QImage& image, double bandTop, const char* language = "en")
+// All the lines read, those without confidence too.
+QStringList allLinesOf(const QImage& image, double bandTop, const char* language = "en")
 {
     const QByteArray png = *encodeImage(image, "PNG");
-    return take(vl_ocr_recognize_band_png(bytesOf(png), int(png.size()), bandTop, language));
+    return take(vl_ocr_recognize_band_png(bytesOf(png), int(png.size()), bandTop, language))
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+// The lines read surely.
+QString readBand(const QImage& image, double bandTop, const char* language = "en")
+{
+    QStringList lines = allLinesOf(image, bandTop, language);
+    lines.removeIf([](const QString& line) { return line.endsWith(QChar(0x1F) + QString("?")); });
+    return lines.join('\n');
 }
 
 QString textOf(const QString& line)
@@ -162,6 +172,30 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
             burntBand("color=c=0x2d3b48:s=854x480",
                       QString("FontName=Noto Sans CJK SC,FontSize=") + fontSize, text);
         EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << fontSize;
+    }
+}
+
+// At 480 lines the characters at a line's ends are blurred as much as the others, but nothing
+// beyond them holds the line's ink together: a character drawn in a single thin stroke, whose
+// core blur dims below that of the knotted strokes beside it, was dropped whole from the end, and
+// the faint radical of the first character lay beyond the line's reach.
+TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
+{
+    const struct {
+        const char* font;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{
+        {"Noto Sans CJK SC", "16.8", "天快黑了"},
+        {"Noto Sans Mono CJK SC", "16.8", "他又来了"},
+        {"Noto Sans CJK TC", "16.8", "我们走了"},
+        {"Noto Sans CJK SC", "13.2", "吃完饭再走吧"},
+        {"Noto Sans Mono CJK SC", "13.2", "吃完饭再走吧"},
+    };
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u",
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << font << ' ' << fontSize;
     }
 }
 
@@ -686,6 +720,23 @@ TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
                 << height << qPrintable(style);
         }
     }
+}
+
+// Dense bright dots crowd every letter of a line in DejaVu Serif at 480p, and Tesseract reads it
+// with too little confidence to trust. The line is still given, as unsure, for the samples around
+// it to tell whether it is the subtitle that they show.
+TEST(OcrBridge, GivesALineReadWithoutConfidenceAsUnsure)
+{
+    const QString text = "The garden was quiet after the rain.";
+    const QImage band =
+        burntBand("nullsrc=s=854x480,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),18),245,70)':"
+                  "g='if(lt(mod(X*11+Y*5,89),18),240,90)':b='if(lt(mod(X*3+Y*17,83),18),250,60)'",
+                  "FontName=DejaVu Serif,FontSize=18", text);
+    EXPECT_EQ(readBand(band, 0), "");
+    const QStringList unsure = allLinesOf(band, 0).filter(QChar(0x1F) + QString("?"));
+    EXPECT_TRUE(std::ranges::any_of(unsure, [&](const QString& line) {
+        return line.contains("garden was quiet after the rain.");
+    })) << qPrintable(unsure.join(" | "));
 }
 
 TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)

@@ -135,6 +135,61 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
+// Over a busy picture a held line is often read without confidence for a second or more, and then
+// only its neighbours in time tell it from scenery. A picture written "?text" showed nothing
+// surely, and "text" without confidence.
+TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
+{
+    const auto unsure = [](const QString& text, int times) { return repeated("?" + text, times); };
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"unsure in four pictures amid its sure readings",
+         repeated("Imogen laughed at the little dog.", 2)
+             + unsure("Imogen laughed: at the ittle dog.", 2) + QStringList{""}
+             + unsure("Imogenilaughed'at the sttle dog.", 1)
+             + repeated("Imogen laughed at the little dog:", 1)
+             + repeated("Imogen laughed at the little dog.", 2),
+         {"0-2700 Imogen laughed at the little dog."}},
+        {"unsure as it gives way to another line",
+         repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
+             + repeated("Have you seen the letters?", 2),
+         {"0-900 Lunch is on the table.", "1500-2100 Have you seen the letters?"}},
+        {"unsure at its end",
+         repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
+             + repeated("", 3),
+         {"0-900 Lunch is on the table."}},
+        {"scenery read as letters in a real gap between two showings of one line",
+         repeated("Listen!", 2) + unsure("oe ee\nwoe", 4) + repeated("Listen!", 2),
+         {"0-600 Listen!", "1800-2400 Listen!"}},
+        {"unsure longer than a loss may last, with a picture read as nothing between",
+         repeated("It isn't far now.", 2) + unsure("It isnt far now.", 1) + repeated("", 2)
+             + unsure("It isnt far now.", 1) + repeated("It isn't far now.", 2),
+         {"0-600 It isn't far now.", "1800-2400 It isn't far now."}},
+        {"one of its two lines read without confidence, beside scenery",
+         repeated("In the morning\nwe climb the last hill.", 2) + unsure("In the moming\nsee ee", 4)
+             + repeated("In the morning\nwe climb the last hill.", 2),
+         {"0-2400 In the morning\nwe climb the last hill."}},
+        {"scenery read as a short line's letters in a real gap",
+         repeated("Oh.", 2) + unsure("oe", 3) + repeated("Oh.", 2),
+         {"0-600 Oh.", "1500-2100 Oh."}},
+        {"a short line of ideographs, unsure amid its sure readings",
+         repeated("晚安，做个好梦", 2) + unsure("晚安，做个好楚", 4)
+             + repeated("晚安，做个好梦", 2),
+         {"0-2400 晚安，做个好梦"}},
+    };
+    for (const auto& [what, pictures, cues] : cases) {
+        std::vector<OcrReading> readings = picturesOf(pictures);
+        for (OcrReading& reading : readings) {
+            if (reading.text.startsWith('?'))
+                reading.unsure = std::exchange(reading.text, {}).mid(1);
+        }
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(readings))), cues) << what;
+    }
+}
+
 // A band, as the sampler gives it, in which the ink of a line of `width` pixels starts at `from`.
 QByteArray bandWithLine(int from, int width)
 {
