@@ -15,11 +15,13 @@ bool isChineseLine(const QString& text)
 QString tidy(QString text)
 {
     static const QRegularExpression gapInChinese(
-        R"((?<=[\p{Han}，。！？、：；]) +(?=[\p{Han},.!?，。！？、：；]))");
-    static const std::array<std::pair<QRegularExpression, QString>, 3> kFullWidth{{
+        R"((?<=[\p{Han}，。！？、：；]) +(?=[\p{Han},.!?;:，。！？、：；]))");
+    static const std::array<std::pair<QRegularExpression, QString>, 5> kFullWidth{{
         {QRegularExpression(R"((?<=\p{Han}), *)"), "，"},
         {QRegularExpression(R"((?<=\p{Han})\? *)"), "？"},
         {QRegularExpression(R"((?<=\p{Han})! *)"), "！"},
+        {QRegularExpression(R"((?<=\p{Han}); *)"), "；"},
+        {QRegularExpression(R"((?<=\p{Han}): *)"), "："},
     }};
     text.remove(gapInChinese);
     for (const auto& [narrow, wide] : kFullWidth)

@@ -451,6 +451,16 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
 }
 
+// Tesseract reads the semicolon and the colon of a Chinese line as the narrow ones, set apart by
+// spaces. The line keeps its own, as it does its commas.
+TEST_F(OcrService, KeepsTheWidePunctuationOfAChineseLine)
+{
+    const QStringList lines{"记得带伞；别忘了", "他说：我们走吧"};
+    const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", lines), 12s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + lines[0], "6000-12000 " + lines[1]));
+}
+
 // Small print blurs the thin strokes of ideographs below the brightness of the rest. A misread
 // character may remain, but a line of them is Chinese.
 TEST_F(OcrService, ReadsSmallChineseAsChinese)
