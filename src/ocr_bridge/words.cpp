@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <numeric>
+#include <optional>
 #include <ranges>
 
 namespace vl {
@@ -229,13 +230,52 @@ std::vector<Word> splitAtHiddenSpaces(std::vector<Word> words, const QImage& pix
     return kept;
 }
 
+// Letters as the language writes them without accents: "the" for "thé".
+QString withoutAccents(const QString& text)
+{
+    QString plain = text.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain.normalized(QString::NormalizationForm_C);
+}
+
+// A sign's accent is in doubt where the page's loose ink lies in its box, or a loose shape lies
+// over its upper half within half its width of it, for Tesseract's boxes of signs are rough.
+// Without such accents, where it has any.
+std::optional<std::vector<Sign>> withoutLooseAccents(std::vector<Sign> signs, const InkPage& page)
+{
+    const auto isLooseAccent = [&](const Sign& sign) {
+        const QRect over = sign.box.adjusted(-sign.box.width() / 2, 0, sign.box.width() / 2,
+                                             -sign.box.height() / 2);
+        return inkIn(sign.box, page).loose > 0
+               || std::ranges::any_of(
+                   page.loose, [&](const QRect& shape) { return over.contains(shape.center()); });
+    };
+    bool changed = false;
+    for (Sign& sign : signs) {
+        if (const QString letters = withoutAccents(sign.text);
+            letters != sign.text && isLooseAccent(sign)) {
+            sign.text = letters;
+            changed = true;
+        }
+    }
+    return changed ? std::optional(std::move(signs)) : std::nullopt;
+}
+
 // Over a bright, busy picture, scenery seen between the outlines of two words passes for a faint
 // stroke of a letter and is read as one, "didithe" for "did the". Each loose shape of the page is
 // read as part of the sign whose box lies nearest; of a word that is not known, the fewest such
-// signs are dropped that leave known words.
+// signs are dropped that leave known words. Where accents are in doubt, a part left is known
+// where it is so without its loose accents, "aftér-the" for "after the".
 std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkPage& page,
-                                             const IsWord& isWord)
+                                             const IsWord& isWord, bool accentsInDoubt)
 {
+    const auto known = [&](Word& part) {
+        auto plain = accentsInDoubt ? withoutLooseAccents(part.signs, page) : std::nullopt;
+        if (!plain || !isWord(lettersOf(*plain)))
+            return isWord(lettersOf(part.signs));
+        part = wordOf(std::move(*plain), part.confidence);
+        return true;
+    };
     constexpr std::size_t kMostDoubtfulSigns = 3;
     constexpr double kLeastLooseShare = 1.0 / 8;  // of the ink in a sign's box
     std::vector<Word> kept;
@@ -277,9 +317,10 @@ std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkP
             for (std::size_t bit = 0; bit < doubtful.size(); ++bit)
                 specks[doubtful[bit]] = (choice >> bit & 1U) != 0;
             std::vector<Word> parts = withoutSpecks(word, specks, isWord);
-            if (!parts.empty() && std::ranges::all_of(parts, [&](const Word& part) {
-                    return isWord(lettersOf(part.signs));
-                })) {
+            bool allKnown = !parts.empty();
+            for (Word& part : parts)
+                allKnown = allKnown && known(part);
+            if (allKnown) {
                 std::ranges::move(parts, std::back_inserter(kept));
                 mended = true;
                 break;
@@ -291,43 +332,55 @@ std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkP
     return kept;
 }
 
-// Letters as the language writes them without accents: "the" for "thé".
-QString withoutAccents(const QString& text)
+// Whether a quote after the first sign of `from`, up to `to`, may close it: any but an apostrophe
+// between two letters.
+template <typename IsQuote>
+bool closesLater(std::vector<Word>::const_iterator from, std::vector<Word>::const_iterator to,
+                 const IsQuote& isQuote)
 {
-    QString plain = text.normalized(QString::NormalizationForm_D);
-    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    return plain.normalized(QString::NormalizationForm_C);
+    for (auto word = from; word != to; ++word) {
+        const std::vector<Sign>& signs = word->signs;
+        for (std::size_t index = word == from ? 1 : 0; index < signs.size(); ++index) {
+            const bool withinWord = index > 0 && index + 1 < signs.size()
+                                    && isLetter(signs[index - 1]) && isLetter(signs[index + 1]);
+            if (isQuote(signs[index]) && !withinWord)
+                return true;
+        }
+    }
+    return false;
 }
 
 // A loose speck that touches the letters of an English line is read as what its words seldom hold:
-// an accent, "thé" for "the", or an apostrophe between two whole words, "did’the" for "did the".
-// A word whose accents hold loose ink is taken without them where it is a word so. A word that is
-// not known but falls apart at such a quote into two known words is two words; the ending of a
-// contraction has at most two letters, as "'ll" and "n't", so the word after the quote has three
-// or more.
+// an accent, "thé" for "the", an apostrophe between two whole words, "did’the" for "did the", or
+// a quote that opens a word and is never closed, "‘Turn left". A loose quote before a word's
+// letters is dropped where no quote after it in the line, other than an apostrophe between two
+// letters, may close it. A word whose accents are in doubt is taken without them where it is a
+// word so. A word that is not known but falls apart at an apostrophe of loose ink into two known
+// words is two words; the ending of a contraction has at most two letters, as "'ll" and "n't", so
+// the word after the quote has three or more.
 std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const InkPage& page,
                                                const IsWord& isWord)
 {
     constexpr qsizetype kLeastLettersAfterQuote = 3;
     static const QString quotes = QStringLiteral("'’‘`\"“”");
     const auto isLoose = [&](const Sign& sign) { return inkIn(sign.box, page).loose > 0; };
+    const auto isQuote = [&](const Sign& sign) {
+        return sign.text.size() == 1 && quotes.contains(sign.text.front());
+    };
     std::vector<Word> kept;
-    for (Word& word : words) {
-        std::vector<Sign> plain = word.signs;
-        bool changed = false;
-        for (Sign& sign : plain) {
-            if (const QString letters = withoutAccents(sign.text);
-                letters != sign.text && isLoose(sign)) {
-                sign.text = letters;
-                changed = true;
-            }
+    for (auto word = words.begin(); word != words.end(); ++word) {
+        std::vector<Sign>& first = word->signs;
+        if (first.size() > 1 && isQuote(first.front()) && isLoose(first.front())
+            && !closesLater(word, words.end(), isQuote)) {
+            first.erase(first.begin());
+            *word = wordOf(std::move(first), word->confidence);
         }
-        if (changed && isWord(lettersOf(plain)))
-            word = wordOf(std::move(plain), word.confidence);
+    }
+    for (Word& word : words) {
+        if (auto plain = withoutLooseAccents(word.signs, page); plain && isWord(lettersOf(*plain)))
+            word = wordOf(std::move(*plain), word.confidence);
         std::vector<Sign>& signs = word.signs;
-        const auto quote = std::ranges::find_if(signs, [&](const Sign& sign) {
-            return sign.text.size() == 1 && quotes.contains(sign.text.front());
-        });
+        const auto quote = std::ranges::find_if(signs, isQuote);
         if (quote == signs.begin() || quote == signs.end() || quote + 1 == signs.end()
             || !isLetter(*(quote - 1)) || !isLetter(*(quote + 1)) || !isLoose(*quote)) {
             kept.push_back(std::move(word));
@@ -670,7 +723,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             splitAtHiddenSpaces(std::move(words), pixels, line.box, line.baseline, reader.isWord);
         if (reader.isEnglish)
             words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
-        words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord);
+        words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord,
+                                           reader.isEnglish);
     }
     words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
     if (reader.script == Script::Letters)

@@ -515,6 +515,49 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPartsOfLetters)
     }
 }
 
+// Over a bright, detailed picture, a speck of it over a letter or before a word is read as an
+// accent, "Méet", or as a quote that is never closed, "‘Turn". Tesseract's box of the accented
+// letter may miss the speck, and another speck may join the word to the next, "Keep;thé". Accents
+// and quotes of the line stay.
+TEST(OcrBridge, LeavesOutSpecksReadAsAccentsAndQuotes)
+{
+    const TempFolder folder;
+    const QString fractal =
+        "mandelbrot=s=%1:maxiter=900:start_x=-0.7453:start_y=0.1127:start_scale=0.004";
+    const QString plain = "color=c=0x2d3b48:s=%1";
+    const struct {
+        QString picture;
+        const char* size;
+        QString font;
+        QString text;
+    } cases[]{
+        {"mandelbrot=s=%1:maxiter=600:start_x=0.2925:start_y=0.0149:start_scale=0.008", "640x360",
+         "C059", "Meet me near the old tree."},                                // "Méet"
+        {fractal, "853x480", "DejaVu Serif", "Turn left after the bridge."},   // "‘Turn"
+        {fractal, "853x480", "URW Gothic", "Keep the dog out of the house."},  // "Keep;thé"
+        {fractal, "853x480", "DejaVu Serif", "‘Turn left,’ she said."},
+        {plain, "640x360", "C059", "Meet me at the café at noon."},
+        {plain, "853x480", "DejaVu Serif", "‘Turn left,’ she said. “Why?”"},
+    };
+    for (const auto& [picture, size, font, text] : cases) {
+        const QString script = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 384\nPlayResY: 288\n\n[V4+ Styles]\n"
+            "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BorderStyle, Outline, "
+            "Shadow, Alignment, MarginV\n"
+            "Style: Line,"
+                + font.toUtf8()
+                + ",18,&H00FFFFFF,&H00000000,1,1.8,0,2,10\n\n[Events]\n"
+                  "Format: Layer, Start, End, Style, Text\n"
+                + event(text).toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", picture.arg(size), "-vf",
+                "subtitles=" + script + ",crop=iw:ih*0.3:0:ih-oh,scale=1280:-2", "-frames:v", "1",
+                band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)), text) << qPrintable(font);
+    }
+}
+
 // Over a bright, detailed picture, a speck of it low in the gap after a word, as bright as the
 // letters and outlined as they are, is read as a full stop, "ready. kids". The line's own marks
 // stay, and so do the full stops of a short form, "a.m." or a title before a small word.
