@@ -10,11 +10,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-// Films of burnt-in subtitles in English and Chinese, at three sizes, over plain grainy pictures
-// and over bright, detailed ones, the same at every run. `--tuning` makes other films, of other
-// fonts, lines and pictures, on which the recogniser's rules may be tried; the figures that count
-// are those of the films made without it. Any other argument keeps the films whose name contains
-// it.
+// Films of burnt-in subtitles in English and Chinese, in several faces and at three sizes, over
+// plain grainy pictures and over bright, detailed ones, the same at every run. `--tuning` makes
+// other films, of other fonts, lines and pictures, on which the recogniser's rules may be tried;
+// the figures that count are those of the films made without it. Any other argument keeps the
+// films whose name contains it.
 using namespace vl;
 using namespace vl::bench;
 
@@ -193,7 +193,17 @@ FilmSet benchSet()
              {"zh", 720, &kFractal},
              {"zh", 1080, &kPlain},
              {"zh", 1080, &kCells},
-             {"en", 720, &kFractal, false}}};
+             {"en", 720, &kFractal, false},
+             // Faces as films ship them, none of which the recogniser was tried on: a humanist
+             // sans, a condensed sans and a serif; Ming, Kai and a sans for Chinese.
+             {"en", 480, &kFractal, true, "Open Sans"},
+             {"en", 1080, &kPlain, true, "Open Sans"},
+             {"en", 720, &kPlain, true, "Roboto Condensed", {}, 32},
+             {"en", 720, &kCells, true, "FreeSerif"},
+             {"zh", 480, &kPlain, true, "AR PL UMing CN"},
+             {"zh", 480, &kFractal, true, "WenQuanYi Micro Hei"},
+             {"zh", 720, &kFractal, true, "AR PL UKai CN", {}, 36},
+             {"zh", 1080, &kCells, true, "WenQuanYi Micro Hei", {}, 52}}};
 }
 
 FilmSet tuningSet()
