@@ -175,7 +175,29 @@ InkPage blankPageFor(const QRect& area)
     return page;
 }
 
-// The pixels around a shape come along in their own shade, which keeps thin strokes joined.
+// The pixels around a shape come along in their own shade, which keeps thin strokes joined. A
+// row's page may show another row of the same ink within its bounds.
+void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels)
+{
+    const QPoint shift = QPoint(kPadding, kPadding) - bounds.topLeft();
+    const QRect page = pixels.rect();
+    uchar* bits = pixels.bits();
+    const qsizetype stride = pixels.bytesPerLine();
+    const auto draw = [&](QPoint at) {
+        const QPoint to = at + shift;
+        if (page.contains(to))
+            bits[to.y() * stride + to.x()] =
+                std::min(255, 255 * (255 - luma.at(at)) / (255 - paper));
+    };
+    for (const Shape& shape : row.shapes) {
+        for (const QPoint at : shape.pixels) {
+            draw(at);
+            for (const QPoint side : kSides)
+                draw(at + side);
+        }
+    }
+}
+
 InkPage pageOf(const Luma& luma, const Row& row, int paper)
 {
     InkPage page = blankPageFor(row.bounds);
@@ -185,19 +207,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
-    uchar* bits = page.pixels.bits();
-    const qsizetype stride = page.pixels.bytesPerLine();
-    const auto draw = [&](QPoint at) {
-        const QPoint to = at + shift;
-        bits[to.y() * stride + to.x()] = std::min(255, 255 * (255 - luma.at(at)) / (255 - paper));
-    };
-    for (const Shape& shape : row.shapes) {
-        for (const QPoint at : shape.pixels) {
-            draw(at);
-            for (const QPoint side : kSides)
-                draw(at + side);
-        }
-    }
+    drawRow(luma, row, paper, row.bounds, page.pixels);
     return page;
 }
 
@@ -401,9 +411,10 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 // only out of a bright speck let in beside them, for the strokes of a character are joined to a
 // shape of a character's size. Where the picture beside a line shows faint shapes of its own,
 // those that joined it on their own may be specks of it seen between the outlines of letters:
-// the line keeps where they are.
+// the line keeps where they are. Ideographs take in no thin shape on its own without
+// `takesStrokesApart`, and mark those they take.
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
-                     Script script)
+                     Script script, bool takesStrokesApart = true)
 {
     constexpr std::size_t kLeastSpeckPixels = 4;
     constexpr int kLeastSpecksBeside = 3;
@@ -413,7 +424,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         rowOfEachPixel(luma, rows, ideographs ? int(kLeastLetterHeight * luma.rect().width()) : 0);
     std::vector<bool> takesApart;
     for (const Row& row : rows)
-        takesApart.push_back(!ideographs || isBlurred(luma, row));
+        takesApart.push_back(!ideographs || (takesStrokesApart && isBlurred(luma, row)));
     std::vector<QRect> left;
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
@@ -438,6 +449,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         if (row && inside(*row) && (!apart || isStrokeBeyondTheEnds(*row))) {
             if (apart)
                 row->loose.push_back(shape.bounds);
+            shape.joinedApart = apart && ideographs;
             row->bounds |= shape.bounds;
             row->shapes.push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
@@ -725,6 +737,72 @@ void addBrightSpecksToLoose(std::vector<Row>& rows)
     }
 }
 
+// Whether the picture just above and below a line, beyond its outline, is commonly as bright as
+// ink and of the text's colour.
+bool isPaleBeside(const Luma& luma, const Row& row)
+{
+    constexpr int kCommonTenths = 7;
+    const QRect& line = row.bounds;
+    const int height = line.height() / 2;
+    std::vector<int> levels;
+    for (const QRect strip :
+         {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
+          QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)}) {
+        const QRect within = strip & luma.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            for (int x = within.left(); x <= within.right(); ++x)
+                levels.push_back(luma.isOffColour({x, y}) ? 0 : luma.at({x, y}));
+        }
+    }
+    return !levels.empty() && quantileOf(std::move(levels), kCommonTenths) >= kLeastPeak;
+}
+
+std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
+                                  std::vector<Shape> faint, bool takesStrokesApart)
+{
+    std::vector<Row> rows =
+        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge);
+    addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
+    addDimStrokes(luma, rows);
+    for (Row& row : rows)
+        dropFarSpecks(row, luma.rect().width());
+    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+    return rows;
+}
+
+// Where the picture beside a line is as pale as its text, what shows of it between the outlines of
+// two strokes of a character is as bright as a stroke that blur parted from its character, and
+// outlined as it is. Such a line, where it took in faint strokes apart from its ink, is drawn
+// without them too, for the reading to choose.
+InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint)
+{
+    const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
+    InkPages pages = pagesOf(luma, rows, 0);
+    std::vector<bool> isDoubtful;
+    for (const Row& row : rows) {
+        isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
+                             && isPaleBeside(luma, row));
+    }
+    if (std::ranges::none_of(isDoubtful, std::identity()))
+        return pages;
+    const std::vector<Row> without =
+        rowsOfIdeographs(luma, std::move(shapes), std::move(faint), false);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QRect& bounds = rows[index].bounds;
+        const auto overlap = [&](const Row& other) {
+            const QRect common = other.bounds & bounds;
+            return common.isEmpty() ? 0 : common.height();
+        };
+        const auto same = std::ranges::max_element(without, {}, overlap);
+        if (!isDoubtful[index] || same == without.end() || overlap(*same) == 0)
+            continue;
+        QImage& pixels = pages[index].withoutStrokesApart;
+        pixels = blankPageFor(bounds).pixels;
+        drawRow(luma, *same, 0, bounds, pixels);
+    }
+    return pages;
+}
+
 InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
 {
     const bool ideographs = script == Script::Ideographs;
@@ -740,21 +818,14 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
             return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
         });
     }
+    if (ideographs)
+        return ideographsOf(luma, std::move(shapes), std::move(faint));
     std::vector<Row> rows =
-        rowsWithoutDimShapes(luma, std::move(shapes),
-                             ideographs ? DimStrokes::JudgedByRidge : DimStrokes::KeptWhereBlurred);
-    if (!ideographs) {
-        addBlurredStems(luma, rows, std::move(dim), script);
-        addLoneStems(luma, rows, faint);
-        addBrightSpecksToLoose(rows);
-    }
+        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred);
+    addBlurredStems(luma, rows, std::move(dim), script);
+    addLoneStems(luma, rows, faint);
+    addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
-    if (ideographs) {
-        addDimStrokes(luma, rows);
-        for (Row& row : rows)
-            dropFarSpecks(row, luma.rect().width());
-        std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
-    }
     return pagesOf(luma, rows, 0);
 }
 

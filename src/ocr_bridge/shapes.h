@@ -52,7 +52,8 @@ struct Shape {
     QRect bounds;
     int level = 0;  // of its every pixel
     int peak = 0;
-    std::optional<int> body;  // how bright it is inside, away from the blur of its edge
+    std::optional<int> body;   // how bright it is inside, away from the blur of its edge
+    bool joinedApart = false;  // joined a line of ideographs apart from its ink
 };
 
 // Whether a pixel and its eight neighbours are all `inside`, which none of a shape's border is.

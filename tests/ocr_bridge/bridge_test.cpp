@@ -231,6 +231,23 @@ TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
     }
 }
 
+// At 480 lines over a pale, busy picture, what shows of the picture between the outlines of two
+// strokes of a character is as bright as a thin stroke that blur parted from its character, and
+// outlined as it is: Tesseract read it as a stroke of its own, and 去 as 专. A Ming face, in white
+// and in a pale blue.
+TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
+{
+    const QString pale = "nullsrc=s=854x480,format=gbrp,geq=r='225+30*sin(X/4)':"
+                         "g='215+35*cos(Y/3+X/7)':b='205+40*sin((X+Y)/5)'";
+    const QString text = "天气不错，我们出去走走";
+    for (const char* colour : {"&H00FFFFFF&", "&H00FFF0E0&"}) {
+        const QImage band = burntBand(
+            pale, QString("FontName=AR PL UMing CN,FontSize=16.8,PrimaryColour=%1").arg(colour),
+            text);
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << colour;
+    }
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
