@@ -121,6 +121,22 @@ int medianOf(std::vector<int>& values)
     return *middle;
 }
 
+QRect boundsOf(const std::vector<Shape>& shapes)
+{
+    QRect bounds;
+    for (const Shape& shape : shapes)
+        bounds |= shape.bounds;
+    return bounds;
+}
+
+// The value below which `tenths` tenths of the values lie.
+int quantileOf(std::vector<int> values, int tenths)
+{
+    const auto at = values.begin() + std::ssize(values) * tenths / 10;
+    std::ranges::nth_element(values, at);
+    return *at;
+}
+
 // How bright a stroke is along its middle: the median of its brightest pixel across it, row by row
 // or column by column, whichever runs along it.
 int ridgeOf(const Luma& luma, const Shape& shape)
@@ -307,6 +323,12 @@ std::optional<LineHeights> heightsOf(const Row& row)
     return LineHeights{std::ranges::min(tops), medianOf(tops), medianOf(bottoms)};
 }
 
+// How far the letters of a line stand above or below its baseline and x-height, by rounding.
+int slackOf(const LineHeights& line)
+{
+    return std::max(2, (line.baseline - line.xHeight) / 6);
+}
+
 // In small print scaled up, the lone stem of an i, an l or an I, a pixel or so wide at first, is
 // blurred far below the brightness of ink, and its core is no brighter than the picture seen
 // between the outlines of two letters. But a stem is of one brightness all along, as the text is
@@ -316,20 +338,22 @@ bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
 {
     constexpr int kMostRidgeSpread = 24;
     const QRect& bounds = shape.bounds;
-    const int slack = std::max(2, (line.baseline - line.xHeight) / 6);
+    const int slack = slackOf(line);
     if (bounds.height() < kLeastStemSlenderness * bounds.width() || bounds.height() <= 2 * slack
         || std::abs(bounds.bottom() - line.baseline) > slack || bounds.top() > line.xHeight + slack
         || bounds.top() < line.top - slack || coreShareOf(shape) >= kLeastPatchCore)
         return false;
-    // The brightest pixel of each row across it, but for the rounded ends.
+    // The brightest pixel of each row across it, but for the rounded ends. Where the rasteriser
+    // lays a stem across two columns of pixels, one of its rows may lie wholly in one.
     std::vector<int> ridge(bounds.height());
     for (const QPoint at : shape.pixels) {
         int& brightest = ridge[at.y() - bounds.top()];
         brightest = std::max(brightest, luma.at(at));
     }
-    const auto along = std::span(ridge).subspan(slack, ridge.size() - 2 * slack);
-    const auto [darkest, brightest] = std::ranges::minmax(along);
-    return brightest - darkest <= kMostRidgeSpread;
+    std::vector<int> along(ridge.begin() + slack, ridge.end() - slack);
+    std::ranges::sort(along);
+    const std::size_t odd = along.size() >= 6 ? 1 : 0;
+    return along[along.size() - 1 - odd] - along[odd] <= kMostRidgeSpread;
 }
 
 // Where the strokes of a line may lie that are fainter than its ink: a little above and below it.
@@ -343,6 +367,65 @@ QRect reachOf(const QRect& line, Script script = Script::Letters)
     return line.adjusted(-end, -margin, end, margin);
 }
 
+// Between the outlines of two words, a bright picture can show a sliver of itself, which joins the
+// line as a shape of its own, and Tesseract reads it as a letter ("likesrain"). It stands upright
+// in the gap, a letter's gap or less from a letter on either side, but neither on the baseline nor
+// as high as the small letters, and alone in the fainter picture round it, which is left out too. A
+// stroke that blur parted from its letter reaches the baseline or the small letters' height, or is
+// joined to the rest of its letter by fainter ink, and a mark between them, as a colon's dot or a
+// hyphen's bar, sits at the small letters' height or lies flat.
+void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
+{
+    constexpr double kMostSliverToLetter = 0.45;  // of the height of the line's tall letters
+    constexpr int kMostFaintRim = 2;
+    const auto wholeOf = [&](const Shape& shape) {
+        const QRect rim =
+            shape.bounds.adjusted(-kMostFaintRim, -kMostFaintRim, kMostFaintRim, kMostFaintRim);
+        return std::ranges::find_if(faint, [&](const Shape& whole) {
+            return whole.bounds.contains(shape.bounds) && rim.contains(whole.bounds);
+        });
+    };
+    for (Row& row : rows) {
+        const std::optional<LineHeights> line = heightsOf(row);
+        if (!line)
+            continue;
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes)
+            heights.push_back(shape.bounds.height());
+        const double most = kMostSliverToLetter * quantileOf(heights, 9);
+        const int slack = slackOf(*line);
+        std::vector<QRect> letters;
+        for (const Shape& shape : row.shapes) {
+            if (std::abs(shape.bounds.bottom() - line->baseline) <= slack
+                && shape.bounds.top() <= line->xHeight + slack)
+                letters.push_back(shape.bounds);
+        }
+        const int reach = (line->baseline - line->top) / 2;
+        const auto hasLetterBeside = [&](const QRect& bounds, int side) {
+            return std::ranges::any_of(letters, [&](const QRect& letter) {
+                const int gap =
+                    side < 0 ? bounds.left() - letter.right() : letter.left() - bounds.right();
+                return gap > 0 && gap <= reach;
+            });
+        };
+        std::erase_if(row.shapes, [&](const Shape& shape) {
+            const QRect& bounds = shape.bounds;
+            if (bounds.height() >= most || bounds.height() <= bounds.width()
+                || bounds.bottom() >= line->baseline - slack
+                || bounds.top() <= line->xHeight + slack || !hasLetterBeside(bounds, -1)
+                || !hasLetterBeside(bounds, 1))
+                return false;
+            const auto whole = wholeOf(shape);
+            if (whole == faint.end())
+                return false;
+            faint.erase(whole);
+            return true;
+        });
+        row.bounds = boundsOf(row.shapes);
+    }
+    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+}
+
 // Lone stems of a line blurred by scaling, which its faint shapes hold: they join the line as its
 // ink, one beside the other, as in "ill", and are taken from `faint`. As with the brighter stems,
 // one may stand a letter beyond the line's ends. A picture of flat patches can show a sliver of
@@ -352,16 +435,15 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 {
     std::vector<std::optional<LineHeights>> lines;
     for (const Row& row : rows)
-        lines.push_back(isBlurred(luma, row) ? heightsOf(row) : std::nullopt);
+        lines.push_back(heightsOf(row));
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
     std::vector<bool> taken(faint.size());
     std::vector<std::size_t> candidates;
     for (std::size_t index = 0; index < faint.size(); ++index) {
         const Shape& shape = faint[index];
-        if (shape.body && std::ranges::none_of(shape.pixels, [&](QPoint at) {
-                return rowOfPixel[at.y() * width + at.x()] >= 0;
-            }))
+        if (std::ranges::none_of(
+                shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))
             candidates.push_back(index);
     }
     for (bool grown = true; grown;) {
@@ -392,6 +474,19 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
     faint = std::move(left);
 }
 
+// In small print, the full stop after a line's last letter is a dot of a pixel or two, dimmed
+// below the brightness of ink, that stands apart from the letters by a gap as wide as theirs: it
+// sits on the baseline, about as wide as it is high and no higher than half the small letters,
+// within half a line's height of its end.
+bool isFullStopOf(const QRect& dot, const Row& row, const LineHeights& line)
+{
+    const int gap = dot.left() - row.bounds.right();
+    const int most = std::max(2, (line.baseline - line.xHeight) / 2);
+    return gap > 0 && 2 * gap <= row.bounds.height()
+           && std::abs(dot.bottom() - line.baseline) <= slackOf(line) && dot.height() <= most
+           && dot.width() <= most;
+}
+
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line are ink too, and so are thin ones outlined on their own
 // there, where blur softens the line's edges or the strokes are those of letters. A faint patch
@@ -412,9 +507,13 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     const std::vector<int> rowOfPixel =
         rowOfEachPixel(luma, rows, ideographs ? int(kLeastLetterHeight * luma.rect().width()) : 0);
     std::vector<bool> takesApart;
-    for (const Row& row : rows)
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows) {
         takesApart.push_back(!ideographs || isBlurred(luma, row));
+        lines.push_back(ideographs ? std::nullopt : heightsOf(row));
+    }
     std::vector<QRect> left;
+    std::vector<std::vector<Shape>> stops(rows.size());
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
@@ -435,23 +534,40 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             const auto found = std::ranges::find_if(rows, inside);
             row = found == rows.end() || !takesApart[found - rows.begin()] ? nullptr : &*found;
         }
+        const auto endedBy = [&] {
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                if (lines[index] && isFullStopOf(shape.bounds, rows[index], *lines[index]))
+                    return index;
+            }
+            return rows.size();
+        };
+        std::size_t ended = rows.size();
         if (row && inside(*row) && (!apart || isStrokeBeyondTheEnds(*row))) {
             if (apart)
                 row->loose.push_back(shape.bounds);
             row->bounds |= shape.bounds;
             row->shapes.push_back(std::move(shape));
+        } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
+            stops[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
         }
     }
-    for (Row& row : rows) {
+    // Over a picture that shows such dots of its own, the line is left without a full stop.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
         const int height = row.bounds.height();
         const QRect beside = row.bounds.adjusted(-height, -height, height, height);
         const auto isBeside = [&](const QRect& shape) {
             return beside.intersects(shape) && !row.bounds.intersects(shape);
         };
-        if (std::ranges::count_if(left, isBeside) < kLeastSpecksBeside)
-            row.loose.clear();
+        if (std::ranges::count_if(left, isBeside) >= kLeastSpecksBeside)
+            continue;
+        row.loose.clear();
+        for (Shape& stop : stops[index]) {
+            row.bounds |= stop.bounds;
+            row.shapes.push_back(std::move(stop));
+        }
     }
 }
 
@@ -478,13 +594,17 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 // A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
 // the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
 // upright shape outlined on its own beside them, at least half as tall as the line, is a letter
-// too if it is nearly as bright.
+// too if it is nearly as bright. In sharp small print, the rasteriser lays a hairline stem across
+// two columns of pixels, neither as bright as ink: there it must be a lone stem of the line.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
                      Script script)
 {
     std::vector<bool> blurred;
-    for (const Row& row : rows)
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows) {
         blurred.push_back(isBlurred(luma, row));
+        lines.push_back(blurred.back() ? std::nullopt : heightsOf(row));
+    }
     for (Shape& shape : dim) {
         const QRect& bounds = shape.bounds;
         if (shape.peak < kLeastStemPeak || bounds.height() < kLeastStemSlenderness * bounds.width()
@@ -494,7 +614,10 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             Row& row = rows[index];
             const int height = row.bounds.height();
             const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
-            if (blurred[index] && reach.contains(bounds) && 2 * bounds.height() >= height) {
+            const bool isStem = blurred[index]
+                                    ? 2 * bounds.height() >= height
+                                    : lines[index] && isLoneStem(luma, shape, *lines[index]);
+            if (reach.contains(bounds) && isStem) {
                 row.bounds |= bounds;
                 row.shapes.push_back(std::move(shape));
                 break;
@@ -534,22 +657,6 @@ QImage judgedBy(const QImage& luma, int lightness)
                        [&](uchar level) { return uchar(std::min(255, level * 255 / lightness)); });
     }
     return judged;
-}
-
-QRect boundsOf(const std::vector<Shape>& shapes)
-{
-    QRect bounds;
-    for (const Shape& shape : shapes)
-        bounds |= shape.bounds;
-    return bounds;
-}
-
-// The value below which `tenths` tenths of the values lie.
-int quantileOf(std::vector<int> values, int tenths)
-{
-    const auto at = values.begin() + std::ssize(values) * tenths / 10;
-    std::ranges::nth_element(values, at);
-    return *at;
 }
 
 // The characters of one line of ideographs fill one band, as high as they are, from which scenery
@@ -744,6 +851,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
         rowsWithoutDimShapes(luma, std::move(shapes),
                              ideographs ? DimStrokes::JudgedByRidge : DimStrokes::KeptWhereBlurred);
     if (!ideographs) {
+        dropSliversBetweenWords(rows, faint);
         addBlurredStems(luma, rows, std::move(dim), script);
         addLoneStems(luma, rows, faint);
         addBrightSpecksToLoose(rows);
