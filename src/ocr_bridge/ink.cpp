@@ -19,8 +19,7 @@ constexpr int kBright = 172;
 constexpr int kFaint = 130;
 constexpr int kDimStroke = 80;
 constexpr int kLeastPeak = 215;
-constexpr int kLeastStemPeak = 190;       // of a stem blurred thinner than ink can show
-constexpr int kLeastStemSlenderness = 3;  // height to width
+constexpr int kLeastStemPeak = 190;  // of a stem blurred thinner than ink can show
 constexpr int kWhite = 230;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
@@ -28,7 +27,6 @@ constexpr int kBodySpread = 16;
 // Steps from a shape's border to its outline, on average, for each 1280 pixels of the picture's
 // width: letters are drawn at a size that goes with it.
 constexpr double kLeastBlurredEdge = 1.8 / 1280;
-constexpr double kLeastPatchCore = 0.5;           // of a shape's pixels
 constexpr double kLineToShapeHeight = 1.8;        // at most, for one line
 constexpr double kLinesToShapeHeight = 3;         // at most, for the lines of one subtitle
 constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
@@ -83,17 +81,6 @@ double edgeWidthOf(const Luma& luma, const Shape& shape)
     return double(steps) / std::max(sides, 1);
 }
 
-// The share of a shape's pixels whose eight neighbours are in it too: small for a stroke, large for
-// a patch.
-double coreShareOf(const Shape& shape)
-{
-    const ShapeMask mask(shape);
-    const auto cores = std::ranges::count_if(shape.pixels, [&](QPoint at) {
-        return isCore(at, [&](QPoint point) { return mask.contains(point); });
-    });
-    return double(cores) / double(shape.pixels.size());
-}
-
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
 // band read again at twice the size is blurred by it, but so are its letters enlarged.
 bool isBlurred(const Luma& luma, const Row& row)
@@ -113,14 +100,6 @@ bool isBlurred(const Luma& luma, const Row& row)
 // the ink, for its core is a narrow ridge. Text without an outline keeps no dim shape.
 enum class DimStrokes { Dropped, JudgedByRidge, KeptWhereBlurred };
 
-// The middle of `values`, which are reordered.
-int medianOf(std::vector<int>& values)
-{
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
-}
-
 QRect boundsOf(const std::vector<Shape>& shapes)
 {
     QRect bounds;
@@ -135,22 +114,6 @@ int quantileOf(std::vector<int> values, int tenths)
     const auto at = values.begin() + std::ssize(values) * tenths / 10;
     std::ranges::nth_element(values, at);
     return *at;
-}
-
-// How bright a stroke is along its middle: the median of its brightest pixel across it, row by row
-// or column by column, whichever runs along it.
-int ridgeOf(const Luma& luma, const Shape& shape)
-{
-    const QRect& bounds = shape.bounds;
-    std::vector<int> acrossRows(bounds.height());
-    std::vector<int> acrossColumns(bounds.width());
-    for (const QPoint at : shape.pixels) {
-        int& row = acrossRows[at.y() - bounds.top()];
-        int& column = acrossColumns[at.x() - bounds.left()];
-        row = std::max(row, luma.at(at));
-        column = std::max(column, luma.at(at));
-    }
-    return std::max(medianOf(acrossRows), medianOf(acrossColumns));
 }
 
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
@@ -299,15 +262,7 @@ std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows, 
     return rowOfPixel;
 }
 
-// Where the letters of a line stand and how high the small ones reach, from its shapes of at
-// least a third of its height: most of them sit on the baseline, and most of those reach the
-// height of an x.
-struct LineHeights {
-    int top = 0;
-    int xHeight = 0;
-    int baseline = 0;
-};
-
+// The heights of a line, from its shapes of at least a third of its height.
 std::optional<LineHeights> heightsOf(const Row& row)
 {
     std::vector<int> tops;
@@ -321,39 +276,6 @@ std::optional<LineHeights> heightsOf(const Row& row)
     if (tops.empty())
         return std::nullopt;
     return LineHeights{std::ranges::min(tops), medianOf(tops), medianOf(bottoms)};
-}
-
-// How far the letters of a line stand above or below its baseline and x-height, by rounding.
-int slackOf(const LineHeights& line)
-{
-    return std::max(2, (line.baseline - line.xHeight) / 6);
-}
-
-// In small print scaled up, the lone stem of an i, an l or an I, a pixel or so wide at first, is
-// blurred far below the brightness of ink, and its core is no brighter than the picture seen
-// between the outlines of two letters. But a stem is of one brightness all along, as the text is
-// of one colour, and it stands on the baseline of its line and reaches at least as high as its
-// small letters, and no higher than its tall ones.
-bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
-{
-    constexpr int kMostRidgeSpread = 24;
-    const QRect& bounds = shape.bounds;
-    const int slack = slackOf(line);
-    if (bounds.height() < kLeastStemSlenderness * bounds.width() || bounds.height() <= 2 * slack
-        || std::abs(bounds.bottom() - line.baseline) > slack || bounds.top() > line.xHeight + slack
-        || bounds.top() < line.top - slack || coreShareOf(shape) >= kLeastPatchCore)
-        return false;
-    // The brightest pixel of each row across it, but for the rounded ends. Where the rasteriser
-    // lays a stem across two columns of pixels, one of its rows may lie wholly in one.
-    std::vector<int> ridge(bounds.height());
-    for (const QPoint at : shape.pixels) {
-        int& brightest = ridge[at.y() - bounds.top()];
-        brightest = std::max(brightest, luma.at(at));
-    }
-    std::vector<int> along(ridge.begin() + slack, ridge.end() - slack);
-    std::ranges::sort(along);
-    const std::size_t odd = along.size() >= 6 ? 1 : 0;
-    return along[along.size() - 1 - odd] - along[odd] <= kMostRidgeSpread;
 }
 
 // Where the strokes of a line may lie that are fainter than its ink: a little above and below it.
@@ -474,19 +396,6 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
     faint = std::move(left);
 }
 
-// In small print, the full stop after a line's last letter is a dot of a pixel or two, dimmed
-// below the brightness of ink, that stands apart from the letters by a gap as wide as theirs: it
-// sits on the baseline, about as wide as it is high and no higher than half the small letters,
-// within half a line's height of its end.
-bool isFullStopOf(const QRect& dot, const Row& row, const LineHeights& line)
-{
-    const int gap = dot.left() - row.bounds.right();
-    const int most = std::max(2, (line.baseline - line.xHeight) / 2);
-    return gap > 0 && 2 * gap <= row.bounds.height()
-           && std::abs(dot.bottom() - line.baseline) <= slackOf(line) && dot.height() <= most
-           && dot.width() <= most;
-}
-
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line are ink too, and so are thin ones outlined on their own
 // there, where blur softens the line's edges or the strokes are those of letters. A faint patch
@@ -536,7 +445,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         }
         const auto endedBy = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
-                if (lines[index] && isFullStopOf(shape.bounds, rows[index], *lines[index]))
+                if (lines[index] && isFullStopOf(shape.bounds, rows[index].bounds, *lines[index]))
                     return index;
             }
             return rows.size();
