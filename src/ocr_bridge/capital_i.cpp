@@ -2,12 +2,171 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <optional>
+
 namespace vl {
 namespace {
+
+constexpr int kSeen = 200;           // darker is a letter's, its blurred edge too
+constexpr double kLeastSpace = 0.4;  // of a letter's height, between two words
 
 bool isVowel(QChar c)
 {
     return QStringLiteral("aeiou").contains(c);
+}
+
+double darkness(uchar pixel)
+{
+    return (255 - pixel) / 255.0;
+}
+
+// How the first letter of a word is drawn, where it is a lone upright stroke. A capital I is a
+// stem alike at both ends: bare, or with serifs that reach as far at its top as at its foot, and
+// to both sides. A T is wider at its top than at its foot; a 1 has a flag to the left at its top,
+// as the l of a serif face has.
+enum class StemShape {
+    None,      // no lone upright stroke
+    BarOnTop,  // a T
+    Flag,      // a 1, or the l of a serif face
+    Upright,   // alike at both ends, as far as blur shows: an I, or the l of a sans-serif face
+    SerifedI,  // with serifs alike to both sides, which no l has
+};
+
+struct FirstLetter {
+    StemShape shape = StemShape::None;
+    QRect bounds = {};
+    bool standsApart = false;  // the gap after it is as wide as a space
+};
+
+// The first letter's ink from the left of `box`, and the gap after it. The bar of a T may reach to
+// the left of the box that Tesseract gives its word.
+struct Stroke {
+    QRect bounds;
+    int gap = 0;
+};
+
+std::optional<Stroke> firstStrokeOf(const QImage& page, const QRect& box)
+{
+    const QRect rows = box.adjusted(0, -1, 0, 1).intersected(page.rect());
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto hasInk = [&](int x) {
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            if (page.constScanLine(y)[x] < kSeen)
+                return true;
+        }
+        return false;
+    };
+    int left = rows.left();
+    if (hasInk(left)) {
+        while (left > 0 && hasInk(left - 1))
+            --left;
+    } else {
+        while (left < rows.right() && !hasInk(left))
+            ++left;
+        if (!hasInk(left))
+            return std::nullopt;
+    }
+    int right = left;
+    while (right + 1 < page.width() && hasInk(right + 1))
+        ++right;
+    const auto rowHasInk = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        return std::any_of(row + left, row + right + 1, [](uchar pixel) { return pixel < kSeen; });
+    };
+    int top = rows.top();
+    while (!rowHasInk(top))
+        ++top;
+    int bottom = rows.bottom();
+    while (!rowHasInk(bottom))
+        --bottom;
+    int gap = 0;
+    while (right + gap + 1 < page.width() && gap <= bottom - top && !hasInk(right + gap + 1))
+        ++gap;
+    return Stroke{QRect(QPoint(left, top), QPoint(right, bottom)), gap};
+}
+
+// How far the ink of some rows of a stroke reaches beyond either side of its stem: each pixel's
+// darkness times its distance from the stem's edge.
+struct Reach {
+    double left = 0;
+    double right = 0;
+    double both() const { return left + right; }
+};
+
+// The middle and the half width of a stroke's stem, away from its ends.
+struct Stem {
+    double middle = 0;
+    double halfWidth = 0;
+};
+
+Stem stemOf(const QImage& page, const QRect& stroke)
+{
+    double weight = 0;
+    double moment = 0;
+    const int quarter = stroke.height() / 4;
+    int rows = 0;
+    for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y, ++rows) {
+        for (int x = stroke.left(); x <= stroke.right(); ++x) {
+            weight += darkness(page.constScanLine(y)[x]);
+            moment += x * darkness(page.constScanLine(y)[x]);
+        }
+    }
+    if (weight == 0)
+        return {stroke.center().x() + 0.5, 0.5};
+    return {moment / weight, weight / rows / 2};
+}
+
+Reach reachOf(const QImage& page, const QRect& stroke, const Stem& stem, int firstRow, int lastRow)
+{
+    Reach reach;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        for (int x = stroke.left(); x <= stroke.right(); ++x) {
+            const double off = x - stem.middle;
+            const double beyond = std::abs(off) - stem.halfWidth;
+            if (beyond > 0)
+                (off < 0 ? reach.left : reach.right) += beyond * darkness(page.constScanLine(y)[x]);
+        }
+    }
+    return reach;
+}
+
+StemShape shapeOf(const QImage& page, const QRect& stroke)
+{
+    constexpr double kEndShare = 1.0 / 6;  // of its height: the rows of its top and of its foot
+    constexpr double kLeastShare = 0.35;   // of the reach of its serif to one side, to the other
+    const int height = stroke.height();
+    const Stem stem = stemOf(page, stroke);
+    const int ends = std::max(2, int(kEndShare * height));
+    const Reach head = reachOf(page, stroke, stem, stroke.top(), stroke.top() + ends - 1);
+    const Reach foot = reachOf(page, stroke, stem, stroke.bottom() - ends + 1, stroke.bottom());
+    // Blur spreads the edge of a stem by about a pixel, whose weight grows with the letter.
+    const double slack = 0.0025 * height * height;
+    if (head.both() > 3 * foot.both() + slack)
+        return StemShape::BarOnTop;
+    const auto isOneSided = [&](double more, double less) { return more > 2 * less + slack; };
+    if (isOneSided(foot.left, foot.right) || isOneSided(foot.right, foot.left)
+        || isOneSided(head.right, head.left))
+        return StemShape::None;
+    if (head.left > slack && head.right < kLeastShare * head.left)
+        return StemShape::Flag;
+    const bool isSerifed =
+        head.both() > slack && foot.both() > slack && head.left >= kLeastShare * head.right;
+    return isSerifed ? StemShape::SerifedI : StemShape::Upright;
+}
+
+// Of the ink on `page` (dark on white) where the word of `box` begins.
+FirstLetter firstLetterOf(const QImage& page, const QRect& box)
+{
+    constexpr int kLeastHeight = 7;
+    constexpr double kMostWidth = 0.6;  // of its height
+    const std::optional<Stroke> stroke = firstStrokeOf(page, box);
+    if (!stroke || stroke->bounds.height() < kLeastHeight
+        || stroke->bounds.width() > kMostWidth * stroke->bounds.height())
+        return {};
+    return {shapeOf(page, stroke->bounds), stroke->bounds,
+            stroke->gap >= kLeastSpace * stroke->bounds.height()};
 }
 
 }  // namespace
@@ -36,6 +195,73 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
             mended[match.capturedStart()] = 'I';
     }
     return mended;
+}
+
+void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
+                                   const IsWord& isWord)
+{
+    constexpr double kMostDrop = 0.1;  // of the capital's height, below the top of its word
+    static const QString otherStems = QStringLiteral("T1[]|l");
+    static const QString stems = QStringLiteral("ijlf");
+    static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
+    static const QRegularExpression contraction(R"(^['’](m|ll|ve|d)$)");
+    static const QRegularExpression ordinal(R"(^(st|nd|rd|th)$)");
+    // Tesseract's dictionary passes every word of two letters.
+    const auto isIWord = [&](const QString& after) {
+        return after.size() == 1 ? QStringLiteral("dfnost").contains(after) : isWord('I' + after);
+    };
+    const auto hasDigit = [](const QString& text) {
+        return std::ranges::any_of(text, [](QChar c) { return c.isDigit(); });
+    };
+    const auto digitWords =
+        std::ranges::count_if(words, [&](const Word& word) { return hasDigit(word.text); });
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        const std::vector<Sign>& signs = word.signs;
+        if (signs.empty() || signs.front().text.size() != 1 || !word.text.startsWith(signs[0].text))
+            continue;
+        const QChar first = signs.front().text.front();
+        const bool isOtherStem = otherStems.contains(first);
+        const bool isLetterAfter = !isOtherStem && first.isLower() && !stems.contains(first);
+        const QString rest = isOtherStem ? word.text.mid(1) : word.text;
+        if ((!isOtherStem && !isLetterAfter) || hasDigit(rest))
+            continue;
+        const QString letters = QString(rest).remove(marksAtEnd);
+        const QString next = index + 1 < words.size() ? words[index + 1].text : QString();
+        const bool isLone = letters.isEmpty() && !next.isEmpty() && next.front().isLower()
+                            && (first != '1' || digitWords == 1);
+        const bool isContraction = contraction.match(letters).hasMatch();
+        if (letters.isEmpty() ? !isLone
+                              : (!letters.front().isLetter() && !isContraction)
+                                    || (first == '1' && ordinal.match(letters).hasMatch()))
+            continue;
+        const FirstLetter drawn = firstLetterOf(pixels, word.box);
+        if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left())
+            || (drawn.shape != StemShape::SerifedI
+                && (drawn.shape != StemShape::Upright || first == 'l')))
+            continue;
+        const bool isWordAfter =
+            drawn.standsApart && !letters.isEmpty() && letters.front().isLetter();
+        // A capital as tall as the word's tallest letters, which Tesseract took for part of the
+        // sign after the space: the left of a c or an e stands apart too, but lower.
+        const QRect& sign = signs.front().box;
+        const bool isLeftOut =
+            drawn.bounds.top() - word.box.top() <= kMostDrop * drawn.bounds.height()
+            && sign.right() > drawn.bounds.right() + kLeastSpace * drawn.bounds.height();
+        if (isLetterAfter && !isLeftOut)
+            continue;
+        if (isWordAfter ? !isWord(letters)
+                        : isLetterAfter || !(isLone || isContraction || isIWord(letters)))
+            continue;
+        const QString i = QStringLiteral("I");
+        if (isLetterAfter) {
+            QRect& after = word.signs.front().box;
+            after.setLeft(std::max(after.left(), drawn.bounds.right() + 1));
+            word.signs.insert(word.signs.begin(), {i, drawn.bounds});
+        }
+        word.signs.front().text = i;
+        word.text = (isWordAfter ? i + ' ' : i) + rest;
+    }
 }
 
 }  // namespace vl

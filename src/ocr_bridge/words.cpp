@@ -714,6 +714,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                                      const Reader& reader)
 {
     const QImage& pixels = line.page.pixels;
+    if (reader.isEnglish)
+        mendCapitalsIReadAsOtherStems(words, pixels, reader.isWord);
     if (reader.script == Script::Letters) {
         const int ascent = line.baseline - line.box.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);

@@ -158,6 +158,38 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
+// Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
+// grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
+// Real T, 1 and l words, and "Tam", keep their letters.
+TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{"C059", "640x360", "16", "I bet it is."},
+              {"Nimbus Roman", "640x360", "16", "I know, Tim."},
+              {"Nimbus Roman", "640x360", "16", "I think Io is cold."},
+              {"Nimbus Roman", "640x360", "16", "I'd say Iowa, Tam."},
+              {"Nimbus Roman", "854x480", "15.6", "Is it Ian or Tom?"},
+              {"Liberation Serif", "640x360", "16", "Is it Ian or Tom?"},
+              {"Liberation Serif", "854x480", "15.6", "I am sure of it."},
+              {"Liberation Serif", "640x360", "16", "Till the lamp is lit."},
+              {"Liberation Serif", "640x360", "16", "Lay it on the table, Tam."},
+              {"Liberation Serif", "854x480", "15.6", "Tim took the 1st train."},
+              {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
+              {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
+              {"C059", "854x480", "15.6", "Take the lamp, Ian."},
+              {"DejaVu Serif", "854x480", "15.6", "I'd say Iowa, Tam."}};
+    for (const auto& [font, film, fontSize, text] : cases) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=14:allf=u").arg(film),
+                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
 // of small characters below the brightness of ink, fills the gaps between strokes and breaks a
 // character into several bright shapes.
