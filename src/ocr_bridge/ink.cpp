@@ -807,9 +807,11 @@ InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImag
 // How bright the strokes of white ideographs are along their middle: the ridge of most of the
 // outlined faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel
 // wide far below white all along it, but no further than to three quarters of the brightness
-// that ink must reach.
-int strokeLightnessOf(const Luma& luma)
+// that ink must reach. Where the ink found holds a good share of those pixels, the strokes are
+// not hairlines, and the dimmer shapes are scenery: their brightness is the ink's own.
+int strokeLightnessOf(const Luma& luma, std::size_t inkPixels)
 {
+    constexpr std::size_t kMostInkShareOfHairlines = 4;  // one in four
     constexpr std::size_t kLeastStrokePixels = 12;
     std::vector<std::pair<int, std::size_t>> ridges;
     std::size_t all = 0;
@@ -820,6 +822,8 @@ int strokeLightnessOf(const Luma& luma)
             all += shape.pixels.size();
         }
     }
+    if (kMostInkShareOfHairlines * inkPixels >= all)
+        return 255;
     std::ranges::sort(ridges);
     std::size_t seen = 0;
     for (const auto& [ridge, pixels] : ridges) {
@@ -857,7 +861,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     // too few and too small to make a line: it is judged by its strokes' own brightness, as
     // coloured text is.
     if (script == Script::Ideographs) {
-        const int lightness = strokeLightnessOf(plain);
+        const int lightness = strokeLightnessOf(plain, pixelsOf(byLuma));
         if (lightness < kLeastPeak) {
             const QImage judged = judgedBy(image, lightness);
             return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours,

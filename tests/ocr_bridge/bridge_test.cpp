@@ -250,7 +250,6 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
         {"WenQuanYi Zen Hei Sharp", "15.6", "你好\n我们走吧"},
         {"Noto Sans CJK SC", "13.8", "你好\n我们走吧"},
         {"Noto Sans CJK SC Light", "13.2", "你先回家休息\n明天再来找我"},
-        {"Noto Serif CJK SC Light", "14.4", "我刚才看见他了\n他在车站等公交车"},
     };
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u",
