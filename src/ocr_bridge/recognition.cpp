@@ -74,6 +74,15 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
     return reading;
 }
 
+// Scenery read alone as two small letters ("ag", "ae") passes Tesseract's dictionary, which knows
+// every pair of letters; a subtitle of a word so short starts with a capital, or carries a mark,
+// as "No.", "OK" and "Oh!" do.
+bool isBarePairOfSmallLetters(const RecognizedLine& line)
+{
+    return line.text.size() == 2
+           && std::ranges::all_of(line.text, [](QChar c) { return c.isLower(); });
+}
+
 void mend(Lines& lines, OcrEngine& engine)
 {
     for (std::size_t index = 0; index < lines.size(); ++index)
@@ -90,6 +99,11 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         reading.credible = readInk(whiteInk(luma), engine, kWhenWhite).credible;
     mend(reading.credible, engine);
     mend(reading.unsure, engine);
+    if (engine.script() == Script::Letters && reading.credible.size() == 1
+        && isBarePairOfSmallLetters(reading.credible.front())) {
+        reading.unsure.push_back(std::move(reading.credible.front()));
+        reading.credible.clear();
+    }
     return reading;
 }
 
