@@ -55,11 +55,33 @@ bool areStackedParts(const QRect& above, const QRect& below)
            && 2 * below.width() <= 3 * both.height() && 2 * both.height() <= 3 * both.width();
 }
 
+// Two short lines, as 你好 over 再见, make as square a box as the parts of one character do. But a
+// line of two characters parts, at a gap between its shapes, into two pieces each about as wide
+// as the line is tall; a part of a character does not, nor does a character and its mark.
+bool holdsMoreThanOneCharacter(const Row& row)
+{
+    constexpr double kLeastPieceShare = 0.7;  // of the row's height, of a character's width
+    std::vector<QRect> shapes;
+    for (const Shape& shape : row.shapes)
+        shapes.push_back(shape.bounds);
+    std::ranges::sort(shapes, {}, &QRect::left);
+    const double least = kLeastPieceShare * row.bounds.height();
+    int reach = row.bounds.left() - 1;
+    for (const QRect& shape : shapes) {
+        if (shape.left() > reach + 1 && reach - row.bounds.left() + 1 >= least
+            && row.bounds.right() - shape.left() + 1 >= least)
+            return true;
+        reach = std::max(reach, shape.right());
+    }
+    return false;
+}
+
 void joinStackedParts(std::vector<Row>& rows)
 {
     std::vector<Row> joined;
     for (Row& row : rows) {
-        if (!joined.empty() && areStackedParts(joined.back().bounds, row.bounds)) {
+        if (!joined.empty() && areStackedParts(joined.back().bounds, row.bounds)
+            && !holdsMoreThanOneCharacter(joined.back()) && !holdsMoreThanOneCharacter(row)) {
             Row& above = joined.back();
             above.bounds |= row.bounds;
             above.isStacked = true;

@@ -267,6 +267,9 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
         {"WenQuanYi Zen Hei Sharp", "15.6", "你好\n我们走吧"},
         {"Noto Sans CJK SC", "13.8", "你好\n我们走吧"},
         {"Noto Sans CJK SC Light", "13.2", "你先回家休息\n明天再来找我"},
+        {"Noto Sans CJK SC", "15.6", "你好\n再见"},
+        {"Noto Serif CJK SC", "15.6", "走吧\n好的"},
+        {"WenQuanYi Zen Hei Sharp", "15.6", "谢谢\n不客气"},
     };
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u",
