@@ -19,8 +19,7 @@ constexpr int kBright = 172;
 constexpr int kFaint = 130;
 constexpr int kDimStroke = 80;
 constexpr int kLeastPeak = 215;
-constexpr int kLeastStemPeak = 190;       // of a stem blurred thinner than ink can show
-constexpr int kLeastStemSlenderness = 3;  // height to width
+constexpr int kLeastStemPeak = 190;  // of a stem blurred thinner than ink can show
 constexpr int kWhite = 230;
 constexpr int kPadding = 10;
 constexpr int kLeastLineHeight = 6;
@@ -28,7 +27,6 @@ constexpr int kBodySpread = 16;
 // Steps from a shape's border to its outline, on average, for each 1280 pixels of the picture's
 // width: letters are drawn at a size that goes with it.
 constexpr double kLeastBlurredEdge = 1.8 / 1280;
-constexpr double kLeastPatchCore = 0.5;           // of a shape's pixels
 constexpr double kLineToShapeHeight = 1.8;        // at most, for one line
 constexpr double kLinesToShapeHeight = 3;         // at most, for the lines of one subtitle
 constexpr double kLeastLetterHeight = 1.0 / 128;  // of the picture's width
@@ -83,17 +81,6 @@ double edgeWidthOf(const Luma& luma, const Shape& shape)
     return double(steps) / std::max(sides, 1);
 }
 
-// The share of a shape's pixels whose eight neighbours are in it too: small for a stroke, large for
-// a patch.
-double coreShareOf(const Shape& shape)
-{
-    const ShapeMask mask(shape);
-    const auto cores = std::ranges::count_if(shape.pixels, [&](QPoint at) {
-        return isCore(at, [&](QPoint point) { return mask.contains(point); });
-    });
-    return double(cores) / double(shape.pixels.size());
-}
-
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
 // band read again at twice the size is blurred by it, but so are its letters enlarged.
 bool isBlurred(const Luma& luma, const Row& row)
@@ -113,28 +100,20 @@ bool isBlurred(const Luma& luma, const Row& row)
 // the ink, for its core is a narrow ridge. Text without an outline keeps no dim shape.
 enum class DimStrokes { Dropped, JudgedByRidge, KeptWhereBlurred };
 
-// The middle of `values`, which are reordered.
-int medianOf(std::vector<int>& values)
+QRect boundsOf(const std::vector<Shape>& shapes)
 {
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
+    QRect bounds;
+    for (const Shape& shape : shapes)
+        bounds |= shape.bounds;
+    return bounds;
 }
 
-// How bright a stroke is along its middle: the median of its brightest pixel across it, row by row
-// or column by column, whichever runs along it.
-int ridgeOf(const Luma& luma, const Shape& shape)
+// The value below which `tenths` tenths of the values lie.
+int quantileOf(std::vector<int> values, int tenths)
 {
-    const QRect& bounds = shape.bounds;
-    std::vector<int> acrossRows(bounds.height());
-    std::vector<int> acrossColumns(bounds.width());
-    for (const QPoint at : shape.pixels) {
-        int& row = acrossRows[at.y() - bounds.top()];
-        int& column = acrossColumns[at.x() - bounds.left()];
-        row = std::max(row, luma.at(at));
-        column = std::max(column, luma.at(at));
-    }
-    return std::max(medianOf(acrossRows), medianOf(acrossColumns));
+    const auto at = values.begin() + std::ssize(values) * tenths / 10;
+    std::ranges::nth_element(values, at);
+    return *at;
 }
 
 // The picture that shows through a closed letter, or between two letters whose outlines meet, has
@@ -175,7 +154,29 @@ InkPage blankPageFor(const QRect& area)
     return page;
 }
 
-// The pixels around a shape come along in their own shade, which keeps thin strokes joined.
+// The pixels around a shape come along in their own shade, which keeps thin strokes joined. A
+// row's page may show another row of the same ink within its bounds.
+void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels)
+{
+    const QPoint shift = QPoint(kPadding, kPadding) - bounds.topLeft();
+    const QRect page = pixels.rect();
+    uchar* bits = pixels.bits();
+    const qsizetype stride = pixels.bytesPerLine();
+    const auto draw = [&](QPoint at) {
+        const QPoint to = at + shift;
+        if (page.contains(to))
+            bits[to.y() * stride + to.x()] =
+                std::min(255, 255 * (255 - luma.at(at)) / (255 - paper));
+    };
+    for (const Shape& shape : row.shapes) {
+        for (const QPoint at : shape.pixels) {
+            draw(at);
+            for (const QPoint side : kSides)
+                draw(at + side);
+        }
+    }
+}
+
 InkPage pageOf(const Luma& luma, const Row& row, int paper)
 {
     InkPage page = blankPageFor(row.bounds);
@@ -185,19 +186,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
-    uchar* bits = page.pixels.bits();
-    const qsizetype stride = page.pixels.bytesPerLine();
-    const auto draw = [&](QPoint at) {
-        const QPoint to = at + shift;
-        bits[to.y() * stride + to.x()] = std::min(255, 255 * (255 - luma.at(at)) / (255 - paper));
-    };
-    for (const Shape& shape : row.shapes) {
-        for (const QPoint at : shape.pixels) {
-            draw(at);
-            for (const QPoint side : kSides)
-                draw(at + side);
-        }
-    }
+    drawRow(luma, row, paper, row.bounds, page.pixels);
     return page;
 }
 
@@ -283,15 +272,7 @@ std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows, 
     return rowOfPixel;
 }
 
-// Where the letters of a line stand and how high the small ones reach, from its shapes of at
-// least a third of its height: most of them sit on the baseline, and most of those reach the
-// height of an x.
-struct LineHeights {
-    int top = 0;
-    int xHeight = 0;
-    int baseline = 0;
-};
-
+// The heights of a line, from its shapes of at least a third of its height.
 std::optional<LineHeights> heightsOf(const Row& row)
 {
     std::vector<int> tops;
@@ -307,31 +288,6 @@ std::optional<LineHeights> heightsOf(const Row& row)
     return LineHeights{std::ranges::min(tops), medianOf(tops), medianOf(bottoms)};
 }
 
-// In small print scaled up, the lone stem of an i, an l or an I, a pixel or so wide at first, is
-// blurred far below the brightness of ink, and its core is no brighter than the picture seen
-// between the outlines of two letters. But a stem is of one brightness all along, as the text is
-// of one colour, and it stands on the baseline of its line and reaches at least as high as its
-// small letters, and no higher than its tall ones.
-bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
-{
-    constexpr int kMostRidgeSpread = 24;
-    const QRect& bounds = shape.bounds;
-    const int slack = std::max(2, (line.baseline - line.xHeight) / 6);
-    if (bounds.height() < kLeastStemSlenderness * bounds.width() || bounds.height() <= 2 * slack
-        || std::abs(bounds.bottom() - line.baseline) > slack || bounds.top() > line.xHeight + slack
-        || bounds.top() < line.top - slack || coreShareOf(shape) >= kLeastPatchCore)
-        return false;
-    // The brightest pixel of each row across it, but for the rounded ends.
-    std::vector<int> ridge(bounds.height());
-    for (const QPoint at : shape.pixels) {
-        int& brightest = ridge[at.y() - bounds.top()];
-        brightest = std::max(brightest, luma.at(at));
-    }
-    const auto along = std::span(ridge).subspan(slack, ridge.size() - 2 * slack);
-    const auto [darkest, brightest] = std::ranges::minmax(along);
-    return brightest - darkest <= kMostRidgeSpread;
-}
-
 // Where the strokes of a line may lie that are fainter than its ink: a little above and below it.
 // The outer strokes of the first or last ideograph of a line, as a radical on its own at the left
 // or the thin bar of a character at the right end, can lie wholly beyond the ink that was found of
@@ -343,6 +299,65 @@ QRect reachOf(const QRect& line, Script script = Script::Letters)
     return line.adjusted(-end, -margin, end, margin);
 }
 
+// Between the outlines of two words, a bright picture can show a sliver of itself, which joins the
+// line as a shape of its own, and Tesseract reads it as a letter ("likesrain"). It stands upright
+// in the gap, a letter's gap or less from a letter on either side, but neither on the baseline nor
+// as high as the small letters, and alone in the fainter picture round it, which is left out too. A
+// stroke that blur parted from its letter reaches the baseline or the small letters' height, or is
+// joined to the rest of its letter by fainter ink, and a mark between them, as a colon's dot or a
+// hyphen's bar, sits at the small letters' height or lies flat.
+void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
+{
+    constexpr double kMostSliverToLetter = 0.45;  // of the height of the line's tall letters
+    constexpr int kMostFaintRim = 2;
+    const auto wholeOf = [&](const Shape& shape) {
+        const QRect rim =
+            shape.bounds.adjusted(-kMostFaintRim, -kMostFaintRim, kMostFaintRim, kMostFaintRim);
+        return std::ranges::find_if(faint, [&](const Shape& whole) {
+            return whole.bounds.contains(shape.bounds) && rim.contains(whole.bounds);
+        });
+    };
+    for (Row& row : rows) {
+        const std::optional<LineHeights> line = heightsOf(row);
+        if (!line)
+            continue;
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes)
+            heights.push_back(shape.bounds.height());
+        const double most = kMostSliverToLetter * quantileOf(heights, 9);
+        const int slack = slackOf(*line);
+        std::vector<QRect> letters;
+        for (const Shape& shape : row.shapes) {
+            if (std::abs(shape.bounds.bottom() - line->baseline) <= slack
+                && shape.bounds.top() <= line->xHeight + slack)
+                letters.push_back(shape.bounds);
+        }
+        const int reach = (line->baseline - line->top) / 2;
+        const auto hasLetterBeside = [&](const QRect& bounds, int side) {
+            return std::ranges::any_of(letters, [&](const QRect& letter) {
+                const int gap =
+                    side < 0 ? bounds.left() - letter.right() : letter.left() - bounds.right();
+                return gap > 0 && gap <= reach;
+            });
+        };
+        std::erase_if(row.shapes, [&](const Shape& shape) {
+            const QRect& bounds = shape.bounds;
+            if (bounds.height() >= most || bounds.height() <= bounds.width()
+                || bounds.bottom() >= line->baseline - slack
+                || bounds.top() <= line->xHeight + slack || !hasLetterBeside(bounds, -1)
+                || !hasLetterBeside(bounds, 1))
+                return false;
+            const auto whole = wholeOf(shape);
+            if (whole == faint.end())
+                return false;
+            faint.erase(whole);
+            return true;
+        });
+        row.bounds = boundsOf(row.shapes);
+    }
+    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+}
+
 // Lone stems of a line blurred by scaling, which its faint shapes hold: they join the line as its
 // ink, one beside the other, as in "ill", and are taken from `faint`. As with the brighter stems,
 // one may stand a letter beyond the line's ends. A picture of flat patches can show a sliver of
@@ -352,16 +367,15 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 {
     std::vector<std::optional<LineHeights>> lines;
     for (const Row& row : rows)
-        lines.push_back(isBlurred(luma, row) ? heightsOf(row) : std::nullopt);
+        lines.push_back(heightsOf(row));
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
     std::vector<bool> taken(faint.size());
     std::vector<std::size_t> candidates;
     for (std::size_t index = 0; index < faint.size(); ++index) {
         const Shape& shape = faint[index];
-        if (shape.body && std::ranges::none_of(shape.pixels, [&](QPoint at) {
-                return rowOfPixel[at.y() * width + at.x()] >= 0;
-            }))
+        if (std::ranges::none_of(
+                shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))
             candidates.push_back(index);
     }
     for (bool grown = true; grown;) {
@@ -401,9 +415,10 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 // only out of a bright speck let in beside them, for the strokes of a character are joined to a
 // shape of a character's size. Where the picture beside a line shows faint shapes of its own,
 // those that joined it on their own may be specks of it seen between the outlines of letters:
-// the line keeps where they are.
+// the line keeps where they are. Ideographs take in no thin shape on its own without
+// `takesStrokesApart`, and mark those they take.
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
-                     Script script)
+                     Script script, bool takesStrokesApart = true)
 {
     constexpr std::size_t kLeastSpeckPixels = 4;
     constexpr int kLeastSpecksBeside = 3;
@@ -412,9 +427,13 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     const std::vector<int> rowOfPixel =
         rowOfEachPixel(luma, rows, ideographs ? int(kLeastLetterHeight * luma.rect().width()) : 0);
     std::vector<bool> takesApart;
-    for (const Row& row : rows)
-        takesApart.push_back(!ideographs || isBlurred(luma, row));
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows) {
+        takesApart.push_back(!ideographs || (takesStrokesApart && isBlurred(luma, row)));
+        lines.push_back(ideographs ? std::nullopt : heightsOf(row));
+    }
     std::vector<QRect> left;
+    std::vector<std::vector<Shape>> stops(rows.size());
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
@@ -435,23 +454,41 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             const auto found = std::ranges::find_if(rows, inside);
             row = found == rows.end() || !takesApart[found - rows.begin()] ? nullptr : &*found;
         }
+        const auto endedBy = [&] {
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                if (lines[index] && isFullStopOf(shape.bounds, rows[index].bounds, *lines[index]))
+                    return index;
+            }
+            return rows.size();
+        };
+        std::size_t ended = rows.size();
         if (row && inside(*row) && (!apart || isStrokeBeyondTheEnds(*row))) {
             if (apart)
                 row->loose.push_back(shape.bounds);
+            shape.joinedApart = apart && ideographs;
             row->bounds |= shape.bounds;
             row->shapes.push_back(std::move(shape));
+        } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
+            stops[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
         }
     }
-    for (Row& row : rows) {
+    // Over a picture that shows such dots of its own, the line is left without a full stop.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
         const int height = row.bounds.height();
         const QRect beside = row.bounds.adjusted(-height, -height, height, height);
         const auto isBeside = [&](const QRect& shape) {
             return beside.intersects(shape) && !row.bounds.intersects(shape);
         };
-        if (std::ranges::count_if(left, isBeside) < kLeastSpecksBeside)
-            row.loose.clear();
+        if (std::ranges::count_if(left, isBeside) >= kLeastSpecksBeside)
+            continue;
+        row.loose.clear();
+        for (Shape& stop : stops[index]) {
+            row.bounds |= stop.bounds;
+            row.shapes.push_back(std::move(stop));
+        }
     }
 }
 
@@ -478,13 +515,17 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 // A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
 // the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
 // upright shape outlined on its own beside them, at least half as tall as the line, is a letter
-// too if it is nearly as bright.
+// too if it is nearly as bright. In sharp small print, the rasteriser lays a hairline stem across
+// two columns of pixels, neither as bright as ink: there it must be a lone stem of the line.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
                      Script script)
 {
     std::vector<bool> blurred;
-    for (const Row& row : rows)
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows) {
         blurred.push_back(isBlurred(luma, row));
+        lines.push_back(blurred.back() ? std::nullopt : heightsOf(row));
+    }
     for (Shape& shape : dim) {
         const QRect& bounds = shape.bounds;
         if (shape.peak < kLeastStemPeak || bounds.height() < kLeastStemSlenderness * bounds.width()
@@ -494,7 +535,10 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             Row& row = rows[index];
             const int height = row.bounds.height();
             const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
-            if (blurred[index] && reach.contains(bounds) && 2 * bounds.height() >= height) {
+            const bool isStem = blurred[index]
+                                    ? 2 * bounds.height() >= height
+                                    : lines[index] && isLoneStem(luma, shape, *lines[index]);
+            if (reach.contains(bounds) && isStem) {
                 row.bounds |= bounds;
                 row.shapes.push_back(std::move(shape));
                 break;
@@ -534,22 +578,6 @@ QImage judgedBy(const QImage& luma, int lightness)
                        [&](uchar level) { return uchar(std::min(255, level * 255 / lightness)); });
     }
     return judged;
-}
-
-QRect boundsOf(const std::vector<Shape>& shapes)
-{
-    QRect bounds;
-    for (const Shape& shape : shapes)
-        bounds |= shape.bounds;
-    return bounds;
-}
-
-// The value below which `tenths` tenths of the values lie.
-int quantileOf(std::vector<int> values, int tenths)
-{
-    const auto at = values.begin() + std::ssize(values) * tenths / 10;
-    std::ranges::nth_element(values, at);
-    return *at;
 }
 
 // The characters of one line of ideographs fill one band, as high as they are, from which scenery
@@ -725,6 +753,72 @@ void addBrightSpecksToLoose(std::vector<Row>& rows)
     }
 }
 
+// Whether the picture just above and below a line, beyond its outline, is commonly as bright as
+// ink and of the text's colour.
+bool isPaleBeside(const Luma& luma, const Row& row)
+{
+    constexpr int kCommonTenths = 7;
+    const QRect& line = row.bounds;
+    const int height = line.height() / 2;
+    std::vector<int> levels;
+    for (const QRect strip :
+         {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
+          QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)}) {
+        const QRect within = strip & luma.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            for (int x = within.left(); x <= within.right(); ++x)
+                levels.push_back(luma.isOffColour({x, y}) ? 0 : luma.at({x, y}));
+        }
+    }
+    return !levels.empty() && quantileOf(std::move(levels), kCommonTenths) >= kLeastPeak;
+}
+
+std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
+                                  std::vector<Shape> faint, bool takesStrokesApart)
+{
+    std::vector<Row> rows =
+        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge);
+    addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
+    addDimStrokes(luma, rows);
+    for (Row& row : rows)
+        dropFarSpecks(row, luma.rect().width());
+    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+    return rows;
+}
+
+// Where the picture beside a line is as pale as its text, what shows of it between the outlines of
+// two strokes of a character is as bright as a stroke that blur parted from its character, and
+// outlined as it is. Such a line, where it took in faint strokes apart from its ink, is drawn
+// without them too, for the reading to choose.
+InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint)
+{
+    const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
+    InkPages pages = pagesOf(luma, rows, 0);
+    std::vector<bool> isDoubtful;
+    for (const Row& row : rows) {
+        isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
+                             && isPaleBeside(luma, row));
+    }
+    if (std::ranges::none_of(isDoubtful, std::identity()))
+        return pages;
+    const std::vector<Row> without =
+        rowsOfIdeographs(luma, std::move(shapes), std::move(faint), false);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const QRect& bounds = rows[index].bounds;
+        const auto overlap = [&](const Row& other) {
+            const QRect common = other.bounds & bounds;
+            return common.isEmpty() ? 0 : common.height();
+        };
+        const auto same = std::ranges::max_element(without, {}, overlap);
+        if (!isDoubtful[index] || same == without.end() || overlap(*same) == 0)
+            continue;
+        QImage& pixels = pages[index].withoutStrokesApart;
+        pixels = blankPageFor(bounds).pixels;
+        drawRow(luma, *same, 0, bounds, pixels);
+    }
+    return pages;
+}
+
 InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
 {
     const bool ideographs = script == Script::Ideographs;
@@ -740,21 +834,15 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
             return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
         });
     }
+    if (ideographs)
+        return ideographsOf(luma, std::move(shapes), std::move(faint));
     std::vector<Row> rows =
-        rowsWithoutDimShapes(luma, std::move(shapes),
-                             ideographs ? DimStrokes::JudgedByRidge : DimStrokes::KeptWhereBlurred);
-    if (!ideographs) {
-        addBlurredStems(luma, rows, std::move(dim), script);
-        addLoneStems(luma, rows, faint);
-        addBrightSpecksToLoose(rows);
-    }
+        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred);
+    dropSliversBetweenWords(rows, faint);
+    addBlurredStems(luma, rows, std::move(dim), script);
+    addLoneStems(luma, rows, faint);
+    addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
-    if (ideographs) {
-        addDimStrokes(luma, rows);
-        for (Row& row : rows)
-            dropFarSpecks(row, luma.rect().width());
-        std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
-    }
     return pagesOf(luma, rows, 0);
 }
 

@@ -16,6 +16,9 @@ struct InkPage {
     // ink: a faint stroke that blur parted from its letter, or a speck of the picture, faint
     // between the outlines of two letters or bright and much smaller than they.
     std::vector<QRect> loose = {};
+    // For a line of ideographs, the page without the faint strokes that joined it apart from its
+    // ink, which may be the picture seen between the outlines of two strokes; null where none did.
+    QImage withoutStrokesApart = {};
 };
 
 // From the top down. Lines get a page each where they can be told apart, for Tesseract is apt to

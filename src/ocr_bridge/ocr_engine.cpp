@@ -11,6 +11,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <limits>
 #include <ranges>
 
 // Of the OpenMP that Tesseract is built with, whose header belongs to another compiler.
@@ -77,6 +78,19 @@ std::vector<Sign> signsOf(const tesseract::ResultIterator& at)
     return signs;
 }
 
+// How sure Tesseract is of the sign of the word at `at` that it is least sure of.
+float leastSignConfidenceOf(const tesseract::ResultIterator& at)
+{
+    using tesseract::RIL_SYMBOL;
+    using tesseract::RIL_WORD;
+    float least = std::numeric_limits<float>::max();
+    tesseract::ResultIterator symbol(at);
+    do {
+        least = std::min(least, symbol.Confidence(RIL_SYMBOL));
+    } while (!symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) && symbol.Next(RIL_SYMBOL));
+    return least;
+}
+
 // The same ink, but for a few pixels of the picture beside it.
 bool looksAlike(const InkPage& a, const InkPage& b)
 {
@@ -133,7 +147,7 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
     auto found = std::ranges::find_if(
         recent_, [&](const ReadPage& read) { return looksAlike(read.page, page); });
     if (found == recent_.end()) {
-        recent_.push_front({page, read(page)});
+        recent_.push_front({page, readSurest(page)});
         if (recent_.size() > kRememberedPages)
             recent_.pop_back();
         found = recent_.begin();
@@ -144,7 +158,33 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
     return lines;
 }
 
-std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
+// Faint strokes that joined a line of ideographs apart from its ink may be strokes that blur
+// parted from their character, or the picture seen between the outlines of two strokes, as bright
+// as they are where the picture is pale. Tesseract reads the picture as a stroke of its own and
+// the character as another ("天" as "英"), though less surely. So the page is read without them
+// too, and that reading is kept where it reads as many characters and Tesseract is surer of the
+// sign it is least sure of.
+std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
+{
+    PageReading full = read(page);
+    if (page.withoutStrokesApart.isNull())
+        return std::move(full.lines);
+    InkPage without = page;
+    without.pixels = page.withoutStrokesApart;
+    PageReading other = read(without);
+    const auto characters = [](const PageReading& reading) {
+        qsizetype count = 0;
+        for (const RecognizedLine& line : reading.lines)
+            count += std::ranges::count_if(line.text, [](QChar c) { return c.isLetter(); });
+        return count;
+    };
+    if (characters(other) >= characters(full)
+        && other.leastSignConfidence > full.leastSignConfidence)
+        return std::move(other.lines);
+    return std::move(full.lines);
+}
+
+OcrEngine::PageReading OcrEngine::read(const InkPage& page)
 {
     using tesseract::RIL_TEXTLINE;
     using tesseract::RIL_WORD;
@@ -160,6 +200,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
         throw BridgeError(Code::Failed, "the recognition failed");
 
     std::vector<RecognizedLine> lines;
+    float leastSignConfidence = std::numeric_limits<float>::max();
     std::vector<std::vector<Word>> wordsOfLines;
     std::vector<std::pair<QRect, int>> boxesAndBaselines;
     const std::unique_ptr<tesseract::ResultIterator> at(tesseract.GetIterator());
@@ -179,6 +220,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
                              .confidence = at->Confidence(RIL_TEXTLINE)});
             wordsOfLines.emplace_back();
         }
+        leastSignConfidence = std::min(leastSignConfidence, leastSignConfidenceOf(*at));
         std::vector<Sign> signs = signsOf(*at);
         QString text = textOf(signs);
         wordsOfLines.back().push_back(
@@ -194,7 +236,7 @@ std::vector<RecognizedLine> OcrEngine::read(const InkPage& page)
              }});
         fill(lines[index], words, words.size() > 1 && signCount(words) < signCount(read));
     }
-    return lines;
+    return {std::move(lines), leastSignConfidence};
 }
 
 Script OcrEngine::script() const

@@ -54,7 +54,13 @@ private:
 
     tesseract::TessBaseAPI& started();
     bool isEnglish() const;
-    std::vector<RecognizedLine> read(const InkPage& page);
+    struct PageReading {
+        std::vector<RecognizedLine> lines;
+        float leastSignConfidence;  // of 100; more where no sign was read
+    };
+
+    std::vector<RecognizedLine> readSurest(const InkPage& page);
+    PageReading read(const InkPage& page);
 
     const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;

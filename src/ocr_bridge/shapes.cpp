@@ -119,4 +119,70 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
     return outlined >= kLeastOutlinedShare * edge;
 }
 
+int medianOf(std::vector<int>& values)
+{
+    const auto middle = values.begin() + std::ssize(values) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
+
+double coreShareOf(const Shape& shape)
+{
+    const ShapeMask mask(shape);
+    const auto cores = std::ranges::count_if(shape.pixels, [&](QPoint at) {
+        return isCore(at, [&](QPoint point) { return mask.contains(point); });
+    });
+    return double(cores) / double(shape.pixels.size());
+}
+
+int ridgeOf(const Luma& luma, const Shape& shape)
+{
+    const QRect& bounds = shape.bounds;
+    std::vector<int> acrossRows(bounds.height());
+    std::vector<int> acrossColumns(bounds.width());
+    for (const QPoint at : shape.pixels) {
+        int& row = acrossRows[at.y() - bounds.top()];
+        int& column = acrossColumns[at.x() - bounds.left()];
+        row = std::max(row, luma.at(at));
+        column = std::max(column, luma.at(at));
+    }
+    return std::max(medianOf(acrossRows), medianOf(acrossColumns));
+}
+
+int slackOf(const LineHeights& line)
+{
+    return std::max(2, (line.baseline - line.xHeight) / 6);
+}
+
+bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
+{
+    constexpr int kMostRidgeSpread = 24;
+    const QRect& bounds = shape.bounds;
+    const int slack = slackOf(line);
+    if (bounds.height() < kLeastStemSlenderness * bounds.width() || bounds.height() <= 2 * slack
+        || std::abs(bounds.bottom() - line.baseline) > slack || bounds.top() > line.xHeight + slack
+        || bounds.top() < line.top - slack || coreShareOf(shape) >= kLeastPatchCore)
+        return false;
+    // The brightest pixel of each row across it, but for the rounded ends. Where the rasteriser
+    // lays a stem across two columns of pixels, one of its rows may lie wholly in one.
+    std::vector<int> ridge(bounds.height());
+    for (const QPoint at : shape.pixels) {
+        int& brightest = ridge[at.y() - bounds.top()];
+        brightest = std::max(brightest, luma.at(at));
+    }
+    std::vector<int> along(ridge.begin() + slack, ridge.end() - slack);
+    std::ranges::sort(along);
+    const std::size_t odd = along.size() >= 6 ? 1 : 0;
+    return along[along.size() - 1 - odd] - along[odd] <= kMostRidgeSpread;
+}
+
+bool isFullStopOf(const QRect& dot, const QRect& line, const LineHeights& heights)
+{
+    const int gap = dot.left() - line.right();
+    const int most = std::max(2, (heights.baseline - heights.xHeight) / 2);
+    return gap > 0 && 2 * gap <= line.height()
+           && std::abs(dot.bottom() - heights.baseline) <= slackOf(heights) && dot.height() <= most
+           && dot.width() <= most;
+}
+
 }  // namespace vl::ink

@@ -8,8 +8,9 @@
 #include <optional>
 #include <vector>
 
-// The bright shapes of a band of picture, of which the ink of its text is made, and the test of
-// whether one has the dark outline of a subtitle all round.
+// The bright shapes of a band of picture, of which the ink of its text is made, the test of whether
+// one has the dark outline of a subtitle all round, and the tests of what a shape on its own is
+// among the letters of a line.
 namespace vl::ink {
 
 constexpr int kDark = 90;
@@ -52,7 +53,8 @@ struct Shape {
     QRect bounds;
     int level = 0;  // of its every pixel
     int peak = 0;
-    std::optional<int> body;  // how bright it is inside, away from the blur of its edge
+    std::optional<int> body;   // how bright it is inside, away from the blur of its edge
+    bool joinedApart = false;  // joined a line of ideographs apart from its ink
 };
 
 // Whether a pixel and its eight neighbours are all `inside`, which none of a shape's border is.
@@ -149,5 +151,44 @@ private:
     std::vector<int> wholeOfPixel_;
     std::vector<std::optional<bool>> verdicts_;
 };
+
+constexpr int kLeastStemSlenderness = 3;  // height to width
+constexpr double kLeastPatchCore = 0.5;   // of a shape's pixels
+
+// The middle of `values`, which are reordered.
+int medianOf(std::vector<int>& values);
+
+// The share of a shape's pixels whose eight neighbours are in it too: small for a stroke, large for
+// a patch.
+double coreShareOf(const Shape& shape);
+
+// How bright a stroke is along its middle: the median of its brightest pixel across it, row by row
+// or column by column, whichever runs along it.
+int ridgeOf(const Luma& luma, const Shape& shape);
+
+// Where the letters of a line stand and how high the small ones reach: most of them sit on the
+// baseline, and most of those reach the height of an x.
+struct LineHeights {
+    int top = 0;
+    int xHeight = 0;
+    int baseline = 0;
+};
+
+// How far the letters of a line stand above or below its baseline and x-height, by rounding.
+int slackOf(const LineHeights& line);
+
+// In small print, the lone stem of an i, an l or an I, a pixel or so wide, is far below the
+// brightness of ink, blurred where the picture was scaled up or laid across two columns of pixels
+// where it is sharp, and its core is no brighter than the picture seen between the outlines of two
+// letters. But a stem is of one brightness all along, as the text is
+// of one colour, and it stands on the baseline of its line and reaches at least as high as its
+// small letters, and no higher than its tall ones.
+bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line);
+
+// In small print, the full stop after a line's last letter is a dot of a pixel or two, dimmed
+// below the brightness of ink, that stands apart from the letters by a gap as wide as theirs: it
+// sits on the baseline, about as wide as it is high and no higher than half the small letters,
+// within half a line's height of the end of the line's bounds.
+bool isFullStopOf(const QRect& dot, const QRect& line, const LineHeights& heights);
 
 }  // namespace vl::ink

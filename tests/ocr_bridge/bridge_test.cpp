@@ -235,10 +235,28 @@ TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
     }
 }
 
+// At 480 lines over a pale, busy picture, what shows of the picture between the outlines of two
+// strokes of a character is as bright as a thin stroke that blur parted from its character, and
+// outlined as it is: Tesseract read it as a stroke of its own, and 去 as 专. A Ming face, in white
+// and in a pale blue.
+TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
+{
+    const QString pale = "nullsrc=s=854x480,format=gbrp,geq=r='225+30*sin(X/4)':"
+                         "g='215+35*cos(Y/3+X/7)':b='205+40*sin((X+Y)/5)'";
+    const QString text = "天气不错，我们出去走走";
+    for (const char* colour : {"&H00FFFFFF&", "&H00FFF0E0&"}) {
+        const QImage band = burntBand(
+            pale, QString("FontName=AR PL UMing CN,FontSize=16.8,PrimaryColour=%1").arg(colour),
+            text);
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << colour;
+    }
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
-// l in "ill", are dimmer than the picture between two letters' outlines.
+// l in "ill", are dimmer than the picture between two letters' outlines, and so is the full stop
+// that ends a line a letter's gap after its last letter.
 TEST(OcrBridge, ReadsSmallLettersScaledUp)
 {
     const struct {
@@ -248,7 +266,9 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
               {"DejaVu Sans", "The kettle is hot, wait a bit."},
               {"Nimbus Sans Narrow", "I am glad you came."},
               {"URW Gothic", "Lila will fill it"},
-              {"URW Gothic", "His little girl is ill"}};
+              {"URW Gothic", "His little girl is ill"},
+              {"URW Gothic", "I know the way home."},
+              {"URW Gothic", "Tell me when it is done."}};
     for (const auto& [font, text] : cases) {
         const QImage band = burntBand("color=c=0x35506a:s=640x360,noise=alls=14:allf=u",
                                       QString("FontName=%1,FontSize=16").arg(font), text);
@@ -261,7 +281,9 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
 // strokes, so that "fill" was read "fll" and "hill" "hil". The hairlines of a geometric face a
 // pixel wide, sharp at first, are blurred so far at twice the size that the first reading is the
 // better one ("he ak fr ze" for "The lake froze"), though Tesseract's dictionary passes much of
-// the other ("jor wil dive ust the arp rt").
+// the other ("jor wil dive ust the arp rt"). Sharp at first, the lone stem of an I laid across two
+// columns of pixels is no brighter than the picture between two letters' outlines ("sadn" for "I
+// said no"), and so is the dot of a full stop.
 TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
 {
     const struct {
@@ -272,11 +294,27 @@ TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
               {"C059", "13", "Still, it is a little hill."},
               {"URW Gothic", "9.6", "The lake froze early this year."},
               {"URW Gothic", "9.6", "Have you seen the letters?"},
-              {"URW Gothic", "9.6", "Igor will drive us to the airport."}};
+              {"URW Gothic", "9.6", "Igor will drive us to the airport."},
+              {"URW Gothic", "9.6", "I said no"},
+              {"URW Gothic", "9.6", "I'm sure of it"},
+              {"URW Gothic", "9.6", "We can swim in the lake."}};
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand("color=c=0x35506a:s=1280x720",
                                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << fontSize;
+    }
+}
+
+// Over a bright picture, the picture seen between the outlines of two words is cut off from the
+// rest of it where they nearly meet, and the sliver left upright in the gap is read as a letter
+// ("Puteitshere"). The line's marks between its words stay.
+TEST(OcrBridge, LeavesOutSliversOfABrightPictureBetweenWords)
+{
+    for (const QString text :
+         {"Put it here, please.", "Wait: is it you?", "It's a two-way road.", "Go on - say it."}) {
+        const QImage band =
+            burntBand("color=c=0xffc8e8:s=854x480", "FontName=P052,FontSize=15.6", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text);
     }
 }
 
