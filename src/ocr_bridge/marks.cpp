@@ -79,6 +79,8 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
     constexpr double kLeastMark = 0.06;      // the length of a mark's longer side
     constexpr double kRoundness = 2;         // the most height of a dot for its width
     constexpr double kHighestBottom = 0.45;  // of a mark at the top
+    constexpr double kCapSlack = 0.2;        // how far below the capitals' top one may begin
+    constexpr double kTallLetter = 0.8;      // the least height of a capital or an ascender
     constexpr double kMiddle[]{0.15, 0.75};  // the band in which a bar's middle lies
     std::vector<bool> specks(signs.size());
     const int ascent = baseline - line.top();
@@ -96,6 +98,19 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
                    && blot.right() >= dot.left() && blot.top() - dot.bottom() <= ascent / 3;
         });
     };
+    // Where the line's capitals and ascenders begin: the middle of their tops.
+    const auto capitalsTop = [&]() -> std::optional<int> {
+        std::vector<int> tops;
+        for (const QRect& blot : blots) {
+            if (blot.height() >= kTallLetter * ascent && blot.bottom() <= baseline + 1)
+                tops.push_back(blot.top());
+        }
+        if (tops.empty())
+            return std::nullopt;
+        std::ranges::nth_element(tops, tops.begin() + std::ssize(tops) / 2);
+        return tops[tops.size() / 2];
+    };
+    std::optional<int> capitals;
     for (std::size_t index = 0; index < signs.size(); ++index) {
         const Sign& sign = signs[index];
         const std::optional<Place> place =
@@ -106,6 +121,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
             const int margin = ascent / 2;
             blots = blotsIn(pixels, line.adjusted(-margin, -margin, margin, margin));
             haveBlots = true;
+            capitals = capitalsTop();
         }
         // Tesseract's boxes of signs are rough: a mark may lie anywhere between its neighbours.
         const double reach = kReach * ascent;
@@ -132,7 +148,10 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
                     && (blot.height() <= kRoundness * blot.width() + 1 || blot.bottom() > baseline);
                 break;
             case Place::Top:
-                fits |= baseline - blot.bottom() >= kHighestBottom * ascent;
+                // Hung from the capitals' height, where a speck lies anywhere above the small
+                // letters.
+                fits |= baseline - blot.bottom() >= kHighestBottom * ascent
+                        && (!capitals || blot.top() <= *capitals + kCapSlack * ascent);
                 break;
             case Place::Middle:
                 fits |= rise >= kMiddle[0] * ascent && rise <= kMiddle[1] * ascent
@@ -144,6 +163,16 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
             }
         }
         specks[index] = small && !fits;
+    }
+    // Text never sets a mark on the baseline after a comma, colon or semicolon: the later one of
+    // such a pair is a speck beside the mark, "weekend,.".
+    for (std::size_t index = 1; index < signs.size(); ++index) {
+        const QString& before = signs[index - 1].text;
+        const QString& mark = signs[index].text;
+        specks[index] = specks[index]
+                        || (mark.size() == 1 && QStringLiteral(".,:;").contains(mark.front())
+                            && before.size() == 1 && QStringLiteral(",:;").contains(before.front())
+                            && !specks[index - 1]);
     }
     return specks;
 }

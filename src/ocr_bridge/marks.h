@@ -20,11 +20,12 @@ std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area);
 // Over a bright, busy picture a speck of scenery that passes for ink between or inside words is
 // read as punctuation, "us:to" for "us to". Real punctuation lies where the face puts it: a full
 // stop, comma, colon or semicolon ends on the baseline, an apostrophe or quote hangs from the
-// top, a hyphen or dash is a bar across the middle, and an underscore is a bar below the line,
-// longer than any small blot. Of the marks among `signs` (of one line of `pixels`, dark ink on
-// white, whose baseline is at `baseline`), those where the page holds a small blot of ink but
-// none where the face puts that mark are specks. Where the page shows no small blot at all, as
-// where a full stop touches its letter, the mark is kept.
+// height of the capitals, a hyphen or dash is a bar across the middle, and an underscore is a bar
+// below the line, longer than any small blot. Of the marks among `signs` (of one line of `pixels`,
+// dark ink on white, whose baseline is at `baseline`), those where the page holds a small blot of
+// ink but none where the face puts that mark are specks. Where the page shows no small blot at
+// all, as where a full stop touches its letter, the mark is kept. A mark on the baseline after a
+// comma, colon or semicolon is a speck beside it.
 std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage& pixels,
                                     const QRect& line, int baseline);
 

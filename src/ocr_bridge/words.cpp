@@ -34,20 +34,23 @@ QString lettersOf(const std::vector<Sign>& signs)
 }
 
 // What is left of a word once the signs marked in `specks` are dropped. A dropped speck that
-// parted two letters stood in the space between two words, unless only the letters joined make a
-// word.
+// parted two letters, or a comma, colon or semicolon from a letter, stood in the space between two
+// words, unless only the letters joined make a word.
 std::vector<Word> withoutSpecks(Word word, const std::vector<bool>& specks, const IsWord& isWord)
 {
     const auto isLetter = [](const Sign& sign) {
         return !sign.text.isEmpty() && sign.text.front().isLetterOrNumber();
+    };
+    const auto endsAClause = [](const Sign& sign) {
+        return sign.text.size() == 1 && QStringLiteral(",:;").contains(sign.text.front());
     };
     std::vector<Word> kept;
     std::vector<Sign> part;
     const auto partsTheWord = [&](std::size_t index) {
         const auto next =
             std::find(specks.begin() + index + 1, specks.end(), false) - specks.begin();
-        if (part.empty() || !isLetter(part.back()) || next == std::ssize(specks)
-            || !isLetter(word.signs[next]))
+        if (part.empty() || !(isLetter(part.back()) || endsAClause(part.back()))
+            || next == std::ssize(specks) || !isLetter(word.signs[next]))
             return false;
         const std::vector<Sign> rest(word.signs.begin() + next, word.signs.end());
         std::vector<Sign> joined = part;

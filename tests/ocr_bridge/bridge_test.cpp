@@ -632,6 +632,63 @@ TEST(OcrBridge, LeavesOutSpecksReadAsAccentsAndQuotes)
     }
 }
 
+// Over a bright, detailed picture, a speck of it in the gap after a word is read as a mark: above
+// the small letters as an apostrophe, "Who else' saw this?", though the face hangs one from the
+// height of its capitals; just after a comma as a full stop, "day,.", which text never sets. The
+// line's own marks stay.
+TEST(OcrBridge, LeavesOutSpecksReadAsApostrophesAndStops)
+{
+    const TempFolder folder;
+    // Parts of a fractal, and where a frame of 480 or 360 lines is cut from them.
+    const QString seahorses =
+        "mandelbrot=s=1110x624:maxiter=600:start_x=-0.7463:start_y=0.1102:start_scale=0.005";
+    const QString spirals =
+        "mandelbrot=s=832x468:maxiter=600:start_x=-1.2573:start_y=0.3803:start_scale=0.006";
+    const char* const at480 = "854:480:85:53";
+    const QString speck = R"({\p1}m 0 0 l 2 0 2 2 0 2{\p0})";
+    const struct {
+        const QString& picture;
+        const char* at;
+        QString font;
+        QString burnt;
+        QString read;
+    } cases[]{
+        {seahorses, at480, "P052", "Who else saw this?", "Who else saw this?"},  // "Who else'"
+        {seahorses, at480, "P052", "It rained all day," + speck + " so we read.",
+         "It rained all day, so we read."},
+        {seahorses, at480, "Nimbus Sans", "It rained all day," + speck, "It rained all day,"},
+        {spirals, "640:360:103:65", "C059", "We met at noon, then left.",
+         "We met at noon, then left."},  // "noon,.then"
+        {seahorses, at480, "P052", "‘Turn left,’ she said. “Why?”",
+         "‘Turn left,’ she said. “Why?”"},
+        {seahorses, at480, "DejaVu Sans", "We love rock 'n' roll.", "We love rock 'n' roll."},
+        {seahorses, at480, "URW Bookman", "Well, then... go home.", "Well, then... go home."},
+        {seahorses, "854:480:120:60", "DejaVu Sans", "I'd say it's Joe's car.",
+         "I'd say it's Joe's car."},
+    };
+    for (const auto& [picture, at, font, burnt, read] : cases) {
+        // Letters 26 pixels high at 480 lines, 20 at 360.
+        const QString size = QString(at).startsWith("640") ? "16" : "15.6";
+        const QString script = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 384\nPlayResY: 288\n\n[V4+ Styles]\n"
+            "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BorderStyle, Outline, "
+            "Shadow, Alignment, MarginV\n"
+            "Style: Line,"
+                + font.toUtf8() + "," + size.toUtf8()
+                + ",&H00FFFFFF,&H00000000,1,1.2,0,2,10\n\n[Events]\n"
+                  "Format: Layer, Start, End, Style, Text\n"
+                + event(burnt).toUtf8());
+        const QString film = folder.path("film.mp4");
+        ffmpeg({"-f", "lavfi", "-i", picture, "-vf",
+                QString("crop=%1,subtitles=%2").arg(at, script), "-frames:v", "1", "-c:v",
+                "libx264", "-preset", "ultrafast", "-crf", "24", "-pix_fmt", "yuv420p", film});
+        const QString band = folder.path("band.png");
+        ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2", "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)), read) << qPrintable(font);
+    }
+}
+
 // Over a bright, detailed picture, a speck of it low in the gap after a word, as bright as the
 // letters and outlined as they are, is read as a full stop, "ready. kids". The line's own marks
 // stay, and so do the full stops of a short form, "a.m." or a title before a small word.
