@@ -146,8 +146,9 @@ StemShape shapeOf(const QImage& page, const QRect& stroke)
     if (head.both() > 3 * foot.both() + slack)
         return StemShape::BarOnTop;
     // An I is alike at both ends, so a foot much wider than its top is the base of a 1, or the
-    // foot of a serif l, whose flag blurred away.
-    if (foot.both() > 3 * head.both() + slack)
+    // foot of a serif l, whose flag blurred away. Small print may lay the serifs of an I on
+    // pixels unevenly, by the blur of each end.
+    if (foot.both() > 3 * head.both() + 2 * slack)
         return StemShape::Flag;
     const auto isOneSided = [&](double more, double less) { return more > 2 * less + slack; };
     if (isOneSided(foot.left, foot.right) || isOneSided(foot.right, foot.left)
