@@ -66,6 +66,13 @@ const char* const kTuningChinese =
     "老师今天生病了|我们坐地铁去吧|电影马上就要开始了|他说的话我听不懂|桌上有一封信|"
     "你的中文说得很好|我们在门口见面|山上的风景很美|这个问题很难回答|先喝杯茶再说|"
     "妈妈在厨房做饭|火车晚点了半个小时|我不记得他的名字|快点，我们要迟到了|晚安，做个好梦";
+// Subtitles of two lines among single ones, and the brief replies between them.
+const char* const kTuningChineseTwoLines =
+    "今天晚上一起吃饭吧\n你想去哪家饭店|我刚才看见他了\n他在车站等公交车|这本书我已经看完了|"
+    "外面风很大\n出门记得穿外套|他的房间总是很干净|我们周末去爬山\n天气预报说是晴天|"
+    "这个菜是我奶奶教我做的|你先回家休息\n明天再来找我|昨天的会开了三个小时|"
+    "他把钱包忘在出租车上\n司机又给他送回来了|邻居家的狗每天晚上都叫|我们还有十分钟\n来得及吗";
+const char* const kTuningChineseReplies = "嗯。|是。|好|对。|行。|嗯|谁？|是";
 
 struct Look {
     const char* name;
@@ -147,9 +154,11 @@ struct Film {
     int height;
     const Look* look;
     bool hasText = true;
-    QString font = {};    // other than the set's for the language
-    QString colour = {};  // of the text, when not white: &HBBGGRR&
-    int textPixels = 0;   // other than the set's for the height
+    QString font = {};              // other than the set's for the language
+    QString colour = {};            // of the text, when not white: &HBBGGRR&
+    int textPixels = 0;             // other than the set's for the height
+    const char* lines = nullptr;    // other than the set's for the language
+    const char* replies = nullptr;  // the short lines, other than some of `lines`
 
     QString name() const
     {
@@ -206,6 +215,18 @@ FilmSet benchSet()
              {"zh", 1080, &kCells, true, "WenQuanYi Micro Hei", {}, 52}}};
 }
 
+// A Chinese film of subtitles of two lines among single ones, and of brief replies.
+Film inThinFace(int height, const Look* look, const char* font, int textPixels)
+{
+    return {.language = "zh",
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .lines = kTuningChineseTwoLines,
+            .replies = kTuningChineseReplies};
+}
+
 FilmSet tuningSet()
 {
     return {"Nimbus Sans",
@@ -257,7 +278,16 @@ FilmSet tuningSet()
              {"en", 480, &kTuningPlain, true, "DejaVu Sans", {}, 18},
              {"en", 480, &kTuningPlain, true, "Liberation Serif"},
              {"en", 1080, &kTuningPlain, true, "Liberation Serif", {}, 36},
-             {"en", 720, &kTuningPlain, true, "Noto Sans CJK SC", {}, 30}}};
+             {"en", 720, &kTuningPlain, true, "Noto Sans CJK SC", {}, 30},
+             // Thin faces at small sizes: subtitles of two lines, and replies of one character
+             // amid pauses.
+             inThinFace(480, &kTuningPlain, "Noto Serif CJK SC Light", 24),
+             inThinFace(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 27),
+             inThinFace(480, &kTuningPlain, "Noto Sans CJK SC Light", 22),
+             inThinFace(480, &kTuningPlain, "WenQuanYi Zen Hei Sharp", 26),
+             inThinFace(480, &kTuningLife, "Noto Serif CJK SC Light", 26),
+             inThinFace(480, &kTuningLeaves, "Noto Sans CJK SC Light", 25),
+             inThinFace(720, &kTuningCarpet, "Noto Serif CJK SC Light", 34)}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -265,18 +295,22 @@ constexpr double kLargestBoundaryError = 0.3;  // seconds
 constexpr int kLinesPerFilm = 16;
 
 // Some lines follow each other at once, some after a pause. Every fourth is a short one: every
-// other of them comes between two others at once, the rest after a pause and before one.
-std::vector<Cue> script(const QString& lines, int seed)
+// other of them comes between two others at once, the rest after a pause and before one. The
+// short ones are taken from `replies` where there are any.
+std::vector<Cue> script(const QString& lines, const QString& replies, int seed)
 {
     QRandomGenerator random(seed);
     const QStringList all = lines.split('|');
+    const QStringList brief = replies.isEmpty() ? all : replies.split('|');
     const int first = random.bounded(int(all.size()));
     std::vector<Cue> cues;
     Duration time = 1s + random.bounded(1000) * 1ms;
     for (int i = 0; i < kLinesPerFilm; ++i) {
         const bool isShort = i % 4 == 2;
         const Duration end = time + (isShort ? kShortLine : 1300ms + random.bounded(2200) * 1ms);
-        cues.push_back({.start = time, .end = end, .plainText = all[(first + i) % all.size()]});
+        const QString& line = isShort && !replies.isEmpty() ? brief[(first + i / 4) % brief.size()]
+                                                            : all[(first + i) % all.size()];
+        cues.push_back({.start = time, .end = end, .plainText = line});
         const bool nearShort = isShort || i % 4 == 1;
         const bool joined = nearShort ? i % 8 < 4 : random.bounded(3) == 0;
         time = end + (joined ? 0ms : 300ms + random.bounded(2500) * 1ms);
@@ -467,8 +501,10 @@ int main(int argc, char** argv)
             }))
             continue;
         const QTemporaryDir folder;
-        const QString lines = film.language == "en" ? set.english : set.chinese;
-        const std::vector<Cue> truth = script(lines, index * 31 + (tuning ? 7 : 0));
+        const QString lines = film.lines              ? film.lines
+                              : film.language == "en" ? set.english
+                                                      : set.chinese;
+        const std::vector<Cue> truth = script(lines, film.replies, index * 31 + (tuning ? 7 : 0));
         const OcrMedia media = burn(folder, film, set, truth);
 
         const OcrSubtitleService service;

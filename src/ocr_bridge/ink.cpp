@@ -37,9 +37,41 @@ struct Row {
     std::vector<Shape> shapes;
     QRect bounds;
     std::vector<QRect> loose = {};  // shapes that joined it apart from its ink
+    bool isStacked = false;         // of the parts of one character, one above the other
 };
 
-std::vector<Row> rowsOf(std::vector<Shape> shapes)
+// A character whose parts stand one above the other, as 日 over 疋 in 是, is cut across by a
+// gap where its strokes are thin, most of all when it stands alone, as a reply does: beside
+// other characters the line is as tall as they are. Two rows are one character where each holds
+// no more than one, and the lower perhaps its mark, where together they are about as tall as
+// wide, and where they lie nearer than half the height of either. The lines of a subtitle of
+// two lie farther apart, and hold more than a character, or make a box twice as tall as wide.
+bool areStackedParts(const QRect& above, const QRect& below)
+{
+    const QRect both = above | below;
+    const int gap = below.top() - above.bottom();
+    return above.left() <= below.right() && below.left() <= above.right()
+           && 2 * gap <= std::min(above.height(), below.height()) && above.width() <= both.height()
+           && 2 * below.width() <= 3 * both.height() && 2 * both.height() <= 3 * both.width();
+}
+
+void joinStackedParts(std::vector<Row>& rows)
+{
+    std::vector<Row> joined;
+    for (Row& row : rows) {
+        if (!joined.empty() && areStackedParts(joined.back().bounds, row.bounds)) {
+            Row& above = joined.back();
+            above.bounds |= row.bounds;
+            above.isStacked = true;
+            std::ranges::move(row.shapes, std::back_inserter(above.shapes));
+            continue;
+        }
+        joined.push_back(std::move(row));
+    }
+    rows = std::move(joined);
+}
+
+std::vector<Row> rowsOf(std::vector<Shape> shapes, Script script = Script::Letters)
 {
     std::ranges::sort(shapes, {}, [](const Shape& shape) { return shape.bounds.top(); });
     std::vector<Row> rows;
@@ -55,6 +87,8 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes)
         rows.back().bounds |= shape.bounds;
         rows.back().shapes.push_back(std::move(shape));
     }
+    if (script == Script::Ideographs)
+        joinStackedParts(rows);
     std::erase_if(rows, [](const Row& row) { return row.bounds.height() < kLeastLineHeight; });
     return rows;
 }
@@ -180,9 +214,9 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
 InkPage pageOf(const Luma& luma, const Row& row, int paper)
 {
     InkPage page = blankPageFor(row.bounds);
-    page.isOneLine = std::ranges::any_of(row.shapes, [&](const Shape& shape) {
-        return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
-    });
+    page.isOneLine = row.isStacked || std::ranges::any_of(row.shapes, [&](const Shape& shape) {
+                         return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
+                     });
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
@@ -232,11 +266,11 @@ std::vector<Row> linesAmongSpecks(std::vector<Shape> shapes, int width)
 }
 
 std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shapes,
-                                      DimStrokes strokes)
+                                      DimStrokes strokes, Script script = Script::Letters)
 {
     const int width = luma.rect().width();
     std::vector<Row> rows;
-    for (Row& row : rowsOf(std::move(shapes))) {
+    for (Row& row : rowsOf(std::move(shapes), script)) {
         if (isStrewn(row))
             std::ranges::move(linesAmongSpecks(std::move(row.shapes), width),
                               std::back_inserter(rows));
@@ -777,8 +811,8 @@ bool isPaleBeside(const Luma& luma, const Row& row)
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
                                   std::vector<Shape> faint, bool takesStrokesApart)
 {
-    std::vector<Row> rows =
-        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge);
+    std::vector<Row> rows = rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge,
+                                                 Script::Ideographs);
     addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
     addDimStrokes(luma, rows);
     for (Row& row : rows)
@@ -838,7 +872,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
     if (ideographs)
         return ideographsOf(luma, std::move(shapes), std::move(faint));
     std::vector<Row> rows =
-        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred);
+        rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropSliversBetweenWords(rows, faint);
     addBlurredStems(luma, rows, std::move(dim), script);
     addLoneStems(luma, rows, faint);
@@ -857,6 +891,36 @@ InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImag
     const Luma luma(image, std::move(offColour));
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
     return inkOf(luma, std::move(bright), script);
+}
+
+// How bright the strokes of white ideographs are along their middle: the ridge of most of the
+// outlined faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel
+// wide far below white all along it, but no further than to three quarters of the brightness
+// that ink must reach. Where the ink found holds a good share of those pixels, the strokes are
+// not hairlines, and the dimmer shapes are scenery: their brightness is the ink's own.
+int strokeLightnessOf(const Luma& luma, std::size_t inkPixels)
+{
+    constexpr std::size_t kMostInkShareOfHairlines = 4;  // one in four
+    constexpr std::size_t kLeastStrokePixels = 12;
+    std::vector<std::pair<int, std::size_t>> ridges;
+    std::size_t all = 0;
+    for (const Shape& shape : shapesOf(luma, kFaint)) {
+        if (shape.pixels.size() >= kLeastStrokePixels
+            && isOutlined(luma, shape, Script::Ideographs)) {
+            ridges.emplace_back(ridgeOf(luma, shape), shape.pixels.size());
+            all += shape.pixels.size();
+        }
+    }
+    if (kMostInkShareOfHairlines * inkPixels >= all)
+        return 255;
+    std::ranges::sort(ridges);
+    std::size_t seen = 0;
+    for (const auto& [ridge, pixels] : ridges) {
+        seen += pixels;
+        if (2 * seen >= all)
+            return std::max(ridge, kLeastPeak * 3 / 4);
+    }
+    return 255;
 }
 
 }  // namespace
@@ -881,6 +945,17 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         const QImage judged = judgedBy(image, share.lightness);
         return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours, coloured,
                            kBright * share.lightness / 255, script);
+    }
+    // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
+    // too few and too small to make a line: it is judged by its strokes' own brightness, as
+    // coloured text is.
+    if (script == Script::Ideographs) {
+        const int lightness = strokeLightnessOf(plain, pixelsOf(byLuma));
+        if (lightness < kLeastPeak) {
+            const QImage judged = judgedBy(image, lightness);
+            return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours,
+                               textColourOf(colours, byLuma), kBright * lightness / 255, script);
+        }
     }
     return inkOfColour(image, std::move(bright), colours, textColourOf(colours, byLuma), kBright,
                        script);

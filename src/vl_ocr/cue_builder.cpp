@@ -134,12 +134,12 @@ bool isMisreading(const Run& part, const Run& whole)
 }
 
 // Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
-// busy picture, however often.
+// busy picture, however often, and also after the whole was lost for a picture or so.
 bool isPartialReading(const Run& part, const Run& whole)
 {
     const QStringList lines = consensusOf(whole.texts).split('\n');
     const QStringList partLines = consensusOf(part.texts).split('\n');
-    return areAdjacent(part, whole) && partLines.size() < lines.size()
+    return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
            && std::ranges::all_of(
                partLines,
                [&](const QString& line) {

@@ -252,6 +252,36 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
     }
 }
 
+// At 480 lines a face of hairlines is blurred below the brightness of ink in every stroke, which
+// its outline still encloses, and a character whose parts stand one above the other, alone as a
+// reply is, falls apart into two rows, each read as a character of its own. The lines of a
+// subtitle of two, in a face whose lines lie close, stay apart.
+TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
+{
+    const struct {
+        const char* font;
+        const char* fontSize;  // of a picture 288 high: 22 to 27 pixels here
+        QString text;
+    } cases[]{
+        {"Noto Serif CJK SC Light", "14.4", "好"},
+        {"Noto Sans CJK SC Light", "13.2", "是。"},
+        {"Noto Serif CJK SC ExtraLight", "16.2", "是"},
+        {"Noto Sans CJK SC", "15", "是"},
+        {"WenQuanYi Zen Hei Sharp", "15.6", "是\n我们走吧"},
+        {"WenQuanYi Zen Hei Sharp", "15.6", "你好\n我们走吧"},
+        {"Noto Sans CJK SC", "13.8", "你好\n我们走吧"},
+        {"Noto Sans CJK SC Light", "13.2", "你先回家休息\n明天再来找我"},
+    };
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u",
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        QStringList lines = readBand(band, 0, "zh").split('\n');
+        for (QString& line : lines)
+            line = textOf(line).remove(' ');
+        EXPECT_EQ(lines.join('\n'), text) << font << ' ' << fontSize;
+    }
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and

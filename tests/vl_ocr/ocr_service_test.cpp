@@ -127,6 +127,14 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"a brief line that the next one begins with",
          repeated("Thank you.", 2) + repeated("Thank you, Captain.", 4),
          {"0-600 Thank you.", "600-1800 Thank you, Captain."}},
+        {"lost for a picture, then read without its second line",
+         repeated("外面风很大\n出门记得穿外套", 3) + QStringList{""} + repeated("外面风很", 2)
+             + repeated("他的房间总是很干净", 3),
+         {"0-1800 外面风很大\n出门记得穿外套", "1800-2700 他的房间总是很干净"}},
+        {"its first line shown again on its own after a pause",
+         repeated("Keep walking\nuntil you see the lake.", 3) + repeated("", 2)
+             + repeated("Keep walking", 3),
+         {"0-900 Keep walking\nuntil you see the lake.", "1500-2400 Keep walking"}},
         {"two lines alike in most signs, each shown a while",
          repeated("明天会不会下雨", 4) + repeated("昨天会不会刮风", 4),
          {"0-1200 明天会不会下雨", "1200-2400 昨天会不会刮风"}},
