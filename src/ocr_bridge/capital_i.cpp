@@ -28,7 +28,7 @@ double darkness(uchar pixel)
 enum class StemShape {
     None,      // no lone upright stroke
     BarOnTop,  // a T
-    Flag,      // a 1, or the l of a serif face
+    Flag,      // a 1, or the l of a serif face: a flag to the left at its top, or a wide foot
     Upright,   // alike at both ends, as far as blur shows: an I, or the l of a sans-serif face
     SerifedI,  // with serifs alike to both sides, which no l has
 };
@@ -145,6 +145,11 @@ StemShape shapeOf(const QImage& page, const QRect& stroke)
     const double slack = 0.0025 * height * height;
     if (head.both() > 3 * foot.both() + slack)
         return StemShape::BarOnTop;
+    // An I is alike at both ends, so a foot much wider than its top is the base of a 1, or the
+    // foot of a serif l, whose flag blurred away. Small print may lay the serifs of an I on
+    // pixels unevenly, by the blur of each end.
+    if (foot.both() > 3 * head.both() + 2 * slack)
+        return StemShape::Flag;
     const auto isOneSided = [&](double more, double less) { return more > 2 * less + slack; };
     if (isOneSided(foot.left, foot.right) || isOneSided(foot.right, foot.left)
         || isOneSided(head.right, head.left))

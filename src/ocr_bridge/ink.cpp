@@ -414,11 +414,12 @@ void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
     std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
 }
 
-// Lone stems of a line blurred by scaling, which its faint shapes hold: they join the line as its
-// ink, one beside the other, as in "ill", and are taken from `faint`. As with the brighter stems,
-// one may stand a letter beyond the line's ends. A picture of flat patches can show a sliver of
-// one as even between the outlines of two words: the line keeps where the stems are, as it does
-// for the faint shapes that join it on their own.
+// Lone stems of a line, which its faint shapes hold, blurred by scaling or laid across two columns
+// of pixels in sharp print: they join the line as its ink, one beside the other, as in "ill", and
+// are taken from `faint`. As with the brighter stems, one may stand a letter beyond the line's
+// ends. A picture of flat patches can show a sliver of one as even between the outlines of two
+// words: the line keeps where the stems are, as it does for the faint shapes that join it on their
+// own.
 void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
 {
     std::vector<std::optional<LineHeights>> lines;

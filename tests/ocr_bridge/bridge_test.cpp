@@ -160,7 +160,8 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
 
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
-// Real T, 1 and l words, and "Tam", keep their letters.
+// Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
+// whose foot did not ("Only I left").
 TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
 {
     const struct {
@@ -181,7 +182,10 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
               {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
               {"C059", "854x480", "15.6", "Take the lamp, Ian."},
-              {"DejaVu Serif", "854x480", "15.6", "I'd say Iowa, Tam."}};
+              {"DejaVu Serif", "854x480", "15.6", "I'd say Iowa, Tam."},
+              {"DejaVu Serif", "1280x720", "8.8", "Only 1 left."},
+              {"DejaVu Serif", "1280x720", "8.8", "Add 1 cup of milk."},
+              {"DejaVu Serif Condensed", "1280x720", "8.8", "Give me 1 minute."}};
     for (const auto& [font, film, fontSize, text] : cases) {
         const QImage band =
             burntBand(QString("color=c=0x35506a:s=%1,noise=alls=14:allf=u").arg(film),
