@@ -172,7 +172,22 @@ bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
            && share >= likeness(part, other);
 }
 
-// A single picture that is a misreading of the run before or after it becomes part of that run.
+// Whether `part`, a single picture after `whole` and before a pause, shows only a stretch of its
+// signs: where a line gives way to nothing, its last picture is made of frames that show it and
+// frames that do not, and only the part of it over a dark stretch of the picture stands out.
+bool isFadingPart(const Run& part, const Run& whole, const Run* next)
+{
+    if (part.texts.size() != 1 || whole.texts.size() < 2 || !areAdjacent(whole, part)
+        || (next && areAdjacent(part, *next)))
+        return false;
+    const QStringList signs = signsOf(consensusOf(part.texts));
+    const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
+    return signs.size() >= 2 && signs.size() < wholeSigns.size()
+           && !std::ranges::search(wholeSigns, signs).empty();
+}
+
+// A single picture that is a misreading of the run before or after it, or the fading end of the
+// run before it, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
@@ -180,7 +195,7 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run& run = runs[index];
         Run* const before = kept.empty() ? nullptr : &kept.back();
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
-        if (before && isLoneMisreading(run, before, after))
+        if (before && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;

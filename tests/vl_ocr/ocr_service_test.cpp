@@ -135,6 +135,12 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("Keep walking\nuntil you see the lake.", 3) + repeated("", 2)
              + repeated("Keep walking", 3),
          {"0-900 Keep walking\nuntil you see the lake.", "1500-2400 Keep walking"}},
+        {"only part of it read where it gives way to a pause",
+         repeated("我们明天早上出发", 4) + QStringList{"出发", ""},
+         {"0-1500 我们明天早上出发"}},
+        {"a reply that repeats part of the line, read in two pictures",
+         repeated("我们明天早上出发", 4) + repeated("出发", 2) + QStringList{""},
+         {"0-1200 我们明天早上出发", "1200-1800 出发"}},
         {"two lines alike in most signs, each shown a while",
          repeated("明天会不会下雨", 4) + repeated("昨天会不会刮风", 4),
          {"0-1200 明天会不会下雨", "1200-2400 昨天会不会刮风"}},
