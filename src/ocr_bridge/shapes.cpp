@@ -126,6 +126,21 @@ int medianOf(std::vector<int>& values)
     return *middle;
 }
 
+QRect boundsOf(const std::vector<Shape>& shapes)
+{
+    QRect bounds;
+    for (const Shape& shape : shapes)
+        bounds |= shape.bounds;
+    return bounds;
+}
+
+int quantileOf(std::vector<int> values, int tenths)
+{
+    const auto at = values.begin() + std::ssize(values) * tenths / 10;
+    std::ranges::nth_element(values, at);
+    return *at;
+}
+
 double coreShareOf(const Shape& shape)
 {
     const ShapeMask mask(shape);

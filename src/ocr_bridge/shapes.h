@@ -158,6 +158,11 @@ constexpr double kLeastPatchCore = 0.5;   // of a shape's pixels
 // The middle of `values`, which are reordered.
 int medianOf(std::vector<int>& values);
 
+// The value below which `tenths` tenths of the values lie.
+int quantileOf(std::vector<int> values, int tenths);
+
+QRect boundsOf(const std::vector<Shape>& shapes);
+
 // The share of a shape's pixels whose eight neighbours are in it too: small for a stroke, large for
 // a patch.
 double coreShareOf(const Shape& shape);

@@ -1,0 +1,171 @@
+#include "ocr_bridge/specks.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vl::ink {
+namespace {
+
+// The characters of one line of ideographs fill one band, as high as they are, from which scenery
+// that touches their outline reaches out above or below: what lies beyond it is not theirs. The
+// thin bars and dots at the top and foot of characters are shapes of their own, and mark it.
+void cutAtTheBand(Row& row, int top, int bottom)
+{
+    for (Shape& shape : row.shapes) {
+        if (shape.bounds.top() >= top && shape.bounds.bottom() <= bottom)
+            continue;
+        std::erase_if(shape.pixels, [&](QPoint at) { return at.y() < top || at.y() > bottom; });
+        shape.bounds = {};
+        for (const QPoint at : shape.pixels)
+            shape.bounds |= QRect(at, QSize(1, 1));
+    }
+    std::erase_if(row.shapes, [](const Shape& shape) { return shape.pixels.empty(); });
+}
+
+// Whether two small signs follow each other as the points of "……" or "..." do: of a size, at one
+// height and close.
+bool isNextPoint(const QRect& a, const QRect& b, int letter)
+{
+    const auto near = [](int x, int y) { return 2 * std::abs(x - y) <= std::max(x, y); };
+    const int gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+    return near(a.width(), b.width()) && near(a.height(), b.height())
+           && 8 * std::abs(a.center().y() - b.center().y()) <= letter && 2 * gap <= letter;
+}
+
+// Blobs of a detailed picture as large as the strokes of a character lie strewn along a line of
+// ideographs, far beyond its ends, where Tesseract reads them as signs joined to the line's first
+// or last word. The characters of a line follow each other closely, and a group of shapes set
+// apart from them by more than two characters, none of which is nearly as large as a character,
+// is picture.
+void dropBlobsSetApart(Row& row, int letter)
+{
+    constexpr int kFarthestGapInLetters = 2;
+    const auto isCharacter = [&](const Shape& shape) {
+        return 4 * std::max(shape.bounds.width(), shape.bounds.height()) >= 3 * letter;
+    };
+    std::ranges::sort(row.shapes, {}, [](const Shape& shape) { return shape.bounds.left(); });
+    std::vector<Shape> kept;
+    std::vector<Shape> group;
+    int right = std::numeric_limits<int>::min();
+    const auto close = [&] {
+        if (std::ranges::any_of(group, isCharacter))
+            std::ranges::move(group, std::back_inserter(kept));
+        group.clear();
+    };
+    for (Shape& shape : row.shapes) {
+        if (!group.empty() && shape.bounds.left() - right > kFarthestGapInLetters * letter)
+            close();
+        right = group.empty() ? shape.bounds.right() : std::max(right, shape.bounds.right());
+        group.push_back(std::move(shape));
+    }
+    close();
+    row.shapes = std::move(kept);
+}
+
+}  // namespace
+
+void dropFarSpecks(Row& row, int width)
+{
+    constexpr int kBandMarginInLetters = 5;  // a fifth of a letter
+    const int least = int(kLeastLetterHeight * width);
+    const auto isLetterSized = [&](const Shape& shape) {
+        return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
+    };
+    std::vector<int> heights;
+    std::vector<int> tops;
+    std::vector<int> bottoms;
+    QRect letters;
+    for (const Shape& shape : row.shapes) {
+        if (isLetterSized(shape)) {
+            heights.push_back(shape.bounds.height());
+            tops.push_back(shape.bounds.top());
+            bottoms.push_back(shape.bounds.bottom());
+            letters |= shape.bounds;
+        }
+    }
+    if (heights.empty()) {
+        row.shapes.clear();
+        return;
+    }
+    const int letter = quantileOf(heights, 5);
+    if (letters.height() <= kLineToShapeHeight * letter) {
+        const int margin = letter / kBandMarginInLetters;
+        cutAtTheBand(row, quantileOf(tops, 1) - margin, quantileOf(bottoms, 9) + margin);
+    }
+    std::vector<QRect> reaches;
+    std::vector<QRect> small;
+    for (const Shape& shape : row.shapes) {
+        if (isLetterSized(shape))
+            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
+        else
+            small.push_back(shape.bounds);
+    }
+    std::vector<QRect> kept;
+    std::erase_if(small, [&](const QRect& sign) {
+        const bool near = std::ranges::any_of(
+            reaches, [&](const QRect& reach) { return reach.intersects(sign); });
+        if (near)
+            kept.push_back(sign);
+        return near;
+    });
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+        std::erase_if(small, [&](const QRect& sign) {
+            const bool follows = isNextPoint(kept[next], sign, letter);
+            if (follows)
+                kept.push_back(sign);
+            return follows;
+        });
+    }
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        return !isLetterSized(shape) && std::ranges::find(kept, shape.bounds) == kept.end();
+    });
+    dropBlobsSetApart(row, letter);
+    row.bounds = boundsOf(row.shapes);
+}
+
+void addBrightSpecksToLoose(std::vector<Row>& rows)
+{
+    constexpr double kMostSpeckToLetter = 0.45;  // of the height of the line's tall letters
+    for (Row& row : rows) {
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes)
+            heights.push_back(shape.bounds.height());
+        if (heights.empty())
+            continue;
+        const double most = kMostSpeckToLetter * quantileOf(heights, 9);
+        const auto isSmall = [&](const QRect& bounds) {
+            return std::max(bounds.width(), bounds.height()) < most;
+        };
+        std::vector<QRect> letters;
+        std::vector<int> tops;
+        for (const Shape& shape : row.shapes) {
+            if (!isSmall(shape.bounds)) {
+                letters.push_back(shape.bounds);
+                tops.push_back(shape.bounds.top());
+            }
+        }
+        if (letters.empty())
+            continue;
+        const int smallLetterTop = quantileOf(tops, 5);
+        const auto isDotOfAStem = [&](const QRect& dot) {
+            return std::ranges::any_of(letters, [&](const QRect& stem) {
+                return stem.top() > dot.bottom() && stem.top() - dot.bottom() <= 2 * dot.height()
+                       && stem.left() <= dot.center().x() && stem.right() >= dot.center().x()
+                       && 2 * stem.width() <= 3 * dot.width() + 2;
+            });
+        };
+        const auto isOverALetter = [&](const QRect& speck) {
+            return std::ranges::any_of(letters, [&](const QRect& letter) {
+                return letter.left() <= speck.right() && letter.right() >= speck.left();
+            });
+        };
+        for (const Shape& shape : row.shapes) {
+            const QRect& speck = shape.bounds;
+            if (isSmall(speck) && !isDotOfAStem(speck)
+                && (isOverALetter(speck) || speck.center().y() >= smallLetterTop))
+                row.loose.push_back(speck);
+        }
+    }
+}
+
+}  // namespace vl::ink
