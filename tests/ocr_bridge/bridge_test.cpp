@@ -73,6 +73,15 @@ QString textOf(const QString& line)
     return line.section(QChar(0x1F), 2);
 }
 
+// The text of each line of Chinese read surely, without the spaces between ideographs.
+QString chineseOf(const QImage& band, double bandTop = 0)
+{
+    QStringList lines = readBand(band, bandTop, "zh").split('\n');
+    for (QString& line : lines)
+        line = textOf(line).remove(' ');
+    return lines.join('\n');
+}
+
 TEST(OcrBridge, ReadsTheBandAndSaysWhereEachLineIs)
 {
     QImage frame = withCaption(filled({1280, 720}, Qt::white), {"Above the band", 100});
@@ -207,7 +216,7 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
         const QImage band =
             burntBand("color=c=0x2d3b48:s=854x480",
                       QString("FontName=Noto Sans CJK SC,FontSize=") + fontSize, text);
-        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << fontSize;
+        EXPECT_EQ(chineseOf(band), text) << fontSize;
     }
 }
 
@@ -231,7 +240,7 @@ TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u",
                                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
-        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << font << ' ' << fontSize;
+        EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
     }
 }
 
@@ -248,7 +257,7 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
         const QImage band = burntBand(
             pale, QString("FontName=AR PL UMing CN,FontSize=16.8,PrimaryColour=%1").arg(colour),
             text);
-        EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text) << colour;
+        EXPECT_EQ(chineseOf(band), text) << colour;
     }
 }
 
@@ -278,10 +287,7 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u",
                                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
-        QStringList lines = readBand(band, 0, "zh").split('\n');
-        for (QString& line : lines)
-            line = textOf(line).remove(' ');
-        EXPECT_EQ(lines.join('\n'), text) << font << ' ' << fontSize;
+        EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
     }
 }
 
@@ -404,7 +410,7 @@ TEST(OcrBridge, LeavesOutSpecksAtTheEndsOfALineOfIdeographs)
         painter.strokePath(specks, QPen(Qt::black, 4));
         painter.fillPath(specks, Qt::white);
         painter.end();
-        EXPECT_EQ(textOf(readBand(band, 0.7, "zh")).remove(' '), text);
+        EXPECT_EQ(chineseOf(band, 0.7), text);
     }
 }
 
@@ -893,7 +899,7 @@ TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
         const QString band = folder.path("band.png");
         ffmpeg({"-ss", QString::number(2 * index + 0.9), "-i", film, "-vf", bandFilters,
                 "-frames:v", "1", band});
-        EXPECT_EQ(textOf(readBand(QImage(band), 0, "zh")).remove(' '), lines[index]);
+        EXPECT_EQ(chineseOf(QImage(band)), lines[index]);
     }
 }
 
@@ -923,8 +929,7 @@ TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
     for (const auto& [height, picture, style, texts] : films) {
         for (const QString& text : texts) {
             const QImage band = burntBand(folder, height, picture, {event(text, style)});
-            EXPECT_EQ(textOf(readBand(band, 0, "zh")).remove(' '), text)
-                << height << qPrintable(style);
+            EXPECT_EQ(chineseOf(band), text) << height << qPrintable(style);
         }
     }
 }
