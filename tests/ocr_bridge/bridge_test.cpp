@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 
+#include <span>
 #include <thread>
 
 namespace vl::test {
@@ -220,28 +221,36 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
     }
 }
 
+// A line of Chinese in a face and size, burnt into a film of 480 lines.
+struct SmallChinese {
+    const char* font;
+    const char* fontSize;  // of a picture 288 high: 22 to 28 pixels here
+    QString text;
+};
+
+void expectSmallChineseRead(const QString& picture, std::span<const SmallChinese> cases)
+{
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band =
+            burntBand(picture, QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
+    }
+}
+
 // At 480 lines the characters at a line's ends are blurred as much as the others, but nothing
 // beyond them holds the line's ink together: a character drawn in a single thin stroke, whose
 // core blur dims below that of the knotted strokes beside it, was dropped whole from the end, and
 // the faint radical of the first character lay beyond the line's reach.
 TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
 {
-    const struct {
-        const char* font;
-        const char* fontSize;  // of a picture 288 high
-        QString text;
-    } cases[]{
+    const SmallChinese cases[]{
         {"Noto Sans CJK SC", "16.8", "天快黑了"},
         {"Noto Sans Mono CJK SC", "16.8", "他又来了"},
         {"Noto Sans CJK TC", "16.8", "我们走了"},
         {"Noto Sans CJK SC", "13.2", "吃完饭再走吧"},
         {"Noto Sans Mono CJK SC", "13.2", "吃完饭再走吧"},
     };
-    for (const auto& [font, fontSize, text] : cases) {
-        const QImage band = burntBand("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u",
-                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
-        EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
-    }
+    expectSmallChineseRead("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u", cases);
 }
 
 // At 480 lines over a pale, busy picture, what shows of the picture between the outlines of two
@@ -267,11 +276,7 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
 // subtitle of two, in a face whose lines lie close, stay apart.
 TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
 {
-    const struct {
-        const char* font;
-        const char* fontSize;  // of a picture 288 high: 22 to 27 pixels here
-        QString text;
-    } cases[]{
+    const SmallChinese cases[]{
         {"Noto Serif CJK SC Light", "14.4", "好"},
         {"Noto Sans CJK SC Light", "13.2", "是。"},
         {"Noto Serif CJK SC ExtraLight", "16.2", "是"},
@@ -284,11 +289,7 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
         {"Noto Serif CJK SC", "15.6", "走吧\n好的"},
         {"WenQuanYi Zen Hei Sharp", "15.6", "谢谢\n不客气"},
     };
-    for (const auto& [font, fontSize, text] : cases) {
-        const QImage band = burntBand("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u",
-                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
-        EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
-    }
+    expectSmallChineseRead("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u", cases);
 }
 
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
