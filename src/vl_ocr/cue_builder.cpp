@@ -3,6 +3,10 @@
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
+#include <QSet>
+
+#include <map>
+
 namespace vl {
 namespace {
 
@@ -33,6 +37,8 @@ struct Run {
     Duration start;
     Duration end;
     QStringList texts;
+    // Until when it may have been read without confidence after its last sure reading.
+    Duration maybeUntil = {};
 };
 
 int distance(const QString& a, const QString& b)
@@ -96,6 +102,33 @@ QString consensusOf(const QStringList& texts)
     return std::ranges::min_element(votes, {}, dissent)->first;
 }
 
+// The text of a run. Where three readings or more have the consensus's length, each of its signs
+// is the one that most of them read there: over a picture that moves behind a line, every picture
+// misreads other signs of it, and most agree on each.
+QString textOf(const QStringList& texts)
+{
+    QString text = consensusOf(texts);
+    QStringList alike;
+    for (const QString& reading : texts) {
+        if (reading.size() == text.size())
+            alike.append(reading);
+    }
+    if (alike.size() < 3)
+        return text;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isSurrogate())
+            continue;
+        std::map<QChar, int> votes;
+        for (const QString& reading : alike)
+            ++votes[reading[at]];
+        const auto most =
+            std::ranges::max_element(votes, {}, [](const auto& vote) { return vote.second; });
+        if (!most->first.isSurrogate() && most->second > votes[text[at]])
+            text[at] = most->first;
+    }
+    return text;
+}
+
 Duration gapBetween(const Run& a, const Run& b)
 {
     return std::max(a.start, b.start) - std::min(a.end, b.end);
@@ -148,19 +181,25 @@ bool isPartialReading(const Run& part, const Run& whole)
 }
 
 // Of the signs of the longer text, the share that the other has in the same order, if there are
-// enough of them; none for runs that do not meet.
-double likeness(const Run& part, const Run* whole)
+// enough of them.
+double likenessOf(const QString& a, const QString& b)
 {
-    if (!whole || !areAdjacent(part, *whole))
-        return 0;
-    const QStringList first = signsOf(consensusOf(part.texts));
-    const QStringList second = signsOf(consensusOf(whole->texts));
+    const QStringList first = signsOf(a);
+    const QStringList second = signsOf(b);
     const auto longer = std::max(first.size(), second.size());
     const int shared = sharedInOrder(first, second);
     if (shared < kLeastLoneSharedSigns
         || std::abs(first.size() - second.size()) > kLargestLengthChange * double(longer))
         return 0;
     return shared / double(longer);
+}
+
+// The likeness of two runs' texts; none for runs that do not meet.
+double likeness(const Run& part, const Run* whole)
+{
+    if (!whole || !areAdjacent(part, *whole))
+        return 0;
+    return likenessOf(consensusOf(part.texts), consensusOf(whole->texts));
 }
 
 // Whether `part`, a single picture, is its neighbour `whole` misread, and more like it than the
@@ -186,6 +225,52 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
            && !std::ranges::search(wholeSigns, signs).empty();
 }
 
+// Whether `part`, a single picture just before `whole` and after a pause, is where the line first
+// shows: that picture is made of frames with the line and frames without it, and it is read as
+// about as many signs as the line, though seldom the same ones. A brief line of its own that
+// follows a pause is read in more than one picture, or in other signs.
+bool isRisingPart(const Run& part, const Run& whole, const Run* before)
+{
+    if (part.texts.size() != 1 || whole.texts.size() < 2 || !areAdjacent(part, whole)
+        || (before && gapBetween(*before, part) <= kLongestLoss))
+        return false;
+    const QStringList signs = signsOf(consensusOf(part.texts));
+    const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
+    const auto longer = std::max(signs.size(), wholeSigns.size());
+    return signs.size() >= 2
+           && std::abs(signs.size() - wholeSigns.size()) <= kLargestLengthChange * double(longer)
+           && sharedInOrder(signs, wholeSigns) >= 1;
+}
+
+// Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
+// otherwise: over a picture that moves behind a line, every picture misreads other signs of it,
+// and no reading of it is made twice. Each is alike one read before it in half its signs or more.
+bool goesOnNoisyStretch(const Run& stretch, const Run& next)
+{
+    const bool eachReadOnce =
+        QSet(stretch.texts.begin(), stretch.texts.end()).size() == stretch.texts.size();
+    return next.texts.size() == 1 && eachReadOnce
+           && next.start - std::max(stretch.end, stretch.maybeUntil) <= kLongestLoss
+           && std::ranges::any_of(stretch.texts, [&](const QString& text) {
+                  return likenessOf(next.texts.first(), text) >= kLeastLoneShare;
+              });
+}
+
+void joinNoisyStretches(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (Run& run : runs) {
+        if (!kept.empty() && goesOnNoisyStretch(kept.back(), run)) {
+            kept.back().end = run.end;
+            kept.back().maybeUntil = run.maybeUntil;
+            kept.back().texts.append(run.texts);
+        } else {
+            kept.push_back(std::move(run));
+        }
+    }
+    runs = std::move(kept);
+}
+
 // A single picture that is a misreading of the run before or after it, or the fading end of the
 // run before it, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
@@ -197,7 +282,8 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
         if (before && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
-        else if (after && isLoneMisreading(run, after, before))
+        else if (after
+                 && (isLoneMisreading(run, after, before) || isRisingPart(run, *after, before)))
             after->start = run.start;
         else
             kept.push_back(std::move(run));
@@ -240,7 +326,8 @@ bool mayShow(const QString& unsure, const QString& subtitle)
     const QStringList lines = subtitle.split('\n');
     return std::ranges::any_of(unsure.split('\n', Qt::SkipEmptyParts), [&](const QString& line) {
         return std::ranges::any_of(lines, [&](const QString& shown) {
-            return isSameSubtitle(line, shown) && resembles(line, shown);
+            return (isSameSubtitle(line, shown) && resembles(line, shown))
+                   || likenessOf(line, shown) >= kLeastLoneShare;
         });
     });
 }
@@ -258,14 +345,13 @@ bool isSameSubtitle(const QString& a, const QString& b)
 std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 {
     std::vector<Run> runs;
-    // Until when the last run's subtitle may have been read without confidence.
-    Duration maybeUntil{};
     for (const auto& [start, end, text, unsure] : readings) {
-        const Duration lastSeen = runs.empty() ? Duration{} : std::max(runs.back().end, maybeUntil);
+        const Duration lastSeen =
+            runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
         if (text.isEmpty()) {
             if (!runs.empty() && start - lastSeen <= kLongestLoss
                 && mayShow(unsure, runs.back().texts.last()))
-                maybeUntil = end;
+                runs.back().maybeUntil = end;
             continue;
         }
         if (runs.empty() || start - lastSeen > kLongestLoss
@@ -273,16 +359,16 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
             runs.push_back({.start = start});
         runs.back().end = end;
         runs.back().texts.append(text);
-        maybeUntil = {};
     }
 
+    joinNoisyStretches(runs);
     absorbLoneMisreadings(runs);
     absorbPartialReadings(runs);
 
     std::vector<OcrReading> merged;
     merged.reserve(runs.size());
-    for (const auto& [start, end, texts] : runs)
-        merged.push_back({start, end, consensusOf(texts)});
+    for (const auto& run : runs)
+        merged.push_back({run.start, run.end, textOf(run.texts)});
     return merged;
 }
 

@@ -144,6 +144,18 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"two lines alike in most signs, each shown a while",
          repeated("明天会不会下雨", 4) + repeated("昨天会不会刮风", 4),
          {"0-1200 明天会不会下雨", "1200-2400 昨天会不会刮风"}},
+        {"misread otherwise in every picture, as over a picture that moves behind it",
+         QStringList{"我休明严早芭出给", "我何明买早下出溉", "", "我们明吏早上出发", "",
+                     "栽个明嘱早上出发", "我们明垃早上周发", "我休明亚早上山发", "我们明现早卜出发",
+                     "我何明葡早上砚发"}
+             + repeated("这道菜有点辣", 3),
+         {"0-3000 我们明吏早上出发", "3000-3900 这道菜有点辣"}},
+        {"read as other signs where it first shows after a pause",
+         repeated("", 3) + QStringList{"我爷叶释怀了"} + repeated("我刚才看见他了", 4),
+         {"900-2400 我刚才看见他了"}},
+        {"a reply after a pause, just before a longer line",
+         repeated("", 3) + QStringList{"好的。"} + repeated("我刚才看见他了", 4),
+         {"900-1200 好的。", "1200-2400 我刚才看见他了"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
@@ -189,6 +201,10 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
         {"scenery read as a short line's letters in a real gap",
          repeated("Oh.", 2) + unsure("oe", 3) + repeated("Oh.", 2),
          {"0-600 Oh.", "1500-2100 Oh."}},
+        {"misread otherwise in every picture, and unsure in some",
+         QStringList{"别疙了交灯", "别意了关灯", "别辣了次灯", "别癌了英灯", "?别疙了次灯",
+                     "?别意了羡灯", "别疗了交箱", "?别训了美灯", "别疙了次灯", "别总了关灯", ""},
+         {"0-3000 别疙了交灯"}},
         {"a short line of ideographs, unsure amid its sure readings",
          repeated("晚安，做个好梦", 2) + unsure("晚安，做个好楚", 4)
              + repeated("晚安，做个好梦", 2),
