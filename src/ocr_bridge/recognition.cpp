@@ -74,12 +74,14 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
     return reading;
 }
 
-// Scenery read alone as two small letters ("ag", "ae") passes Tesseract's dictionary, which knows
-// every pair of letters; a subtitle of a word so short starts with a capital, or carries a mark,
-// as "No.", "OK" and "Oh!" do.
-bool isBarePairOfSmallLetters(const RecognizedLine& line)
+// Scenery read alone as two or three small letters ("ag", "ae", "sof") passes Tesseract's
+// dictionary, which takes nearly any word so short; a subtitle of a word so short starts with a
+// capital, or carries a mark, as "No.", "OK", "Hey" and "Oh!" do.
+constexpr int kLongestBareWord = 3;
+
+bool isBareWordOfSmallLetters(const RecognizedLine& line)
 {
-    return line.text.size() == 2
+    return line.text.size() >= 2 && line.text.size() <= kLongestBareWord
            && std::ranges::all_of(line.text, [](QChar c) { return c.isLower(); });
 }
 
@@ -100,7 +102,7 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     mend(reading.credible, engine);
     mend(reading.unsure, engine);
     if (engine.script() == Script::Letters && reading.credible.size() == 1
-        && isBarePairOfSmallLetters(reading.credible.front())) {
+        && isBareWordOfSmallLetters(reading.credible.front())) {
         reading.unsure.push_back(std::move(reading.credible.front()));
         reading.credible.clear();
     }

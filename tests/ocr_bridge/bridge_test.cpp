@@ -1090,16 +1090,19 @@ TEST(OcrBridge, LeavesOutBrightSpecksReadAsLetters)
     }
 }
 
-// A busy picture seen in a pause between two subtitles can be read as two small letters, which
-// Tesseract's dictionary passes as it does every pair: such a line is only unsure. A reply of two
-// letters starts with a capital or carries a mark.
-TEST(OcrBridge, TakesALonePairOfSmallLettersAsUnsure)
+// A busy picture seen in a pause between two subtitles can be read as two or three small letters,
+// which Tesseract's dictionary passes as it does nearly every word so short: such a line is only
+// unsure. A reply so short starts with a capital or carries a mark.
+TEST(OcrBridge, TakesALoneShortWordOfSmallLettersAsUnsure)
 {
     const QString plain = "color=c=0x35506a:s=1280x720,noise=alls=10:allf=u";
-    const QImage scenery = burntBand(plain, "FontName=DejaVu Serif,FontSize=22", "ag");
-    EXPECT_EQ(readBand(scenery, 0), "");
-    EXPECT_THAT(allLinesOf(scenery, 0).join('\n').toStdString(), testing::EndsWith("ag\x1f?"));
-    for (const QString reply : {"OK", "No.", "Oh", "ag, ag"}) {
+    for (const QString scenery : {"ag", "sof"}) {
+        const QImage band = burntBand(plain, "FontName=DejaVu Serif,FontSize=22", scenery);
+        EXPECT_EQ(readBand(band, 0), "") << qPrintable(scenery);
+        EXPECT_THAT(allLinesOf(band, 0).join('\n').toStdString(),
+                    testing::EndsWith((scenery + "\x1f?").toStdString()));
+    }
+    for (const QString reply : {"OK", "No.", "Oh", "Hey", "ag, ag"}) {
         const QImage band = burntBand(plain, "FontName=DejaVu Serif,FontSize=22", reply);
         EXPECT_EQ(textOf(readBand(band, 0)), reply);
     }
