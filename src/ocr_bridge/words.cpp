@@ -592,19 +592,34 @@ int firstSignTop(const QImage& pixels, const QRect& box)
 // Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". In many faces the
 // capital is a little shorter than an l, which reaches as high as the line's other ascenders. Of
 // a word known both ways, a first sign that stops clearly below the highest of the line's letters
-// is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher.
+// is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher,
+// and in other words the signs of their ascenders, as the ll of "still". A word in doubt is never
+// its own measure.
 void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
     constexpr double kLeastDrop = 0.025;  // of the height of the highest word
     static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
     static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
+    static const QString ascenders = QStringLiteral("bdhkl");
     int highest = std::numeric_limits<int>::max();
     int bottom = 0;
-    for (const Word& word : words) {
-        const int top = measure.match(word.text).hasMatch() ? inkTop(pixels, word.box) : highest;
+    const auto measureBy = [&](const QRect& box, int wordBottom) {
+        const int top = inkTop(pixels, box);
         if (top < highest) {
             highest = top;
-            bottom = word.box.bottom();
+            bottom = wordBottom;
+        }
+    };
+    for (const Word& word : words) {
+        if (doubtful.match(word.text).hasMatch())
+            continue;
+        if (measure.match(word.text).hasMatch()) {
+            measureBy(word.box, word.box.bottom());
+            continue;
+        }
+        for (const Sign& sign : word.signs) {
+            if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
+                measureBy(sign.box, word.box.bottom());
         }
     }
     if (highest == std::numeric_limits<int>::max())

@@ -143,7 +143,7 @@ QImage burntBand(const QString& picture, const QString& style, const QString& te
 
 // In URW Gothic a capital I is a small l, and only the words around it tell them apart. In the
 // films' faces the capital is a little shorter than an l, which decides between words known both
-// ways, as "lone" and "Ione".
+// ways, as "lone" and "Ione", even where the only other tall letters are in a word with an i.
 TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
 {
     const QImage scene = filled({1280, 720}, {120, 150, 170});
@@ -155,10 +155,11 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
         }
     }
     for (const char* font : {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}) {
-        for (const char* film : {"1280x720", "1920x1080"}) {
+        for (const char* film : {"854x480", "1280x720", "1920x1080"}) {
             for (const QString text :
                  {"Tell Ian I said so.", "He took a loan from Iain.", "Tell Ione, not Ioan.",
-                  "Don't lie to me.", "She lives alone, a lone wolf."}) {
+                  "Don't lie to me.", "She lives alone, a lone wolf.", "Is Ian still in Iowa?",
+                  "Is last still in use?"}) {
                 const QImage band =
                     burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
                               QString("FontName=%1,FontSize=18").arg(font), text);
