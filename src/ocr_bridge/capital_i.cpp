@@ -199,7 +199,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         if (isI)
             mended[match.capturedStart()] = 'I';
     }
-    return mended;
+    // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst"
+    // or "Ist" wherever the 1 lost its flag: "came Ist in the race", "the 2Ist century".
+    static const QRegularExpression firstOrdinal(
+        R"((?<![\p{L}'’])(\p{N}*)[Il|]st(?![\p{L}\p{N}]))");
+    return mended.replace(firstOrdinal, QStringLiteral("\\11st"));
 }
 
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
