@@ -102,12 +102,20 @@ QString consensusOf(const QStringList& texts)
     return std::ranges::min_element(votes, {}, dissent)->first;
 }
 
-// The text of a run. Where three readings or more have the consensus's length, each of its signs
-// is the one that most of them read there: over a picture that moves behind a line, every picture
-// misreads other signs of it, and most agree on each.
+bool isEachReadOnce(const QStringList& texts)
+{
+    return QSet(texts.begin(), texts.end()).size() == texts.size();
+}
+
+// The text of a run. Over a picture that moves behind a line, every picture misreads other signs of
+// it, and no reading is made twice, but most agree on each sign: where three readings or more have
+// the consensus's length, each of its signs is the one that most of them read there. A reading made
+// twice or more is surer than such a blend.
 QString textOf(const QStringList& texts)
 {
     QString text = consensusOf(texts);
+    if (!isEachReadOnce(texts))
+        return text;
     QStringList alike;
     for (const QString& reading : texts) {
         if (reading.size() == text.size())
@@ -247,9 +255,7 @@ bool isRisingPart(const Run& part, const Run& whole, const Run* before)
 // and no reading of it is made twice. Each is alike one read before it in half its signs or more.
 bool goesOnNoisyStretch(const Run& stretch, const Run& next)
 {
-    const bool eachReadOnce =
-        QSet(stretch.texts.begin(), stretch.texts.end()).size() == stretch.texts.size();
-    return next.texts.size() == 1 && eachReadOnce
+    return next.texts.size() == 1 && isEachReadOnce(stretch.texts)
            && next.start - std::max(stretch.end, stretch.maybeUntil) <= kLongestLoss
            && std::ranges::any_of(stretch.texts, [&](const QString& text) {
                   return likenessOf(next.texts.first(), text) >= kLeastLoneShare;
