@@ -537,10 +537,21 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
                && word.box.top() >= before.box.top()
                && word.box.bottom() <= before.box.bottom() + least / 4;
     };
+    // A question or exclamation mark after the last character is as tall as half of it or more,
+    // and stands in the middle of a full-width cell, further from the character than a ring.
+    const auto isEndMark = [&](const Word& word, const Word& before) {
+        static const QString marks = QStringLiteral("?!？！");
+        const int gap = word.box.left() - before.box.right();
+        return word.text.size() == 1 && marks.contains(word.text) && holdsIdeograph(before.text)
+               && gap <= least && 4 * word.box.height() >= 3 * least
+               && word.box.top() >= before.box.top() - least / 4
+               && word.box.bottom() <= before.box.bottom() + least / 4;
+    };
     const auto firstKept = std::ranges::find_if_not(words, isSpeck);
     words.erase(words.begin(), firstKept);
-    while (isSpeck(words.back())
-           && !(words.size() > 1 && isFullStop(words.back(), words[words.size() - 2])))
+    // A word with an ideograph is kept, so a speck at the end always has a word before it.
+    while (isSpeck(words.back()) && !isFullStop(words.back(), words[words.size() - 2])
+           && !isEndMark(words.back(), words[words.size() - 2]))
         words.pop_back();
 
     static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
@@ -557,6 +568,19 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
         std::erase_if(words, [](const Word& word) { return word.text.isEmpty(); });
     }
     return words;
+}
+
+// Tesseract reads the full-width question and exclamation marks after an ideograph as the narrow
+// ones, and a word of their own.
+void widenMarksAfterIdeographs(std::vector<Word>& words)
+{
+    for (std::size_t index = 1; index < words.size(); ++index) {
+        QString& text = words[index].text;
+        const QString& before = words[index - 1].text;
+        if (!before.isEmpty() && isIdeograph(before.back().unicode()) && !text.isEmpty()
+            && (text.front() == '?' || text.front() == '!'))
+            text[0] = text.front() == '?' ? u'？' : u'！';
+    }
 }
 
 // The first row with ink in `box`.
@@ -747,6 +771,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                                            reader.isEnglish);
     }
     words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
+    if (reader.script == Script::Ideographs)
+        widenMarksAfterIdeographs(words);
     if (reader.script == Script::Letters)
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
     if (reader.isEnglish)

@@ -910,16 +910,23 @@ TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
 // A line of Chinese keeps its full stop, which Tesseract often reads as a small word of its own
 // beside the last character, low in some faces and in the middle in others, and a line of one
 // character is a whole answer. Bold Noto Serif CJK SC at 720p over a plain picture and over a
-// still one of bright dots, and Noto Sans CJK TC, which centres its full stop, at 480p.
-TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
+// still one of bright dots, and Noto Sans CJK TC, which centres its full stop, at 480p. Its
+// question and exclamation marks are full-width, which Tesseract reads as narrow ones, and stay
+// where a face draws them small.
+TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
 {
     const TempFolder folder;
     const QString plain = "color=c=0x4a5a48:s=%1x%2";
     const QString dots =
         "nullsrc=s=%1x%2,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),6),240,70)':"
         "g='if(lt(mod(X*11+Y*5,89),5),230,90)':b='if(lt(mod(X*3+Y*17,83),5),250,60)'";
-    const QStringList lines{"今天下午我们去图书馆看书。", "明年春天他要去北京工作。",
-                            "请把门关上，谢谢。", "对。", "好。"};
+    const QStringList lines{"今天下午我们去图书馆看书。",
+                            "明年春天他要去北京工作。",
+                            "请把门关上，谢谢。",
+                            "对。",
+                            "好。",
+                            "你把钥匙放在哪里了？",
+                            "快走吧！"};
     const struct {
         int height;
         QString picture;
@@ -936,6 +943,9 @@ TEST(OcrBridge, KeepsTheFullStopAndTheLoneCharacterOfAChineseLine)
             EXPECT_EQ(chineseOf(band), text) << height << qPrintable(style);
         }
     }
+    const QImage smallMark = burntBand(
+        folder, 480, plain, {event(R"(他真的来了吗{\fs30}？)", R"({\fnNoto Sans CJK SC\fs42})")});
+    EXPECT_EQ(chineseOf(smallMark), "他真的来了吗？");
 }
 
 // Dense bright dots crowd every letter of a line in DejaVu Serif at 480p, and Tesseract reads it
