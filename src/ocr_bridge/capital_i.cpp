@@ -199,10 +199,10 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         if (isI)
             mended[match.capturedStart()] = 'I';
     }
-    // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst"
-    // or "Ist" wherever the 1 lost its flag: "came Ist in the race", "the 2Ist century".
+    // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
+    // "Ist" or "ist" wherever the 1 lost its flag: "came Ist in the race", "the 2Ist century".
     static const QRegularExpression firstOrdinal(
-        R"((?<![\p{L}'’])(\p{N}*)[Il|]st(?![\p{L}\p{N}]))");
+        R"((?<![\p{L}'’])(\p{N}*)[Iil|]st(?![\p{L}\p{N}]))");
     return mended.replace(firstOrdinal, QStringLiteral("\\11st"));
 }
 
