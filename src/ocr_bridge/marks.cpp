@@ -76,6 +76,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
     constexpr double kLargestBlot = 0.5;
     constexpr double kReach = 0.15;  // beyond the box of a word's first or last sign
     constexpr double kBaselineSlack = 0.15;
+    constexpr int kBlurredFoot = 1;          // pixels
     constexpr double kLeastMark = 0.06;      // the length of a mark's longer side
     constexpr double kRoundness = 2;         // the most height of a dot for its width
     constexpr double kHighestBottom = 0.45;  // of a mark at the top
@@ -128,6 +129,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
         const double from = index > 0 ? signs[index - 1].box.center().x() : sign.box.left() - reach;
         const double to =
             index + 1 < signs.size() ? signs[index + 1].box.center().x() : sign.box.right() + reach;
+        const bool endsTheWord = index + 1 == signs.size() && sign.text == QStringLiteral(".");
         bool small = false;
         bool fits = false;
         for (const QRect& blot : blots) {
@@ -142,9 +144,13 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
             switch (*place) {
             case Place::Baseline:
                 // A round dot on the baseline, or a comma that hangs from it: either rises above
-                // the baseline, where a speck below it does not.
+                // the baseline, where a speck below it does not. The baseline lies just below the
+                // letters' last row of ink; a full stop of small print that ends a word, blurred
+                // over a few pixels, is as dark as ink only in its middle, a pixel above that row.
                 fits |=
-                    blot.bottom() >= baseline - kBaselineSlack * ascent && blot.top() < baseline
+                    blot.bottom() + (endsTheWord ? kBlurredFoot : 0)
+                        >= baseline - kBaselineSlack * ascent
+                    && blot.top() < baseline
                     && (blot.height() <= kRoundness * blot.width() + 1 || blot.bottom() > baseline);
                 break;
             case Place::Top:

@@ -470,6 +470,28 @@ std::vector<Word> withoutSpecksReadAsFullStops(std::vector<Word> words, const In
     return words;
 }
 
+// A comma or full stop set a little apart from the word it ends, as blur leaves the tail of a
+// small comma, is read as a word of its own: "closely ,". Neither ever follows a space.
+std::vector<Word> withMarksJoinedToTheirWords(std::vector<Word> words)
+{
+    std::vector<Word> joined;
+    for (Word& word : words) {
+        const bool isMark =
+            word.signs.size() == 1
+            && (word.text == QStringLiteral(",") || word.text == QStringLiteral("."));
+        if (isMark && !joined.empty() && !joined.back().signs.empty()
+            && isLetter(joined.back().signs.back())) {
+            Word& before = joined.back();
+            std::vector<Sign> signs = std::move(before.signs);
+            signs.push_back(std::move(word.signs.front()));
+            before = wordOf(std::move(signs), std::min(before.confidence, word.confidence));
+        } else {
+            joined.push_back(std::move(word));
+        }
+    }
+    return joined;
+}
+
 // Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
 // words of a line are never so far apart: of the groups of words so set apart, those of a few
 // signs are dropped, unless the line has nothing more.
@@ -773,8 +795,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
     if (reader.script == Script::Ideographs)
         widenMarksAfterIdeographs(words);
-    if (reader.script == Script::Letters)
+    if (reader.script == Script::Letters) {
+        words = withMarksJoinedToTheirWords(std::move(words));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
+    }
     if (reader.isEnglish)
         mendCapitalIByHeight(words, pixels, reader.isWord);
     if (reader.script == Script::Letters)

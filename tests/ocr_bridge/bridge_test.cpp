@@ -207,6 +207,32 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
     }
 }
 
+// Small serif print blurs the hairline of a y's tail, and of a comma's, below faint ink, and keeps
+// a full stop as dark as ink only in its middle: the y was read as a v ("vou"), the comma as a stop
+// and the stop was lost. Letters, commas and stops that were read rightly stay.
+TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{"Nimbus Roman", "640x360", "16", "Yes, you may go."},  // "Yes. vou"
+              {"Nimbus Roman", "854x480", "16", "Yes, you may go."},  // "vou"
+              {"P052", "1280x720", "8.8", "Close the door."},         // "door"
+              {"Nimbus Roman", "640x360", "16", "Enjoy your day, Jay."},
+              {"Nimbus Roman", "640x360", "16", "Pay the guy."},
+              {"C059", "640x360", "16", "Yes, you may go."},
+              {"P052", "1280x720", "8.8", "We ate at noon."},
+              {"P052", "1280x720", "8.8", "It was cold, so we left."}};
+    for (const auto& [font, film, fontSize, text] : cases) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
 // of small characters below the brightness of ink, fills the gaps between strokes and breaks a
 // character into several bright shapes.
