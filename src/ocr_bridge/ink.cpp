@@ -613,26 +613,6 @@ QImage judgedBy(const QImage& luma, int lightness)
     return judged;
 }
 
-// Whether the picture just above and below a line, beyond its outline, is commonly as bright as
-// ink and of the text's colour.
-bool isPaleBeside(const Luma& luma, const Row& row)
-{
-    constexpr int kCommonTenths = 7;
-    const QRect& line = row.bounds;
-    const int height = line.height() / 2;
-    std::vector<int> levels;
-    for (const QRect strip :
-         {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
-          QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)}) {
-        const QRect within = strip & luma.rect();
-        for (int y = within.top(); y <= within.bottom(); ++y) {
-            for (int x = within.left(); x <= within.right(); ++x)
-                levels.push_back(luma.isOffColour({x, y}) ? 0 : luma.at({x, y}));
-        }
-    }
-    return !levels.empty() && quantileOf(std::move(levels), kCommonTenths) >= kLeastPeak;
-}
-
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
                                   std::vector<Shape> faint, bool takesStrokesApart)
 {
@@ -646,20 +626,18 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     return rows;
 }
 
-// Where the picture beside a line is as pale as its text, what shows of it between the outlines of
-// two strokes of a character is as bright as a stroke that blur parted from its character, and
-// outlined as it is. Such a line, where it took in faint strokes apart from its ink, is drawn
-// without them too, for the reading to choose.
+// What shows of the picture between the outlines of two strokes of a character is as bright as a
+// stroke that blur parted from its character, and outlined as it is, where the picture is pale,
+// and where it is dark but strewn with bright cells. A line that took in faint strokes apart from
+// its ink is drawn without them too, for the reading to choose.
 InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint)
 {
     const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
     InkPages pages = pagesOf(luma, rows, 0);
-    std::vector<bool> isDoubtful;
-    for (const Row& row : rows) {
-        isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
-                             && isPaleBeside(luma, row));
-    }
-    if (std::ranges::none_of(isDoubtful, std::identity()))
+    const auto tookStrokesApart = [](const Row& row) {
+        return std::ranges::any_of(row.shapes, &Shape::joinedApart);
+    };
+    if (std::ranges::none_of(rows, tookStrokesApart))
         return pages;
     const std::vector<Row> without =
         rowsOfIdeographs(luma, std::move(shapes), std::move(faint), false);
@@ -670,7 +648,7 @@ InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<S
             return common.isEmpty() ? 0 : common.height();
         };
         const auto same = std::ranges::max_element(without, {}, overlap);
-        if (!isDoubtful[index] || same == without.end() || overlap(*same) == 0)
+        if (!tookStrokesApart(rows[index]) || same == without.end() || overlap(*same) == 0)
             continue;
         QImage& pixels = pages[index].withoutStrokesApart;
         pixels = blankPageFor(bounds).pixels;
@@ -786,9 +764,14 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
                        script);
 }
 
-InkPages whiteInk(const QImage& image)
+// Among outlined scenery, the white core of white ideographs holds their line, and their thinner
+// strokes, which blur keeps below white, grow out of it as they grow out of outlined ink.
+InkPages whiteInk(const QImage& image, Script script)
 {
     const Luma luma(image);
+    if (script == Script::Ideographs)
+        return pagesOf(
+            luma, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0);
     return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
                    kBright);
 }
