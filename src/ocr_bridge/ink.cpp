@@ -613,6 +613,31 @@ QImage judgedBy(const QImage& luma, int lightness)
     return judged;
 }
 
+// Whether the picture just above and below a line, beyond its outline, is commonly as bright as
+// ink and of the text's colour, or as dark as the outline.
+bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
+{
+    constexpr int kCommonTenths = 7;
+    const QRect& line = row.bounds;
+    const int height = line.height() / 2;
+    std::vector<int> ofTextColour;
+    std::vector<int> levels;
+    for (const QRect strip :
+         {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
+          QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)}) {
+        const QRect within = strip & luma.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            for (int x = within.left(); x <= within.right(); ++x) {
+                levels.push_back(luma.at({x, y}));
+                ofTextColour.push_back(luma.isOffColour({x, y}) ? 0 : levels.back());
+            }
+        }
+    }
+    return !levels.empty()
+           && (quantileOf(std::move(ofTextColour), kCommonTenths) >= kLeastPeak
+               || quantileOf(std::move(levels), kCommonTenths) <= kDark);
+}
+
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
                                   std::vector<Shape> faint, bool takesStrokesApart)
 {
@@ -628,16 +653,19 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
 
 // What shows of the picture between the outlines of two strokes of a character is as bright as a
 // stroke that blur parted from its character, and outlined as it is, where the picture is pale,
-// and where it is dark but strewn with bright cells. A line that took in faint strokes apart from
-// its ink is drawn without them too, for the reading to choose.
+// and where it is dark but strewn with bright cells. Such a line, where it took in faint strokes
+// apart from its ink, is drawn without them too, for the reading to choose. Beside a picture of
+// middling brightness the choice is left alone: it would take the dots of 雨 for scenery.
 InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint)
 {
     const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
     InkPages pages = pagesOf(luma, rows, 0);
-    const auto tookStrokesApart = [](const Row& row) {
-        return std::ranges::any_of(row.shapes, &Shape::joinedApart);
-    };
-    if (std::ranges::none_of(rows, tookStrokesApart))
+    std::vector<bool> isDoubtful;
+    for (const Row& row : rows) {
+        isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
+                             && isPaleOrDarkBeside(luma, row));
+    }
+    if (std::ranges::none_of(isDoubtful, std::identity()))
         return pages;
     const std::vector<Row> without =
         rowsOfIdeographs(luma, std::move(shapes), std::move(faint), false);
@@ -648,7 +676,7 @@ InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<S
             return common.isEmpty() ? 0 : common.height();
         };
         const auto same = std::ranges::max_element(without, {}, overlap);
-        if (!tookStrokesApart(rows[index]) || same == without.end() || overlap(*same) == 0)
+        if (!isDoubtful[index] || same == without.end() || overlap(*same) == 0)
             continue;
         QImage& pixels = pages[index].withoutStrokesApart;
         pixels = blankPageFor(bounds).pixels;
