@@ -148,6 +148,19 @@ const Look kTuningLamps{"lamps", true,
                         "b='min(255,35+195*" VL_LAMP "+25*sin(X/3)*sin(Y/4))',"
                         "noise=alls=8:allf=t,format=yuv420p[picture]"};
 #undef VL_LAMP
+// A dark night of cells that are born bright and fade slowly as they die, two pixels across.
+const Look kTuningDarkCells{"dark cells", true,
+                            "life=s=427x240:r=24:seed=23:ratio=0.35:mold=10:life_color=0xa08060:"
+                            "death_color=0x080a12:mold_color=0x1c3450,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=8:allf=t[picture]"};
+// A maze of sharp cells three pixels across at 480 lines, scrolling, under slow coloured light.
+const Look kTuningMaze{
+    "maze", true,
+    "cellauto=s=285x160:r=24:seed=5:rule=30:random_fill_ratio=0.5,scale=%1:%2:flags=neighbor,"
+    "format=yuv420p[cells];"
+    "gradients=s=320x180:r=24:seed=3:speed=0.04:n=3:c0=0xd09040:c1=0x4080c0:c2=0x90c060,"
+    "scale=%1:%2[light];"
+    "[light][cells]blend=all_mode=multiply,noise=alls=6:allf=t[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -215,8 +228,8 @@ FilmSet benchSet()
              {"zh", 1080, &kCells, true, "WenQuanYi Micro Hei", {}, 52}}};
 }
 
-// A Chinese film of subtitles of two lines among single ones, and of brief replies.
-Film inThinFace(int height, const Look* look, const char* font, int textPixels)
+// A Chinese film in `font`, of subtitles of two lines among single ones, and of brief replies.
+Film inFace(int height, const Look* look, const char* font, int textPixels)
 {
     return {.language = "zh",
             .height = height,
@@ -281,13 +294,19 @@ FilmSet tuningSet()
              {"en", 720, &kTuningPlain, true, "Noto Sans CJK SC", {}, 30},
              // Thin faces at small sizes: subtitles of two lines, and replies of one character
              // amid pauses.
-             inThinFace(480, &kTuningPlain, "Noto Serif CJK SC Light", 24),
-             inThinFace(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 27),
-             inThinFace(480, &kTuningPlain, "Noto Sans CJK SC Light", 22),
-             inThinFace(480, &kTuningPlain, "WenQuanYi Zen Hei Sharp", 26),
-             inThinFace(480, &kTuningLife, "Noto Serif CJK SC Light", 26),
-             inThinFace(480, &kTuningLeaves, "Noto Sans CJK SC Light", 25),
-             inThinFace(720, &kTuningCarpet, "Noto Serif CJK SC Light", 34)}};
+             inFace(480, &kTuningPlain, "Noto Serif CJK SC Light", 24),
+             inFace(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 27),
+             inFace(480, &kTuningPlain, "Noto Sans CJK SC Light", 22),
+             inFace(480, &kTuningPlain, "WenQuanYi Zen Hei Sharp", 26),
+             inFace(480, &kTuningLife, "Noto Serif CJK SC Light", 26),
+             inFace(480, &kTuningLeaves, "Noto Sans CJK SC Light", 25),
+             inFace(720, &kTuningCarpet, "Noto Serif CJK SC Light", 34),
+             // Heavier faces at small sizes over dark and finely patterned busy pictures.
+             inFace(480, &kTuningDarkCells, "Noto Serif CJK SC SemiBold", 25),
+             inFace(480, &kTuningDarkCells, "Noto Sans CJK SC Bold", 28),
+             inFace(480, &kTuningMaze, "Noto Sans CJK SC Medium", 23),
+             inFace(480, &kTuningMaze, "Noto Serif CJK SC Black", 26),
+             {"zh", 480, &kTuningMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -758,23 +758,28 @@ QImage judgedBy(const QImage& luma, int lightness)
 }
 
 // Whether the picture just above and below a line, beyond its outline, is commonly as bright as
-// ink and of the text's colour.
-bool isPaleBeside(const Luma& luma, const Row& row)
+// ink and of the text's colour, or as dark as the outline.
+bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
 {
     constexpr int kCommonTenths = 7;
     const QRect& line = row.bounds;
     const int height = line.height() / 2;
+    std::vector<int> ofTextColour;
     std::vector<int> levels;
     for (const QRect strip :
          {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
           QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)}) {
         const QRect within = strip & luma.rect();
         for (int y = within.top(); y <= within.bottom(); ++y) {
-            for (int x = within.left(); x <= within.right(); ++x)
-                levels.push_back(luma.isOffColour({x, y}) ? 0 : luma.at({x, y}));
+            for (int x = within.left(); x <= within.right(); ++x) {
+                levels.push_back(luma.at({x, y}));
+                ofTextColour.push_back(luma.isOffColour({x, y}) ? 0 : levels.back());
+            }
         }
     }
-    return !levels.empty() && quantileOf(std::move(levels), kCommonTenths) >= kLeastPeak;
+    return !levels.empty()
+           && (quantileOf(std::move(ofTextColour), kCommonTenths) >= kLeastPeak
+               || quantileOf(std::move(levels), kCommonTenths) <= kDark);
 }
 
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
@@ -790,10 +795,11 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     return rows;
 }
 
-// Where the picture beside a line is as pale as its text, what shows of it between the outlines of
-// two strokes of a character is as bright as a stroke that blur parted from its character, and
-// outlined as it is. Such a line, where it took in faint strokes apart from its ink, is drawn
-// without them too, for the reading to choose.
+// What shows of the picture between the outlines of two strokes of a character is as bright as a
+// stroke that blur parted from its character, and outlined as it is, where the picture is pale,
+// and where it is dark but strewn with bright cells. Such a line, where it took in faint strokes
+// apart from its ink, is drawn without them too, for the reading to choose. Beside a picture of
+// middling brightness the choice is left alone: it would take the dots of 雨 for scenery.
 InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint)
 {
     const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
@@ -801,7 +807,7 @@ InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<S
     std::vector<bool> isDoubtful;
     for (const Row& row : rows) {
         isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
-                             && isPaleBeside(luma, row));
+                             && isPaleOrDarkBeside(luma, row));
     }
     if (std::ranges::none_of(isDoubtful, std::identity()))
         return pages;
@@ -931,9 +937,14 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
                        script);
 }
 
-InkPages whiteInk(const QImage& image)
+// Among outlined scenery, the white core of white ideographs holds their line, and their thinner
+// strokes, which blur keeps below white, grow out of it as they grow out of outlined ink.
+InkPages whiteInk(const QImage& image, Script script)
 {
     const Luma luma(image);
+    if (script == Script::Ideographs)
+        return pagesOf(
+            luma, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0);
     return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
                    kBright);
 }

@@ -160,10 +160,10 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
 
 // Faint strokes that joined a line of ideographs apart from its ink may be strokes that blur
 // parted from their character, or the picture seen between the outlines of two strokes, as bright
-// as they are where the picture is pale. Tesseract reads the picture as a stroke of its own and
-// the character as another ("天" as "英"), though less surely. So the page is read without them
-// too, and that reading is kept where it reads as many characters and Tesseract is surer of the
-// sign it is least sure of.
+// as they are where the picture is pale or strewn with bright cells. Tesseract reads the picture as
+// a stroke of its own and the character as another ("天" as "英"), though less surely. So the page
+// is read without them too, and that reading is kept where it reads as many characters and
+// Tesseract is surer of the sign it is least sure of.
 std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
 {
     PageReading full = read(page);

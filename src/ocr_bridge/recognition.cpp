@@ -91,14 +91,32 @@ void mend(Lines& lines, OcrEngine& engine)
         lines[index].text = engine.mended(lines[index].text.simplified(), index == 0);
 }
 
+qsizetype signCount(const Lines& lines)
+{
+    qsizetype count = 0;
+    for (const RecognizedLine& line : lines)
+        count += std::ranges::count_if(line.text, [](QChar c) { return !c.isSpace(); });
+    return count;
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
-// outlined ink's lines are kept as unsure.
+// outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
+// beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
+// stray few characters surely. The white ink there holds the line alone, and is read too: the
+// reading of more signs is kept.
 Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
-    Reading reading = readInk(outlinedInk(luma, band, engine.script()), engine, kWhenOutlined);
-    if (reading.credible.empty())
-        reading.credible = readInk(whiteInk(luma), engine, kWhenWhite).credible;
+    const InkPages outlined = outlinedInk(luma, band, engine.script());
+    Reading reading = readInk(outlined, engine, kWhenOutlined);
+    const bool isAmongScenery =
+        engine.script() == Script::Ideographs
+        && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
+    if (reading.credible.empty() || isAmongScenery) {
+        Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
+        if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
+            reading.credible = std::move(white);
+    }
     mend(reading.credible, engine);
     mend(reading.unsure, engine);
     if (engine.script() == Script::Letters && reading.credible.size() == 1

@@ -8,7 +8,9 @@ namespace {
 
 // The characters of one line of ideographs fill one band, as high as they are, from which scenery
 // that touches their outline reaches out above or below: what lies beyond it is not theirs. The
-// thin bars and dots at the top and foot of characters are shapes of their own, and mark it.
+// thin bars and dots at the top and foot of characters are shapes of their own, and mark it. The
+// band is the one that most of the line's shapes of a letter's size fill: over a dark picture of
+// bright cells, a blob of them as large lets itself in above or below, and must not widen it.
 void cutAtTheBand(Row& row, int top, int bottom)
 {
     for (Shape& shape : row.shapes) {
@@ -74,13 +76,11 @@ void dropFarSpecks(Row& row, int width)
     std::vector<int> heights;
     std::vector<int> tops;
     std::vector<int> bottoms;
-    QRect letters;
     for (const Shape& shape : row.shapes) {
         if (isLetterSized(shape)) {
             heights.push_back(shape.bounds.height());
             tops.push_back(shape.bounds.top());
             bottoms.push_back(shape.bounds.bottom());
-            letters |= shape.bounds;
         }
     }
     if (heights.empty()) {
@@ -88,9 +88,11 @@ void dropFarSpecks(Row& row, int width)
         return;
     }
     const int letter = quantileOf(heights, 5);
-    if (letters.height() <= kLineToShapeHeight * letter) {
+    const int bandTop = quantileOf(tops, 1);
+    const int bandBottom = quantileOf(bottoms, 9);
+    if (bandBottom - bandTop + 1 <= kLineToShapeHeight * letter) {
         const int margin = letter / kBandMarginInLetters;
-        cutAtTheBand(row, quantileOf(tops, 1) - margin, quantileOf(bottoms, 9) + margin);
+        cutAtTheBand(row, bandTop - margin, bandBottom + margin);
     }
     std::vector<QRect> reaches;
     std::vector<QRect> small;

@@ -299,6 +299,54 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
     }
 }
 
+// At 480 lines over a maze of sharp bright cells, each outlined by the dark ones around it, the
+// outlined ink is the maze as much as the text, all in one row as tall as the band: a stray few of
+// its characters were read surely ("上发" of "我们明天早上出发", "休息" of "你先回家休息"), or
+// none. Heavier faces, which hold their own among the cells, keep their readings, and the maze
+// alone gives no line.
+TEST(OcrBridge, ReadsSmallChineseOverAMazeOfCells)
+{
+    const QString cell = "sin(floor(X/3)*12.9898+floor(Y/3)*78.233)*43758.5453";
+    const QString lit = QString("gt(%1-floor(%1)\\,0.45)").arg(cell);
+    const QString maze = QString("nullsrc=s=854x480,format=gbrp,"
+                                 "geq=r='if(%1\\,90+60*sin(X/97)\\,20)':g='if(%1\\,200\\,25)':"
+                                 "b='if(%1\\,120+60*cos(Y/53)\\,30)'")
+                             .arg(lit);
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC Medium", "14.4", "我们明天早上出发"},
+        {"Noto Serif CJK SC Black", "15.6", "你先回家休息"},
+        {"Noto Serif CJK SC Medium", "14.4", "我们坐地铁去吧"},
+        {"Noto Serif CJK SC SemiBold", "13.8", "这条河很深，不要游泳"},
+        {"Noto Sans CJK SC Bold", "16.2", "好的。"},
+        {"Noto Sans CJK SC DemiLight", "15", "外面风很大\n出门记得穿外套"},
+    };
+    expectSmallChineseRead(maze, cases);
+    EXPECT_EQ(readBand(burntBand(maze, "FontName=Noto Sans CJK SC,FontSize=15", " "), 0, "zh"), "");
+}
+
+// At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
+// line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
+// read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the
+// line, and one as large as a stroke above the line kept it from being cut at its band. The
+// picture alone gives no line.
+TEST(OcrBridge, ReadsSmallChineseOverADarkPictureOfBrightCells)
+{
+    const QString cell = "sin(floor(X/2)*39.346+floor(Y/2)*11.135)*24634.6345";
+    const QString lit = QString("gt(%1-floor(%1)\\,0.9)").arg(cell);
+    const QString night = QString("nullsrc=s=854x480,format=gbrp,"
+                                  "geq=r='if(%1\\,190\\,12+10*sin(X/41))':g='if(%1\\,160\\,16)':"
+                                  "b='if(%1\\,120\\,34+12*cos(Y/29))'")
+                              .arg(lit);
+    const SmallChinese cases[]{
+        {"Noto Serif CJK SC SemiBold", "14.4", "今天晚上一起吃饭吧"},
+        {"Noto Sans CJK SC Bold", "15", "今天晚上一起吃饭吧"},
+        {"Noto Sans CJK SC Medium", "13.2", "这本书我已经看完了"},
+    };
+    expectSmallChineseRead(night, cases);
+    EXPECT_EQ(readBand(burntBand(night, "FontName=Noto Sans CJK SC,FontSize=15", " "), 0, "zh"),
+              "");
+}
+
 // At 480 lines a face of hairlines is blurred below the brightness of ink in every stroke, which
 // its outline still encloses, and a character whose parts stand one above the other, alone as a
 // reply is, falls apart into two rows, each read as a character of its own. The lines of a
