@@ -287,7 +287,13 @@ FilmSet tuningSet()
              inThinFace(480, &kTuningPlain, "WenQuanYi Zen Hei Sharp", 26),
              inThinFace(480, &kTuningLife, "Noto Serif CJK SC Light", 26),
              inThinFace(480, &kTuningLeaves, "Noto Sans CJK SC Light", 25),
-             inThinFace(720, &kTuningCarpet, "Noto Serif CJK SC Light", 34)}};
+             inThinFace(720, &kTuningCarpet, "Noto Serif CJK SC Light", 34),
+             // Faces whose horizontal strokes are much thinner than their upright ones, and held
+             // lines over bright, busy pictures.
+             inThinFace(480, &kTuningPlain, "Noto Serif CJK SC", 23),
+             inThinFace(480, &kTuningPlain, "Noto Sans CJK SC Thin", 26),
+             inThinFace(480, &kTuningSeahorses, "Noto Sans CJK SC DemiLight", 24),
+             inThinFace(480, &kTuningFractal, "WenQuanYi Zen Hei Sharp", 28)}};
 }
 
 constexpr Duration kShortLine = 500ms;
