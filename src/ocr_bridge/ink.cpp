@@ -504,6 +504,16 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return reachOf(row.bounds).contains(shape.bounds)
                    || 2 * shape.bounds.height() >= row.bounds.height();
         };
+        // The bright ink of a small character of thin strokes may be only the knots of its
+        // strokes, lower than the character: alone, as a reply, it makes a row far shorter than
+        // the line, which holds only the character and perhaps its mark. A shape that grows out
+        // of that ink is the character's where the line stays about as tall as a character is
+        // wide, and no more than twice as tall as the knots.
+        const auto isOfALoneCharacter = [&](const Row& row) {
+            const QRect both = row.bounds | shape.bounds;
+            return ideographs && both.height() <= both.width() && both.width() <= 2 * both.height()
+                   && both.height() <= 2 * row.bounds.height();
+        };
         Row* row = nullptr;
         const bool apart = seeded == shape.pixels.end();
         if (!apart) {
@@ -520,7 +530,8 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return rows.size();
         };
         std::size_t ended = rows.size();
-        if (row && inside(*row) && (!apart || isStrokeBeyondTheEnds(*row))) {
+        if (row && (inside(*row) || (!apart && isOfALoneCharacter(*row)))
+            && (!apart || isStrokeBeyondTheEnds(*row))) {
             if (apart)
                 row->loose.push_back(shape.bounds);
             shape.joinedApart = apart && ideographs;
