@@ -301,6 +301,12 @@ FilmSet tuningSet()
              inFace(480, &kTuningLife, "Noto Serif CJK SC Light", 26),
              inFace(480, &kTuningLeaves, "Noto Sans CJK SC Light", 25),
              inFace(720, &kTuningCarpet, "Noto Serif CJK SC Light", 34),
+             // Faces whose horizontal strokes are much thinner than their upright ones, and held
+             // lines over bright, busy pictures.
+             inFace(480, &kTuningPlain, "Noto Serif CJK SC", 23),
+             inFace(480, &kTuningPlain, "Noto Sans CJK SC Thin", 26),
+             inFace(480, &kTuningSeahorses, "Noto Sans CJK SC DemiLight", 24),
+             inFace(480, &kTuningFractal, "WenQuanYi Zen Hei Sharp", 28),
              // Heavier faces at small sizes over dark and finely patterned busy pictures.
              inFace(480, &kTuningDarkCells, "Noto Serif CJK SC SemiBold", 25),
              inFace(480, &kTuningDarkCells, "Noto Sans CJK SC Bold", 28),

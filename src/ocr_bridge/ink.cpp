@@ -143,6 +143,31 @@ bool isBlurred(const Luma& luma, const Row& row)
     return *middle >= kLeastBlurredEdge * luma.rect().width();
 }
 
+// Whether each row of ideographs is blurred by scaling. The lines of one subtitle were scaled up
+// together, and are blurred alike. But a line of hairlines keeps few pixels at the brightness of
+// ink, specks of its thinnest strokes whose edges are steep, and its own edges tell blur less
+// surely than those of a line of bolder strokes over or under it: a row as tall as a blurred one
+// whose span it shares is blurred too.
+std::vector<bool> blurredRowsOf(const Luma& luma, const std::vector<Row>& rows)
+{
+    constexpr double kLargestHeightChange = 1.0 / 4;
+    std::vector<QRect> blurred;
+    for (const Row& row : rows) {
+        if (isBlurred(luma, row))
+            blurred.push_back(row.bounds);
+    }
+    std::vector<bool> isBlurredRow;
+    for (const Row& row : rows) {
+        const QRect& line = row.bounds;
+        isBlurredRow.push_back(std::ranges::any_of(blurred, [&](const QRect& other) {
+            return line.left() <= other.right() && other.left() <= line.right()
+                   && std::abs(line.height() - other.height())
+                          <= kLargestHeightChange * std::max(line.height(), other.height());
+        }));
+    }
+    return isBlurredRow;
+}
+
 // Whether a dim shape may yet be a stroke: one of a few pixels is judged by its ridge, and among
 // letters, in a row blurred by scaling, one thinner than the blur never reaches the brightness of
 // the ink, for its core is a narrow ridge. Text without an outline keeps no dim shape.
@@ -459,12 +484,12 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel =
         rowOfEachPixel(luma, rows, ideographs ? int(kLeastLetterHeight * luma.rect().width()) : 0);
-    std::vector<bool> takesApart;
+    std::vector<bool> takesApart(rows.size(), !ideographs);
+    if (ideographs && takesStrokesApart)
+        takesApart = blurredRowsOf(luma, rows);
     std::vector<std::optional<LineHeights>> lines;
-    for (const Row& row : rows) {
-        takesApart.push_back(!ideographs || (takesStrokesApart && isBlurred(luma, row)));
+    for (const Row& row : rows)
         lines.push_back(ideographs ? std::nullopt : heightsOf(row));
-    }
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
     for (Shape& shape : faint) {
@@ -478,6 +503,16 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         const auto isStrokeBeyondTheEnds = [&](const Row& row) {
             return reachOf(row.bounds).contains(shape.bounds)
                    || 2 * shape.bounds.height() >= row.bounds.height();
+        };
+        // The bright ink of a small character of thin strokes may be only the knots of its
+        // strokes, lower than the character: alone, as a reply, it makes a row far shorter than
+        // the line, which holds only the character and perhaps its mark. A shape that grows out
+        // of that ink is the character's where the line stays about as tall as a character is
+        // wide, and no more than twice as tall as the knots.
+        const auto isOfALoneCharacter = [&](const Row& row) {
+            const QRect both = row.bounds | shape.bounds;
+            return ideographs && both.height() <= both.width() && both.width() <= 2 * both.height()
+                   && both.height() <= 2 * row.bounds.height();
         };
         Row* row = nullptr;
         const bool apart = seeded == shape.pixels.end();
@@ -495,7 +530,8 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return rows.size();
         };
         std::size_t ended = rows.size();
-        if (row && inside(*row) && (!apart || isStrokeBeyondTheEnds(*row))) {
+        if (row && (inside(*row) || (!apart && isOfALoneCharacter(*row)))
+            && (!apart || isStrokeBeyondTheEnds(*row))) {
             if (apart)
                 row->loose.push_back(shape.bounds);
             shape.joinedApart = apart && ideographs;

@@ -32,6 +32,10 @@ constexpr int kLeastSharedSigns = 4;
 // often share a sign or two.
 constexpr double kLeastLoneShare = 1.0 / 2;
 constexpr int kLeastLoneSharedSigns = 3;
+// Over a busy picture a held line may be lost for longer, in two pictures or three on end. A brief
+// reply is often said twice with a breath between, but a line of several words or ideographs is
+// seldom shown again, the same, so soon.
+constexpr Duration kLongestLossOfALongLine = 1s;
 
 struct Run {
     Duration start;
@@ -149,8 +153,13 @@ bool areAdjacent(const Run& a, const Run& b)
 
 bool areOneSubtitle(const Run& a, const Run& b)
 {
-    return gapBetween(a, b) <= kLongestLoss
-           && isSameSubtitle(consensusOf(a.texts), consensusOf(b.texts));
+    const QString first = consensusOf(a.texts);
+    const QString second = consensusOf(b.texts);
+    const Duration gap = gapBetween(a, b);
+    const bool isLong =
+        std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
+    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine))
+           && isSameSubtitle(first, second);
 }
 
 // Whether `text` could be a misreading of `line`, in more of its signs than a reading of the whole

@@ -350,7 +350,10 @@ TEST(OcrBridge, ReadsSmallChineseOverADarkPictureOfBrightCells)
 // At 480 lines a face of hairlines is blurred below the brightness of ink in every stroke, which
 // its outline still encloses, and a character whose parts stand one above the other, alone as a
 // reply is, falls apart into two rows, each read as a character of its own. The lines of a
-// subtitle of two, in a face whose lines lie close, stay apart.
+// subtitle of two, in a face whose lines lie close, stay apart. A line of hairlines whose ink
+// shows little blur of its own is blurred as much as the bolder line under it, and keeps its
+// strokes. A lone character of such strokes keeps at the brightness of ink only knots lower than
+// the character, and keeps the strokes that grow out of them above.
 TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
 {
     const SmallChinese cases[]{
@@ -365,6 +368,10 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
         {"Noto Sans CJK SC", "15.6", "你好\n再见"},
         {"Noto Serif CJK SC", "15.6", "走吧\n好的"},
         {"WenQuanYi Zen Hei Sharp", "15.6", "谢谢\n不客气"},
+        {"Noto Serif CJK SC", "13.2", "别担心\n我马上就到"},
+        {"Noto Sans CJK SC Thin", "13.2", "这条路很安静\n晚上不要一个人走"},
+        {"Noto Sans CJK SC Light", "13.2", "对。"},
+        {"Noto Sans CJK SC Light", "13.2", "行。"},
     };
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u", cases);
 }

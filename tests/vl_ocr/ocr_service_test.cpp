@@ -94,6 +94,20 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"gone for two pictures",
          {"Listen!", "Listen!", "", "", "Listen!"},
          {"0-600 Listen!", "1200-1500 Listen!"}},
+        {"a brief reply said again after two pictures",
+         repeated("好的。", 2) + repeated("", 2) + repeated("好的。", 3),
+         {"0-600 好的。", "1200-2100 好的。"}},
+        {"a long line lost for two pictures",
+         repeated("我不是这个意思", 2) + repeated("", 2) + repeated("我不是这个意思", 6),
+         {"0-3000 我不是这个意思"}},
+        {"a long line lost for three pictures, and misread after",
+         repeated("Put the keys on the table.", 3) + repeated("", 3)
+             + repeated("Put the keys on the tabie.", 2),
+         {"0-2400 Put the keys on the table."}},
+        {"a long line lost for longer than a held line is",
+         repeated("Put the keys on the table.", 3) + repeated("", 4)
+             + repeated("Put the keys on the table.", 3),
+         {"0-900 Put the keys on the table.", "2100-3000 Put the keys on the table."}},
         {"misread in most signs at its end",
          repeated("明贡会禾会下十", 3) + QStringList{"明英会禾会下雨"}
              + repeated("轨习会不会下十", 2) + repeated("这道菜有点辣", 3),
