@@ -242,23 +242,6 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
            && !std::ranges::search(wholeSigns, signs).empty();
 }
 
-// Whether `part`, a single picture just before `whole` and after a pause, is where the line first
-// shows: that picture is made of frames with the line and frames without it, and it is read as
-// about as many signs as the line, though seldom the same ones. A brief line of its own that
-// follows a pause is read in more than one picture, or in other signs.
-bool isRisingPart(const Run& part, const Run& whole, const Run* before)
-{
-    if (part.texts.size() != 1 || whole.texts.size() < 2 || !areAdjacent(part, whole)
-        || (before && gapBetween(*before, part) <= kLongestLoss))
-        return false;
-    const QStringList signs = signsOf(consensusOf(part.texts));
-    const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
-    const auto longer = std::max(signs.size(), wholeSigns.size());
-    return signs.size() >= 2
-           && std::abs(signs.size() - wholeSigns.size()) <= kLargestLengthChange * double(longer)
-           && sharedInOrder(signs, wholeSigns) >= 1;
-}
-
 // Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
 // otherwise: over a picture that moves behind a line, every picture misreads other signs of it,
 // and no reading of it is made twice. Each is alike one read before it in half its signs or more.
@@ -297,8 +280,7 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
         if (before && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
-        else if (after
-                 && (isLoneMisreading(run, after, before) || isRisingPart(run, *after, before)))
+        else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
         else
             kept.push_back(std::move(run));
