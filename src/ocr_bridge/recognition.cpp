@@ -27,7 +27,7 @@ constexpr LeastConfidence kWhenWhite{80, 80};
 
 // A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
 // seldom read so surely. But a bar of the picture is read as surely as 一, and no answer is a
-// single stroke.
+// single stroke, nor a line of single strokes alone ("一一").
 constexpr float kLeastConfidenceOfALoneIdeograph = 80;
 
 bool isSingleStroke(QChar c)
@@ -60,11 +60,13 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
         for (RecognizedLine& line : engine.recognizeLines(page)) {
             const auto ideographs =
                 std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
+            const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
             const bool isCredible =
                 letterCount(line.text) < 2
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
-                          && std::ranges::none_of(line.text, isSingleStroke)
-                    : line.confidence >= (ideographs > 0 ? least.ideographs : least.letters);
+                          && strokes == 0
+                    : (strokes < ideographs || ideographs == 0)
+                          && line.confidence >= (ideographs > 0 ? least.ideographs : least.letters);
             if (isCredible)
                 reading.credible.push_back(std::move(line));
             else if (letterCount(line.text) >= 2)

@@ -1029,6 +1029,21 @@ TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
     EXPECT_EQ(chineseOf(smallMark), "他真的来了吗？");
 }
 
+// Bars of a busy picture are read as surely as 一, and no subtitle is made of single strokes
+// alone: such a line is only unsure. Lines that hold other characters beside them stay.
+TEST(OcrBridge, TakesALineOfSingleStrokesAsUnsure)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x4a5a48:s=%1x%2";
+    const QString style = R"({\fnNoto Sans CJK SC\fs42})";
+    const QImage bars = burntBand(folder, 720, plain, {event("一一", style)});
+    EXPECT_EQ(readBand(bars, 0, "zh"), "");
+    for (const QString text : {"十一", "一天"}) {
+        const QImage band = burntBand(folder, 480, plain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text);
+    }
+}
+
 // Dense bright dots crowd every letter of a line in DejaVu Serif at 480p, and Tesseract reads it
 // with too little confidence to trust. The line is still given, as unsure, for the samples around
 // it to tell whether it is the subtitle that they show.
