@@ -592,19 +592,6 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     return words;
 }
 
-// Tesseract reads the full-width question and exclamation marks after an ideograph as the narrow
-// ones, and a word of their own.
-void widenMarksAfterIdeographs(std::vector<Word>& words)
-{
-    for (std::size_t index = 1; index < words.size(); ++index) {
-        QString& text = words[index].text;
-        const QString& before = words[index - 1].text;
-        if (!before.isEmpty() && isIdeograph(before.back().unicode()) && !text.isEmpty()
-            && (text.front() == '?' || text.front() == '!'))
-            text[0] = text.front() == '?' ? u'？' : u'！';
-    }
-}
-
 // The first row with ink in `box`.
 int inkTop(const QImage& pixels, const QRect& box)
 {
@@ -793,8 +780,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                                            reader.isEnglish);
     }
     words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
-    if (reader.script == Script::Ideographs)
-        widenMarksAfterIdeographs(words);
     if (reader.script == Script::Letters) {
         words = withMarksJoinedToTheirWords(std::move(words));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);

@@ -992,8 +992,8 @@ TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
 // beside the last character, low in some faces and in the middle in others, and a line of one
 // character is a whole answer. Bold Noto Serif CJK SC at 720p over a plain picture and over a
 // still one of bright dots, and Noto Sans CJK TC, which centres its full stop, at 480p. Its
-// question and exclamation marks are full-width, which Tesseract reads as narrow ones, and stay
-// where a face draws them small.
+// question and exclamation marks stay as Tesseract reads them, narrow (the reading of a subtitle
+// widens them), even where a face draws them small.
 TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
 {
     const TempFolder folder;
@@ -1001,13 +1001,8 @@ TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
     const QString dots =
         "nullsrc=s=%1x%2,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),6),240,70)':"
         "g='if(lt(mod(X*11+Y*5,89),5),230,90)':b='if(lt(mod(X*3+Y*17,83),5),250,60)'";
-    const QStringList lines{"今天下午我们去图书馆看书。",
-                            "明年春天他要去北京工作。",
-                            "请把门关上，谢谢。",
-                            "对。",
-                            "好。",
-                            "你把钥匙放在哪里了？",
-                            "快走吧！"};
+    const QStringList lines{"今天下午我们去图书馆看书。", "明年春天他要去北京工作。",
+                            "请把门关上，谢谢。", "对。", "好。"};
     const struct {
         int height;
         QString picture;
@@ -1024,9 +1019,20 @@ TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
             EXPECT_EQ(chineseOf(band), text) << height << qPrintable(style);
         }
     }
-    const QImage smallMark = burntBand(
-        folder, 480, plain, {event(R"(他真的来了吗{\fs30}？)", R"({\fnNoto Sans CJK SC\fs42})")});
-    EXPECT_EQ(chineseOf(smallMark), "他真的来了吗？");
+    const struct {
+        int height;
+        QString style;
+        QString text;
+        QString read;
+    } marks[]{
+        {720, R"({\fnNoto Serif CJK SC\b1\fs44})", "你把钥匙放在哪里了？", "你把钥匙放在哪里了?"},
+        {720, R"({\fnNoto Serif CJK SC\b1\fs44})", "快走吧！", "快走吧!"},
+        {480, R"({\fnNoto Sans CJK SC\fs42})", R"(他真的来了吗{\fs30}？)", "他真的来了吗?"},
+    };
+    for (const auto& [height, style, text, read] : marks) {
+        const QImage band = burntBand(folder, height, plain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << height << qPrintable(style);
+    }
 }
 
 // Bars of a busy picture are read as surely as 一, and no subtitle is made of single strokes
