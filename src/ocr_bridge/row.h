@@ -4,6 +4,7 @@
 
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 // A line of text as page making finds it, and the sizes it is judged by.
@@ -19,5 +20,14 @@ struct Row {
     std::vector<QRect> loose = {};  // shapes that joined it apart from its ink
     bool isStacked = false;         // of the parts of one character, one above the other
 };
+
+// Which row's ink each pixel is, or -1: of its shapes at least `least` wide or high.
+std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows, int least = 0);
+
+// The heights of a line, from its shapes of at least a third of its height.
+std::optional<LineHeights> heightsOf(const Row& row);
+
+// Where the strokes of a line may lie that are fainter than its ink: a little above and below it.
+QRect reachOf(const QRect& line, Script script = Script::Letters);
 
 }  // namespace vl::ink

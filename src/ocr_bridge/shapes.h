@@ -14,6 +14,10 @@
 namespace vl::ink {
 
 constexpr int kDark = 90;
+// Fainter than a letter's ink but brighter than its outline, as a hairline that blur dims.
+constexpr int kDimStroke = 80;
+// What the brightest pixel of a shape of ink reaches.
+constexpr int kLeastPeak = 215;
 constexpr int kOutlineReach = 5;
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 

@@ -1,0 +1,143 @@
+#include "ocr_bridge/descenders.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace vl::ink {
+
+void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
+{
+    constexpr double kDescent = 0.5;       // of the height from the baseline to the line's top
+    constexpr double kLargestMark = 0.45;  // of the height of the line's tall letters
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows)
+        lines.push_back(heightsOf(row));
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    const auto rowAt = [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()]; };
+    // The trail from `seed` within `area`, up to the first pixel of a row's ink beyond `seed`. A
+    // bright picture is as bright as the trail, and a trail that leads out of `area` is picture.
+    struct Trail {
+        std::vector<QPoint> pixels;
+        int reached = -1;  // the row
+        QPoint where;      // of its ink
+        bool isOpen = false;
+    };
+    const auto trailOf = [&](const std::vector<QPoint>& seed, const QRect& area) {
+        Trail trail{.pixels = seed};
+        std::vector<char> seen(std::size_t(area.width()) * area.height());
+        const auto mark = [&](QPoint at) {
+            return !std::exchange(
+                seen[std::size_t(at.y() - area.top()) * area.width() + at.x() - area.left()], 1);
+        };
+        for (const QPoint at : seed)
+            mark(at);
+        for (std::size_t next = 0; next < trail.pixels.size(); ++next) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint at = trail.pixels[next] + QPoint(dx, dy);
+                    if (!area.contains(at) && luma.contains(at) && luma.at(at) >= kDimStroke) {
+                        trail.isOpen = true;
+                        return trail;
+                    }
+                    if (!area.contains(at) || luma.at(at) < kDimStroke || !mark(at))
+                        continue;
+                    if (rowAt(at) >= 0 && std::ranges::find(seed, at) == seed.end()) {
+                        trail.reached = rowAt(at);
+                        trail.where = at;
+                        return trail;
+                    }
+                    trail.pixels.push_back(at);
+                }
+            }
+        }
+        return trail;
+    };
+    // Whether the ink at `where` is of a letter that stands on the baseline, above `knob`: the
+    // picture a line takes in, as its specks, does neither.
+    const auto isLetterAbove = [](const Row& row, const LineHeights& line, QPoint where,
+                                  const QRect& knob) {
+        const int xHeight = line.baseline - line.xHeight;
+        const auto letter = std::ranges::find_if(row.shapes, [&](const Shape& shape) {
+            return shape.bounds.contains(where)
+                   && std::ranges::find(shape.pixels, where) != shape.pixels.end();
+        });
+        if (letter == row.shapes.end())
+            return false;
+        const QRect& bounds = letter->bounds;
+        return 4 * bounds.height() >= 3 * xHeight
+               && std::abs(bounds.bottom() - line.baseline) <= slackOf(line)
+               && knob.left() <= bounds.right() + xHeight / 2
+               && knob.right() >= bounds.left() - xHeight / 2;
+    };
+    const auto below = [](std::vector<QPoint> pixels, int baseline) {
+        Shape tail{.level = kDimStroke};
+        std::erase_if(pixels, [&](QPoint at) { return at.y() <= baseline; });
+        tail.pixels = std::move(pixels);
+        for (const QPoint at : tail.pixels)
+            tail.bounds |= QRect(at, QSize(1, 1));
+        return tail;
+    };
+    const auto areaOf = [&](const QRect& from, const LineHeights& line) {
+        const int descent = int(kDescent * (line.baseline - line.top));
+        return from.adjusted(0, 0, 0, descent) & luma.rect().adjusted(1, 1, -1, -1);
+    };
+    std::erase_if(faint, [&](Shape& knob) {
+        if (knob.peak < kLeastPeak
+            || std::ranges::any_of(knob.pixels, [&](QPoint at) { return rowAt(at) >= 0; }))
+            return false;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            if (!lines[index])
+                continue;
+            const LineHeights& line = *lines[index];
+            const QRect area = areaOf(reachOf(rows[index].bounds), line);
+            if (knob.bounds.top() <= line.baseline || !area.contains(knob.bounds)
+                || knob.bounds.width() > line.baseline - line.xHeight)
+                continue;
+            const Trail trail = trailOf(knob.pixels, area);
+            if (trail.isOpen || trail.reached != int(index)
+                || !isLetterAbove(rows[index], line, trail.where, knob.bounds))
+                continue;
+            Shape tail = below(trail.pixels, line.baseline);
+            tail.peak = knob.peak;
+            rows[index].bounds |= tail.bounds;
+            rows[index].shapes.push_back(std::move(tail));
+            return true;
+        }
+        return false;
+    });
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
+        if (!lines[index])
+            continue;
+        const LineHeights& line = *lines[index];
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes)
+            heights.push_back(shape.bounds.height());
+        const double largest = kLargestMark * quantileOf(heights, 9);
+        const int slack = slackOf(line);
+        std::vector<Shape> tails;
+        for (const Shape& mark : row.shapes) {
+            const QRect& bounds = mark.bounds;
+            if (std::max(bounds.width(), bounds.height()) >= largest
+                || std::abs(bounds.bottom() - line.baseline) > slack)
+                continue;
+            const int side = bounds.height();
+            const QRect area = areaOf(bounds.adjusted(-side, -side, side, 0), line);
+            if (!area.contains(bounds))
+                continue;
+            const Trail trail = trailOf(mark.pixels, area);
+            Shape tail = below(trail.pixels, line.baseline);
+            if (!trail.isOpen && trail.reached < 0 && tail.bounds.height() > slack + 1) {
+                tail.peak = mark.peak;
+                tails.push_back(std::move(tail));
+            }
+        }
+        for (Shape& tail : tails) {
+            row.bounds |= tail.bounds;
+            row.shapes.push_back(std::move(tail));
+        }
+    }
+}
+
+}  // namespace vl::ink
