@@ -537,6 +537,42 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
     }
 }
 
+// In a face of hairlines a character of flat strokes alone, as 一, 二 or 三, blurs into bars far
+// below the brightness of ink, each outlined on its own and grown out of nothing brighter, so no
+// shape of the line holds it, and the line loses it whole. A bar outlined all round, lying flat
+// within the line's height, at least a third of a character long, that reaches into the line's
+// reach and no further than a character beyond it, is such a stroke. It is taken as strokes apart
+// from the line's ink are, only where the line is blurred by scaling, and marked as they are.
+void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart)
+{
+    constexpr int kFlatness = 4;  // of a bar's length to its height, at least
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+        const QRect& bar = shape.bounds;
+        if (kFlatness * bar.height() > bar.width()
+            || std::ranges::any_of(
+                shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))
+            continue;
+        const auto holds = [&](const Row& row) {
+            const int height = row.bounds.height();
+            const QRect reach = reachOf(row.bounds, Script::Ideographs);
+            return 3 * bar.width() >= height && kFlatness * bar.height() <= height
+                   && bar.top() >= reach.top() && bar.bottom() <= reach.bottom()
+                   && bar.right() >= reach.left() && bar.left() <= reach.right()
+                   && bar.left() >= reach.left() - height && bar.right() <= reach.right() + height;
+        };
+        const auto found = std::ranges::find_if(rows, holds);
+        if (found == rows.end() || !takesApart[found - rows.begin()]
+            || !isOutlined(luma, shape, Script::Ideographs))
+            continue;
+        found->loose.push_back(bar);
+        found->bounds |= bar;
+        shape.joinedApart = true;
+        found->shapes.push_back(std::move(shape));
+    }
+}
+
 // A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
 // the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
 // upright shape outlined on its own beside them, at least half as tall as the line, is a letter
@@ -635,8 +671,11 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
 {
     std::vector<Row> rows = rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge,
                                                  Script::Ideographs);
+    const std::vector<bool> blurred =
+        takesStrokesApart ? blurredRowsOf(luma, rows) : std::vector<bool>(rows.size());
     addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
     addDimStrokes(luma, rows);
+    addHairlineBars(luma, rows, blurred);
     for (Row& row : rows)
         dropFarSpecks(row, luma.rect().width());
     std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });

@@ -1,5 +1,7 @@
 #include "ocr_bridge/marks.h"
 
+#include "vl_core/cjk.h"
+
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -181,6 +183,34 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
                             && !specks[index - 1]);
     }
     return specks;
+}
+
+std::vector<bool> strokesReadAsMarks(const std::vector<Sign>& signs)
+{
+    static const QString kMarks = QStringLiteral("-‐‑–—―_~“”‘’\"':");
+    constexpr int kThinness = 4;      // of a character's height to a stroke's, at least
+    constexpr int kGapOfAStroke = 4;  // a character's height to the gap after it, at most
+    const auto isIdeographSign = [](const Sign& sign) {
+        return sign.text.size() == 1 && isIdeograph(sign.text.front().unicode());
+    };
+    std::vector<bool> strokes(signs.size());
+    for (std::size_t index = 0; index + 1 < signs.size(); ++index) {
+        const QRect& mark = signs[index].box;
+        const Sign& next = signs[index + 1];
+        const QRect& character = next.box;
+        const int height = character.height();
+        const bool isFirst = index == 0;
+        if (signs[index].text.size() != 1 || !kMarks.contains(signs[index].text.front())
+            || !isIdeographSign(next) || (!isFirst && !isIdeographSign(signs[index - 1])))
+            continue;
+        const int middle = mark.top() + mark.height() / 2;
+        strokes[index] =
+            mark.width() > mark.height() && kThinness * mark.height() <= height
+            && mark.width() <= character.width() && 4 * (middle - character.top()) >= height
+            && 4 * (character.bottom() - middle) >= height
+            && (!isFirst || kGapOfAStroke * (character.left() - mark.right()) <= height);
+    }
+    return strokes;
 }
 
 }  // namespace vl

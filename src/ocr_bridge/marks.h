@@ -29,4 +29,12 @@ std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area);
 std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage& pixels,
                                     const QRect& line, int baseline);
 
+// In a face of hairlines the flat stroke of 一 keeps of its ink only a short bar or the knob at its
+// end, which Tesseract reads as a hyphen, a dash, a quote or a stop: "-路顺风", "等“下". Of the
+// signs of a line of ideographs, in order, those that are such a stroke: a mark lying flat across
+// the middle of the character after it, as no quote, stop or comma does, no longer than a
+// character, at the line's start or after an ideograph. A hyphen between letters or digits stays,
+// and a speaker's dash at the line's start stands a space apart from the words it leads.
+std::vector<bool> strokesReadAsMarks(const std::vector<Sign>& signs);
+
 }  // namespace vl

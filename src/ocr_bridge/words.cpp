@@ -531,6 +531,27 @@ bool holdsIdeograph(const QString& text)
     return std::ranges::any_of(text, [](QChar c) { return isIdeograph(c.unicode()); });
 }
 
+// Tesseract reads a hairline 一 as a mark, which is 一 again.
+void mendStrokesReadAsMarks(std::vector<Word>& words)
+{
+    std::vector<Sign> signs;
+    for (const Word& word : words)
+        std::ranges::copy(word.signs, std::back_inserter(signs));
+    const std::vector<bool> strokes = strokesReadAsMarks(signs);
+    auto stroke = strokes.begin();
+    for (Word& word : words) {
+        bool mended = false;
+        for (Sign& sign : word.signs) {
+            if (*stroke++) {
+                sign.text = QStringLiteral("一");
+                mended = true;
+            }
+        }
+        if (mended)
+            word.text = textOf(word.signs);
+    }
+}
+
 // Bright specks of the picture at the ends of a line of ideographs are read as small signs of
 // their own: a word without an ideograph, much lower than the line's own characters, or
 // punctuation where no line of ideographs begins or ends. Letters and digits as tall as capitals
@@ -779,7 +800,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord,
                                            reader.isEnglish);
     }
-    words = withoutSceneryAtEnds(withoutStrayWords(std::move(words)));
+    words = withoutStrayWords(std::move(words));
+    if (reader.script == Script::Ideographs)
+        mendStrokesReadAsMarks(words);
+    words = withoutSceneryAtEnds(std::move(words));
     if (reader.script == Script::Letters) {
         words = withMarksJoinedToTheirWords(std::move(words));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);

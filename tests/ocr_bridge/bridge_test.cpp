@@ -376,6 +376,27 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u", cases);
 }
 
+// At 480 lines a face of hairlines blurs a character of flat strokes alone, as 三, into bars far
+// dimmer than ink, each outlined on its own: it was lost from the line ("天以后再说"). The flat
+// stroke of 一 keeps only the knob at its end, which was read as a hyphen ("-路顺风"), or as a
+// quote or a stop between two characters. A hyphen between a letter and a digit stays.
+TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
+{
+    const SmallChinese grainy[]{
+        {"Noto Sans CJK SC Thin", "15.6", "三天以后再说"},
+        {"Noto Serif CJK SC Light", "14.4", "一路顺风!"},
+        {"Noto Serif CJK SC", "14.4", "一路顺风!"},
+        {"Noto Serif CJK SC Light", "15", "他在三楼"},
+        {"Noto Sans CJK SC Light", "14.4", "我住在A-3号"},
+    };
+    expectSmallChineseRead("color=c=0x2f3d2a:s=854x480,noise=alls=12:allf=u", grainy);
+    const SmallChinese plain[]{
+        {"Noto Serif CJK SC ExtraLight", "15.6", "等一下，我马上来"},
+        {"Noto Serif CJK SC ExtraLight", "15.6", "我们一起去吧"},
+    };
+    expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
