@@ -73,6 +73,13 @@ const char* const kTuningChineseTwoLines =
     "这个菜是我奶奶教我做的|你先回家休息\n明天再来找我|昨天的会开了三个小时|"
     "他把钱包忘在出租车上\n司机又给他送回来了|邻居家的狗每天晚上都叫|我们还有十分钟\n来得及吗";
 const char* const kTuningChineseReplies = "嗯。|是。|好|对。|行。|嗯|谁？|是";
+// Lines that begin with 一, hold characters of flat strokes alone, or end in a question, and the
+// replies that come alone between pauses.
+const char* const kTuningChineseFlatStrokes =
+    "一路平安，早点回来|一会儿我给你打电话|三天以后再说吧|二楼的灯还亮着|干杯！\n祝你生日快乐|"
+    "一个人去太危险了|你明天还来吗？|这是谁的雨伞？|十二点以前到家|王先生在三号门等你|"
+    "他上个月去了上海\n工作还顺利吗？|土豆和白菜都卖完了|五十块钱够不够？|一共三百二十块";
+const char* const kTuningChineseLoneReplies = "嗯|是|好|嗯。|是吗？|好。|嗯|三？";
 
 struct Look {
     const char* name;
@@ -240,6 +247,15 @@ Film inFace(int height, const Look* look, const char* font, int textPixels)
             .replies = kTuningChineseReplies};
 }
 
+// The same, of lines of flat strokes and questions.
+Film ofFlatStrokes(int height, const Look* look, const char* font, int textPixels)
+{
+    Film film = inFace(height, look, font, textPixels);
+    film.lines = kTuningChineseFlatStrokes;
+    film.replies = kTuningChineseLoneReplies;
+    return film;
+}
+
 FilmSet tuningSet()
 {
     return {"Nimbus Sans",
@@ -312,6 +328,12 @@ FilmSet tuningSet()
              inFace(480, &kTuningDarkCells, "Noto Sans CJK SC Bold", 28),
              inFace(480, &kTuningMaze, "Noto Sans CJK SC Medium", 23),
              inFace(480, &kTuningMaze, "Noto Serif CJK SC Black", 26),
+             // Hairline faces, whose flat strokes blur below the brightness of ink, in lines
+             // that begin with 一 or end in a question, and lone replies amid pauses.
+             ofFlatStrokes(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 25),
+             ofFlatStrokes(480, &kTuningPlain, "Noto Sans CJK SC Thin", 24),
+             ofFlatStrokes(480, &kTuningPlain, "Noto Sans CJK SC DemiLight", 23),
+             ofFlatStrokes(480, &kTuningLife, "Noto Serif CJK SC Light", 27),
              {"zh", 480, &kTuningMaze, false}}};
 }
 
