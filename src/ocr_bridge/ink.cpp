@@ -759,11 +759,12 @@ InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImag
 // How bright the strokes of white ideographs are along their middle: the ridge of most of the
 // outlined faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel
 // wide far below white all along it, but no further than to three quarters of the brightness
-// that ink must reach. Where the ink found holds a good share of those pixels, the strokes are
-// not hairlines, and the dimmer shapes are scenery: their brightness is the ink's own.
+// that ink must reach. Where the ink found holds a third of those pixels or more, the strokes are
+// not hairlines, and the dimmer shapes are scenery: their brightness is the ink's own. A lone
+// character of hairlines keeps about a quarter of them at the brightness of ink.
 int strokeLightnessOf(const Luma& luma, std::size_t inkPixels)
 {
-    constexpr std::size_t kMostInkShareOfHairlines = 4;  // one in four
+    constexpr std::size_t kMostInkShareOfHairlines = 3;  // one in three
     constexpr std::size_t kLeastStrokePixels = 12;
     std::vector<std::pair<int, std::size_t>> ridges;
     std::size_t all = 0;

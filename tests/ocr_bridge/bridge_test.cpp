@@ -379,7 +379,10 @@ TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
 // At 480 lines a face of hairlines blurs a character of flat strokes alone, as 三, into bars far
 // dimmer than ink, each outlined on its own: it was lost from the line ("天以后再说"). The flat
 // stroke of 一 keeps only the knob at its end, which was read as a hyphen ("-路顺风"), or as a
-// quote or a stop between two characters. A hyphen between a letter and a digit stays.
+// quote or a colon between two characters. A hyphen between a letter and a digit stays. A lone
+// character of hairlines over a plain picture keeps at the brightness of ink more than a quarter
+// of its strokes, but still too little to make a line: it was lost, and a line lost strokes
+// ("只上要你愿意就好").
 TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
 {
     const SmallChinese grainy[]{
@@ -393,6 +396,8 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
     const SmallChinese plain[]{
         {"Noto Serif CJK SC ExtraLight", "15.6", "等一下，我马上来"},
         {"Noto Serif CJK SC ExtraLight", "15.6", "我们一起去吧"},
+        {"Noto Serif CJK SC Light", "14.4", "好"},
+        {"Noto Serif CJK SC Light", "14.4", "只要你愿意就好"},
     };
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
 }
