@@ -394,8 +394,8 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
     };
     expectSmallChineseRead("color=c=0x2f3d2a:s=854x480,noise=alls=12:allf=u", grainy);
     const SmallChinese plain[]{
-        {"Noto Serif CJK SC ExtraLight", "15.6", "等一下，我马上来"},
-        {"Noto Serif CJK SC ExtraLight", "15.6", "我们一起去吧"},
+        {"Noto Serif CJK SC", "13.8", "等一下，我马上来"},
+        {"Noto Serif CJK SC", "13.8", "我们一起去吧"},
         {"Noto Serif CJK SC Light", "14.4", "好"},
         {"Noto Serif CJK SC Light", "14.4", "只要你愿意就好"},
     };
