@@ -169,6 +169,28 @@ const Look kTuningMaze{
     "scale=%1:%2[light];"
     "[light][cells]blend=all_mode=multiply,noise=alls=6:allf=t[picture]"};
 
+// A finer maze, two pixels across, that grows otherwise, under other light.
+const Look kTuningFineMaze{
+    "fine maze", true,
+    "cellauto=s=427x240:r=24:seed=41:rule=45:random_fill_ratio=0.5,scale=%1:%2:flags=neighbor,"
+    "format=yuv420p[cells];"
+    "gradients=s=320x180:r=24:seed=12:speed=0.05:n=3:c0=0xe0b060:c1=0x60a0e0:c2=0xc070a0,"
+    "scale=%1:%2[light];"
+    "[light][cells]blend=all_mode=multiply,noise=alls=6:allf=t[picture]"};
+// Cells three pixels across at 1080 lines, lit in bright colours, with grain.
+const Look kTuningLitCells{
+    "lit cells", true,
+    "cellauto=s=640x360:r=24:seed=29:rule=110:random_fill_ratio=0.45,scale=%1:%2:flags=neighbor,"
+    "format=yuv420p[cells];"
+    "gradients=s=320x180:r=24:seed=9:speed=0.03:n=4:c0=0xf0c070:c1=0x70e0f0:c2=0xf090e0:"
+    "c3=0xc0f090,scale=%1:%2[light];"
+    "[light][cells]blend=all_mode=multiply,noise=alls=10:allf=t+u[picture]"};
+// A dark night of pale cells three pixels across, which die at once.
+const Look kTuningNightCells{"night cells", true,
+                             "life=s=285x160:r=24:seed=31:ratio=0.3:mold=0:life_color=0xd0d8e0:"
+                             "death_color=0x10141c,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=8:allf=t[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -328,13 +350,20 @@ FilmSet tuningSet()
              inFace(480, &kTuningDarkCells, "Noto Sans CJK SC Bold", 28),
              inFace(480, &kTuningMaze, "Noto Sans CJK SC Medium", 23),
              inFace(480, &kTuningMaze, "Noto Serif CJK SC Black", 26),
+             {"zh", 480, &kTuningMaze, false},
+             // Other mazes and cells, and brief lines between two others over them.
+             inFace(480, &kTuningFineMaze, "Noto Sans CJK SC", 25),
+             inFace(480, &kTuningNightCells, "Noto Sans CJK SC Medium", 26),
+             inFace(480, &kTuningNightCells, "Noto Serif CJK SC Medium", 22),
+             {"zh", 1080, &kTuningLitCells, true, "Noto Sans CJK SC DemiLight", {}, 50},
+             {"zh", 480, &kTuningFineMaze, false},
+             {"zh", 480, &kTuningNightCells, false},
              // Hairline faces, whose flat strokes blur below the brightness of ink, in lines
              // that begin with 一 or end in a question, and lone replies amid pauses.
              ofFlatStrokes(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 25),
              ofFlatStrokes(480, &kTuningPlain, "Noto Sans CJK SC Thin", 24),
              ofFlatStrokes(480, &kTuningPlain, "Noto Sans CJK SC DemiLight", 23),
-             ofFlatStrokes(480, &kTuningLife, "Noto Serif CJK SC Light", 27),
-             {"zh", 480, &kTuningMaze, false}}};
+             ofFlatStrokes(480, &kTuningLife, "Noto Serif CJK SC Light", 27)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -53,20 +53,38 @@ struct Reading {
     Lines unsure;
 };
 
+// A page of ideographs that is not one line holds scenery beside the text, or scenery alone, as a
+// maze of bright cells, each outlined by the dark ones beside it. Tesseract reads such a page as
+// more lines than a subtitle holds, and a stroke-like few signs of one ("上上", "上下") as surely
+// as the lines of a subtitle among scenery. Of such a page, a line of fewer than four ideographs
+// counts only where it is read as surely as white ink.
+bool mayBeScenery(const InkPage& page, const Lines& lines, const OcrEngine& engine)
+{
+    constexpr int kMostLinesOfASubtitle = 2;
+    return engine.script() == Script::Ideographs && !page.isOneLine
+           && std::ssize(lines) > kMostLinesOfASubtitle;
+}
+
 Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
 {
     Reading reading;
     for (const InkPage& page : pages) {
-        for (RecognizedLine& line : engine.recognizeLines(page)) {
+        constexpr int kLeastIdeographsAmongScenery = 4;
+        Lines lines = engine.recognizeLines(page);
+        const bool amongScenery = mayBeScenery(page, lines, engine);
+        for (RecognizedLine& line : lines) {
             const auto ideographs =
                 std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
+            const LeastConfidence leastHere =
+                amongScenery && ideographs < kLeastIdeographsAmongScenery ? kWhenWhite : least;
             const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
             const bool isCredible =
                 letterCount(line.text) < 2
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
                           && strokes == 0
                     : (strokes < ideographs || ideographs == 0)
-                          && line.confidence >= (ideographs > 0 ? least.ideographs : least.letters);
+                          && line.confidence
+                                 >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
             if (isCredible)
                 reading.credible.push_back(std::move(line));
             else if (letterCount(line.text) >= 2)

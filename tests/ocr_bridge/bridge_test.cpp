@@ -324,6 +324,37 @@ TEST(OcrBridge, ReadsSmallChineseOverAMazeOfCells)
     EXPECT_EQ(readBand(burntBand(maze, "FontName=Noto Sans CJK SC,FontSize=15", " "), 0, "zh"), "");
 }
 
+// A maze that grows row by row under coloured light, each pixel the median of five frames around
+// it as the films are sampled. Alone, its cells make a page of many lines, of which Tesseract read
+// a stroke-like few signs surely ("上上丘", "到 sr I", "学和"): they were cues of a picture without
+// text. A line over it keeps its reading.
+TEST(OcrBridge, ReadsNoLineInAMovingMazeAlone)
+{
+    const auto maze = [](int seed, int frame) {
+        return QString("cellauto=s=285x160:r=24:seed=%1:rule=30:random_fill_ratio=0.5,"
+                       "scale=854:480:flags=neighbor,format=yuv420p[cells];"
+                       "gradients=s=320x180:r=24:seed=%2:speed=0.04:n=3:c0=0xd09040:c1=0x4080c0:"
+                       "c2=0x90c060,scale=854:480[light];"
+                       "[light][cells]blend=all_mode=multiply,noise=alls=6:allf=t,fps=10,"
+                       "tmedian=radius=2,select=eq(n\\,%3)")
+            .arg(seed)
+            .arg(seed + 3)
+            .arg(frame);
+    };
+    const struct {
+        int seed;
+        int frame;
+    } pictures[]{{6, 14}, {4, 8}, {6, 8}};
+    for (const auto& [seed, frame] : pictures) {
+        const QString style = "FontName=Noto Sans CJK SC Medium,FontSize=14.4";
+        EXPECT_EQ(readBand(burntBand(maze(seed, frame), style, " "), 0, "zh"), "")
+            << seed << ' ' << frame;
+        EXPECT_EQ(chineseOf(burntBand(maze(seed, frame), style, "他的房间总是很干净")),
+                  "他的房间总是很干净")
+            << seed << ' ' << frame;
+    }
+}
+
 // At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
 // line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
 // read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the
