@@ -784,8 +784,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words = withMarksJoinedToTheirWords(std::move(words));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
     }
-    if (reader.isEnglish)
+    if (reader.isEnglish) {
         mendCapitalIByHeight(words, pixels, reader.isWord);
+        mendCapitalIByStem(words, pixels, line.baseline, reader.isWord);
+    }
     if (reader.script == Script::Letters)
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
     return words;

@@ -169,6 +169,24 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
+// In grotesque faces a capital I is as tall as an l, and only the stems of the small letters tell
+// them apart: a capital's is a little heavier. Words known both ways read as they are drawn.
+TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
+{
+    for (const char* font : {"Nimbus Sans", "FreeSans", "Nimbus Sans Narrow"}) {
+        for (const char* film : {"854x480", "1920x1080"}) {
+            for (const QString text :
+                 {"Did Ian call Lola?", "Tell Ian hello, Bob.", "He has lain there all day.",
+                  "Till the lamp is lit, Luke."}) {
+                const QImage band =
+                    burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                              QString("FontName=%1,FontSize=18").arg(font), text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+            }
+        }
+    }
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
