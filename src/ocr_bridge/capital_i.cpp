@@ -257,10 +257,26 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
             mended[match.capturedStart()] = 'I';
     }
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
-    // "Ist" or "ist" wherever the 1 lost its flag: "came Ist in the race", "the 2Ist century".
+    // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
+    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century". Where the
+    // space before it was lost, the 1's flag may pass for the tail of a y: "theyst" is "the 1st",
+    // where only the word before it is known.
     static const QRegularExpression firstOrdinal(
-        R"((?<![\p{L}'’])(\p{N}*)[Iil|]st(?![\p{L}\p{N}]))");
-    return mended.replace(firstOrdinal, QStringLiteral("\\11st"));
+        R"((?<![\p{L}'’])(\p{N}*)[Iil|!A] ?st(?![\p{L}\p{N}]))");
+    static const QRegularExpression joinedOrdinal(
+        R"((?<![\p{L}'’])(\p{L}{2,})[Iil|!y]st(?![\p{L}\p{N}]))");
+    mended.replace(firstOrdinal, QStringLiteral("\\11st"));
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = joinedOrdinal.match(mended, from);
+        if (!match.hasMatch())
+            return mended;
+        from = match.capturedEnd();
+        if (isWord(match.captured(1)) && !isWord(match.captured())) {
+            mended.replace(match.capturedStart(), match.capturedLength(),
+                           match.captured(1) + QStringLiteral(" 1st"));
+            from += 1;
+        }
+    }
 }
 
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,

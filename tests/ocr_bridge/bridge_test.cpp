@@ -190,7 +190,8 @@ TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
-// whose foot did not ("Only I left"), and a 1st whose 1 lost its flag is still 1st.
+// whose foot did not ("Only I left"), and a 1st whose 1 lost its flag, or parted from its ending,
+// is still 1st.
 TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
 {
     const struct {
@@ -209,6 +210,7 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"Liberation Serif", "640x360", "16", "Lay it on the table, Tam."},
               {"Liberation Serif", "854x480", "15.6", "Tim took the 1st train."},
               {"Nimbus Roman", "854x480", "15.6", "Tam came 1st in the race."},
+              {"Nimbus Roman", "640x360", "16", "It was the 1st of May."},  // "the I st"
               {"URW Bookman", "1280x720", "12", "It was the 21st of May."},
               {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
               {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
