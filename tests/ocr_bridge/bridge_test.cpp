@@ -863,6 +863,34 @@ TEST(OcrBridge, LeavesOutSpecksReadAsFullStopsBeforeAWord)
     }
 }
 
+// Over a bright, detailed picture, a speck just after a full stop is read as a second one, "Yes..",
+// or as a word of its own, "Yes. .". An ellipsis and the stops inside a line stay.
+TEST(OcrBridge, LeavesOutSpecksReadAsSecondStops)
+{
+    const TempFolder folder;
+    const QString fractal =
+        "mandelbrot=s=%1x%2:maxiter=900:start_x=-0.10109:start_y=0.95628:start_scale=0.0015";
+    const QString speck = R"({\p1}m 0 0 l 4 0 4 4 0 4{\p0})";
+    const struct {
+        int height;
+        QString font;
+        QString burnt;
+        QString read;
+    } cases[]{
+        {480, "DejaVu Sans", "Yes." + speck, "Yes."},
+        {720, "P052", "Yes." + speck, "Yes."},
+        {720, "URW Gothic", "Yes. " + speck, "Yes."},  // "Yes. ."
+        {480, "Nimbus Sans", "Stay home." + speck, "Stay home."},
+        {480, "DejaVu Sans", "Well... no. Go home.", "Well... no. Go home."},
+        {720, "C059", "Wait...", "Wait..."},
+    };
+    for (const auto& [height, font, burnt, read] : cases) {
+        const QImage band =
+            burntBand(folder, height, fractal, {event(burnt, "{\\fn" + font + "\\bord1.8}")});
+        EXPECT_EQ(textOf(readBand(band, 0)), read) << qPrintable(font) << ' ' << height;
+    }
+}
+
 // In small print Tesseract reads some small letters as their capitals, "we Climb", where only
 // their height tells them apart. Capitals stay.
 TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
