@@ -174,6 +174,63 @@ FirstLetter firstLetterOf(const QImage& page, const QRect& box)
             stroke->gap >= kLeastSpace * stroke->bounds.height()};
 }
 
+// The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
+// through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
+// that the blur of scaling spreads it without making it wider. None where a row holds no ink or the
+// run does not stand upright, as the curve of an S or the bowl of an o does not.
+std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom)
+{
+    constexpr int kPaper = 250;          // brighter is the page
+    constexpr double kMostDrift = 1.5;   // pixels, of a run's middle from row to row
+    constexpr double kMostSpread = 1.5;  // of the narrowest row's width, the widest's
+    left = std::max(left, 0);
+    right = std::min(right, page.width() - 1);
+    if (left > right || top < 0 || bottom >= page.height() || top > bottom)
+        return std::nullopt;
+    double sum = 0;
+    double narrowest = std::numeric_limits<double>::max();
+    double widest = 0;
+    double leftmost = std::numeric_limits<double>::max();
+    double rightmost = std::numeric_limits<double>::lowest();
+    for (int y = top; y <= bottom; ++y) {
+        const uchar* row = page.constScanLine(y);
+        const uchar* darkest = std::min_element(row + left, row + right + 1);
+        if (*darkest >= kSeen)
+            return std::nullopt;
+        double width = 0;
+        double moment = 0;
+        for (auto x = darkest - row; x >= 0 && row[x] < kPaper; --x) {
+            width += darkness(row[x]);
+            moment += double(x) * darkness(row[x]);
+        }
+        for (auto x = darkest - row + 1; x < page.width() && row[x] < kPaper; ++x) {
+            width += darkness(row[x]);
+            moment += double(x) * darkness(row[x]);
+        }
+        sum += width;
+        narrowest = std::min(narrowest, width);
+        widest = std::max(widest, width);
+        leftmost = std::min(leftmost, moment / width);
+        rightmost = std::max(rightmost, moment / width);
+    }
+    if (rightmost - leftmost > kMostDrift || widest > kMostSpread * narrowest)
+        return std::nullopt;
+    return sum / (bottom - top + 1);
+}
+
+// The first row with ink in `box`, from a row above it, for Tesseract's boxes are rough.
+int inkTopIn(const QImage& page, const QRect& box)
+{
+    const QRect within = box.adjusted(0, -1, 0, 0).intersected(page.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::any_of(row + within.left(), row + within.right() + 1,
+                        [](uchar pixel) { return pixel < kSeen; }))
+            return y;
+    }
+    return within.bottom() + 1;
+}
+
 }  // namespace
 
 QString mendCapitalI(const QString& line, bool beginsSentence,
@@ -200,10 +257,26 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
             mended[match.capturedStart()] = 'I';
     }
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
-    // "Ist" or "ist" wherever the 1 lost its flag: "came Ist in the race", "the 2Ist century".
+    // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
+    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century". Where the
+    // space before it was lost, the 1's flag may pass for the tail of a y: "theyst" is "the 1st",
+    // where only the word before it is known.
     static const QRegularExpression firstOrdinal(
-        R"((?<![\p{L}'’])(\p{N}*)[Iil|]st(?![\p{L}\p{N}]))");
-    return mended.replace(firstOrdinal, QStringLiteral("\\11st"));
+        R"((?<![\p{L}'’])(\p{N}*)[Iil|!A] ?st(?![\p{L}\p{N}]))");
+    static const QRegularExpression joinedOrdinal(
+        R"((?<![\p{L}'’])(\p{L}{2,})[Iil|!y]st(?![\p{L}\p{N}]))");
+    mended.replace(firstOrdinal, QStringLiteral("\\11st"));
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = joinedOrdinal.match(mended, from);
+        if (!match.hasMatch())
+            return mended;
+        from = match.capturedEnd();
+        if (isWord(match.captured(1)) && !isWord(match.captured())) {
+            mended.replace(match.capturedStart(), match.capturedLength(),
+                           match.captured(1) + QStringLiteral(" 1st"));
+            from += 1;
+        }
+    }
 }
 
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
@@ -270,6 +343,68 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
         }
         word.signs.front().text = i;
         word.text = (isWordAfter ? i + ' ' : i) + rest;
+    }
+}
+
+void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int baseline,
+                        const IsWord& isWord)
+{
+    // Of the height of a stem from its top to the baseline: rows above the small letters, below
+    // the serifs and the rounded end of a stem.
+    constexpr double kFirstRow = 0.08;
+    constexpr double kLastRow = 0.22;
+    constexpr double kMostDrop = 0.1;        // below the line's tallest stem, of its height
+    constexpr double kLeastWidening = 1.08;  // of the small letters' stems, a capital's
+    constexpr std::size_t kLeastStems = 2;
+    static const QRegularExpression doubtful(R"(^l([aeiou][a-z]*)(?!\p{L}))");
+    static const QString ascenders = QStringLiteral("bdhkl");
+    struct Stem {
+        QRect box;
+        int top;
+    };
+    std::vector<Stem> stems;
+    for (const Word& word : words) {
+        const bool isInDoubt = doubtful.match(word.text).hasMatch();
+        for (std::size_t index = isInDoubt ? 1 : 0; index < word.signs.size(); ++index) {
+            const Sign& sign = word.signs[index];
+            if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
+                stems.push_back({sign.box, inkTopIn(pixels, sign.box)});
+        }
+    }
+    if (stems.size() < kLeastStems)
+        return;
+    const int tallest = std::ranges::min(stems, {}, &Stem::top).top;
+    const int height = baseline - tallest + 1;
+    if (height <= 0)
+        return;
+    const auto widthOf = [&](const QRect& box, int top) {
+        return stemWidthOf(pixels, box.left(), box.right(), top + int(kFirstRow * height),
+                           top + int(kLastRow * height));
+    };
+    std::vector<double> widths;
+    for (const Stem& stem : stems) {
+        if (stem.top - tallest > kMostDrop * height)
+            continue;
+        if (const std::optional<double> width = widthOf(stem.box, stem.top))
+            widths.push_back(*width);
+    }
+    if (widths.size() < kLeastStems)
+        return;
+    std::ranges::nth_element(widths, widths.begin() + std::ssize(widths) / 2);
+    const double usual = widths[widths.size() / 2];
+    for (Word& word : words) {
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (!match.hasMatch() || word.signs.empty()
+            || word.signs.front().text != QStringLiteral("l") || !isWord('I' + match.captured(1))
+            || !isWord('l' + match.captured(1)))
+            continue;
+        const QRect& first = word.signs.front().box;
+        const int top = inkTopIn(pixels, first);
+        const std::optional<double> width = widthOf(first, top);
+        if (width && top - tallest <= kMostDrop * height && *width >= kLeastWidening * usual) {
+            word.text[0] = 'I';
+            word.signs.front().text = QStringLiteral("I");
+        }
     }
 }
 

@@ -28,4 +28,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
                                    const IsWord& isWord);
 
+// In grotesque faces a capital I is as tall as an l, or nearly, and Tesseract reads "Ian" as
+// "lan". But a capital's stem is drawn a little heavier than those of the small letters: of a
+// word known both ways, a first stem clearly wider than the line's other l, b, d, h and k stems,
+// above the height of the small letters, is an I. A word in doubt is never its own measure.
+void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int baseline,
+                        const IsWord& isWord);
+
 }  // namespace vl

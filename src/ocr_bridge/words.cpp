@@ -492,6 +492,32 @@ std::vector<Word> withMarksJoinedToTheirWords(std::vector<Word> words)
     return joined;
 }
 
+// A speck of the picture just after a full stop is read as a second one, "Yes..", or as a word of
+// stops of its own, "Yes. .". No sentence ends in two stops, and an ellipsis has three.
+std::vector<Word> withoutSpecksReadAsSecondStops(std::vector<Word> words)
+{
+    static const QRegularExpression twoStops(R"((?<![.…])\.\.$)");
+    static const QRegularExpression onlyStops(R"(^\.\.?$)");
+    static const QRegularExpression sentenceEnd(R"([.!?…]$)");
+    std::vector<Word> kept;
+    for (Word& word : words) {
+        if (onlyStops.match(word.text).hasMatch() && !kept.empty()
+            && sentenceEnd.match(kept.back().text).hasMatch())
+            continue;
+        std::vector<Sign>& signs = word.signs;
+        if (twoStops.match(word.text).hasMatch() && !signs.empty()
+            && signs.back().text.endsWith('.')) {
+            if (signs.back().text.size() == 1)
+                signs.pop_back();
+            else
+                signs.back().text.chop(1);
+            word = wordOf(std::move(signs), word.confidence);
+        }
+        kept.push_back(std::move(word));
+    }
+    return kept;
+}
+
 // Scenery that passes for ink beside a line is read as a few signs of their own, far off. The
 // words of a line are never so far apart: of the groups of words so set apart, those of a few
 // signs are dropped, unless the line has nothing more.
@@ -805,11 +831,13 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
     words = withoutSceneryAtEnds(std::move(words));
     if (reader.script == Script::Letters) {
-        words = withMarksJoinedToTheirWords(std::move(words));
+        words = withoutSpecksReadAsSecondStops(withMarksJoinedToTheirWords(std::move(words)));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
     }
-    if (reader.isEnglish)
+    if (reader.isEnglish) {
         mendCapitalIByHeight(words, pixels, reader.isWord);
+        mendCapitalIByStem(words, pixels, line.baseline, reader.isWord);
+    }
     if (reader.script == Script::Letters)
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
     return words;

@@ -169,10 +169,29 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
     }
 }
 
+// In grotesque faces a capital I is as tall as an l, and only the stems of the small letters tell
+// them apart: a capital's is a little heavier. Words known both ways read as they are drawn.
+TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
+{
+    for (const char* font : {"Nimbus Sans", "FreeSans", "Nimbus Sans Narrow"}) {
+        for (const char* film : {"854x480", "1920x1080"}) {
+            for (const QString text :
+                 {"Did Ian call Lola?", "Tell Ian hello, Bob.", "He has lain there all day.",
+                  "Till the lamp is lit, Luke."}) {
+                const QImage band =
+                    burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                              QString("FontName=%1,FontSize=18").arg(font), text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+            }
+        }
+    }
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
-// whose foot did not ("Only I left"), and a 1st whose 1 lost its flag is still 1st.
+// whose foot did not ("Only I left"), and a 1st whose 1 lost its flag, or parted from its ending,
+// is still 1st.
 TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
 {
     const struct {
@@ -191,6 +210,7 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"Liberation Serif", "640x360", "16", "Lay it on the table, Tam."},
               {"Liberation Serif", "854x480", "15.6", "Tim took the 1st train."},
               {"Nimbus Roman", "854x480", "15.6", "Tam came 1st in the race."},
+              {"Nimbus Roman", "640x360", "16", "It was the 1st of May."},  // "the I st"
               {"URW Bookman", "1280x720", "12", "It was the 21st of May."},
               {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
               {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
@@ -897,6 +917,34 @@ TEST(OcrBridge, LeavesOutSpecksReadAsFullStopsBeforeAWord)
         const QImage band =
             burntBand(folder, 480, fractal, {event(burnt, "{\\fn" + font + "\\bord1.8}")});
         EXPECT_EQ(textOf(readBand(band, 0)), read) << qPrintable(font);
+    }
+}
+
+// Over a bright, detailed picture, a speck just after a full stop is read as a second one, "Yes..",
+// or as a word of its own, "Yes. .". An ellipsis and the stops inside a line stay.
+TEST(OcrBridge, LeavesOutSpecksReadAsSecondStops)
+{
+    const TempFolder folder;
+    const QString fractal =
+        "mandelbrot=s=%1x%2:maxiter=900:start_x=-0.10109:start_y=0.95628:start_scale=0.0015";
+    const QString speck = R"({\p1}m 0 0 l 4 0 4 4 0 4{\p0})";
+    const struct {
+        int height;
+        QString font;
+        QString burnt;
+        QString read;
+    } cases[]{
+        {480, "DejaVu Sans", "Yes." + speck, "Yes."},
+        {720, "P052", "Yes." + speck, "Yes."},
+        {720, "URW Gothic", "Yes. " + speck, "Yes."},  // "Yes. ."
+        {480, "Nimbus Sans", "Stay home." + speck, "Stay home."},
+        {480, "DejaVu Sans", "Well... no. Go home.", "Well... no. Go home."},
+        {720, "C059", "Wait...", "Wait..."},
+    };
+    for (const auto& [height, font, burnt, read] : cases) {
+        const QImage band =
+            burntBand(folder, height, fractal, {event(burnt, "{\\fn" + font + "\\bord1.8}")});
+        EXPECT_EQ(textOf(readBand(band, 0)), read) << qPrintable(font) << ' ' << height;
     }
 }
 
