@@ -258,13 +258,14 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     }
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
     // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
-    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century". Where the
-    // space before it was lost, the 1's flag may pass for the tail of a y: "theyst" is "the 1st",
-    // where only the word before it is known.
+    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer, "I
+    // st-stopped", stays. Where the space before it was lost, a stroke that ends no word before
+    // "st" is the 1: "thelst" is "the 1st", where only the word before it is known. The "ist" and
+    // "yst" of words, as of "egoist" and "analyst", stay.
     static const QRegularExpression firstOrdinal(
-        R"((?<![\p{L}'’])(\p{N}*)[Iil|!A] ?st(?![\p{L}\p{N}]))");
+        R"((?<![\p{L}'’])(\p{N}*)(?:[Iil|!A]|[Il|] (?!st[-‐]))st(?![\p{L}\p{N}]))");
     static const QRegularExpression joinedOrdinal(
-        R"((?<![\p{L}'’])(\p{L}{2,})[Iil|!y]st(?![\p{L}\p{N}]))");
+        R"((?<![\p{L}'’])(\p{L}{2,})[Il|!]st(?![\p{L}\p{N}]))");
     mended.replace(firstOrdinal, QStringLiteral("\\11st"));
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch match = joinedOrdinal.match(mended, from);
@@ -356,7 +357,8 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
     constexpr double kMostDrop = 0.1;        // below the line's tallest stem, of its height
     constexpr double kLeastWidening = 1.08;  // of the small letters' stems, a capital's
     constexpr std::size_t kLeastStems = 2;
-    static const QRegularExpression doubtful(R"(^l([aeiou][a-z]*)(?!\p{L}))");
+    // Every word of two letters is known both ways.
+    static const QRegularExpression doubtful(R"(^l([aeiou][a-z]+)(?!\p{L}))");
     static const QString ascenders = QStringLiteral("bdhkl");
     struct Stem {
         QRect box;

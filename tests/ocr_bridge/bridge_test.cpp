@@ -191,7 +191,7 @@ TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
 // whose foot did not ("Only I left"), and a 1st whose 1 lost its flag, or parted from its ending,
-// is still 1st.
+// is still 1st, while the "ist" of a word and a stammered "I st-" stay.
 TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
 {
     const struct {
@@ -212,6 +212,8 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"Nimbus Roman", "854x480", "15.6", "Tam came 1st in the race."},
               {"Nimbus Roman", "640x360", "16", "It was the 1st of May."},  // "the I st"
               {"URW Bookman", "1280x720", "12", "It was the 21st of May."},
+              {"Liberation Serif", "1280x720", "12", "Don't foist it on the egoist."},
+              {"Liberation Serif", "1280x720", "12", "I st-stopped at the door."},
               {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
               {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
               {"C059", "854x480", "15.6", "Take the lamp, Ian."},
