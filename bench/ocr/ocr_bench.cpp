@@ -190,6 +190,22 @@ const Look kTuningNightCells{"night cells", true,
                              "life=s=285x160:r=24:seed=31:ratio=0.3:mold=0:life_color=0xd0d8e0:"
                              "death_color=0x10141c,scale=%1:%2:flags=neighbor,"
                              "format=yuv420p,noise=alls=8:allf=t[picture]"};
+// Plain grey grounds of light grain about as dark as the outline of a subtitle, and a bright
+// pattern of coloured bars, for text that casts a shadow and has no outline.
+const Look kTuningGrey92{"grey 0x5c", false,
+                         "color=c=0x5c5c5c:s=%1x%2:r=24,noise=alls=6:allf=u[picture]"};
+const Look kTuningGrey94{"grey 0x5e", false,
+                         "color=c=0x5e5e5e:s=%1x%2:r=24,noise=alls=6:allf=u[picture]"};
+const Look kTuningGrey96{"grey 0x60", false,
+                         "color=c=0x606060:s=%1x%2:r=24,noise=alls=6:allf=u[picture]"};
+const Look kTuningGrey98{"grey 0x62", false,
+                         "color=c=0x626262:s=%1x%2:r=24,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningBars{"bars", true, "testsrc2=s=%1x%2:r=24[picture]"};
+// Sparse cream cells over green mould that spreads across a mid-brown ground.
+const Look kTuningMouldLife{"life on mould", true,
+                            "life=s=%1x%2:r=24:seed=29:ratio=0.08:mold=6:life_color=0xfff0c8:"
+                            "death_color=0x9a8266:mold_color=0x50a050,format=yuv420p,"
+                            "noise=alls=6:allf=t[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -201,17 +217,19 @@ struct Film {
     int textPixels = 0;             // other than the set's for the height
     const char* lines = nullptr;    // other than the set's for the language
     const char* replies = nullptr;  // the short lines, other than some of `lines`
+    int shadowPixels = 0;           // of a shadow cast instead of an outline
 
     QString name() const
     {
-        return QString("%1 %2p %3%4%5%6%7")
+        return QString("%1 %2p %3%4%5%6%7%8")
             .arg(language == "en" ? "English" : "Chinese")
             .arg(height)
             .arg(look->name)
             .arg(hasText ? "" : " without text")
             .arg(font.isEmpty() ? "" : ", " + font)
             .arg(colour.isEmpty() ? "" : ", coloured")
-            .arg(textPixels > 0 ? QString(", %1 px").arg(textPixels) : QString());
+            .arg(textPixels > 0 ? QString(", %1 px").arg(textPixels) : QString())
+            .arg(shadowPixels > 0 ? ", shadow" : "");
     }
     QSize size() const { return {(height * 16 / 9 + 1) / 2 * 2, height}; }
 };
@@ -276,6 +294,17 @@ Film ofFlatStrokes(int height, const Look* look, const char* font, int textPixel
     film.lines = kTuningChineseFlatStrokes;
     film.replies = kTuningChineseLoneReplies;
     return film;
+}
+
+// White text that casts a shadow of `shadowPixels` and has no outline.
+Film shadowed(const char* language, int height, const Look* look, const char* font,
+              int shadowPixels)
+{
+    return {.language = language,
+            .height = height,
+            .look = look,
+            .font = font,
+            .shadowPixels = shadowPixels};
 }
 
 FilmSet tuningSet()
@@ -363,7 +392,19 @@ FilmSet tuningSet()
              ofFlatStrokes(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 25),
              ofFlatStrokes(480, &kTuningPlain, "Noto Sans CJK SC Thin", 24),
              ofFlatStrokes(480, &kTuningPlain, "Noto Sans CJK SC DemiLight", 23),
-             ofFlatStrokes(480, &kTuningLife, "Noto Serif CJK SC Light", 27)}};
+             ofFlatStrokes(480, &kTuningLife, "Noto Serif CJK SC Light", 27),
+             // Shadows instead of outlines, over grounds about as dark as an outline and over
+             // bright coloured bars.
+             shadowed("en", 480, &kTuningGrey94, "DejaVu Sans", 2),
+             shadowed("en", 480, &kTuningGrey96, "Nimbus Sans", 2),
+             shadowed("en", 720, &kTuningGrey92, "Nimbus Sans", 3),
+             shadowed("en", 720, &kTuningBars, "C059", 3),
+             shadowed("en", 1080, &kTuningGrey96, "DejaVu Sans", 4),
+             shadowed("en", 1080, &kTuningGrey98, "URW Gothic", 4),
+             shadowed("en", 1080, &kTuningMouldLife, "DejaVu Sans Light", 3),
+             shadowed("zh", 480, &kTuningGrey96, "Noto Sans CJK SC", 2),
+             shadowed("zh", 720, &kTuningBars, "Noto Serif CJK SC", 3),
+             shadowed("zh", 1080, &kTuningGrey94, "Noto Sans CJK SC Light", 3)}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -430,12 +471,16 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
     if (!writeFileAtomically(srt, serializeSrt(cues).toUtf8()))
         qFatal("cannot write the subtitles");
     const QString colour = film.colour.isEmpty() ? "" : ",PrimaryColour=" + film.colour;
+    // A shadow of black at 0.85, as films commonly cast one.
+    const QString edges = film.shadowPixels > 0
+                              ? QString("Outline=0,Shadow=%1,BackColour=&H26000000")
+                                    .arg(film.shadowPixels * 288.0 / film.height, 0, 'f', 2)
+                              : QString("Outline=%1,Shadow=0").arg(film.height >= 720 ? 1.5 : 1.2);
     graph += film.hasText ? QString(";[picture]subtitles=%1:force_style='FontName=%2,FontSize=%3,"
-                                    "Outline=%4,Shadow=0%5'")
+                                    "%4%5'")
                                 .arg(srt, font)
                                 .arg(textPixels * 288.0 / film.height, 0, 'f', 2)
-                                .arg(film.height >= 720 ? 1.5 : 1.2)
-                                .arg(colour)
+                                .arg(edges, colour)
                           : QString(";[picture]null");
     runTool("ffmpeg", QStringList{"-v", "error", "-y"} + inputs
                           + QStringList{"-filter_complex", graph, "-t",

@@ -119,7 +119,7 @@ double edgeWidthOf(const Luma& luma, const Shape& shape)
                 continue;
             int step = 1;
             while (step <= kOutlineReach && luma.contains(at + step * side)
-                   && luma.at(at + step * side) >= kDark)
+                   && luma.at(at + step * side) >= luma.dark())
                 ++step;
             steps += step;
             ++sides;
@@ -233,6 +233,65 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
     }
 }
 
+// Where a line runs on over a patch of another colour nearly as bright as its text, its outline or
+// shadow cannot part the letters there from the patch, and the page holds only the rest of it.
+// Beyond the end of a line cut so, past its own outline, the stems of its letters stand white
+// across the line's middle and end within its reach, with the shadow on one side and the patch on
+// the other. The picture beside a line of its own seldom looks so: its bright specks and cells are
+// smaller, ringed by dark or by its own colours, its pale parts wider than a stem, and a white
+// patch reaches farther up or down, past the line's outline.
+bool runsOnBeyondEnd(const Luma& luma, const Row& row)
+{
+    enum class Beside { Dark, Patch, Picture };
+    constexpr int kStemReach = 2;  // line heights, across a gap between words and a round letter
+    const QRect& line = row.bounds;
+    const QRect reach = reachOf(line) & luma.rect();
+    const int least = (line.height() + 1) / 4;  // half the line's middle
+    const auto isWhite = [&](QPoint at) { return luma.contains(at) && luma.at(at) >= kWhite; };
+    const auto beside = [&](QPoint at, QPoint side) {
+        for (int width = 0; isWhite(at); ++width, at += side) {
+            if (width > least)
+                return Beside::Picture;
+        }
+        for (int step = 0; step < kOutlineReach && luma.contains(at); ++step, at += side) {
+            if (luma.at(at) < luma.dark())
+                return Beside::Dark;
+            if (luma.isOffColour(at))
+                return Beside::Patch;
+        }
+        return Beside::Picture;
+    };
+    const auto holdsStem = [&](int x) {
+        int run = 0;
+        for (int y = reach.top(); y <= reach.bottom(); ++y) {
+            if (isWhite({x, y})) {
+                ++run;
+                continue;
+            }
+            if (run >= least && y - run > reach.top()) {
+                const QPoint middle(x, y - (run + 1) / 2);
+                const Beside left = beside(middle, {-1, 0});
+                const Beside right = beside(middle, {1, 0});
+                if ((left == Beside::Dark && right == Beside::Patch)
+                    || (left == Beside::Patch && right == Beside::Dark))
+                    return true;
+            }
+            run = 0;
+        }
+        return false;
+    };
+    for (const int side : {-1, 1}) {
+        for (int step = 2 * kOutlineReach; step <= kStemReach * line.height(); ++step) {
+            const int x = side < 0 ? line.left() - step : line.right() + step;
+            if (x < 0 || x >= luma.rect().width())
+                break;
+            if (holdsStem(x))
+                return true;
+        }
+    }
+    return false;
+}
+
 InkPage pageOf(const Luma& luma, const Row& row, int paper)
 {
     InkPage page = blankPageFor(row.bounds);
@@ -309,6 +368,16 @@ InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
     InkPages pages;
     for (const Row& row : rows)
         pages.push_back(pageOf(luma, row, paper));
+    return pages;
+}
+
+// The pages of outlined ink; of white text, each told whether its line runs on into white that
+// it left out.
+InkPages outlinedPagesOf(const Luma& luma, const std::vector<Row>& rows, bool isWhite)
+{
+    InkPages pages = pagesOf(luma, rows, 0);
+    for (std::size_t index = 0; isWhite && index < rows.size(); ++index)
+        pages[index].runsOn = runsOnBeyondEnd(luma, rows[index]);
     return pages;
 }
 
@@ -663,7 +732,7 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
     }
     return !levels.empty()
            && (quantileOf(std::move(ofTextColour), kCommonTenths) >= kLeastPeak
-               || quantileOf(std::move(levels), kCommonTenths) <= kDark);
+               || quantileOf(std::move(levels), kCommonTenths) <= luma.dark());
 }
 
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
@@ -687,10 +756,11 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
 // and where it is dark but strewn with bright cells. Such a line, where it took in faint strokes
 // apart from its ink, is drawn without them too, for the reading to choose. Beside a picture of
 // middling brightness the choice is left alone: it would take the dots of 雨 for scenery.
-InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint)
+InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint,
+                      bool isWhite)
 {
     const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
-    InkPages pages = pagesOf(luma, rows, 0);
+    InkPages pages = outlinedPagesOf(luma, rows, isWhite);
     std::vector<bool> isDoubtful;
     for (const Row& row : rows) {
         isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
@@ -716,7 +786,8 @@ InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<S
     return pages;
 }
 
-InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
+// Of text white or judged by its own colour's brightness, as `isWhite` says.
+InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool isWhite)
 {
     const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> faint = shapesOf(luma, kFaint);
@@ -732,7 +803,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
         });
     }
     if (ideographs)
-        return ideographsOf(luma, std::move(shapes), std::move(faint));
+        return ideographsOf(luma, std::move(shapes), std::move(faint), isWhite);
     std::vector<Row> rows =
         rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropSliversBetweenWords(rows, faint);
@@ -741,19 +812,21 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script)
     addCutDescenders(luma, rows, faint);
     addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
-    return pagesOf(luma, rows, 0);
+    return outlinedPagesOf(luma, rows, isWhite);
 }
 
-// The outlined ink of text of the colour `text`, of which `least` is the brightness of ink.
+// The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
+// `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
 InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImage& colours,
-                     Chroma text, int least, Script script)
+                     Chroma text, int least, int dark, Script script)
 {
+    const bool isWhite = text == Chroma{} && least == kBright;
     std::vector<char> offColour = offColourPixels(colours, text, least);
     if (offColour.empty())
-        return inkOf(Luma(image), std::move(bright), script);
-    const Luma luma(image, std::move(offColour));
+        return inkOf(Luma(image, {}, dark), std::move(bright), script, isWhite);
+    const Luma luma(image, std::move(offColour), dark);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
-    return inkOf(luma, std::move(bright), script);
+    return inkOf(luma, std::move(bright), script, isWhite);
 }
 
 // How bright the strokes of white ideographs are along their middle: the ridge of most of the
@@ -842,7 +915,8 @@ QRect reachOf(const QRect& line, Script script)
 // such a colour hold more pixels than all those found by brightness alone.
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
-    const Luma plain(image);
+    const int dark = outlineDarkOf(image);
+    const Luma plain(image, {}, dark);
     std::vector<Shape> bright = shapesOf(plain, kBright);
     const auto byLuma = inkLike(plain, bright, script);
 
@@ -855,7 +929,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     if (coloured != Chroma{} && share.pixels > pixelsOf(byLuma)) {
         const QImage judged = judgedBy(image, share.lightness);
         return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours, coloured,
-                           kBright * share.lightness / 255, script);
+                           kBright * share.lightness / 255, kDark, script);
     }
     // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
     // too few and too small to make a line: it is judged by its strokes' own brightness, as
@@ -865,11 +939,12 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         if (lightness < kLeastPeak) {
             const QImage judged = judgedBy(image, lightness);
             return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours,
-                               textColourOf(colours, byLuma), kBright * lightness / 255, script);
+                               textColourOf(colours, byLuma), kBright * lightness / 255, kDark,
+                               script);
         }
     }
     return inkOfColour(image, std::move(bright), colours, textColourOf(colours, byLuma), kBright,
-                       script);
+                       dark, script);
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner

@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/band_bitmap.h"
 #include "vl_core/cjk.h"
+#include "vl_core/edit_distance.h"
 
 #include <QRegularExpression>
 
@@ -48,9 +49,11 @@ bool isLoneIdeograph(const RecognizedLine& line)
 
 // The lines that can be trusted, and those of more than a sign that were read without
 // confidence. Scenery that passed for ink is read too, as a stray sign or without confidence.
+// A line read surely from a page that holds only part of it is cut.
 struct Reading {
     Lines credible;
     Lines unsure;
+    Lines cut = {};
 };
 
 // A page of ideographs that is not one line holds scenery beside the text, or scenery alone, as a
@@ -86,7 +89,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
             if (isCredible)
-                reading.credible.push_back(std::move(line));
+                (page.runsOn ? reading.cut : reading.credible).push_back(std::move(line));
             else if (letterCount(line.text) >= 2)
                 reading.unsure.push_back(std::move(line));
         }
@@ -119,11 +122,34 @@ qsizetype signCount(const Lines& lines)
     return count;
 }
 
+QString signsOf(const Lines& lines)
+{
+    QString signs;
+    for (const RecognizedLine& line : lines)
+        std::ranges::copy_if(line.text, std::back_inserter(signs),
+                             [](QChar c) { return !c.isSpace(); });
+    return signs;
+}
+
+// Whether `whole` holds more signs than `part`, and most of those of `part` among them.
+bool readsMoreOf(const Lines& whole, const Lines& part)
+{
+    constexpr int kMostMissedShare = 3;  // one in three of the part's signs
+    const QString more = signsOf(whole);
+    const QString less = signsOf(part);
+    if (more.size() <= less.size())
+        return false;
+    const auto missed = editDistances(less, more).back().back() - (more.size() - less.size());
+    return kMostMissedShare * missed <= less.size();
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
 // stray few characters surely. The white ink there holds the line alone, and is read too: the
-// reading of more signs is kept.
+// reading of more signs is kept. So it is where an outlined line runs on into a patch of picture
+// as bright as its text, over which white text with a shadow still shows; a line that the white
+// ink does not read more of is only part of the subtitle, and unsure.
 Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
@@ -132,11 +158,18 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     const bool isAmongScenery =
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
-    if (reading.credible.empty() || isAmongScenery) {
+    if (!reading.cut.empty()) {
+        Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
+        if (readsMoreOf(white, reading.cut)) {
+            reading.credible = std::move(white);
+            reading.cut.clear();
+        }
+    } else if (reading.credible.empty() || isAmongScenery) {
         Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
+    std::ranges::move(reading.cut, std::back_inserter(reading.unsure));
     mend(reading.credible, engine);
     mend(reading.unsure, engine);
     if (engine.script() == Script::Letters && reading.credible.size() == 1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <span>
 
 namespace vl::ink {
 namespace {
@@ -19,7 +20,7 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
         const QPoint at = point + step * side;
         if (!luma.contains(at))
             return Beyond::Picture;
-        if (luma.at(at) < kDark)
+        if (luma.at(at) < luma.dark())
             return Beyond::Outline;
         if (luma.isOffColour(at))
             return Beyond::Picture;
@@ -37,6 +38,37 @@ QRect boundsOf(const std::vector<QPoint>& pixels)
 }
 
 }  // namespace
+
+int outlineDarkOf(const QImage& luma)
+{
+    constexpr int kMostGrainSpread = 12;  // between the ground's quartiles
+    constexpr int kGroundAboveDark = 20;  // at most, of its median
+    constexpr int kGrainReach = 2;        // spreads beyond the upper quartile
+    constexpr int kRounding = 3;          // levels, of the film's conversions
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < luma.height(); ++y) {
+        for (const uchar level : std::span(luma.constScanLine(y), luma.width()))
+            ++counts[level];
+    }
+    const qsizetype all = qsizetype(luma.width()) * luma.height();
+    const auto quartile = [&](int quarters) {
+        qsizetype seen = 0;
+        for (int level = 0; level < 256; ++level) {
+            seen += counts[level];
+            if (4 * seen > quarters * all)
+                return level;
+        }
+        return 255;
+    };
+    const int low = quartile(1);
+    const int high = quartile(3);
+    const int spread = high - low;
+    const int median = quartile(2);
+    if (all == 0 || spread > kMostGrainSpread || median + spread < kDark
+        || median > kDark + kGroundAboveDark)
+        return kDark;
+    return std::max(kDark, high + kGrainReach * spread + kRounding);
+}
 
 std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
 {

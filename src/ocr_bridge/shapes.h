@@ -21,18 +21,26 @@ constexpr int kLeastPeak = 215;
 constexpr int kOutlineReach = 5;
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
+// Below what the outline of text in a luma bitmap lies: kDark, or just above the picture's own
+// ground where that is plain and about as dark. A shadow cast to one side leaves a letter's other
+// sides to the ground, and a ground whose grain lies about kDark would outline some letters of a
+// line and not others.
+int outlineDarkOf(const QImage& luma);
+
 // Reads a bitmap without a call into Qt for every pixel, and knows which of its bright pixels are
-// of another colour than the text.
+// of another colour than the text and how dark its text's outline is.
 class Luma {
 public:
-    explicit Luma(const QImage& image, std::vector<char> offColour = {})
+    explicit Luma(const QImage& image, std::vector<char> offColour = {}, int dark = kDark)
         : bits_(image.constBits()),
           stride_(image.bytesPerLine()),
           rect_(image.rect()),
+          dark_(dark),
           offColour_(std::move(offColour))
     {}
 
     const QRect& rect() const { return rect_; }
+    int dark() const { return dark_; }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
     bool isOffColour(QPoint point) const
     {
@@ -48,6 +56,7 @@ private:
     const uchar* bits_;
     qsizetype stride_;
     QRect rect_;
+    int dark_;
     std::vector<char> offColour_;
 };
 

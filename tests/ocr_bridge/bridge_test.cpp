@@ -126,7 +126,7 @@ TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)
 }
 
 // The band of a frame into which ffmpeg burns `text` over `picture`, scaled up to the width that
-// bands are read at.
+// bands are read at. The text is outlined unless `style` says otherwise.
 QImage burntBand(const QString& picture, const QString& style, const QString& text)
 {
     const TempFolder folder;
@@ -134,7 +134,7 @@ QImage burntBand(const QString& picture, const QString& style, const QString& te
         folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
     const QString band = folder.path("band.png");
     ffmpeg({"-f", "lavfi", "-i", picture, "-vf",
-            QString("subtitles=%1:force_style='%2,Outline=1.2,Shadow=0',crop=iw:ih*0.3:0:ih-oh,"
+            QString("subtitles=%1:force_style='Outline=1.2,Shadow=0,%2',crop=iw:ih*0.3:0:ih-oh,"
                     "scale=1280:-2")
                 .arg(srt, style),
             "-frames:v", "1", band});
@@ -252,6 +252,67 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
             burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// White text with a shadow of black and no outline. Over a plain ground about as dark as an
+// outline, the grain outlined some letters of a line and not others ("think helampi brok .", "he
+// la"); darker and brighter grounds, and outlined text, read whole.
+TEST(OcrBridge, ReadsShadowedTextOverAGroundAsDarkAsAnOutline)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* ground;
+        const char* edges;  // of a picture 288 high
+        QString text;
+    } cases[]{
+        {"DejaVu Sans", "854x480", "0x5e5e5e", "Outline=0,Shadow=1.2",
+         "I think the lamp is broken."},
+        {"DejaVu Sans", "1920x1080", "0x5c5c5c", "Outline=0,Shadow=0.8",
+         "I think the lamp is broken."},
+        {"Nimbus Sans", "854x480", "0x606060", "Outline=0,Shadow=1.2",
+         "Lock the gate tonight, Ida."},
+        {"Nimbus Sans", "1920x1080", "0x5e5e5e", "Outline=0,Shadow=0.8",
+         "Lock the gate tonight, Ida."},
+        {"Noto Sans CJK SC", "854x480", "0x626262", "Outline=0,Shadow=1.2", "我们下个星期去北京"},
+        {"Noto Sans CJK SC", "1280x720", "0x5c5c5c", "Outline=0,Shadow=1.2", "我们下个星期去北京"},
+        {"DejaVu Sans", "854x480", "0x404040", "Outline=0,Shadow=1.2",
+         "I think the lamp is broken."},
+        {"DejaVu Sans", "854x480", "0x808080", "Outline=0,Shadow=1.2",
+         "I think the lamp is broken."},
+        {"DejaVu Sans", "854x480", "0x5e5e5e", "Outline=1.2,Shadow=0",
+         "I think the lamp is broken."},
+        {"Noto Sans CJK SC", "1280x720", "0x808080", "Outline=0,Shadow=1.2", "我们下个星期去北京"}};
+    for (const auto& [font, film, ground, edges, text] : cases) {
+        const QImage band = burntBand(
+            QString("color=c=%1:s=%2,noise=alls=6:allf=u").arg(ground, film),
+            QString("FontName=%1,FontSize=16,%2,BackColour=&H26000000").arg(font, edges), text);
+        const bool isChinese = font == QString("Noto Sans CJK SC");
+        EXPECT_EQ(isChinese ? chineseOf(band) : textOf(readBand(band, 0)), text)
+            << font << ' ' << film << ' ' << ground << ' ' << edges;
+    }
+}
+
+// White text with a shadow over coloured bars, one of them nearly as bright as the text. The part
+// of a line over the yellow bar was lost and the rest read surely ("yp is broken.", "coat, Ida.").
+// A line is read whole where its white shows over the bar, or not surely at all.
+TEST(OcrBridge, GivesNoSureLineCutShortByAPatchAsBrightAsTheText)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"P052", "1280x720", "Wait. The lamp is broken."},
+              {"DejaVu Sans", "854x480", "Bring a warm coat, Ida."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntBand(
+            QString("testsrc2=s=%1").arg(film),
+            QString("FontName=%1,FontSize=16,Outline=0,Shadow=1.2,BackColour=&H26000000").arg(font),
+            text);
+        const QString read = textOf(readBand(band, 0));
+        EXPECT_TRUE(read.isEmpty() || 8 * read.size() >= 7 * text.size())
+            << font << ' ' << read.toStdString();
     }
 }
 
