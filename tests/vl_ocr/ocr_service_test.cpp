@@ -178,6 +178,44 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
+// Where a line gives way to another, or rises or fades, over a bright picture, the picture whose
+// frames show both reads as a blend of their letters, each about where its line has it. A brief
+// line of its own has its letters in places of its own.
+TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"a line rising after a pause",
+         repeated("", 3) + QStringList{"gl sses th it &"}
+             + repeated("Isla lost her glasses at the market.", 4),
+         {"1050-2400 Isla lost her glasses at the market."}},
+        {"a line fading into a pause",
+         repeated("I'll look into it.", 4) + QStringList{"El look"} + repeated("", 2),
+         {"0-1350 I'll look into it."}},
+        {"a subtitle of two lines fading into a pause",
+         repeated("Keep walking\nuntil you see the lake.", 4)
+             + QStringList{"Ke p wa g\nun l o se t e la", ""},
+         {"0-1350 Keep walking\nuntil you see the lake."}},
+        {"a brief line of its own between two lines that share some of its letters",
+         repeated("Look at the map.", 3) + QStringList{"Okay."} + repeated("Take the bike.", 3),
+         {"0-900 Look at the map.", "900-1200 Okay.", "1200-2100 Take the bike."}},
+        {"a brief line of one sign between two lines",
+         repeated("你确定地址没有错吗", 3) + QStringList{"对"} + repeated("对，我确定", 3),
+         {"0-900 你确定地址没有错吗", "900-1200 对", "1200-2100 对，我确定"}},
+        {"a reply in one picture that the next line begins with",
+         repeated("", 3) + QStringList{"Thank you."} + repeated("Thank you, Captain.", 4),
+         {"900-1200 Thank you.", "1200-2400 Thank you, Captain."}},
+        {"a reply in one picture amid pauses",
+         repeated("", 3) + QStringList{"Never."} + repeated("", 3),
+         {"900-1200 Never."}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
+}
+
 // Over a busy picture a held line is often read without confidence for a second or more, and then
 // only its neighbours in time tell it from scenery. A picture written "?text" showed nothing
 // surely, and "text" without confidence.
