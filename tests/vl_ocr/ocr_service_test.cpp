@@ -188,6 +188,14 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
         QStringList pictures;
         QStringList cues;
     } cases[]{
+        {"a brief line giving way to a long one",
+         repeated("Not now.", 2) + QStringList{"Pt hnowke ys ble"}
+             + repeated("Put the keys on the table.", 4),
+         {"0-750 Not now.", "750-2100 Put the keys on the table."}},
+        {"a long line giving way to another",
+         repeated("你的中文说得很好", 3) + QStringList{"你们的左门文悦很口"}
+             + repeated("我们在门口见面", 3),
+         {"0-1050 你的中文说得很好", "1050-2100 我们在门口见面"}},
         {"a line rising after a pause",
          repeated("", 3) + QStringList{"gl sses th it &"}
              + repeated("Isla lost her glasses at the market.", 4),
