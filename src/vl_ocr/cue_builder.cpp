@@ -34,11 +34,11 @@ constexpr double kLeastLoneShare = 1.0 / 2;
 constexpr int kLeastLoneSharedSigns = 3;
 // Where one line gives way to another, or rises out of nothing or fades into it, a picture whose
 // frames show both is read as a blend of their letters, each where its line has it: most of its
-// letters stand in order where one of the two lines has them, within a few signs of the place.
-// Two lines of their own seldom share so many letters, and never in their places, unless they are
-// short.
+// letters stand in order where one of the two lines has them, within a few signs of the place,
+// three or more. Two lines of their own seldom share so many letters in their places, unless they
+// are short: "Yes" has two where "Put the keys down" has them.
 constexpr double kLeastBlendedShare = 2.0 / 3;
-constexpr int kLeastBlendedLetters = 4;
+constexpr int kLeastBlendedLetters = 3;
 constexpr double kLeastPlaceSlack = 1;
 constexpr double kPlaceSlackPerSign = 0.15;
 // Over a busy picture a held line may be lost for longer, in two pictures or three on end. A brief
@@ -328,9 +328,8 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
         return false;
     const QString& text = part.texts.first();
     const auto letters = std::ranges::count_if(text, [](QChar c) { return c.isLetterOrNumber(); });
-    return letters >= kLeastBlendedLetters
-           && blendedLetters(text, shown(before), shown(after))
-                  >= kLeastBlendedShare * double(letters);
+    const int blended = blendedLetters(text, shown(before), shown(after));
+    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
 }
 
 // Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
