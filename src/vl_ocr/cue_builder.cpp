@@ -192,20 +192,6 @@ bool isMisreading(const Run& part, const Run& whole)
            && std::ranges::any_of(whole.texts, std::bind_front(resembles, text));
 }
 
-// Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
-// busy picture, however often, and also after the whole was lost for a picture or so.
-bool isPartialReading(const Run& part, const Run& whole)
-{
-    const QStringList lines = consensusOf(whole.texts).split('\n');
-    const QStringList partLines = consensusOf(part.texts).split('\n');
-    return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
-           && std::ranges::all_of(
-               partLines,
-               [&](const QString& line) {
-                   return std::ranges::any_of(lines, std::bind_front(isSameSubtitle, line));
-               });
-}
-
 // Of the signs of the longer text, the share that the other has in the same order, if there are
 // enough of them.
 double likenessOf(const QString& a, const QString& b)
@@ -218,6 +204,24 @@ double likenessOf(const QString& a, const QString& b)
         || std::abs(first.size() - second.size()) > kLargestLengthChange * double(longer))
         return 0;
     return shared / double(longer);
+}
+
+// Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
+// busy picture, however often, and also after the whole was lost for a picture or so. Each line
+// left is read as one of the whole's, or misread in less than half its signs.
+bool isPartialReading(const Run& part, const Run& whole)
+{
+    const QStringList lines = consensusOf(whole.texts).split('\n');
+    const QStringList partLines = consensusOf(part.texts).split('\n');
+    return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
+           && std::ranges::all_of(
+               partLines,
+               [&](const QString& line) {
+                   return std::ranges::any_of(lines, [&](const QString& shown) {
+                       return isSameSubtitle(line, shown)
+                              || likenessOf(line, shown) >= kLeastLoneShare;
+                   });
+               });
 }
 
 // The likeness of two runs' texts; none for runs that do not meet.
@@ -239,15 +243,19 @@ bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
 
 // Whether `part`, a single picture after `whole` and before a pause, shows only a stretch of its
 // signs: where a line gives way to nothing, its last picture is made of frames that show it and
-// frames that do not, and only the part of it over a dark stretch of the picture stands out.
+// frames that do not, and only the part of it over a dark stretch of the picture stands out. Where
+// the line was read unsurely right up to the picture, it was still shown, and a single sign of it
+// is its last showing too.
 bool isFadingPart(const Run& part, const Run& whole, const Run* next)
 {
-    if (part.texts.size() != 1 || whole.texts.size() < 2 || !areAdjacent(whole, part)
-        || (next && areAdjacent(part, *next)))
+    const bool isStillShown =
+        whole.maybeUntil > whole.end && part.start - whole.maybeUntil <= kLargestGap;
+    if (part.texts.size() != 1 || whole.texts.size() < 2
+        || !(areAdjacent(whole, part) || isStillShown) || (next && areAdjacent(part, *next)))
         return false;
     const QStringList signs = signsOf(consensusOf(part.texts));
     const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
-    return signs.size() >= 2 && signs.size() < wholeSigns.size()
+    return signs.size() >= (isStillShown ? 1 : 2) && signs.size() < wholeSigns.size()
            && !std::ranges::search(wholeSigns, signs).empty();
 }
 

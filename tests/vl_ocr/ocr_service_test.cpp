@@ -145,6 +145,11 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("外面风很大\n出门记得穿外套", 3) + QStringList{""} + repeated("外面风很", 2)
              + repeated("他的房间总是很干净", 3),
          {"0-1800 外面风很大\n出门记得穿外套", "1800-2700 他的房间总是很干净"}},
+        {"read without its second line and misread in two signs, between two whole readings",
+         QStringList{"外面风很木\n出门记得穿外套", "外面凤很犬", "", "“外面风很大\n出门记得穿外套",
+                     "外面风很大\n出门记得穿外套"}
+             + repeated("他的房间总是很干净", 3),
+         {"0-1500 外面风很大\n出门记得穿外套", "1500-2400 他的房间总是很干净"}},
         {"its first line shown again on its own after a pause",
          repeated("Keep walking\nuntil you see the lake.", 3) + repeated("", 2)
              + repeated("Keep walking", 3),
@@ -250,6 +255,13 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
          repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
              + repeated("", 3),
          {"0-900 Lunch is on the table."}},
+        {"unsure at its end, and one of its signs read surely last",
+         repeated("我刚才看见他了\n他在车站等公交车", 3) + unsure("我刚才看见他了\n他在车站等公", 4)
+             + QStringList{"他", "", ""},
+         {"0-2400 我刚才看见他了\n他在车站等公交车"}},
+        {"a reply of one sign of the line after a pause",
+         repeated("我刚才看见他了", 3) + repeated("", 3) + QStringList{"他", "", ""},
+         {"0-900 我刚才看见他了", "1800-2100 他"}},
         {"scenery read as letters in a real gap between two showings of one line",
          repeated("Listen!", 2) + unsure("oe ee\nwoe", 4) + repeated("Listen!", 2),
          {"0-600 Listen!", "1800-2400 Listen!"}},
