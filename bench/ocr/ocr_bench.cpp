@@ -206,6 +206,15 @@ const Look kTuningMouldLife{"life on mould", true,
                             "life=s=%1x%2:r=24:seed=29:ratio=0.08:mold=6:life_color=0xfff0c8:"
                             "death_color=0x9a8266:mold_color=0x50a050,format=yuv420p,"
                             "noise=alls=6:allf=t[picture]"};
+// Large, soft cells of a cellular automaton in pale yellow and deep violet, scrolling, under
+// grain: most of the band is nearly as bright as the text, and its outline's dark is all that
+// stands out.
+const Look kTuningBrightCells{"bright cells", true,
+                              "cellauto=s=214x120:r=24:seed=19:rule=90:random_fill_ratio=0.5,"
+                              "scale=%1:%2:flags=neighbor,format=gbrp,"
+                              "geq=r='if(gt(r(X,Y),127),250,60)':g='if(gt(g(X,Y),127),240,30)':"
+                              "b='if(gt(b(X,Y),127),170,110)',gblur=sigma=2,format=yuv420p,"
+                              "noise=alls=8:allf=t+u[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -218,10 +227,11 @@ struct Film {
     const char* lines = nullptr;    // other than the set's for the language
     const char* replies = nullptr;  // the short lines, other than some of `lines`
     int shadowPixels = 0;           // of a shadow cast instead of an outline
+    int fade = 0;                   // ms in which each line rises and fades
 
     QString name() const
     {
-        return QString("%1 %2p %3%4%5%6%7%8")
+        return QString("%1 %2p %3%4%5%6%7%8%9")
             .arg(language == "en" ? "English" : "Chinese")
             .arg(height)
             .arg(look->name)
@@ -229,7 +239,8 @@ struct Film {
             .arg(font.isEmpty() ? "" : ", " + font)
             .arg(colour.isEmpty() ? "" : ", coloured")
             .arg(textPixels > 0 ? QString(", %1 px").arg(textPixels) : QString())
-            .arg(shadowPixels > 0 ? ", shadow" : "");
+            .arg(shadowPixels > 0 ? ", shadow" : "")
+            .arg(fade > 0 ? ", fading" : "");
     }
     QSize size() const { return {(height * 16 / 9 + 1) / 2 * 2, height}; }
 };
@@ -404,7 +415,35 @@ FilmSet tuningSet()
              shadowed("en", 1080, &kTuningMouldLife, "DejaVu Sans Light", 3),
              shadowed("zh", 480, &kTuningGrey96, "Noto Sans CJK SC", 2),
              shadowed("zh", 720, &kTuningBars, "Noto Serif CJK SC", 3),
-             shadowed("zh", 1080, &kTuningGrey94, "Noto Sans CJK SC Light", 3)}};
+             shadowed("zh", 1080, &kTuningGrey94, "Noto Sans CJK SC Light", 3),
+             // Lines that give way straight to the next, or rise and fade, over a bright, busy
+             // picture: a picture whose frames show two lines, or a line half risen, reads as a
+             // blend of them.
+             {"en", 720, &kTuningBrightCells, true, "DejaVu Serif", {}, 34},
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningBrightCells,
+              .font = "C059",
+              .textPixels = 26,
+              .fade = 200},
+             {.language = "en",
+              .height = 1080,
+              .look = &kTuningLife,
+              .font = "URW Gothic",
+              .fade = 150},
+             {"zh", 1080, &kTuningBrightCells, true, "Noto Serif CJK SC", {}, 50},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningLife,
+              .font = "Noto Sans CJK SC",
+              .textPixels = 24,
+              .fade = 150},
+             {.language = "zh",
+              .height = 720,
+              .look = &kTuningBrightCells,
+              .font = "Noto Serif CJK SC SemiBold",
+              .fade = 250},
+             {"en", 720, &kTuningBrightCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -448,6 +487,38 @@ QString fractalStill(const QTemporaryDir& folder, QSize size, const char* where)
     return still;
 }
 
+QString assTime(Duration time)
+{
+    const auto centiseconds = wholeMilliseconds(time) / 10;
+    return QString("%1:%2:%3.%4")
+        .arg(centiseconds / 360000)
+        .arg(centiseconds / 6000 % 60, 2, 10, QChar('0'))
+        .arg(centiseconds / 100 % 60, 2, 10, QChar('0'))
+        .arg(centiseconds % 100, 2, 10, QChar('0'));
+}
+
+// The cues as an ASS file whose lines rise and fade in `fade` ms each, on a stage of the size
+// that a subtitle file without its own has.
+QString fadingAss(const std::vector<Cue>& cues, int fade)
+{
+    QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 384\nPlayResY: 288\n"
+                  "ScaledBorderAndShadow: yes\n\n[V4+ Styles]\n"
+                  "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+                  "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, "
+                  "Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, "
+                  "MarginV, Encoding\n"
+                  "Style: Default,Sans,16,&H00FFFFFF,&H00FFFFFF,&H00000000,&H00000000,0,0,0,0,"
+                  "100,100,0,0,1,1,0,2,10,10,10,1\n\n[Events]\n"
+                  "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+                  "Text\n";
+    for (const Cue& cue : cues)
+        ass += QString("Dialogue: 0,%1,%2,Default,,0,0,0,,{\\fad(%3,%3)}%4\n")
+                   .arg(assTime(cue.start), assTime(cue.end))
+                   .arg(fade)
+                   .arg(QString(cue.plainText).replace('\n', "\\N"));
+    return ass;
+}
+
 OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
               const std::vector<Cue>& cues)
 {
@@ -467,8 +538,9 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
     const QString font = !film.font.isEmpty()    ? film.font
                          : film.language == "en" ? set.englishFont
                                                  : set.chineseFont;
-    const QString srt = folder.filePath("film.srt");
-    if (!writeFileAtomically(srt, serializeSrt(cues).toUtf8()))
+    const QString srt = folder.filePath(film.fade > 0 ? "film.ass" : "film.srt");
+    if (!writeFileAtomically(
+            srt, (film.fade > 0 ? fadingAss(cues, film.fade) : serializeSrt(cues)).toUtf8()))
         qFatal("cannot write the subtitles");
     const QString colour = film.colour.isEmpty() ? "" : ",PrimaryColour=" + film.colour;
     // A shadow of black at 0.85, as films commonly cast one.

@@ -32,6 +32,15 @@ constexpr int kLeastSharedSigns = 4;
 // often share a sign or two.
 constexpr double kLeastLoneShare = 1.0 / 2;
 constexpr int kLeastLoneSharedSigns = 3;
+// Where one line gives way to another, or rises out of nothing or fades into it, a picture whose
+// frames show both is read as a blend of their letters, each where its line has it: most of its
+// letters stand in order where one of the two lines has them, within a few signs of the place,
+// three or more. Two lines of their own seldom share so many letters in their places, unless they
+// are short: "Yes" has two where "Put the keys down" has them.
+constexpr double kLeastBlendedShare = 2.0 / 3;
+constexpr int kLeastBlendedLetters = 3;
+constexpr double kLeastPlaceSlack = 1;
+constexpr double kPlaceSlackPerSign = 0.15;
 // Over a busy picture a held line may be lost for longer, in two pictures or three on end. A brief
 // reply is often said twice with a breath between, but a line of several words or ideographs is
 // seldom shown again, the same, so soon.
@@ -151,17 +160,6 @@ bool areAdjacent(const Run& a, const Run& b)
     return gapBetween(a, b) <= kLargestGap;
 }
 
-bool areOneSubtitle(const Run& a, const Run& b)
-{
-    const QString first = consensusOf(a.texts);
-    const QString second = consensusOf(b.texts);
-    const Duration gap = gapBetween(a, b);
-    const bool isLong =
-        std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
-    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine))
-           && isSameSubtitle(first, second);
-}
-
 // Whether `text` could be a misreading of `line`, in more of its signs than a reading of the whole
 // subtitle would be.
 bool resembles(const QString& text, const QString& line)
@@ -174,6 +172,17 @@ bool resembles(const QString& text, const QString& line)
            && apart <= kLargestMisreadShare * double(longer) && longer - apart >= kLeastSharedSigns;
 }
 
+bool areOneSubtitle(const Run& a, const Run& b)
+{
+    const QString first = consensusOf(a.texts);
+    const QString second = consensusOf(b.texts);
+    const Duration gap = gapBetween(a, b);
+    const bool isLong =
+        std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
+    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine))
+           && isSameSubtitle(first, second);
+}
+
 // Whether `part` is a brief misreading of its neighbour `whole`.
 bool isMisreading(const Run& part, const Run& whole)
 {
@@ -181,20 +190,6 @@ bool isMisreading(const Run& part, const Run& whole)
     return areAdjacent(part, whole) && part.end - part.start <= kLongestMisreading
            && part.end - part.start < whole.end - whole.start
            && std::ranges::any_of(whole.texts, std::bind_front(resembles, text));
-}
-
-// Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
-// busy picture, however often, and also after the whole was lost for a picture or so.
-bool isPartialReading(const Run& part, const Run& whole)
-{
-    const QStringList lines = consensusOf(whole.texts).split('\n');
-    const QStringList partLines = consensusOf(part.texts).split('\n');
-    return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
-           && std::ranges::all_of(
-               partLines,
-               [&](const QString& line) {
-                   return std::ranges::any_of(lines, std::bind_front(isSameSubtitle, line));
-               });
 }
 
 // Of the signs of the longer text, the share that the other has in the same order, if there are
@@ -209,6 +204,24 @@ double likenessOf(const QString& a, const QString& b)
         || std::abs(first.size() - second.size()) > kLargestLengthChange * double(longer))
         return 0;
     return shared / double(longer);
+}
+
+// Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
+// busy picture, however often, and also after the whole was lost for a picture or so. Each line
+// left is read as one of the whole's, or misread in less than half its signs.
+bool isPartialReading(const Run& part, const Run& whole)
+{
+    const QStringList lines = consensusOf(whole.texts).split('\n');
+    const QStringList partLines = consensusOf(part.texts).split('\n');
+    return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
+           && std::ranges::all_of(
+               partLines,
+               [&](const QString& line) {
+                   return std::ranges::any_of(lines, [&](const QString& shown) {
+                       return isSameSubtitle(line, shown)
+                              || likenessOf(line, shown) >= kLeastLoneShare;
+                   });
+               });
 }
 
 // The likeness of two runs' texts; none for runs that do not meet.
@@ -230,16 +243,101 @@ bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
 
 // Whether `part`, a single picture after `whole` and before a pause, shows only a stretch of its
 // signs: where a line gives way to nothing, its last picture is made of frames that show it and
-// frames that do not, and only the part of it over a dark stretch of the picture stands out.
+// frames that do not, and only the part of it over a dark stretch of the picture stands out. Where
+// the line was read unsurely right up to the picture, it was still shown, and a single sign of it
+// is its last showing too.
 bool isFadingPart(const Run& part, const Run& whole, const Run* next)
 {
-    if (part.texts.size() != 1 || whole.texts.size() < 2 || !areAdjacent(whole, part)
-        || (next && areAdjacent(part, *next)))
+    const bool isStillShown =
+        whole.maybeUntil > whole.end && part.start - whole.maybeUntil <= kLargestGap;
+    if (part.texts.size() != 1 || whole.texts.size() < 2
+        || !(areAdjacent(whole, part) || isStillShown) || (next && areAdjacent(part, *next)))
         return false;
     const QStringList signs = signsOf(consensusOf(part.texts));
     const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
-    return signs.size() >= 2 && signs.size() < wholeSigns.size()
+    return signs.size() >= (isStillShown ? 1 : 2) && signs.size() < wholeSigns.size()
            && !std::ranges::search(wholeSigns, signs).empty();
+}
+
+// A letter or number of a subtitle, its line counted from the bottom, and how many signs from the
+// middle of that line it stands: subtitles are centred, and lines are stacked from the bottom.
+struct PlacedLetter {
+    QChar letter;
+    qsizetype line;
+    double place;
+    double slack;
+};
+
+std::vector<PlacedLetter> placedLettersOf(const QString& text)
+{
+    std::vector<PlacedLetter> letters;
+    const QStringList lines = text.split('\n');
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        const QString& shown = lines[line];
+        const double middle = double(shown.size() - 1) / 2;
+        const double slack = kLeastPlaceSlack + kPlaceSlackPerSign * double(shown.size());
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            if (shown[at].isLetterOrNumber())
+                letters.push_back(
+                    {shown[at].toLower(), lines.size() - 1 - line, double(at) - middle, slack});
+        }
+    }
+    return letters;
+}
+
+bool standsAt(const PlacedLetter& read, const PlacedLetter& shown)
+{
+    return read.letter == shown.letter && read.line == shown.line
+           && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack);
+}
+
+// How many letters of `blend` stand, in order, where `first` or `second` has them.
+int blendedLetters(const QString& blend, const QString& first, const QString& second)
+{
+    const std::vector<PlacedLetter> read = placedLettersOf(blend);
+    const std::vector<PlacedLetter> a = placedLettersOf(first);
+    const std::vector<PlacedLetter> b = placedLettersOf(second);
+    // What the letters of `read` so far share with each beginning of `a` and of `b`.
+    const auto width = b.size() + 1;
+    std::vector<int> shared((a.size() + 1) * width);
+    for (const PlacedLetter& letter : read) {
+        std::vector<int> next(shared.size());
+        for (std::size_t j = 0; j <= a.size(); ++j) {
+            for (std::size_t k = 0; k <= b.size(); ++k) {
+                int& here = next[j * width + k];
+                here = shared[j * width + k];
+                if (j > 0)
+                    here = std::max(
+                        {here, next[(j - 1) * width + k],
+                         standsAt(letter, a[j - 1]) ? shared[(j - 1) * width + k] + 1 : 0});
+                if (k > 0)
+                    here =
+                        std::max({here, next[j * width + k - 1],
+                                  standsAt(letter, b[k - 1]) ? shared[j * width + k - 1] + 1 : 0});
+            }
+        }
+        shared = std::move(next);
+    }
+    return shared.back();
+}
+
+// Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
+// of them rising or fading where the other side is a pause. A line of its own that a held line
+// rises from, or fades into, is told by its letters in places of their own.
+bool isBlend(const Run& part, const Run* before, const Run* after)
+{
+    const auto held = [&](const Run* run) {
+        return run && areAdjacent(part, *run) && run->texts.size() > 1;
+    };
+    const auto shown = [&](const Run* run) {
+        return run && areAdjacent(part, *run) ? consensusOf(run->texts) : QString();
+    };
+    if (part.texts.size() != 1 || !(held(before) || held(after)))
+        return false;
+    const QString& text = part.texts.first();
+    const auto letters = std::ranges::count_if(text, [](QChar c) { return c.isLetterOrNumber(); });
+    const int blended = blendedLetters(text, shown(before), shown(after));
+    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
 }
 
 // Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
@@ -269,6 +367,17 @@ void joinNoisyStretches(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// The change that a blend shows lies within the frames of its picture, about its middle: each
+// neighbour that meets it reaches there.
+void splitBlend(const Run& blend, Run* before, Run* after)
+{
+    const Duration middle = blend.start + (blend.end - blend.start) / 2;
+    if (before && areAdjacent(blend, *before))
+        before->end = middle;
+    if (after && areAdjacent(blend, *after))
+        after->start = middle;
+}
+
 // A single picture that is a misreading of the run before or after it, or the fading end of the
 // run before it, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
@@ -282,6 +391,8 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
+        else if (isBlend(run, before, after))
+            splitBlend(run, before, after);
         else
             kept.push_back(std::move(run));
     }

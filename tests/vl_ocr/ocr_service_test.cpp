@@ -145,6 +145,11 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("外面风很大\n出门记得穿外套", 3) + QStringList{""} + repeated("外面风很", 2)
              + repeated("他的房间总是很干净", 3),
          {"0-1800 外面风很大\n出门记得穿外套", "1800-2700 他的房间总是很干净"}},
+        {"read without its second line and misread in two signs, between two whole readings",
+         QStringList{"外面风很木\n出门记得穿外套", "外面凤很犬", "", "“外面风很大\n出门记得穿外套",
+                     "外面风很大\n出门记得穿外套"}
+             + repeated("他的房间总是很干净", 3),
+         {"0-1500 外面风很大\n出门记得穿外套", "1500-2400 他的房间总是很干净"}},
         {"its first line shown again on its own after a pause",
          repeated("Keep walking\nuntil you see the lake.", 3) + repeated("", 2)
              + repeated("Keep walking", 3),
@@ -178,6 +183,52 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
+// Where a line gives way to another, or rises or fades, over a bright picture, the picture whose
+// frames show both reads as a blend of their letters, each about where its line has it. A brief
+// line of its own has its letters in places of its own.
+TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"a brief line giving way to a long one",
+         repeated("Not now.", 2) + QStringList{"Pt hnowke ys ble"}
+             + repeated("Put the keys on the table.", 4),
+         {"0-750 Not now.", "750-2100 Put the keys on the table."}},
+        {"a long line giving way to another",
+         repeated("你的中文说得很好", 3) + QStringList{"你们的左门文悦很口"}
+             + repeated("我们在门口见面", 3),
+         {"0-1050 你的中文说得很好", "1050-2100 我们在门口见面"}},
+        {"a line rising after a pause",
+         repeated("", 3) + QStringList{"gl sses th it &"}
+             + repeated("Isla lost her glasses at the market.", 4),
+         {"1050-2400 Isla lost her glasses at the market."}},
+        {"a line fading into a pause",
+         repeated("I'll look into it.", 4) + QStringList{"El look"} + repeated("", 2),
+         {"0-1350 I'll look into it."}},
+        {"a subtitle of two lines fading into a pause",
+         repeated("Keep walking\nuntil you see the lake.", 4)
+             + QStringList{"Ke p wa g\nun l o se t e la", ""},
+         {"0-1350 Keep walking\nuntil you see the lake."}},
+        {"a brief line of its own between two lines that share some of its letters",
+         repeated("Look at the map.", 3) + QStringList{"Okay."} + repeated("Take the bike.", 3),
+         {"0-900 Look at the map.", "900-1200 Okay.", "1200-2100 Take the bike."}},
+        {"a brief line of one sign between two lines",
+         repeated("你确定地址没有错吗", 3) + QStringList{"对"} + repeated("对，我确定", 3),
+         {"0-900 你确定地址没有错吗", "900-1200 对", "1200-2100 对，我确定"}},
+        {"a reply in one picture that the next line begins with",
+         repeated("", 3) + QStringList{"Thank you."} + repeated("Thank you, Captain.", 4),
+         {"900-1200 Thank you.", "1200-2400 Thank you, Captain."}},
+        {"a reply in one picture amid pauses",
+         repeated("", 3) + QStringList{"Never."} + repeated("", 3),
+         {"900-1200 Never."}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
+}
+
 // Over a busy picture a held line is often read without confidence for a second or more, and then
 // only its neighbours in time tell it from scenery. A picture written "?text" showed nothing
 // surely, and "text" without confidence.
@@ -204,6 +255,13 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
          repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
              + repeated("", 3),
          {"0-900 Lunch is on the table."}},
+        {"unsure at its end, and one of its signs read surely last",
+         repeated("我刚才看见他了\n他在车站等公交车", 3) + unsure("我刚才看见他了\n他在车站等公", 4)
+             + QStringList{"他", "", ""},
+         {"0-2400 我刚才看见他了\n他在车站等公交车"}},
+        {"a reply of one sign of the line after a pause",
+         repeated("我刚才看见他了", 3) + repeated("", 3) + QStringList{"他", "", ""},
+         {"0-900 我刚才看见他了", "1800-2100 他"}},
         {"scenery read as letters in a real gap between two showings of one line",
          repeated("Listen!", 2) + unsure("oe ee\nwoe", 4) + repeated("Listen!", 2),
          {"0-600 Listen!", "1800-2400 Listen!"}},
