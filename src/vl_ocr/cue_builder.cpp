@@ -41,6 +41,11 @@ constexpr double kLeastBlendedShare = 2.0 / 3;
 constexpr int kLeastBlendedLetters = 3;
 constexpr double kLeastPlaceSlack = 1;
 constexpr double kPlaceSlackPerSign = 0.15;
+// Where one line gives way straight to the next, the picture between them shows most of one of
+// them, while a brief reply said between two lines holds far fewer letters than the longer, and
+// a few of them are bound to stand where one of the two has them ("Yes." between "Are you sure?"
+// and "Then let's go.").
+constexpr double kLeastChangeLength = 1.0 / 2;
 // Over a busy picture a held line may be lost for longer, in two pictures or three on end. A brief
 // reply is often said twice with a breath between, but a line of several words or ideographs is
 // seldom shown again, the same, so soon.
@@ -335,8 +340,15 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     if (part.texts.size() != 1 || !(held(before) || held(after)))
         return false;
     const QString& text = part.texts.first();
-    const auto letters = std::ranges::count_if(text, [](QChar c) { return c.isLetterOrNumber(); });
-    const int blended = blendedLetters(text, shown(before), shown(after));
+    const QString first = shown(before);
+    const QString second = shown(after);
+    const auto letters = lettersOf(text).size();
+    if (!first.isEmpty() && !second.isEmpty()
+        && double(letters)
+               < kLeastChangeLength
+                     * double(std::max(lettersOf(first).size(), lettersOf(second).size())))
+        return false;
+    const int blended = blendedLetters(text, first, second);
     return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
 }
 
