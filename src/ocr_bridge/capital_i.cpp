@@ -258,12 +258,13 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     }
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
     // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
-    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer, "I
-    // st-stopped", stays. Where the space before it was lost, a stroke that ends no word before
-    // "st" is the 1: "thelst" is "the 1st", where only the word before it is known. The "ist" and
-    // "yst" of words, as of "egoist" and "analyst", stay.
+    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer
+    // that the word it begins follows, "I st-stopped", "I st... stopped", stays. Where the space
+    // before it was lost, a stroke that ends no word before "st" is the 1: "thelst" is "the 1st",
+    // where only the word before it is known. The "ist" and "yst" of words, as of "egoist" and
+    // "analyst", stay.
     static const QRegularExpression firstOrdinal(
-        R"((?<![\p{L}'’])(\p{N}*)(?:[Iil|!A]|[Il|] (?!st[-‐]))st(?![\p{L}\p{N}]))");
+        R"((?<![\p{L}'’])(\p{N}*)(?:[Iil|!A]st|[Il|] st(?![-‐.…\s]*st))(?![\p{L}\p{N}]))");
     static const QRegularExpression joinedOrdinal(
         R"((?<![\p{L}'’])(\p{L}{2,})[Il|!]st(?![\p{L}\p{N}]))");
     mended.replace(firstOrdinal, QStringLiteral("\\11st"));

@@ -214,6 +214,7 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"URW Bookman", "1280x720", "12", "It was the 21st of May."},
               {"Liberation Serif", "1280x720", "12", "Don't foist it on the egoist."},
               {"Liberation Serif", "1280x720", "12", "I st-stopped at the door."},
+              {"Liberation Serif", "1280x720", "12", "I st... stopped there."},
               {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
               {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
               {"C059", "854x480", "15.6", "Take the lamp, Ian."},
