@@ -812,8 +812,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                                      const Reader& reader)
 {
     const QImage& pixels = line.page.pixels;
-    if (reader.isEnglish)
+    if (reader.isEnglish) {
+        mendStrokesBeginningAWord(words, pixels, reader.isWord);
         mendCapitalsIReadAsOtherStems(words, pixels, reader.isWord);
+    }
     if (reader.script == Script::Letters) {
         const int ascent = line.baseline - line.box.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);

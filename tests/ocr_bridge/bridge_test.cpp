@@ -569,6 +569,32 @@ TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
     }
 }
 
+// Tesseract reads the I and l that begin a word as one sign, "Ika", or as other strokes, "lIka" and
+// "\\Ika"; the box it gives the second l of "llama" may reach over the a. Words that begin in
+// strokes of other kinds or in a stroke and a dotted i, numerals, and a numeral of strokes alone
+// stay as they are.
+TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"DejaVu Sans", "854x480", "Ilka met Ilona in Ilkley."},
+              {"FreeSans", "1920x1080", "Ilka met Ilona in Ilkley."},
+              {"Nimbus Sans", "1280x720", "Ilka met Ilona in Ilkley."},
+              {"Nimbus Sans", "854x480", "Ilka met Ilona in Ilkley."},
+              {"DejaVu Sans", "854x480", "I'll tell Ivy it is ill-lit."},
+              {"FreeSans", "854x480", "Illinois is big. Ill, are you?"},
+              {"Nimbus Sans", "1280x720", "The llama lit a fire."},
+              {"DejaVu Sans", "1280x720", "The llama, on the 11th, came."},
+              {"DejaVu Serif", "1280x720", "Henry II left at 11. If it is so."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntBand(QString("color=c=0x35506a:s=%1").arg(film),
+                                      QString("FontName=%1,FontSize=16").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // Over a bright picture, the picture seen between the outlines of two words is cut off from the
 // rest of it where they nearly meet, and the sliver left upright in the gap is read as a letter
 // ("Puteitshere"). The line's marks between its words stay.
