@@ -231,7 +231,82 @@ int inkTopIn(const QImage& page, const QRect& box)
     return within.bottom() + 1;
 }
 
+// Whether `stroke` stands upright without a break: each of its rows holds ink, and its stem keeps
+// its width and place from a quarter of its height to three quarters, as no v, t or f does.
+bool isUpright(const QImage& page, const QRect& stroke)
+{
+    for (int y = stroke.top(); y <= stroke.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::none_of(row + stroke.left(), row + stroke.right() + 1,
+                         [](uchar pixel) { return pixel < kSeen; }))
+            return false;
+    }
+    const int quarter = stroke.height() / 4;
+    return stemWidthOf(page, stroke.left(), stroke.right(), stroke.top() + quarter,
+                       stroke.bottom() - quarter)
+        .has_value();
+}
+
 }  // namespace
+
+void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+{
+    constexpr int kLeastHeight = 7;
+    constexpr double kMostWidth = 0.35;  // of a stroke's height
+    constexpr double kMostOffset = 0.1;  // of its height, between the ends of the two strokes
+    constexpr double kMostWidening = 1.5;
+    static const QString strokeSigns = QStringLiteral("Il|!\\/[]()iTtjfH");
+    static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        QString read;
+        for (const Sign& sign : word.signs)
+            read += sign.text;
+        if (word.signs.size() < 2 || read != word.text)
+            continue;
+        const std::optional<Stroke> first = firstStrokeOf(pixels, word.box);
+        if (!first || (index > 0 && words[index - 1].box.right() >= first->bounds.left()))
+            continue;
+        const std::optional<Stroke> second =
+            firstStrokeOf(pixels, QRect(QPoint(first->bounds.right() + 1, word.box.top()),
+                                        word.box.bottomRight()));
+        if (!second)
+            continue;
+        const QRect& a = first->bounds;
+        const QRect& b = second->bounds;
+        const int height = std::max(a.height(), b.height());
+        const auto isStem = [&](const QRect& stroke) {
+            return stroke.height() >= kLeastHeight && stroke.width() <= kMostWidth * height
+                   && isUpright(pixels, stroke);
+        };
+        const auto isOffset = [&](int x, int y) { return std::abs(x - y) > kMostOffset * height; };
+        if (first->gap >= kLeastSpace * height || !isStem(a) || !isStem(b)
+            || isOffset(a.top(), b.top()) || isOffset(a.bottom(), b.bottom())
+            || std::max(a.width(), b.width()) > kMostWidening * std::min(a.width(), b.width()) + 1)
+            continue;
+        // The signs Tesseract read over the two strokes, whose boxes may reach on over the next
+        // letter, and the small letters after them.
+        const auto over = std::ranges::find_if(
+            word.signs, [&](const Sign& sign) { return sign.box.left() > b.right(); });
+        const auto covered = std::ranges::subrange(word.signs.begin(), over);
+        if (covered.empty() || over == word.signs.end() || over->text.size() != 1
+            || !over->text.front().isLower()
+            || !std::ranges::all_of(covered, [&](const Sign& sign) {
+                   return sign.text.size() == 1 && strokeSigns.contains(sign.text.front());
+               }))
+            continue;
+        QString rest;
+        for (auto sign = over; sign != word.signs.end(); ++sign)
+            rest += sign->text;
+        const QString ll = QStringLiteral("ll");
+        const QString il = QStringLiteral("Il");
+        const QString letters = QString(rest).remove(marksAtEnd);
+        const QString strokes = isWord(ll + letters) && !isWord(il + letters) ? ll : il;
+        word.signs.erase(word.signs.begin(), over);
+        word.signs.insert(word.signs.begin(), {{strokes.left(1), a}, {strokes.mid(1), b}});
+        word.text = strokes + rest;
+    }
+}
 
 QString mendCapitalI(const QString& line, bool beginsSentence,
                      const std::function<bool(const QString&)>& isWord)

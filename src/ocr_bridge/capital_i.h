@@ -28,6 +28,13 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
                                    const IsWord& isWord);
 
+// Tesseract reads the I and l that begin a word as one letter, "Ika" or "Han" for "Ilka" and
+// "Ilan", or as other strokes, "lIka" and "\\Ika". Two upright strokes side by side at the start
+// of a word of small letters, as tall as each other and as wide, are both letters: I and l, or
+// the ll of a word the language knows so, as "llama". A word of strokes alone, as "II", stays.
+void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels,
+                               const IsWord& isWord);
+
 // In grotesque faces a capital I is as tall as an l, or nearly, and Tesseract reads "Ian" as
 // "lan". But a capital's stem is drawn a little heavier than those of the small letters: of a
 // word known both ways, a first stem clearly wider than the line's other l, b, d, h and k stems,

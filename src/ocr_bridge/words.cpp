@@ -1,5 +1,6 @@
 #include "ocr_bridge/words.h"
 
+#include "ocr_bridge/accents.h"
 #include "ocr_bridge/capital_i.h"
 #include "vl_core/cjk.h"
 
@@ -812,8 +813,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                                      const Reader& reader)
 {
     const QImage& pixels = line.page.pixels;
-    if (reader.isEnglish)
+    if (reader.isEnglish) {
+        mendStrokesBeginningAWord(words, pixels, reader.isWord);
         mendCapitalsIReadAsOtherStems(words, pixels, reader.isWord);
+    }
     if (reader.script == Script::Letters) {
         const int ascent = line.baseline - line.box.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);
@@ -835,6 +838,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
     }
     if (reader.isEnglish) {
+        mendAccentsOverVowels(words, line.page);
         mendCapitalIByHeight(words, pixels, reader.isWord);
         mendCapitalIByStem(words, pixels, line.baseline, reader.isWord);
     }

@@ -570,6 +570,58 @@ TEST(OcrBridge, KeepsTheThinStemsOfLettersInSmallPrint)
     }
 }
 
+// Tesseract reads the I and l that begin a word as one sign, "Ika", or as other strokes, "lIka" and
+// "\\Ika"; the box it gives the second l of "llama" may reach over the a. Words that begin in
+// strokes of other kinds or in a stroke and a dotted i, numerals, and a numeral of strokes alone
+// stay as they are.
+TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"DejaVu Sans", "854x480", "Ilka met Ilona in Ilkley."},
+              {"FreeSans", "1920x1080", "Ilka met Ilona in Ilkley."},
+              {"Nimbus Sans", "1280x720", "Ilka met Ilona in Ilkley."},
+              {"Nimbus Sans", "854x480", "Ilka met Ilona in Ilkley."},
+              {"DejaVu Sans", "854x480", "I'll tell Ivy it is ill-lit."},
+              {"FreeSans", "854x480", "Illinois is big. Ill, are you?"},
+              {"Nimbus Sans", "1280x720", "The llama lit a fire."},
+              {"DejaVu Sans", "1280x720", "The llama, on the 11th, came."},
+              {"DejaVu Serif", "1280x720", "Henry II left at 11. If it is so."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntBand(QString("color=c=0x35506a:s=%1").arg(film),
+                                      QString("FontName=%1,FontSize=16").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// Tesseract reads É, è and ï as E, e and i, and ë as é, though the accents show clearly, over a
+// plain picture or a busy one. Over a busy one, specks beside the letters add no accents.
+TEST(OcrBridge, ReadsTheAccentsOverVowels)
+{
+    const QString plain = "color=c=0x35506a:s=%1";
+    const QString fractal = "mandelbrot=s=%1";
+    const QString life =
+        "life=s=%1:mold=10:ratio=0.3:seed=2:death_color=#203040:life_color=#e0e0ff";
+    const struct {
+        const QString& picture;
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{plain, "DejaVu Sans", "854x480", "Émile lit a café crème."},
+              {plain, "C059", "1280x720", "Émile lit a café crème."},
+              {fractal, "FreeSans", "1920x1080", "Émile lit a café crème."},
+              {plain, "Nimbus Sans", "1920x1080", "Zoë is naïve, not the hero."},
+              {fractal, "DejaVu Serif", "854x480", "You are too old to go out alone."},
+              {life, "DejaVu Serif", "1920x1080", "Our eyes are open to you."}};
+    for (const auto& [picture, font, film, text] : cases) {
+        const QImage band =
+            burntBand(picture.arg(film), QString("FontName=%1,FontSize=16").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // Over a bright picture, the picture seen between the outlines of two words is cut off from the
 // rest of it where they nearly meet, and the sliver left upright in the gap is read as a letter
 // ("Puteitshere"). The line's marks between its words stay.
