@@ -190,6 +190,11 @@ const Look kTuningNightCells{"night cells", true,
                              "life=s=285x160:r=24:seed=31:ratio=0.3:mold=0:life_color=0xd0d8e0:"
                              "death_color=0x10141c,scale=%1:%2:flags=neighbor,"
                              "format=yuv420p,noise=alls=8:allf=t[picture]"};
+// Pale cells three pixels across on a dark ground, each ringed by dark ones, with mould.
+const Look kTuningPaleCells{"pale cells", true,
+                            "life=s=285x160:r=24:seed=17:ratio=0.3:mold=5:life_color=0xd0e4f8:"
+                            "death_color=0x121830:mold_color=0x587088,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
 // Plain grey grounds of light grain about as dark as the outline of a subtitle, and a bright
 // pattern of coloured bars, for text that casts a shadow and has no outline.
 const Look kTuningGrey92{"grey 0x5c", false,
@@ -398,6 +403,7 @@ FilmSet tuningSet()
              {"zh", 1080, &kTuningLitCells, true, "Noto Sans CJK SC DemiLight", {}, 50},
              {"zh", 480, &kTuningFineMaze, false},
              {"zh", 480, &kTuningNightCells, false},
+             {"zh", 480, &kTuningPaleCells, false},
              // Hairline faces, whose flat strokes blur below the brightness of ink, in lines
              // that begin with 一 or end in a question, and lone replies amid pauses.
              ofFlatStrokes(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 25),

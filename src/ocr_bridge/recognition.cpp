@@ -59,27 +59,46 @@ struct Reading {
 // A page of ideographs that is not one line holds scenery beside the text, or scenery alone, as a
 // maze of bright cells, each outlined by the dark ones beside it. Tesseract reads such a page as
 // more lines than a subtitle holds, and a stroke-like few signs of one ("上上", "上下") as surely
-// as the lines of a subtitle among scenery. Of such a page, a line of fewer than four ideographs
-// counts only where it is read as surely as white ink.
-bool mayBeScenery(const InkPage& page, const Lines& lines, const OcrEngine& engine)
+// as the lines of a subtitle among scenery. Pale cells ringed by dark are found as many short rows
+// apart, each a page of its own, and a few signs of one ("oe", "Fy", "中区") pass for a word just
+// as surely. So where the pages of the ink hold more lines than a subtitle does, or a page of
+// ideographs alone does, a line of fewer than four ideographs, or of fewer letters than a short
+// sentence holds, counts only where it is read as surely as white ink.
+bool mayBeScenery(const InkPage& page, const Lines& lines, qsizetype linesOfInk,
+                  const OcrEngine& engine)
 {
     constexpr int kMostLinesOfASubtitle = 2;
-    return engine.script() == Script::Ideographs && !page.isOneLine
-           && std::ssize(lines) > kMostLinesOfASubtitle;
+    return (engine.script() == Script::Ideographs && !page.isOneLine
+            && std::ssize(lines) > kMostLinesOfASubtitle)
+           || linesOfInk > kMostLinesOfASubtitle;
+}
+
+bool isShortAmongScenery(const RecognizedLine& line, qsizetype ideographs)
+{
+    constexpr int kLeastIdeographsAmongScenery = 4;
+    constexpr int kLeastLettersAmongScenery = 6;
+    return ideographs > 0 ? ideographs < kLeastIdeographsAmongScenery
+                          : letterCount(line.text) < kLeastLettersAmongScenery;
 }
 
 Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
 {
-    Reading reading;
+    std::vector<Lines> linesOfPages;
+    qsizetype linesOfInk = 0;
     for (const InkPage& page : pages) {
-        constexpr int kLeastIdeographsAmongScenery = 4;
-        Lines lines = engine.recognizeLines(page);
-        const bool amongScenery = mayBeScenery(page, lines, engine);
+        linesOfPages.push_back(engine.recognizeLines(page));
+        linesOfInk += std::ssize(linesOfPages.back());
+    }
+    Reading reading;
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const InkPage& page = pages[index];
+        Lines& lines = linesOfPages[index];
+        const bool amongScenery = mayBeScenery(page, lines, linesOfInk, engine);
         for (RecognizedLine& line : lines) {
             const auto ideographs =
                 std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
             const LeastConfidence leastHere =
-                amongScenery && ideographs < kLeastIdeographsAmongScenery ? kWhenWhite : least;
+                amongScenery && isShortAmongScenery(line, ideographs) ? kWhenWhite : least;
             const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
             const bool isCredible =
                 letterCount(line.text) < 2

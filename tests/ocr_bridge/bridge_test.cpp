@@ -439,6 +439,33 @@ TEST(OcrBridge, ReadsNoLineInAMovingMazeAlone)
     }
 }
 
+// Pale cells of a game of life over a dark ground, each ringed by dark ones, each pixel the median
+// of five frames around it. The outlined ink finds them as many short rows apart, a page each, of
+// which Tesseract read a few signs surely ("wo.", "Powe", "hewn", "ue", "一机"): cues of a picture
+// without text. Replies and a line over it keep their readings.
+TEST(OcrBridge, ReadsNoLineInPaleCellsAlone)
+{
+    const auto cells = [](int frame) {
+        return QString("life=s=285x160:r=25:seed=11:ratio=0.3:mold=4:life_color=0xc0d8ff:"
+                       "death_color=0x0c1430:mold_color=0x506080,scale=854:480:flags=neighbor,"
+                       "format=yuv420p,fps=10,tmedian=radius=2,select=eq(n\\,%1)")
+            .arg(frame);
+    };
+    for (const int frame : {20, 70, 95, 110}) {
+        const QImage band = burntBand(cells(frame), "FontSize=20", " ");
+        EXPECT_EQ(readBand(band, 0, "en"), "") << frame;
+        EXPECT_EQ(readBand(band, 0, "zh"), "") << frame;
+    }
+    const struct {
+        const char* size;
+        QString text;
+    } lines[]{{"20", "好的。"}, {"20", "对。"}, {"26", "他的房间总是很干净"}};
+    for (const auto& [size, text] : lines) {
+        const QString style = QString("FontName=Noto Sans CJK SC Medium,FontSize=%1").arg(size);
+        EXPECT_EQ(chineseOf(burntBand(cells(65), style, text)), text);
+    }
+}
+
 // At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
 // line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
 // read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the
