@@ -262,7 +262,9 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
         QString read;
         for (const Sign& sign : word.signs)
             read += sign.text;
-        if (word.signs.size() < 2 || read != word.text)
+        // Where Tesseract read the I and the l, its boxes are what it saw.
+        if (word.signs.size() < 2 || read != word.text
+            || word.text.startsWith(QStringLiteral("Il")))
             continue;
         const std::optional<Stroke> first = firstStrokeOf(pixels, word.box);
         if (!first || (index > 0 && words[index - 1].box.right() >= first->bounds.left()))

@@ -615,7 +615,10 @@ TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
               {"FreeSans", "854x480", "Illinois is big. Ill, are you?"},
               {"Nimbus Sans", "1280x720", "The llama lit a fire."},
               {"DejaVu Sans", "1280x720", "The llama, on the 11th, came."},
-              {"DejaVu Serif", "1280x720", "Henry II left at 11. If it is so."}};
+              {"DejaVu Serif", "1280x720", "Henry II left at 11. If it is so."},
+              {"DejaVu Sans", "854x480", "Hi, Ilya. Is Ilse in?"},
+              {"Nimbus Sans", "1280x720", "Hi, Ilya. Is Ilse in?"},
+              {"FreeSans", "1920x1080", "Hi, Ilya. Is Ilse in?"}};
     for (const auto& [font, film, text] : cases) {
         const QImage band = burntBand(QString("color=c=0x35506a:s=%1").arg(film),
                                       QString("FontName=%1,FontSize=16").arg(font), text);
