@@ -255,7 +255,8 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
     constexpr double kMostWidth = 0.35;  // of a stroke's height
     constexpr double kMostOffset = 0.1;  // of its height, between the ends of the two strokes
     constexpr double kMostWidening = 1.5;
-    static const QString strokeSigns = QStringLiteral("Il|!\\/[]()iTtjfH");
+    // An i or j that Tesseract read saw its dot, though blur may join the dot to the stem.
+    static const QString strokeSigns = QStringLiteral("Il|!\\/[]()TtfH");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];

@@ -618,7 +618,8 @@ TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
               {"DejaVu Serif", "1280x720", "Henry II left at 11. If it is so."},
               {"DejaVu Sans", "854x480", "Hi, Ilya. Is Ilse in?"},
               {"Nimbus Sans", "1280x720", "Hi, Ilya. Is Ilse in?"},
-              {"FreeSans", "1920x1080", "Hi, Ilya. Is Ilse in?"}};
+              {"FreeSans", "1920x1080", "Hi, Ilya. Is Ilse in?"},
+              {"Nimbus Sans", "854x480", "Iggy likes long walks, Ilka."}};
     for (const auto& [font, film, text] : cases) {
         const QImage band = burntBand(QString("color=c=0x35506a:s=%1").arg(film),
                                       QString("FontName=%1,FontSize=16").arg(font), text);
