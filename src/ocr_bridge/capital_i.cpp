@@ -3,11 +3,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace vl {
 namespace {
 
+constexpr int kInk = 128;            // darker is ink
 constexpr int kSeen = 200;           // darker is a letter's, its blurred edge too
 constexpr double kLeastSpace = 0.4;  // of a letter's height, between two words
 
@@ -218,19 +220,6 @@ std::optional<double> stemWidthOf(const QImage& page, int left, int right, int t
     return sum / (bottom - top + 1);
 }
 
-// The first row with ink in `box`, from a row above it, for Tesseract's boxes are rough.
-int inkTopIn(const QImage& page, const QRect& box)
-{
-    const QRect within = box.adjusted(0, -1, 0, 0).intersected(page.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        const uchar* row = page.constScanLine(y);
-        if (std::any_of(row + within.left(), row + within.right() + 1,
-                        [](uchar pixel) { return pixel < kSeen; }))
-            return y;
-    }
-    return within.bottom() + 1;
-}
-
 // Whether `stroke` stands upright without a break: each of its rows holds ink, and its stem keeps
 // its width and place from a quarter of its height to three quarters, as no v, t or f does.
 bool isUpright(const QImage& page, const QRect& stroke)
@@ -245,6 +234,43 @@ bool isUpright(const QImage& page, const QRect& stroke)
     return stemWidthOf(page, stroke.left(), stroke.right(), stroke.top() + quarter,
                        stroke.bottom() - quarter)
         .has_value();
+}
+
+// The first row with ink, darker than `level`, in `box`.
+int inkTop(const QImage& pixels, const QRect& box, int level = kInk)
+{
+    const QRect within = box.intersected(pixels.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (std::any_of(row + within.left(), row + within.right() + 1,
+                        [&](uchar pixel) { return pixel < level; }))
+            return y;
+    }
+    return within.bottom() + 1;
+}
+
+// The first row with ink of a word's first sign: of the columns from the word's left up to the
+// first without ink.
+int firstSignTop(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    int top = within.bottom() + 1;
+    for (int x = within.left(); x <= within.right(); ++x) {
+        int y = within.top();
+        while (y <= within.bottom() && pixels.constScanLine(y)[x] >= kInk)
+            ++y;
+        if (y > within.bottom() && x > within.left())
+            break;
+        top = std::min(top, y);
+    }
+    return top;
+}
+
+// The first row with a letter's ink in `box`, from a row above it, for Tesseract's boxes are
+// rough.
+int roughTop(const QImage& pixels, const QRect& box)
+{
+    return inkTop(pixels, box.adjusted(0, -1, 0, 0), kSeen);
 }
 
 }  // namespace
@@ -449,7 +475,7 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
         for (std::size_t index = isInDoubt ? 1 : 0; index < word.signs.size(); ++index) {
             const Sign& sign = word.signs[index];
             if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
-                stems.push_back({sign.box, inkTopIn(pixels, sign.box)});
+                stems.push_back({sign.box, roughTop(pixels, sign.box)});
         }
     }
     if (stems.size() < kLeastStems)
@@ -480,11 +506,99 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
             || !isWord('l' + match.captured(1)))
             continue;
         const QRect& first = word.signs.front().box;
-        const int top = inkTopIn(pixels, first);
+        const int top = roughTop(pixels, first);
         const std::optional<double> width = widthOf(first, top);
         if (width && top - tallest <= kMostDrop * height && *width >= kLeastWidening * usual) {
             word.text[0] = 'I';
             word.signs.front().text = QStringLiteral("I");
+        }
+    }
+}
+
+// Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". In many faces the
+// capital is a little shorter than an l, which reaches as high as the line's other ascenders. Of
+// a word known both ways, a first sign that stops clearly below the highest of the line's letters
+// is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher,
+// and in other words the signs of their ascenders, as the ll of "still". A word in doubt is never
+// its own measure.
+void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+{
+    constexpr double kLeastDrop = 0.025;  // of the height of the highest word
+    static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
+    static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
+    static const QString ascenders = QStringLiteral("bdhkl");
+    int highest = std::numeric_limits<int>::max();
+    int bottom = 0;
+    const auto measureBy = [&](const QRect& box, int wordBottom) {
+        const int top = inkTop(pixels, box);
+        if (top < highest) {
+            highest = top;
+            bottom = wordBottom;
+        }
+    };
+    for (const Word& word : words) {
+        if (doubtful.match(word.text).hasMatch())
+            continue;
+        if (measure.match(word.text).hasMatch()) {
+            measureBy(word.box, word.box.bottom());
+            continue;
+        }
+        for (const Sign& sign : word.signs) {
+            if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
+                measureBy(sign.box, word.box.bottom());
+        }
+    }
+    if (highest == std::numeric_limits<int>::max())
+        return;
+    const double leastDrop = std::max(1.0, kLeastDrop * (bottom - highest + 1));
+    for (Word& word : words) {
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (match.hasMatch() && firstSignTop(pixels, word.box) - highest >= leastDrop
+            && isWord('I' + match.captured().mid(1)) && isWord(match.captured()))
+            word.text[0] = 'I';
+    }
+}
+
+// Of the letters whose capital is their small letter drawn larger, Tesseract often reads the small
+// one as the capital: "we Climb" for "we climb". Its top tells them apart: the small letter
+// reaches the height of the line's small letters, the capital that of its tall ones. A word so
+// read inside a sentence, whose other letters are small, is taken in small letters where it is a
+// word so. Specks over a busy picture may raise the top of a word, so each height is that of
+// the middle word of its kind.
+void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
+                                    const IsWord& isWord)
+{
+    static const QRegularExpression small(R"(^[acegmnopqrsuvwxyz]+[.,!?;:]*$)");
+    static const QRegularExpression tall(R"(^[a-eghk-z]*[A-Zbdhklt][a-eghk-z]*[.,!?;:]*$)");
+    static const QRegularExpression doubtful(R"(^[COSVWXZ][a-z]+(?!\p{L}))");
+    static const QString sentenceBreaks = QStringLiteral(".!?:…");
+    std::vector<int> smallTops;
+    std::vector<int> tallTops;
+    for (const Word& word : words) {
+        if (small.match(word.text).hasMatch())
+            smallTops.push_back(inkTop(pixels, word.box));
+        else if (tall.match(word.text).hasMatch())
+            tallTops.push_back(inkTop(pixels, word.box));
+    }
+    if (smallTops.empty() || tallTops.empty())
+        return;
+    const auto middle = [](std::vector<int>& tops) {
+        std::ranges::nth_element(tops, tops.begin() + std::ssize(tops) / 2);
+        return tops[tops.size() / 2];
+    };
+    const int smallTop = middle(smallTops);
+    const int tallTop = middle(tallTops);
+    for (std::size_t index = 1; index < words.size(); ++index) {
+        Word& word = words[index];
+        const QString& before = words[index - 1].text;
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (!match.hasMatch() || before.isEmpty() || sentenceBreaks.contains(before.back()))
+            continue;
+        const int top = firstSignTop(pixels, word.box);
+        const QString lower = match.captured().toLower();
+        if (smallTop > tallTop && top - tallTop > 2 * std::abs(smallTop - top) && isWord(lower)) {
+            word.text[0] = lower[0];
+            word.signs.front().text = word.text.left(1);
         }
     }
 }

@@ -42,4 +42,14 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels,
 void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int baseline,
                         const IsWord& isWord);
 
+// Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". Of a word known both
+// ways, a first sign that stops clearly below the highest of the line's letters is an I.
+void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
+
+// Tesseract often reads a small letter whose capital is it drawn larger as the capital, "we
+// Climb": inside a sentence, a word whose first letter reaches only the small letters' height is
+// taken in small letters where it is a word so.
+void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
+                                    const IsWord& isWord);
+
 }  // namespace vl
