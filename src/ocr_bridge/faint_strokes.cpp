@@ -1,0 +1,377 @@
+#include "ocr_bridge/faint_strokes.h"
+
+#include "ocr_bridge/shapes.h"
+
+#include <algorithm>
+#include <optional>
+#include <ranges>
+#include <span>
+
+namespace vl::ink {
+namespace {
+
+constexpr int kLeastStemPeak = 190;  // of a stem blurred thinner than ink can show
+// Steps from a shape's border to its outline, on average, for each 1280 pixels of the picture's
+// width: letters are drawn at a size that goes with it.
+constexpr double kLeastBlurredEdge = 1.8 / 1280;
+
+// How far a shape's border lies from the dark of its outline, on average: a step or so where the
+// picture is sharp, two and more where scaling it up blurred it.
+double edgeWidthOf(const Luma& luma, const Shape& shape)
+{
+    const ShapeMask mask(shape);
+    int steps = 0;
+    int sides = 0;
+    for (const QPoint at : shape.pixels) {
+        for (const QPoint side : kSides) {
+            if (mask.contains(at + side))
+                continue;
+            int step = 1;
+            while (step <= kOutlineReach && luma.contains(at + step * side)
+                   && luma.at(at + step * side) >= luma.dark())
+                ++step;
+            steps += step;
+            ++sides;
+        }
+    }
+    return double(steps) / std::max(sides, 1);
+}
+
+}  // namespace
+
+// Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
+// band read again at twice the size is blurred by it, but so are its letters enlarged.
+bool isBlurred(const Luma& luma, const Row& row)
+{
+    std::vector<double> edges;
+    for (const Shape& shape : row.shapes)
+        edges.push_back(edgeWidthOf(luma, shape));
+    if (edges.empty())
+        return false;
+    const auto middle = edges.begin() + std::ssize(edges) / 2;
+    std::ranges::nth_element(edges, middle);
+    return *middle >= kLeastBlurredEdge * luma.rect().width();
+}
+
+// Whether each row of ideographs is blurred by scaling. The lines of one subtitle were scaled up
+// together, and are blurred alike. But a line of hairlines keeps few pixels at the brightness of
+// ink, specks of its thinnest strokes whose edges are steep, and its own edges tell blur less
+// surely than those of a line of bolder strokes over or under it: a row as tall as a blurred one
+// whose span it shares is blurred too.
+std::vector<bool> blurredRowsOf(const Luma& luma, const std::vector<Row>& rows)
+{
+    constexpr double kLargestHeightChange = 1.0 / 4;
+    std::vector<QRect> blurred;
+    for (const Row& row : rows) {
+        if (isBlurred(luma, row))
+            blurred.push_back(row.bounds);
+    }
+    std::vector<bool> isBlurredRow;
+    for (const Row& row : rows) {
+        const QRect& line = row.bounds;
+        isBlurredRow.push_back(std::ranges::any_of(blurred, [&](const QRect& other) {
+            return line.left() <= other.right() && other.left() <= line.right()
+                   && std::abs(line.height() - other.height())
+                          <= kLargestHeightChange * std::max(line.height(), other.height());
+        }));
+    }
+    return isBlurredRow;
+}
+
+// Between the outlines of two words, a bright picture can show a sliver of itself, which joins the
+// line as a shape of its own, and Tesseract reads it as a letter ("likesrain"). It stands upright
+// in the gap, a letter's gap or less from a letter on either side, but neither on the baseline nor
+// as high as the small letters, and alone in the fainter picture round it, which is left out too. A
+// stroke that blur parted from its letter reaches the baseline or the small letters' height, or is
+// joined to the rest of its letter by fainter ink, and a mark between them, as a colon's dot or a
+// hyphen's bar, sits at the small letters' height or lies flat.
+void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
+{
+    constexpr double kMostSliverToLetter = 0.45;  // of the height of the line's tall letters
+    constexpr int kMostFaintRim = 2;
+    const auto wholeOf = [&](const Shape& shape) {
+        const QRect rim =
+            shape.bounds.adjusted(-kMostFaintRim, -kMostFaintRim, kMostFaintRim, kMostFaintRim);
+        return std::ranges::find_if(faint, [&](const Shape& whole) {
+            return whole.bounds.contains(shape.bounds) && rim.contains(whole.bounds);
+        });
+    };
+    for (Row& row : rows) {
+        const std::optional<LineHeights> line = heightsOf(row);
+        if (!line)
+            continue;
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes)
+            heights.push_back(shape.bounds.height());
+        const double most = kMostSliverToLetter * quantileOf(heights, 9);
+        const int slack = slackOf(*line);
+        std::vector<QRect> letters;
+        for (const Shape& shape : row.shapes) {
+            if (std::abs(shape.bounds.bottom() - line->baseline) <= slack
+                && shape.bounds.top() <= line->xHeight + slack)
+                letters.push_back(shape.bounds);
+        }
+        const int reach = (line->baseline - line->top) / 2;
+        const auto hasLetterBeside = [&](const QRect& bounds, int side) {
+            return std::ranges::any_of(letters, [&](const QRect& letter) {
+                const int gap =
+                    side < 0 ? bounds.left() - letter.right() : letter.left() - bounds.right();
+                return gap > 0 && gap <= reach;
+            });
+        };
+        std::erase_if(row.shapes, [&](const Shape& shape) {
+            const QRect& bounds = shape.bounds;
+            if (bounds.height() >= most || bounds.height() <= bounds.width()
+                || bounds.bottom() >= line->baseline - slack
+                || bounds.top() <= line->xHeight + slack || !hasLetterBeside(bounds, -1)
+                || !hasLetterBeside(bounds, 1))
+                return false;
+            const auto whole = wholeOf(shape);
+            if (whole == faint.end())
+                return false;
+            faint.erase(whole);
+            return true;
+        });
+        row.bounds = boundsOf(row.shapes);
+    }
+    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
+}
+
+// Lone stems of a line, which its faint shapes hold, blurred by scaling or laid across two columns
+// of pixels in sharp print: they join the line as its ink, one beside the other, as in "ill", and
+// are taken from `faint`. As with the brighter stems, one may stand a letter beyond the line's
+// ends. A picture of flat patches can show a sliver of one as even between the outlines of two
+// words: the line keeps where the stems are, as it does for the faint shapes that join it on their
+// own.
+void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
+{
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows)
+        lines.push_back(heightsOf(row));
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    std::vector<bool> taken(faint.size());
+    std::vector<std::size_t> candidates;
+    for (std::size_t index = 0; index < faint.size(); ++index) {
+        const Shape& shape = faint[index];
+        if (std::ranges::none_of(
+                shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))
+            candidates.push_back(index);
+    }
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const std::size_t candidate : candidates) {
+            Shape& shape = faint[candidate];
+            for (std::size_t index = 0; index < rows.size() && !taken[candidate]; ++index) {
+                Row& row = rows[index];
+                const int height = row.bounds.height();
+                const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
+                if (lines[index] && reach.contains(shape.bounds)
+                    && isLoneStem(luma, shape, *lines[index])
+                    && isOutlined(luma, shape, Script::Letters)) {
+                    row.loose.push_back(shape.bounds);
+                    row.bounds |= shape.bounds;
+                    row.shapes.push_back(std::move(shape));
+                    taken[candidate] = grown = true;
+                }
+            }
+        }
+        std::erase_if(candidates, [&](std::size_t candidate) { return taken[candidate]; });
+    }
+    std::vector<Shape> left;
+    for (std::size_t index = 0; index < faint.size(); ++index) {
+        if (!taken[index])
+            left.push_back(std::move(faint[index]));
+    }
+    faint = std::move(left);
+}
+
+// Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
+// grow out of the ink within its line are ink too, and so are thin ones outlined on their own
+// there, where blur softens the line's edges or the strokes are those of letters. A faint patch
+// with a body is the picture between the outlines of strokes. Beside ideographs, a detailed
+// picture strews faint specks of its own, which Tesseract reads as strokes of the character they
+// touch: a faint shape apart from the ink of sharp ones is such a speck, and so is one that grows
+// only out of a bright speck let in beside them, for the strokes of a character are joined to a
+// shape of a character's size. Where the picture beside a line shows faint shapes of its own,
+// those that joined it on their own may be specks of it seen between the outlines of letters:
+// the line keeps where they are. Ideographs take in no thin shape on its own without
+// `takesStrokesApart`, and mark those they take.
+void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
+                     Script script, bool takesStrokesApart)
+{
+    constexpr std::size_t kLeastSpeckPixels = 4;
+    constexpr int kLeastSpecksBeside = 3;
+    const bool ideographs = script == Script::Ideographs;
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel =
+        rowOfEachPixel(luma, rows, ideographs ? int(kLeastLetterHeight * luma.rect().width()) : 0);
+    std::vector<bool> takesApart(rows.size(), !ideographs);
+    if (ideographs && takesStrokesApart)
+        takesApart = blurredRowsOf(luma, rows);
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows)
+        lines.push_back(ideographs ? std::nullopt : heightsOf(row));
+    std::vector<QRect> left;
+    std::vector<std::vector<Shape>> stops(rows.size());
+    for (Shape& shape : faint) {
+        const auto seeded = std::ranges::find_if(
+            shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
+        const auto inside = [&](const Row& row) {
+            return reachOf(row.bounds, script).contains(shape.bounds);
+        };
+        // Beyond the ends of the line, a shape on its own is a stroke only if it is as tall as a
+        // character's strokes are, and not a speck of the picture beside it.
+        const auto isStrokeBeyondTheEnds = [&](const Row& row) {
+            return reachOf(row.bounds).contains(shape.bounds)
+                   || 2 * shape.bounds.height() >= row.bounds.height();
+        };
+        // The bright ink of a small character of thin strokes may be only the knots of its
+        // strokes, lower than the character: alone, as a reply, it makes a row far shorter than
+        // the line, which holds only the character and perhaps its mark. A shape that grows out
+        // of that ink is the character's where the line stays about as tall as a character is
+        // wide, and no more than twice as tall as the knots.
+        const auto isOfALoneCharacter = [&](const Row& row) {
+            const QRect both = row.bounds | shape.bounds;
+            return ideographs && both.height() <= both.width() && both.width() <= 2 * both.height()
+                   && both.height() <= 2 * row.bounds.height();
+        };
+        Row* row = nullptr;
+        const bool apart = seeded == shape.pixels.end();
+        if (!apart) {
+            row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
+        } else if (!shape.body && isOutlined(luma, shape, script)) {
+            const auto found = std::ranges::find_if(rows, inside);
+            row = found == rows.end() || !takesApart[found - rows.begin()] ? nullptr : &*found;
+        }
+        const auto endedBy = [&] {
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                if (lines[index] && isFullStopOf(shape.bounds, rows[index].bounds, *lines[index]))
+                    return index;
+            }
+            return rows.size();
+        };
+        std::size_t ended = rows.size();
+        if (row && (inside(*row) || (!apart && isOfALoneCharacter(*row)))
+            && (!apart || isStrokeBeyondTheEnds(*row))) {
+            if (apart)
+                row->loose.push_back(shape.bounds);
+            shape.joinedApart = apart && ideographs;
+            row->bounds |= shape.bounds;
+            row->shapes.push_back(std::move(shape));
+        } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
+            stops[ended].push_back(std::move(shape));
+        } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
+            left.push_back(shape.bounds);
+        }
+    }
+    // Over a picture that shows such dots of its own, the line is left without a full stop.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
+        const int height = row.bounds.height();
+        const QRect beside = row.bounds.adjusted(-height, -height, height, height);
+        const auto isBeside = [&](const QRect& shape) {
+            return beside.intersects(shape) && !row.bounds.intersects(shape);
+        };
+        if (std::ranges::count_if(left, isBeside) >= kLeastSpecksBeside)
+            continue;
+        row.loose.clear();
+        for (Shape& stop : stops[index]) {
+            row.bounds |= stop.bounds;
+            row.shapes.push_back(std::move(stop));
+        }
+    }
+}
+
+// The horizontal strokes of small ideographs are a pixel or two thin, and blur keeps them far
+// below the brightness of the upright ones: whatever is lighter than the outline and grows out of
+// a character's ink within its line is part of it.
+void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
+{
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+        const auto seeded = std::ranges::find_if(
+            shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
+        if (seeded == shape.pixels.end())
+            continue;
+        Row& row = rows[rowOfPixel[seeded->y() * width + seeded->x()]];
+        if (reachOf(row.bounds).contains(shape.bounds)) {
+            row.bounds |= shape.bounds;
+            row.shapes.push_back(std::move(shape));
+        }
+    }
+}
+
+// In a face of hairlines a character of flat strokes alone, as 一, 二 or 三, blurs into bars far
+// below the brightness of ink, each outlined on its own and grown out of nothing brighter, so no
+// shape of the line holds it, and the line loses it whole. A bar outlined all round, lying flat
+// within the line's height, at least a third of a character long, that reaches into the line's
+// reach and no further than a character beyond it, is such a stroke. It is taken as strokes apart
+// from the line's ink are, only where the line is blurred by scaling, and marked as they are.
+void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart)
+{
+    constexpr int kFlatness = 4;  // of a bar's length to its height, at least
+    const std::size_t width = luma.rect().width();
+    const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
+    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+        const QRect& bar = shape.bounds;
+        if (kFlatness * bar.height() > bar.width()
+            || std::ranges::any_of(
+                shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))
+            continue;
+        const auto holds = [&](const Row& row) {
+            const int height = row.bounds.height();
+            const QRect reach = reachOf(row.bounds, Script::Ideographs);
+            return 3 * bar.width() >= height && kFlatness * bar.height() <= height
+                   && bar.top() >= reach.top() && bar.bottom() <= reach.bottom()
+                   && bar.right() >= reach.left() && bar.left() <= reach.right()
+                   && bar.left() >= reach.left() - height && bar.right() <= reach.right() + height;
+        };
+        const auto found = std::ranges::find_if(rows, holds);
+        if (found == rows.end() || !takesApart[found - rows.begin()]
+            || !isOutlined(luma, shape, Script::Ideographs))
+            continue;
+        found->loose.push_back(bar);
+        found->bounds |= bar;
+        shape.joinedApart = true;
+        found->shapes.push_back(std::move(shape));
+    }
+}
+
+// A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
+// the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
+// upright shape outlined on its own beside them, at least half as tall as the line, is a letter
+// too if it is nearly as bright. In sharp small print, the rasteriser lays a hairline stem across
+// two columns of pixels, neither as bright as ink: there it must be a lone stem of the line.
+void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
+                     Script script)
+{
+    std::vector<bool> blurred;
+    std::vector<std::optional<LineHeights>> lines;
+    for (const Row& row : rows) {
+        blurred.push_back(isBlurred(luma, row));
+        lines.push_back(blurred.back() ? std::nullopt : heightsOf(row));
+    }
+    for (Shape& shape : dim) {
+        const QRect& bounds = shape.bounds;
+        if (shape.peak < kLeastStemPeak || bounds.height() < kLeastStemSlenderness * bounds.width()
+            || coreShareOf(shape) >= kLeastPatchCore || !isOutlined(luma, shape, script))
+            continue;
+        for (std::size_t index = 0; index < rows.size(); ++index) {
+            Row& row = rows[index];
+            const int height = row.bounds.height();
+            const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
+            const bool isStem = blurred[index]
+                                    ? 2 * bounds.height() >= height
+                                    : lines[index] && isLoneStem(luma, shape, *lines[index]);
+            if (reach.contains(bounds) && isStem) {
+                row.bounds |= bounds;
+                row.shapes.push_back(std::move(shape));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace vl::ink

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ocr_bridge/ink.h"
+#include "ocr_bridge/row.h"
+#include "ocr_bridge/shapes.h"
+
+#include <vector>
+
+// How blurred a line of text is, and the strokes fainter than its ink that are its own: blur of
+// small or far print keeps thin strokes below the brightness of ink, while a busy picture shows
+// specks and slivers of itself as faint as they.
+namespace vl::ink {
+
+// Whether the letters of a row have the soft edges of a picture scaled up from a smaller one.
+bool isBlurred(const Luma& luma, const Row& row);
+
+// Whether each row of ideographs is blurred by scaling; the lines of one subtitle are judged alike.
+std::vector<bool> blurredRowsOf(const Luma& luma, const std::vector<Row>& rows);
+
+// Leaves out the slivers of a bright picture seen between the outlines of two words, from the
+// rows and from `faint`.
+void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint);
+
+// Joins to the rows the lone faint stems that are theirs, taking them from `faint`.
+void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint);
+
+// Joins to the rows the faint shapes that grow out of their ink, or are outlined on their own
+// where blur softens a line; ideographs take in none on its own without `takesStrokesApart`.
+void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
+                     Script script, bool takesStrokesApart = true);
+
+// Joins to the rows of small ideographs the dim strokes that grow out of a character's ink.
+void addDimStrokes(const Luma& luma, std::vector<Row>& rows);
+
+// Joins to the rows that `takesApart` marks the outlined flat bars of a face of hairlines.
+void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart);
+
+// Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink.
+void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
+                     Script script);
+
+}  // namespace vl::ink
