@@ -80,6 +80,9 @@ const char* const kTuningChineseFlatStrokes =
     "一个人去太危险了|你明天还来吗？|这是谁的雨伞？|十二点以前到家|王先生在三号门等你|"
     "他上个月去了上海\n工作还顺利吗？|土豆和白菜都卖完了|五十块钱够不够？|一共三百二十块";
 const char* const kTuningChineseLoneReplies = "嗯|是|好|嗯。|是吗？|好。|嗯|三？";
+// Short replies of one to six letters or signs, as are said over any picture.
+const char* const kTuningEnglishShortReplies = "Maybe.|Right.|No!|Sure.|Why?|Okay.|Fine.|Go.";
+const char* const kTuningChineseShortReplies = "啊？|谢谢|好的。|走吧|真的？|来了|对。|行";
 
 struct Look {
     const char* name;
@@ -323,6 +326,17 @@ Film shadowed(const char* language, int height, const Look* look, const char* fo
             .shadowPixels = shadowPixels};
 }
 
+// Lines of the set's, and short replies among them.
+Film withReplies(const char* language, int height, const Look* look, const char* font)
+{
+    return {.language = language,
+            .height = height,
+            .look = look,
+            .font = font,
+            .replies = QString(language) == "en" ? kTuningEnglishShortReplies
+                                                 : kTuningChineseShortReplies};
+}
+
 FilmSet tuningSet()
 {
     return {"Nimbus Sans",
@@ -449,7 +463,16 @@ FilmSet tuningSet()
               .look = &kTuningBrightCells,
               .font = "Noto Serif CJK SC SemiBold",
               .fade = 250},
-             {"en", 720, &kTuningBrightCells, false}}};
+             {"en", 720, &kTuningBrightCells, false},
+             // Short replies over cells and other busy pictures, in heavy and regular faces.
+             withReplies("en", 360, &kTuningBrightCells, "DejaVu Sans Bold"),
+             withReplies("en", 480, &kTuningLife, "Nimbus Sans Bold"),
+             withReplies("en", 720, &kTuningLitCells, "URW Gothic Demi"),
+             withReplies("en", 1080, &kTuningBrightCells, "Nimbus Sans"),
+             withReplies("zh", 480, &kTuningNightCells, "Noto Sans CJK SC Bold"),
+             withReplies("zh", 720, &kTuningLife, "Noto Sans CJK SC Medium"),
+             withReplies("zh", 1080, &kTuningBrightCells, "Noto Serif CJK SC"),
+             withReplies("zh", 1080, &kTuningLitCells, "Noto Sans CJK SC")}};
 }
 
 constexpr Duration kShortLine = 500ms;
