@@ -173,29 +173,35 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
 // shadow cannot part the letters there from the patch, and the page holds only the rest of it.
 // Beyond the end of a line cut so, past its own outline, the stems of its letters stand white
 // across the line's middle and end within its reach, with the shadow on one side and the patch on
-// the other. The picture beside a line of its own seldom looks so: its bright specks and cells are
-// smaller, ringed by dark or by its own colours, its pale parts wider than a stem, and a white
+// the other; a stem thinner than the shadow's offset shows a little of the patch between itself
+// and its shadow. The picture beside a line of its own seldom looks so: its bright specks and cells
+// are smaller, ringed by dark or by its own colours, its pale parts wider than a stem, and a white
 // patch reaches farther up or down, past the line's outline.
 bool runsOnBeyondEnd(const Luma& luma, const Row& row)
 {
-    enum class Beside { Dark, Patch, Picture };
+    // What a stem meets beside it within the outline's reach: the patch, and the shadow, which lies
+    // beyond a little of the patch where the stem is thinner than the shadow's offset.
+    struct Beside {
+        bool patch = false;
+        bool dark = false;
+    };
     constexpr int kStemReach = 2;  // line heights, across a gap between words and a round letter
     const QRect& line = row.bounds;
     const QRect reach = reachOf(line) & luma.rect();
     const int least = (line.height() + 1) / 4;  // half the line's middle
     const auto isWhite = [&](QPoint at) { return luma.contains(at) && luma.at(at) >= kWhite; };
     const auto beside = [&](QPoint at, QPoint side) {
+        Beside found;
         for (int width = 0; isWhite(at); ++width, at += side) {
             if (width > least)
-                return Beside::Picture;
+                return found;
         }
-        for (int step = 0; step < kOutlineReach && luma.contains(at); ++step, at += side) {
-            if (luma.at(at) < luma.dark())
-                return Beside::Dark;
-            if (luma.isOffColour(at))
-                return Beside::Patch;
+        for (int step = 0; step < kOutlineReach && luma.contains(at) && !found.dark;
+             ++step, at += side) {
+            found.dark = luma.at(at) < luma.dark();
+            found.patch = found.patch || (!found.dark && luma.isOffColour(at));
         }
-        return Beside::Picture;
+        return found;
     };
     const auto holdsStem = [&](int x) {
         int run = 0;
@@ -208,8 +214,7 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
                 const QPoint middle(x, y - (run + 1) / 2);
                 const Beside left = beside(middle, {-1, 0});
                 const Beside right = beside(middle, {1, 0});
-                if ((left == Beside::Dark && right == Beside::Patch)
-                    || (left == Beside::Patch && right == Beside::Dark))
+                if ((left.dark && right.patch) || (left.patch && right.dark))
                     return true;
             }
             run = 0;
