@@ -146,9 +146,14 @@ InkPage blankPageFor(const QRect& area)
     return page;
 }
 
+// What of the picture round a shape a page draws: all of it, or only what is not of another
+// colour than the text.
+enum class Edges { All, OfTextColour };
+
 // The pixels around a shape come along in their own shade, which keeps thin strokes joined. A
 // row's page may show another row of the same ink within its bounds.
-void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels)
+void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels,
+             Edges edges = Edges::All)
 {
     const QPoint shift = QPoint(kPadding, kPadding) - bounds.topLeft();
     const QRect page = pixels.rect();
@@ -163,8 +168,11 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
     for (const Shape& shape : row.shapes) {
         for (const QPoint at : shape.pixels) {
             draw(at);
-            for (const QPoint side : kSides)
-                draw(at + side);
+            for (const QPoint side : kSides) {
+                if (edges == Edges::All || !luma.contains(at + side)
+                    || !luma.isOffColour(at + side))
+                    draw(at + side);
+            }
         }
     }
 }
@@ -233,7 +241,7 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
     return false;
 }
 
-InkPage pageOf(const Luma& luma, const Row& row, int paper)
+InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges::All)
 {
     InkPage page = blankPageFor(row.bounds);
     page.isOneLine = row.isStacked || std::ranges::any_of(row.shapes, [&](const Shape& shape) {
@@ -242,7 +250,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
-    drawRow(luma, row, paper, row.bounds, page.pixels);
+    drawRow(luma, row, paper, row.bounds, page.pixels, edges);
     return page;
 }
 
@@ -304,11 +312,12 @@ std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shape
     return rows;
 }
 
-InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
+InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper,
+                 Edges edges = Edges::All)
 {
     InkPages pages;
     for (const Row& row : rows)
-        pages.push_back(pageOf(luma, row, paper));
+        pages.push_back(pageOf(luma, row, paper, edges));
     return pages;
 }
 
@@ -593,13 +602,18 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner
-// strokes, which blur keeps below white, grow out of it as they grow out of outlined ink.
-InkPages whiteInk(const QImage& image, Script script)
+// strokes, which blur keeps below white, grow out of it as they grow out of outlined ink. Over a
+// patch of another colour nearly as bright, as a line with a shadow runs on into, the patch beside
+// a stroke is no part of it: drawn, it would thicken each stroke into the next.
+InkPages whiteInk(const QImage& image, const QImage& colours, Script script)
 {
     const Luma luma(image);
-    if (script == Script::Ideographs)
+    if (script == Script::Ideographs) {
+        const Luma drawn(image, offColourPixels(colours, {}, kFaint));
         return pagesOf(
-            luma, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0);
+            drawn, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0,
+            Edges::OfTextColour);
+    }
     return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
                    kBright);
 }
