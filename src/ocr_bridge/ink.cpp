@@ -146,9 +146,14 @@ InkPage blankPageFor(const QRect& area)
     return page;
 }
 
+// What of the picture round a shape a page draws: all of it, or only what is not of another
+// colour than the text.
+enum class Edges { All, OfTextColour };
+
 // The pixels around a shape come along in their own shade, which keeps thin strokes joined. A
 // row's page may show another row of the same ink within its bounds.
-void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels)
+void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels,
+             Edges edges = Edges::All)
 {
     const QPoint shift = QPoint(kPadding, kPadding) - bounds.topLeft();
     const QRect page = pixels.rect();
@@ -163,8 +168,11 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
     for (const Shape& shape : row.shapes) {
         for (const QPoint at : shape.pixels) {
             draw(at);
-            for (const QPoint side : kSides)
-                draw(at + side);
+            for (const QPoint side : kSides) {
+                if (edges == Edges::All || !luma.contains(at + side)
+                    || !luma.isOffColour(at + side))
+                    draw(at + side);
+            }
         }
     }
 }
@@ -173,29 +181,35 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
 // shadow cannot part the letters there from the patch, and the page holds only the rest of it.
 // Beyond the end of a line cut so, past its own outline, the stems of its letters stand white
 // across the line's middle and end within its reach, with the shadow on one side and the patch on
-// the other. The picture beside a line of its own seldom looks so: its bright specks and cells are
-// smaller, ringed by dark or by its own colours, its pale parts wider than a stem, and a white
+// the other; a stem thinner than the shadow's offset shows a little of the patch between itself
+// and its shadow. The picture beside a line of its own seldom looks so: its bright specks and cells
+// are smaller, ringed by dark or by its own colours, its pale parts wider than a stem, and a white
 // patch reaches farther up or down, past the line's outline.
 bool runsOnBeyondEnd(const Luma& luma, const Row& row)
 {
-    enum class Beside { Dark, Patch, Picture };
+    // What a stem meets beside it within the outline's reach: the patch, and the shadow, which lies
+    // beyond a little of the patch where the stem is thinner than the shadow's offset.
+    struct Beside {
+        bool patch = false;
+        bool dark = false;
+    };
     constexpr int kStemReach = 2;  // line heights, across a gap between words and a round letter
     const QRect& line = row.bounds;
     const QRect reach = reachOf(line) & luma.rect();
     const int least = (line.height() + 1) / 4;  // half the line's middle
     const auto isWhite = [&](QPoint at) { return luma.contains(at) && luma.at(at) >= kWhite; };
     const auto beside = [&](QPoint at, QPoint side) {
+        Beside found;
         for (int width = 0; isWhite(at); ++width, at += side) {
             if (width > least)
-                return Beside::Picture;
+                return found;
         }
-        for (int step = 0; step < kOutlineReach && luma.contains(at); ++step, at += side) {
-            if (luma.at(at) < luma.dark())
-                return Beside::Dark;
-            if (luma.isOffColour(at))
-                return Beside::Patch;
+        for (int step = 0; step < kOutlineReach && luma.contains(at) && !found.dark;
+             ++step, at += side) {
+            found.dark = luma.at(at) < luma.dark();
+            found.patch = found.patch || (!found.dark && luma.isOffColour(at));
         }
-        return Beside::Picture;
+        return found;
     };
     const auto holdsStem = [&](int x) {
         int run = 0;
@@ -208,8 +222,7 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
                 const QPoint middle(x, y - (run + 1) / 2);
                 const Beside left = beside(middle, {-1, 0});
                 const Beside right = beside(middle, {1, 0});
-                if ((left == Beside::Dark && right == Beside::Patch)
-                    || (left == Beside::Patch && right == Beside::Dark))
+                if ((left.dark && right.patch) || (left.patch && right.dark))
                     return true;
             }
             run = 0;
@@ -228,7 +241,7 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
     return false;
 }
 
-InkPage pageOf(const Luma& luma, const Row& row, int paper)
+InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges::All)
 {
     InkPage page = blankPageFor(row.bounds);
     page.isOneLine = row.isStacked || std::ranges::any_of(row.shapes, [&](const Shape& shape) {
@@ -237,7 +250,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper)
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
-    drawRow(luma, row, paper, row.bounds, page.pixels);
+    drawRow(luma, row, paper, row.bounds, page.pixels, edges);
     return page;
 }
 
@@ -299,11 +312,12 @@ std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shape
     return rows;
 }
 
-InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper)
+InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper,
+                 Edges edges = Edges::All)
 {
     InkPages pages;
     for (const Row& row : rows)
-        pages.push_back(pageOf(luma, row, paper));
+        pages.push_back(pageOf(luma, row, paper, edges));
     return pages;
 }
 
@@ -588,13 +602,18 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner
-// strokes, which blur keeps below white, grow out of it as they grow out of outlined ink.
-InkPages whiteInk(const QImage& image, Script script)
+// strokes, which blur keeps below white, grow out of it as they grow out of outlined ink. Over a
+// patch of another colour nearly as bright, as a line with a shadow runs on into, the patch beside
+// a stroke is no part of it: drawn, it would thicken each stroke into the next.
+InkPages whiteInk(const QImage& image, const QImage& colours, Script script)
 {
     const Luma luma(image);
-    if (script == Script::Ideographs)
+    if (script == Script::Ideographs) {
+        const Luma drawn(image, offColourPixels(colours, {}, kFaint));
         return pagesOf(
-            luma, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0);
+            drawn, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0,
+            Edges::OfTextColour);
+    }
     return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
                    kBright);
 }

@@ -37,7 +37,7 @@ InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
 
 // Shapes that are nearly white, for subtitles without an outline or among outlined scenery, and
 // the fainter strokes of ideographs that grow out of them.
-InkPages whiteInk(const QImage& luma, Script script);
+InkPages whiteInk(const QImage& luma, const QImage& colours, Script script);
 
 // Everything that stands out from a plain background.
 InkPage plainInk(const QImage& luma);

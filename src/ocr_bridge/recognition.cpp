@@ -150,7 +150,8 @@ QString signsOf(const Lines& lines)
     return signs;
 }
 
-// Whether `whole` holds more signs than `part`, and most of those of `part` among them.
+// Whether `whole` holds more signs than `part`, and most of those of `part` among them. The sign
+// at which a part was cut lay half over the patch, and is often misread: it is not counted.
 bool readsMoreOf(const Lines& whole, const Lines& part)
 {
     constexpr int kMostMissedShare = 3;  // one in three of the part's signs
@@ -159,7 +160,7 @@ bool readsMoreOf(const Lines& whole, const Lines& part)
     if (more.size() <= less.size())
         return false;
     const auto missed = editDistances(less, more).back().back() - (more.size() - less.size());
-    return kMostMissedShare * missed <= less.size();
+    return kMostMissedShare * (missed - 1) <= less.size();
 }
 
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
@@ -168,7 +169,8 @@ bool readsMoreOf(const Lines& whole, const Lines& part)
 // stray few characters surely. The white ink there holds the line alone, and is read too: the
 // reading of more signs is kept. So it is where an outlined line runs on into a patch of picture
 // as bright as its text, over which white text with a shadow still shows; a line that the white
-// ink does not read more of is only part of the subtitle, and unsure.
+// ink does not read more of is only part of the subtitle, and unsure. The part read surely vouches
+// for the white ink that holds it, which is held to the confidence of outlined ink.
 Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
@@ -178,13 +180,14 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
     if (!reading.cut.empty()) {
-        Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
+        Lines white =
+            readInk(whiteInk(luma, band, engine.script()), engine, kWhenOutlined).credible;
         if (readsMoreOf(white, reading.cut)) {
             reading.credible = std::move(white);
             reading.cut.clear();
         }
     } else if (reading.credible.empty() || isAmongScenery) {
-        Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
+        Lines white = readInk(whiteInk(luma, band, engine.script()), engine, kWhenWhite).credible;
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

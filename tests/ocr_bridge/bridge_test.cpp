@@ -1,5 +1,6 @@
 #include "ocr_bridge/vl_ocr_bridge.h"
 #include "support/test.h"
+#include "vl_core/edit_distance.h"
 #include "vl_media/image_bytes.h"
 #include "vl_platform/folders.h"
 
@@ -314,6 +315,24 @@ TEST(OcrBridge, GivesNoSureLineCutShortByAPatchAsBrightAsTheText)
         const QString read = textOf(readBand(band, 0));
         EXPECT_TRUE(read.isEmpty() || 8 * read.size() >= 7 * text.size())
             << font << ' ' << read.toStdString();
+    }
+}
+
+// White Chinese with a shadow over the same bars. Its thin strokes over the yellow bar meet the bar
+// straight on one side and their shadow only past a few pixels of it on the other, and the line
+// was taken for whole: the rest of it read surely ("期去北京"), or only a part too short to vouch
+// for the white ink ("太中"). Where white ink is drawn, the bar beside a stroke thickened it into
+// its neighbours. Told from the bar by its colour, the line reads whole but for a character.
+TEST(OcrBridge, ReadsShadowedChineseRunningOnOverAPatchAsBrightAsTheText)
+{
+    for (const QString& text : {QString("我们下个星期去北京"), QString("这件衣服太贵了"),
+                                QString("图书馆几点关门"), QString("你吃过晚饭了吗")}) {
+        const QImage band = burntBand("testsrc2=s=1280x720",
+                                      "FontName=Noto Serif CJK SC,FontSize=16,Outline=0,"
+                                      "Shadow=1.2,BackColour=&H26000000",
+                                      text);
+        const QString read = chineseOf(band);
+        EXPECT_LE(editDistances(text, read).back().back(), 1) << read.toStdString();
     }
 }
 
