@@ -80,6 +80,13 @@ const char* const kTuningChineseFlatStrokes =
     "一个人去太危险了|你明天还来吗？|这是谁的雨伞？|十二点以前到家|王先生在三号门等你|"
     "他上个月去了上海\n工作还顺利吗？|土豆和白菜都卖完了|五十块钱够不够？|一共三百二十块";
 const char* const kTuningChineseLoneReplies = "嗯|是|好|嗯。|是吗？|好。|嗯|三？";
+// Two speakers' lines, each led by a dash set close before it, a dash pair in a line, lines that
+// begin with or hold 一, and replies of one character.
+const char* const kTuningChineseDashes =
+    "-你去哪儿？\n-我去买菜。|他本来想说——算了，不提了|一会儿我们在车站见|-谁在外面？\n-是我。|"
+    "-快跑！|等一等——你听我说|我一直在等你的电话|-你饿不饿？\n-有一点。|我想告诉你——没什么|"
+    "-走吧\n-再等我一下|一年又一年过去了|他们——其实都知道";
+const char* const kTuningChineseOneCharacterReplies = "嗯|行。|走|来|啊？|好。|行|嗯。";
 
 struct Look {
     const char* name;
@@ -312,6 +319,15 @@ Film ofFlatStrokes(int height, const Look* look, const char* font, int textPixel
     return film;
 }
 
+// The same, of speakers' dashes and dash pairs, and replies of one character.
+Film ofDashes(int height, const Look* look, const char* font, int textPixels)
+{
+    Film film = inFace(height, look, font, textPixels);
+    film.lines = kTuningChineseDashes;
+    film.replies = kTuningChineseOneCharacterReplies;
+    return film;
+}
+
 // White text that casts a shadow of `shadowPixels` and has no outline.
 Film shadowed(const char* language, int height, const Look* look, const char* font,
               int shadowPixels)
@@ -449,7 +465,16 @@ FilmSet tuningSet()
               .look = &kTuningBrightCells,
               .font = "Noto Serif CJK SC SemiBold",
               .fade = 250},
-             {"en", 720, &kTuningBrightCells, false}}};
+             {"en", 720, &kTuningBrightCells, false},
+             // Speakers' dashes set close before a character, dash pairs, and replies of one
+             // character, in several faces and sizes, plain and busy.
+             ofDashes(480, &kTuningPlain, "Noto Sans CJK SC", 24),
+             ofDashes(480, &kTuningLeaves, "WenQuanYi Zen Hei Sharp", 26),
+             ofDashes(480, &kTuningPlain, "Noto Serif CJK SC Light", 26),
+             ofDashes(720, &kTuningPlain, "Noto Serif CJK SC Medium", 0),
+             ofDashes(720, &kTuningCarpet, "Noto Sans CJK SC DemiLight", 0),
+             ofDashes(1080, &kTuningPlain, "Noto Sans Mono CJK SC", 0),
+             ofDashes(1080, &kTuningSeahorses, "Noto Serif CJK SC", 0)}};
 }
 
 constexpr Duration kShortLine = 500ms;
