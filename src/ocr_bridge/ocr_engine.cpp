@@ -200,7 +200,8 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
     const auto characters = [](const PageReading& reading) {
         qsizetype count = 0;
         for (const RecognizedLine& line : reading.lines)
-            count += std::ranges::count_if(line.text, [](QChar c) { return c.isLetter(); });
+            count += std::ranges::count_if(
+                line.text, [](QChar c) { return c.isLetter() || c == QChar(u'—'); });
         return count;
     };
     if (characters(other) >= characters(full)
