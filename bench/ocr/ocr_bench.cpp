@@ -83,6 +83,13 @@ const char* const kTuningChineseLoneReplies = "嗯|是|好|嗯。|是吗？|好�
 // Short replies of one to six letters or signs, as are said over any picture.
 const char* const kTuningEnglishShortReplies = "Maybe.|Right.|No!|Sure.|Why?|Okay.|Fine.|Go.";
 const char* const kTuningChineseShortReplies = "啊？|谢谢|好的。|走吧|真的？|来了|对。|行";
+// Two speakers' lines, each led by a dash set close before it, a dash pair in a line, lines that
+// begin with or hold 一, and replies of one character.
+const char* const kTuningChineseDashes =
+    "-你去哪儿？\n-我去买菜。|他本来想说——算了，不提了|一会儿我们在车站见|-谁在外面？\n-是我。|"
+    "-快跑！|等一等——你听我说|我一直在等你的电话|-你饿不饿？\n-有一点。|我想告诉你——没什么|"
+    "-走吧\n-再等我一下|一年又一年过去了|他们——其实都知道";
+const char* const kTuningChineseOneCharacterReplies = "嗯|行。|走|来|啊？|好。|行|嗯。";
 
 struct Look {
     const char* name;
@@ -315,6 +322,15 @@ Film ofFlatStrokes(int height, const Look* look, const char* font, int textPixel
     return film;
 }
 
+// The same, of speakers' dashes and dash pairs, and replies of one character.
+Film ofDashes(int height, const Look* look, const char* font, int textPixels)
+{
+    Film film = inFace(height, look, font, textPixels);
+    film.lines = kTuningChineseDashes;
+    film.replies = kTuningChineseOneCharacterReplies;
+    return film;
+}
+
 // White text that casts a shadow of `shadowPixels` and has no outline.
 Film shadowed(const char* language, int height, const Look* look, const char* font,
               int shadowPixels)
@@ -472,7 +488,16 @@ FilmSet tuningSet()
              withReplies("zh", 480, &kTuningNightCells, "Noto Sans CJK SC Bold"),
              withReplies("zh", 720, &kTuningLife, "Noto Sans CJK SC Medium"),
              withReplies("zh", 1080, &kTuningBrightCells, "Noto Serif CJK SC"),
-             withReplies("zh", 1080, &kTuningLitCells, "Noto Sans CJK SC")}};
+             withReplies("zh", 1080, &kTuningLitCells, "Noto Sans CJK SC"),
+             // Speakers' dashes set close before a character, dash pairs, and replies of one
+             // character, in several faces and sizes, plain and busy.
+             ofDashes(480, &kTuningPlain, "Noto Sans CJK SC", 24),
+             ofDashes(480, &kTuningLeaves, "WenQuanYi Zen Hei Sharp", 26),
+             ofDashes(480, &kTuningPlain, "Noto Serif CJK SC Light", 26),
+             ofDashes(720, &kTuningPlain, "Noto Serif CJK SC Medium", 0),
+             ofDashes(720, &kTuningCarpet, "Noto Sans CJK SC DemiLight", 0),
+             ofDashes(1080, &kTuningPlain, "Noto Sans Mono CJK SC", 0),
+             ofDashes(1080, &kTuningSeahorses, "Noto Serif CJK SC", 0)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -3,6 +3,7 @@
 #include "ocr_bridge/bridge_error.h"
 #include "ocr_bridge/capital_i.h"
 #include "ocr_bridge/words.h"
+#include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
 
 #include <QFileInfo>
@@ -52,6 +53,23 @@ const OcrPack& packFor(const QString& language)
             return *pack;
     }
     throw BridgeError(Code::NotInstalled, "no OCR language pack available");
+}
+
+// Tesseract's models of Simplified and of Traditional Chinese were trained on texts of their own,
+// and each reads some characters that the two write alike far better than the other: the
+// Simplified one takes 嗯 for 咽 or 虽, however large and clear, where the Traditional one reads it
+// surely.
+const OcrPack* kindredPackOf(const OcrPack& pack)
+{
+    constexpr std::pair<std::string_view, std::string_view> kKindred[]{{"zh", "zh-Hant"},
+                                                                       {"zh-Hant", "zh"}};
+    const auto* kin = std::ranges::find(kKindred, std::string_view(pack.tag),
+                                        &std::pair<std::string_view, std::string_view>::first);
+    if (kin == std::end(kKindred))
+        return nullptr;
+    const auto* found =
+        std::ranges::find(kOcrPacks, kin->second, [](const OcrPack& other) { return other.tag; });
+    return found != kOcrPacks.end() && isInstalled(*found) ? found : nullptr;
 }
 
 QRect boxOf(const tesseract::ResultIterator& at, tesseract::PageIteratorLevel level)
@@ -109,6 +127,13 @@ bool looksAlike(const InkPage& a, const InkPage& b)
 }
 
 }  // namespace
+
+bool isLoneIdeograph(const RecognizedLine& line)
+{
+    const auto letters = std::ranges::count_if(line.text, [](QChar c) { return c.isLetter(); });
+    const auto first = std::ranges::find_if(line.text, [](QChar c) { return c.isLetter(); });
+    return letters == 1 && isIdeograph(first->unicode());
+}
 
 QStringList listOcrLanguages()
 {
@@ -168,20 +193,48 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
 {
     PageReading full = read(page);
     if (page.withoutStrokesApart.isNull())
-        return std::move(full.lines);
+        return readByKindred(page, std::move(full.lines));
     InkPage without = page;
     without.pixels = page.withoutStrokesApart;
     PageReading other = read(without);
     const auto characters = [](const PageReading& reading) {
         qsizetype count = 0;
         for (const RecognizedLine& line : reading.lines)
-            count += std::ranges::count_if(line.text, [](QChar c) { return c.isLetter(); });
+            count += std::ranges::count_if(
+                line.text, [](QChar c) { return c.isLetter() || c == QChar(u'—'); });
         return count;
     };
     if (characters(other) >= characters(full)
         && other.leastSignConfidence > full.leastSignConfidence)
-        return std::move(other.lines);
-    return std::move(full.lines);
+        return readByKindred(page, std::move(other.lines));
+    return readByKindred(page, std::move(full.lines));
+}
+
+// A lone character read unsurely is read again by the model of the script's other writing, which
+// may know it better; its reading is kept where it is sure, of a character that this model knows
+// too, so the text stays in this writing. A line holds other characters that tell the model what
+// it reads.
+std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
+                                                     std::vector<RecognizedLine> lines)
+{
+    if (lines.size() != 1 || !isLoneIdeograph(lines.front())
+        || lines.front().confidence >= kLeastConfidenceOfALoneIdeograph)
+        return lines;
+    if (!kindred_) {
+        const OcrPack* kin = kindredPackOf(pack_);
+        if (kin == nullptr)
+            return lines;
+        kindred_ = std::make_unique<OcrEngine>(*kin);
+    }
+    std::vector<RecognizedLine> kindred = kindred_->read(page).lines;
+    if (kindred.size() != 1 || !isLoneIdeograph(kindred.front())
+        || kindred.front().confidence < kLeastConfidenceOfALoneIdeograph)
+        return lines;
+    const QString& text = kindred.front().text;
+    const auto character = std::ranges::find_if(text, [](QChar c) { return c.isLetter(); });
+    if (!started().IsValidCharacter(QString(*character).toUtf8().constData()))
+        return lines;
+    return kindred;
 }
 
 OcrEngine::PageReading OcrEngine::read(const InkPage& page)

@@ -27,6 +27,12 @@ struct RecognizedLine {
     std::vector<int> wordHeights;
 };
 
+// A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
+// seldom read so surely.
+inline constexpr float kLeastConfidenceOfALoneIdeograph = 80;
+
+bool isLoneIdeograph(const RecognizedLine& line);
+
 // Tesseract with one language, for the thread that made it. The language is loaded by the first
 // page to read, for it takes tens of megabytes and many pictures have no ink to read. Failures
 // throw a BridgeError.
@@ -60,10 +66,15 @@ private:
     };
 
     std::vector<RecognizedLine> readSurest(const InkPage& page);
+    std::vector<RecognizedLine> readByKindred(const InkPage& page,
+                                              std::vector<RecognizedLine> lines);
     PageReading read(const InkPage& page);
 
     const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;
+    // The model of the script's other writing, started by the first lone character that this one
+    // reads unsurely.
+    std::unique_ptr<OcrEngine> kindred_;
     // Over a moving picture no band is seen twice, but the lines of a subtitle and of still scenery
     // are: the pages read last are not read again.
     std::deque<ReadPage> recent_;

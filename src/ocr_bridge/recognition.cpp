@@ -26,11 +26,8 @@ struct LeastConfidence {
 constexpr LeastConfidence kWhenOutlined{60, 40};
 constexpr LeastConfidence kWhenWhite{80, 80};
 
-// A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
-// seldom read so surely. But a bar of the picture is read as surely as 一, and no answer is a
-// single stroke, nor a line of single strokes alone ("一一").
-constexpr float kLeastConfidenceOfALoneIdeograph = 80;
-
+// A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line of
+// single strokes alone ("一一").
 bool isSingleStroke(QChar c)
 {
     static const QString kSingleStrokes = QStringLiteral("一丨丶丿乀乁乙乚亅");
@@ -40,11 +37,6 @@ bool isSingleStroke(QChar c)
 int letterCount(const QString& text)
 {
     return int(std::ranges::count_if(text, [](QChar c) { return c.isLetter(); }));
-}
-
-bool isLoneIdeograph(const RecognizedLine& line)
-{
-    return letterCount(line.text) == 1 && isIdeograph(line.text.front().unicode());
 }
 
 // The lines that can be trusted, and those of more than a sign that were read without

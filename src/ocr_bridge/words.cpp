@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/accents.h"
 #include "ocr_bridge/capital_i.h"
+#include "ocr_bridge/dashes.h"
 #include "vl_core/cjk.h"
 
 #include <QRegularExpression>
@@ -674,12 +675,18 @@ std::size_t signCount(const std::vector<Word>& words)
 void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut)
 {
     // Words of East Asian scripts follow each other without spaces.
+    // So does the dash pair of a line of ideographs.
     constexpr char16_t kFirstEastAsian = 0x2E80;
+    const bool isEastAsian =
+        std::ranges::any_of(words, [](const Word& word) { return holdsIdeograph(word.text); });
+    const auto isWide = [&](QChar c) {
+        return c >= kFirstEastAsian || (isEastAsian && c == QChar(u'—'));
+    };
     float weightedConfidence = 0;
     for (const Word& word : words) {
         QString& text = line.text;
         if (!text.isEmpty() && !word.text.isEmpty()
-            && (text.back() < kFirstEastAsian || word.text.front() < kFirstEastAsian))
+            && (!isWide(text.back()) || !isWide(word.text.front())))
             text += ' ';
         text += word.text;
         weightedConfidence += word.confidence * float(word.text.size());
@@ -712,8 +719,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                                            reader.isEnglish);
     }
     words = withoutStrayWords(std::move(words));
-    if (reader.script == Script::Ideographs)
+    if (reader.script == Script::Ideographs) {
         mendStrokesReadAsMarks(words);
+        mendDashes(words, pixels);
+    }
     words = withoutSceneryAtEnds(std::move(words));
     if (reader.script == Script::Letters) {
         words = withoutSpecksReadAsSecondStops(withMarksJoinedToTheirWords(std::move(words)));

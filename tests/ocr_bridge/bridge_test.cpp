@@ -1321,6 +1321,41 @@ TEST(OcrBridge, TakesALineOfSingleStrokesAsUnsure)
     }
 }
 
+// Lone replies, speakers' dashes and dash pairs over a plain, grainy picture, at their film's size.
+// The Simplified model reads 嗯 as 咽 or 虽 however clear it is, and a lone 啊 unsurely. A
+// speaker's dash set close before a character was left out as a speck, or read as 一; a dash pair
+// was read as 一一. The hyphen lies lower than the middle of the characters, where 一 and the knob
+// of a hairline 一 lie at it or above it, so 一 at a line's start or twice in a row stays.
+TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x4a3424:s=%1x%2,noise=alls=16:allf=u";
+    const struct {
+        int height;
+        const char* style;
+        QString text;
+        QString read;
+    } cases[]{
+        {720, R"({\fnNoto Serif CJK SC Medium\fs40})", "嗯", "嗯"},
+        {1080, R"({\fnNoto Sans Mono CJK SC\fs40})", "嗯", "嗯"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "行。", "行。"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "啊？", "啊?"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "-快跑！", "-快跑!"},
+        {1080, R"({\fnNoto Sans Mono CJK SC\fs40})", "-走吧", "-走吧"},
+        {480, R"({\fnWenQuanYi Zen Hei Sharp\fs39})", "-谁在外面？", "-谁在外面?"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "他本来想说——算了", "他本来想说——算了"},
+        {480, R"({\fnWenQuanYi Zen Hei Sharp\fs39})", "他们——其实都知道", "他们——其实都知道"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "我们一一检查", "我们一一检查"},
+        {720, R"({\fnNoto Serif CJK SC Medium\fs40})", "一一对应", "一一对应"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "我一直在等你", "我一直在等你"},
+        {480, R"({\fnNoto Serif CJK SC ExtraLight\fs37})", "一路平安", "一路平安"},
+    };
+    for (const auto& [height, style, text, read] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << height << ' ' << style;
+    }
+}
+
 // Dense bright dots crowd every letter of a line in DejaVu Serif at 480p, and Tesseract reads it
 // with too little confidence to trust. The line is still given, as unsure, for the samples around
 // it to tell whether it is the subtitle that they show.
