@@ -236,6 +236,100 @@ bool isUpright(const QImage& page, const QRect& stroke)
         .has_value();
 }
 
+// How many columns of `stroke` hold ink from a quarter of its height to three quarters, below
+// the serifs of its top and above those of its foot.
+int stemSpanOf(const QImage& page, const QRect& stroke)
+{
+    const int quarter = stroke.height() / 4;
+    int span = 0;
+    for (int x = stroke.left(); x <= stroke.right(); ++x) {
+        for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y) {
+            if (page.constScanLine(y)[x] < kSeen) {
+                ++span;
+                break;
+            }
+        }
+    }
+    return span;
+}
+
+// Whether `stroke` is an upright stem of a letter `height` high: its stem narrow, and no wider
+// with its serifs, which reach out to both sides of a capital I at its top and foot, than those
+// of a serif face.
+bool isStem(const QImage& page, const QRect& stroke, int height)
+{
+    constexpr int kLeastHeight = 7;
+    constexpr double kMostWidth = 0.35;         // of the height, of the stem
+    constexpr double kMostSerifedWidth = 0.55;  // of the height, with its serifs
+    return stroke.height() >= kLeastHeight && stemSpanOf(page, stroke) <= kMostWidth * height
+           && stroke.width() <= kMostSerifedWidth * height && isUpright(page, stroke);
+}
+
+// The signs Tesseract reads for upright strokes, or for two side by side.
+const QString& strokeSigns()
+{
+    static const QString signs = QStringLiteral("Il|!\\/[]()TtfHNM");
+    return signs;
+}
+
+// Whether two strokes side by side are the stems of an H whose bar blurred away between them: the
+// edges they face each other with bulge out toward each other about their middle, where serifs
+// reach out only at their ends.
+bool areBarred(const QImage& page, const QRect& left, const QRect& right)
+{
+    constexpr int kLeastBulge = 2;  // pixels, of both edges
+    const auto bulgeOf = [&](const QRect& stroke, bool rightEdge) {
+        const int quarter = stroke.height() / 4;
+        int least = std::numeric_limits<int>::max();
+        int most = std::numeric_limits<int>::min();
+        for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y) {
+            const uchar* row = page.constScanLine(y);
+            int edge = rightEdge ? stroke.left() : stroke.right();
+            for (int x = stroke.left(); x <= stroke.right(); ++x) {
+                if (row[x] < kSeen) {
+                    edge = rightEdge ? x : std::min(edge, x);
+                    if (!rightEdge)
+                        break;
+                }
+            }
+            const int outward = rightEdge ? edge : -edge;
+            least = std::min(least, outward);
+            most = std::max(most, outward);
+        }
+        return most - least;
+    };
+    return bulgeOf(left, true) + bulgeOf(right, false) >= kLeastBulge;
+}
+
+// The top of a stroke to a part of a pixel: each row of its top counts by how much lighter it is
+// than the stem, so that blur does not hide a top a pixel higher than another's.
+double topOf(const QImage& page, const QRect& stroke)
+{
+    const auto darkest = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        return darkness(*std::min_element(row + stroke.left(), row + stroke.right() + 1));
+    };
+    const double stem = darkest(stroke.center().y());
+    if (stem == 0)
+        return stroke.top();
+    double top = stroke.top();
+    for (int y = stroke.top(); y < stroke.center().y(); ++y)
+        top += 1 - std::min(1.0, darkest(y) / stem);
+    return top;
+}
+
+// Whether each row of `stroke` but its blurred ends holds a pixel darker than ink.
+bool isUnbroken(const QImage& page, const QRect& stroke)
+{
+    for (int y = stroke.top() + 1; y < stroke.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::none_of(row + stroke.left(), row + stroke.right() + 1,
+                         [](uchar pixel) { return pixel < kInk; }))
+            return false;
+    }
+    return true;
+}
+
 // The first row with ink, darker than `level`, in `box`.
 int inkTop(const QImage& pixels, const QRect& box, int level = kInk)
 {
@@ -277,12 +371,12 @@ int roughTop(const QImage& pixels, const QRect& box)
 
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
-    constexpr int kLeastHeight = 7;
-    constexpr double kMostWidth = 0.35;  // of a stroke's height
     constexpr double kMostOffset = 0.1;  // of its height, between the ends of the two strokes
     constexpr double kMostWidening = 1.5;
-    // An i or j that Tesseract read saw its dot, though blur may join the dot to the stem.
-    static const QString strokeSigns = QStringLiteral("Il|!\\/[]()TtfH");
+    // An i or j that Tesseract read saw its dot, though blur may join the dot to the stem: only
+    // an i over a stroke as dark as ink from end to end, without the faint waist of a dot joined
+    // to its stem, is an l.
+    const QString& strokeSigns = vl::strokeSigns();
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
@@ -304,24 +398,29 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
         const QRect& a = first->bounds;
         const QRect& b = second->bounds;
         const int height = std::max(a.height(), b.height());
-        const auto isStem = [&](const QRect& stroke) {
-            return stroke.height() >= kLeastHeight && stroke.width() <= kMostWidth * height
-                   && isUpright(pixels, stroke);
-        };
         const auto isOffset = [&](int x, int y) { return std::abs(x - y) > kMostOffset * height; };
-        if (first->gap >= kLeastSpace * height || !isStem(a) || !isStem(b)
+        // The first is an I or the l of "llama", not an L, whose foot reaches out to one side.
+        const StemShape shape = shapeOf(pixels, a);
+        if (first->gap >= kLeastSpace * height || !isStem(pixels, a, height)
+            || !isStem(pixels, b, height) || shape == StemShape::None || areBarred(pixels, a, b)
             || isOffset(a.top(), b.top()) || isOffset(a.bottom(), b.bottom())
             || std::max(a.width(), b.width()) > kMostWidening * std::min(a.width(), b.width()) + 1)
             continue;
         // The signs Tesseract read over the two strokes, whose boxes may reach on over the next
-        // letter, and the small letters after them.
-        const auto over = std::ranges::find_if(
-            word.signs, [&](const Sign& sign) { return sign.box.left() > b.right(); });
+        // letter, and the small letters after them, the first of which may reach back over the
+        // second stroke where Tesseract took it for part of that letter ("Iona" for "Ilona").
+        const auto over = std::ranges::find_if(word.signs, [&](const Sign& sign) {
+            return sign.box.left() > b.right()
+                   || (sign.box.left() > a.right() && sign.box.right() > b.right() + b.width() / 2
+                       && !strokeSigns.contains(sign.text));
+        });
         const auto covered = std::ranges::subrange(word.signs.begin(), over);
         if (covered.empty() || over == word.signs.end() || over->text.size() != 1
             || !over->text.front().isLower()
             || !std::ranges::all_of(covered, [&](const Sign& sign) {
-                   return sign.text.size() == 1 && strokeSigns.contains(sign.text.front());
+                   return sign.text.size() == 1
+                          && (strokeSigns.contains(sign.text.front())
+                              || (sign.text.front() == 'i' && isUnbroken(pixels, b)));
                }))
             continue;
         QString rest;
@@ -334,6 +433,73 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
         word.signs.erase(word.signs.begin(), over);
         word.signs.insert(word.signs.begin(), {{strokes.left(1), a}, {strokes.mid(1), b}});
         word.text = strokes + rest;
+    }
+}
+
+void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+{
+    constexpr double kMostOffset = 0.1;  // of its height, between the feet of two strokes
+    constexpr int kMostStrokes = 3;
+    constexpr double kLeastRise = 0.5;  // pixels, of an l's top above the capital's
+    static const QString strokeSigns = vl::strokeSigns() + '1';
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        if (word.signs.empty() || !word.signs.front().text.front().isLetterOrNumber()
+            || (index > 0 && words[index - 1].box.right() >= word.box.left()))
+            continue;
+        // The strokes from the word's left, each standing apart from the next.
+        std::vector<QRect> strokes;
+        QRect rest = word.box;
+        while (std::ssize(strokes) <= kMostStrokes) {
+            const std::optional<Stroke> stroke = firstStrokeOf(pixels, rest);
+            if (!stroke)
+                break;
+            const QRect& bounds = stroke->bounds;
+            const int height = bounds.height();
+            if (!isStem(pixels, bounds, height)
+                || (!strokes.empty()
+                    && (std::abs(bounds.bottom() - strokes.front().bottom()) > kMostOffset * height
+                        || areBarred(pixels, strokes.back(), bounds))))
+                break;
+            strokes.push_back(bounds);
+            rest.setLeft(bounds.right() + 1);
+            if (rest.isEmpty() || stroke->gap >= kLeastSpace * height)
+                break;
+        }
+        if (strokes.size() < 2 || std::ssize(strokes) > kMostStrokes)
+            continue;
+        // Tesseract's signs over the strokes, and the marks after them.
+        const QRect& last = strokes.back();
+        const auto after = std::ranges::find_if(
+            word.signs, [&](const Sign& sign) { return sign.box.right() > last.right() + 1; });
+        if (!std::ranges::all_of(word.signs.begin(), after,
+                                 [&](const Sign& sign) {
+                                     return sign.text.size() == 1
+                                            && strokeSigns.contains(sign.text.front());
+                                 })
+            || !std::ranges::none_of(after, word.signs.end(), [](const Sign& sign) {
+                   return std::ranges::any_of(sign.text,
+                                              [](QChar c) { return c.isLetterOrNumber(); });
+               }))
+            continue;
+        // A capital I with serifs alike on both sides, then l: each with its flag, or reaching
+        // above the capital to the height of the ascenders.
+        const QRect& first = strokes.front();
+        if (shapeOf(pixels, first) != StemShape::SerifedI
+            || std::ranges::none_of(strokes.begin() + 1, strokes.end(), [&](const QRect& stroke) {
+                   return topOf(pixels, stroke) < topOf(pixels, first) - kLeastRise
+                          || shapeOf(pixels, stroke) == StemShape::Flag;
+               }))
+            continue;
+        const QString letters = 'I' + QString(qsizetype(strokes.size() - 1), 'l');
+        if (!isWord(letters) || word.text.startsWith(letters))
+            continue;
+        std::vector<Sign> signs;
+        for (std::size_t stroke = 0; stroke < strokes.size(); ++stroke)
+            signs.push_back({letters.mid(qsizetype(stroke), 1), strokes[stroke]});
+        signs.insert(signs.end(), after, word.signs.end());
+        word.signs = std::move(signs);
+        word.text = textOf(word.signs);
     }
 }
 

@@ -35,6 +35,13 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels,
                                const IsWord& isWord);
 
+// A word of upright strokes alone, as "Ill?", Tesseract reads as other strokes: "Tl?", "TI?",
+// "Hl?". In a serif face a capital I has serifs alike on both sides at its top, and an l a flag
+// to the left there, or it reaches above the capital to the ascenders. A first stroke drawn as
+// an I followed by strokes drawn as l is read so where that is a word; numerals of strokes alike,
+// as "II" and "III", stay.
+void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
+
 // In grotesque faces a capital I is as tall as an l, or nearly, and Tesseract reads "Ian" as
 // "lan". But a capital's stem is drawn a little heavier than those of the small letters: of a
 // word known both ways, a first stem clearly wider than the line's other l, b, d, h and k stems,
