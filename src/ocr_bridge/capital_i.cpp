@@ -383,9 +383,11 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
         QString read;
         for (const Sign& sign : word.signs)
             read += sign.text;
-        // Where Tesseract read the I and the l, its boxes are what it saw.
+        // Where Tesseract read the I and the l, its boxes are what it saw; but no word goes on
+        // with a capital I after them ("IlIness").
         if (word.signs.size() < 2 || read != word.text
-            || word.text.startsWith(QStringLiteral("Il")))
+            || (word.text.startsWith(QStringLiteral("Il"))
+                && !word.text.startsWith(QStringLiteral("IlI"))))
             continue;
         const std::optional<Stroke> first = firstStrokeOf(pixels, word.box);
         if (!first || (index > 0 && words[index - 1].box.right() >= first->bounds.left()))
@@ -406,33 +408,70 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
             || isOffset(a.top(), b.top()) || isOffset(a.bottom(), b.bottom())
             || std::max(a.width(), b.width()) > kMostWidening * std::min(a.width(), b.width()) + 1)
             continue;
-        // The signs Tesseract read over the two strokes, whose boxes may reach on over the next
+        // A third stroke alike is the second l of "Illness".
+        std::vector<QRect> strokes{a, b};
+        if (second->gap < kLeastSpace * height) {
+            const std::optional<Stroke> third = firstStrokeOf(
+                pixels, QRect(QPoint(b.right() + 1, word.box.top()), word.box.bottomRight()));
+            if (third) {
+                const QRect& c = third->bounds;
+                if (isStem(pixels, c, height) && !areBarred(pixels, b, c)
+                    && !isOffset(c.top(), b.top()) && !isOffset(c.bottom(), b.bottom())
+                    && std::max(c.width(), b.width())
+                           <= kMostWidening * std::min(c.width(), b.width()) + 1)
+                    strokes.push_back(c);
+            }
+        }
+        // The signs Tesseract read over the strokes, whose boxes may reach on over the next
         // letter, and the small letters after them, the first of which may reach back over the
-        // second stroke where Tesseract took it for part of that letter ("Iona" for "Ilona").
-        const auto over = std::ranges::find_if(word.signs, [&](const Sign& sign) {
-            return sign.box.left() > b.right()
-                   || (sign.box.left() > a.right() && sign.box.right() > b.right() + b.width() / 2
-                       && !strokeSigns.contains(sign.text));
-        });
-        const auto covered = std::ranges::subrange(word.signs.begin(), over);
-        if (covered.empty() || over == word.signs.end() || over->text.size() != 1
-            || !over->text.front().isLower()
-            || !std::ranges::all_of(covered, [&](const Sign& sign) {
-                   return sign.text.size() == 1
-                          && (strokeSigns.contains(sign.text.front())
-                              || (sign.text.front() == 'i' && isUnbroken(pixels, b)));
-               }))
+        // last stroke where Tesseract took it for part of that letter ("Iona" for "Ilona").
+        const auto signsAfter = [&] {
+            const QRect& last = strokes.back();
+            const QRect& beforeLast = strokes[strokes.size() - 2];
+            const auto over = std::ranges::find_if(word.signs, [&](const Sign& sign) {
+                return sign.box.left() > last.right()
+                       || (sign.box.left() > beforeLast.right()
+                           && sign.box.right() > last.right() + last.width() / 2
+                           && !strokeSigns.contains(sign.text));
+            });
+            const auto covered = std::ranges::subrange(word.signs.begin(), over);
+            const bool isRead =
+                !covered.empty() && over != word.signs.end() && over->text.size() == 1
+                && over->text.front().isLower()
+                && std::ranges::all_of(covered, [&](const Sign& sign) {
+                       return sign.text.size() == 1
+                              && (strokeSigns.contains(sign.text.front())
+                                  || (sign.text.front() == 'i' && isUnbroken(pixels, b)
+                                      && isUnbroken(pixels, last)));
+                   });
+            return isRead ? std::optional(over) : std::nullopt;
+        };
+        // Where no small letter follows three strokes, the third is the word's small letter, as
+        // the l of "Ill?".
+        auto after = signsAfter();
+        if (!after && strokes.size() == 3) {
+            strokes.pop_back();
+            after = signsAfter();
+        }
+        if (!after)
             continue;
+        const auto over = *after;
         QString rest;
         for (auto sign = over; sign != word.signs.end(); ++sign)
             rest += sign->text;
         const QString ll = QStringLiteral("ll");
         const QString il = QStringLiteral("Il");
         const QString letters = QString(rest).remove(marksAtEnd);
-        const QString strokes = isWord(ll + letters) && !isWord(il + letters) ? ll : il;
+        const QString letterOfEach = strokes.size() == 3 ? QStringLiteral("Ill")
+                                     : isWord(ll + letters) && !isWord(il + letters) ? ll
+                                                                                     : il;
+        if (word.text.startsWith(letterOfEach))
+            continue;
         word.signs.erase(word.signs.begin(), over);
-        word.signs.insert(word.signs.begin(), {{strokes.left(1), a}, {strokes.mid(1), b}});
-        word.text = strokes + rest;
+        for (std::size_t stroke = strokes.size(); stroke-- > 0;)
+            word.signs.insert(word.signs.begin(),
+                              {letterOfEach.mid(qsizetype(stroke), 1), strokes[stroke]});
+        word.text = letterOfEach + rest;
     }
 }
 

@@ -31,7 +31,8 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
 // Tesseract reads the I and l that begin a word as one letter, "Ika" or "Han" for "Ilka" and
 // "Ilan", or as other strokes, "lIka" and "\\Ika". Two upright strokes side by side at the start
 // of a word of small letters, as tall as each other and as wide, are both letters: I and l, or
-// the ll of a word the language knows so, as "llama". A word of strokes alone, as "II", stays.
+// the ll of a word the language knows so, as "llama", and three are the Ill of "Illness". A word
+// of strokes alone, as "II", stays.
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels,
                                const IsWord& isWord);
 

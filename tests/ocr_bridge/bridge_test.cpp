@@ -629,9 +629,9 @@ TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
 
 // In a serif face the serifs of a capital I reach out to both sides at its top and foot, and an l
 // has a flag to the left at its top and reaches above the capital. Tesseract reads the I and l of
-// a name as one letter or others ("Hona", "Nona", "Iona" for Ilona; "Iikley"), and "Ill?" alone
-// as other strokes ("Tl?", "TI?"). The stems of an H whose bar blurred away, numerals of strokes
-// alike, and a dotted i stay.
+// a name as one letter or others ("Hona", "Nona", "Iona" for Ilona; "Iikley", "Ilinois"), and
+// "Ill?" alone as other strokes ("Tl?", "TI?"). The stems of an H whose bar blurred away, numerals
+// of strokes alike, and a dotted i stay.
 TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
 {
     const struct {
@@ -643,6 +643,7 @@ TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
               {"Nimbus Roman", "854x480", "13", "Ilka met Ilona in Ilkley."},
               {"P052", "854x480", "13", "Ill? Ilona is ill."},
               {"Liberation Serif", "854x480", "15.6", "Ill? Ilona is ill."},
+              {"Nimbus Roman", "640x360", "16", "Illinois is far."},
               {"C059", "1280x720", "15.2", "Ill? Ian is ill."},
               {"C059", "854x480", "13", "Henry II left at 11."},
               {"C059", "854x480", "13", "Henry III left at 11."},
