@@ -184,7 +184,9 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
 
 void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
-    constexpr double kMostOffset = 0.1;  // of its height, between the feet of two strokes
+    constexpr double kMostOffset = 0.1;  // of its height, between the ends of two strokes
+    // Tesseract's dictionary passes every word of two letters, so two strokes prove nothing.
+    constexpr int kLeastStrokes = 3;
     constexpr int kMostStrokes = 3;
     constexpr double kLeastRise = 0.5;  // pixels, of an l's top above the capital's
     static const QString strokeSigns = stems::strokeSigns() + '1';
@@ -204,7 +206,9 @@ void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const Is
             const int height = bounds.height();
             if (!isStem(pixels, bounds, height)
                 || (!strokes.empty()
-                    && (std::abs(bounds.bottom() - strokes.front().bottom()) > kMostOffset * height
+                    && (std::abs(bounds.top() - strokes.front().top()) > kMostOffset * height
+                        || std::abs(bounds.bottom() - strokes.front().bottom())
+                               > kMostOffset * height
                         || areBarred(pixels, strokes.back(), bounds))))
                 break;
             strokes.push_back(bounds);
@@ -212,7 +216,7 @@ void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const Is
             if (rest.isEmpty() || stroke->gap >= kLeastSpace * height)
                 break;
         }
-        if (strokes.size() < 2 || std::ssize(strokes) > kMostStrokes)
+        if (std::ssize(strokes) < kLeastStrokes || std::ssize(strokes) > kMostStrokes)
             continue;
         // Tesseract's signs over the strokes, and the marks after them.
         const QRect& last = strokes.back();

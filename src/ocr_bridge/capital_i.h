@@ -38,9 +38,9 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels,
 
 // A word of upright strokes alone, as "Ill?", Tesseract reads as other strokes: "Tl?", "TI?",
 // "Hl?". In a serif face a capital I has serifs alike on both sides at its top, and an l a flag
-// to the left there, or it reaches above the capital to the ascenders. A first stroke drawn as
-// an I followed by strokes drawn as l is read so where that is a word; numerals of strokes alike,
-// as "II" and "III", stay.
+// to the left there, or it reaches above the capital to the ascenders. Three strokes of one
+// height, the first drawn as an I and the others as l, are read so where that is a word; numerals
+// of strokes alike, as "III", stay, and so does a word of two, which the dictionary cannot judge.
 void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
 
 // In grotesque faces a capital I is as tall as an l, or nearly, and Tesseract reads "Ian" as

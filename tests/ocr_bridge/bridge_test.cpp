@@ -631,7 +631,7 @@ TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
 // has a flag to the left at its top and reaches above the capital. Tesseract reads the I and l of
 // a name as one letter or others ("Hona", "Nona", "Iona" for Ilona; "Iikley", "Ilinois"), and
 // "Ill?" alone as other strokes ("Tl?", "TI?"). The stems of an H whose bar blurred away, numerals
-// of strokes alike, and a dotted i stay.
+// of strokes alike, a dotted i, and the I and t of "It" stay.
 TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
 {
     const struct {
@@ -647,7 +647,8 @@ TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
               {"C059", "1280x720", "15.2", "Ill? Ian is ill."},
               {"C059", "854x480", "13", "Henry II left at 11."},
               {"C059", "854x480", "13", "Henry III left at 11."},
-              {"Nimbus Roman", "854x480", "15.6", "She likes it, Ilkley."}};
+              {"Nimbus Roman", "854x480", "15.6", "She likes it, Ilkley."},
+              {"Nimbus Roman", "1280x720", "15.2", "It isn't far now. It is."}};
     for (const auto& [font, film, fontSize, text] : cases) {
         const QImage band =
             burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
