@@ -59,6 +59,13 @@ const char* const kTuningEnglish =
     "Imogen laughed at the little dog.|Have you seen the letters?|Italian food, again?|"
     "Lunch is on the table.|It's later than you think.|Iggy likes long walks.";
 
+// Names that begin with I and Il in serif faces, and a question of strokes alone.
+const char* const kTuningSerifNames =
+    "Ilona left the keys with Ilse.|Is Ilka still at the lake?|Ida and Iggy missed the train.|"
+    "Illness kept him home all week.|Ivo will bring the ladder.|Tell Ilya the lamp is lit.|"
+    "Ilkley is colder than Leeds.|It is late, Ilona.|Iris lost her hat in Idaho.";
+const char* const kTuningSerifReplies = "Ill?|Ilka!|Ill.|Idle?";
+
 const char* const kTuningChinese =
     "我们下个星期去北京|这件衣服太贵了|他每天早上跑步|请把窗户关上|外面下雪了\n路上小心|"
     "你吃过晚饭了吗|图书馆几点关门|我的手机找不到了|明天会不会下雨|这道菜有点辣|"
@@ -497,7 +504,28 @@ FilmSet tuningSet()
              ofDashes(720, &kTuningPlain, "Noto Serif CJK SC Medium", 0),
              ofDashes(720, &kTuningCarpet, "Noto Sans CJK SC DemiLight", 0),
              ofDashes(1080, &kTuningPlain, "Noto Sans Mono CJK SC", 0),
-             ofDashes(1080, &kTuningSeahorses, "Noto Serif CJK SC", 0)}};
+             ofDashes(1080, &kTuningSeahorses, "Noto Serif CJK SC", 0),
+             // Serif names that begin with I and Il, and "Ill?" alone.
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningPlain,
+              .font = "Nimbus Roman",
+              .textPixels = 22,
+              .lines = kTuningSerifNames,
+              .replies = kTuningSerifReplies},
+             {.language = "en",
+              .height = 720,
+              .look = &kTuningLife,
+              .font = "P052",
+              .textPixels = 28,
+              .lines = kTuningSerifNames,
+              .replies = kTuningSerifReplies},
+             {.language = "en",
+              .height = 720,
+              .look = &kTuningPlain,
+              .font = "Liberation Serif",
+              .lines = kTuningSerifNames,
+              .replies = kTuningSerifReplies}}};
 }
 
 constexpr Duration kShortLine = 500ms;

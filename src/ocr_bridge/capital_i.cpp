@@ -1,5 +1,7 @@
 #include "ocr_bridge/capital_i.h"
 
+#include "ocr_bridge/stems.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -9,159 +11,18 @@
 namespace vl {
 namespace {
 
-constexpr int kInk = 128;            // darker is ink
-constexpr int kSeen = 200;           // darker is a letter's, its blurred edge too
-constexpr double kLeastSpace = 0.4;  // of a letter's height, between two words
+using namespace stems;
 
 bool isVowel(QChar c)
 {
     return QStringLiteral("aeiou").contains(c);
 }
 
-double darkness(uchar pixel)
-{
-    return (255 - pixel) / 255.0;
-}
-
-// How the first letter of a word is drawn, where it is a lone upright stroke. A capital I is a
-// stem alike at both ends: bare, or with serifs that reach as far at its top as at its foot, and
-// to both sides. A T is wider at its top than at its foot; a 1 has a flag to the left at its top,
-// as the l of a serif face has.
-enum class StemShape {
-    None,      // no lone upright stroke
-    BarOnTop,  // a T
-    Flag,      // a 1, or the l of a serif face: a flag to the left at its top, or a wide foot
-    Upright,   // alike at both ends, as far as blur shows: an I, or the l of a sans-serif face
-    SerifedI,  // with serifs alike to both sides, which no l has
-};
-
 struct FirstLetter {
     StemShape shape = StemShape::None;
     QRect bounds = {};
     bool standsApart = false;  // the gap after it is as wide as a space
 };
-
-// The first letter's ink from the left of `box`, and the gap after it. The bar of a T may reach to
-// the left of the box that Tesseract gives its word.
-struct Stroke {
-    QRect bounds;
-    int gap = 0;
-};
-
-std::optional<Stroke> firstStrokeOf(const QImage& page, const QRect& box)
-{
-    const QRect rows = box.adjusted(0, -1, 0, 1).intersected(page.rect());
-    if (rows.isEmpty())
-        return std::nullopt;
-    const auto hasInk = [&](int x) {
-        for (int y = rows.top(); y <= rows.bottom(); ++y) {
-            if (page.constScanLine(y)[x] < kSeen)
-                return true;
-        }
-        return false;
-    };
-    int left = rows.left();
-    if (hasInk(left)) {
-        while (left > 0 && hasInk(left - 1))
-            --left;
-    } else {
-        while (left < rows.right() && !hasInk(left))
-            ++left;
-        if (!hasInk(left))
-            return std::nullopt;
-    }
-    int right = left;
-    while (right + 1 < page.width() && hasInk(right + 1))
-        ++right;
-    const auto rowHasInk = [&](int y) {
-        const uchar* row = page.constScanLine(y);
-        return std::any_of(row + left, row + right + 1, [](uchar pixel) { return pixel < kSeen; });
-    };
-    int top = rows.top();
-    while (!rowHasInk(top))
-        ++top;
-    int bottom = rows.bottom();
-    while (!rowHasInk(bottom))
-        --bottom;
-    int gap = 0;
-    while (right + gap + 1 < page.width() && gap <= bottom - top && !hasInk(right + gap + 1))
-        ++gap;
-    return Stroke{QRect(QPoint(left, top), QPoint(right, bottom)), gap};
-}
-
-// How far the ink of some rows of a stroke reaches beyond either side of its stem: each pixel's
-// darkness times its distance from the stem's edge.
-struct Reach {
-    double left = 0;
-    double right = 0;
-    double both() const { return left + right; }
-};
-
-// The middle and the half width of a stroke's stem, away from its ends.
-struct Stem {
-    double middle = 0;
-    double halfWidth = 0;
-};
-
-Stem stemOf(const QImage& page, const QRect& stroke)
-{
-    double weight = 0;
-    double moment = 0;
-    const int quarter = stroke.height() / 4;
-    int rows = 0;
-    for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y, ++rows) {
-        for (int x = stroke.left(); x <= stroke.right(); ++x) {
-            weight += darkness(page.constScanLine(y)[x]);
-            moment += x * darkness(page.constScanLine(y)[x]);
-        }
-    }
-    if (weight == 0)
-        return {stroke.center().x() + 0.5, 0.5};
-    return {moment / weight, weight / rows / 2};
-}
-
-Reach reachOf(const QImage& page, const QRect& stroke, const Stem& stem, int firstRow, int lastRow)
-{
-    Reach reach;
-    for (int y = firstRow; y <= lastRow; ++y) {
-        for (int x = stroke.left(); x <= stroke.right(); ++x) {
-            const double off = x - stem.middle;
-            const double beyond = std::abs(off) - stem.halfWidth;
-            if (beyond > 0)
-                (off < 0 ? reach.left : reach.right) += beyond * darkness(page.constScanLine(y)[x]);
-        }
-    }
-    return reach;
-}
-
-StemShape shapeOf(const QImage& page, const QRect& stroke)
-{
-    constexpr double kEndShare = 1.0 / 6;  // of its height: the rows of its top and of its foot
-    constexpr double kLeastShare = 0.35;   // of the reach of its serif to one side, to the other
-    const int height = stroke.height();
-    const Stem stem = stemOf(page, stroke);
-    const int ends = std::max(2, int(kEndShare * height));
-    const Reach head = reachOf(page, stroke, stem, stroke.top(), stroke.top() + ends - 1);
-    const Reach foot = reachOf(page, stroke, stem, stroke.bottom() - ends + 1, stroke.bottom());
-    // Blur spreads the edge of a stem by about a pixel, whose weight grows with the letter.
-    const double slack = 0.0025 * height * height;
-    if (head.both() > 3 * foot.both() + slack)
-        return StemShape::BarOnTop;
-    // An I is alike at both ends, so a foot much wider than its top is the base of a 1, or the
-    // foot of a serif l, whose flag blurred away. Small print may lay the serifs of an I on
-    // pixels unevenly, by the blur of each end.
-    if (foot.both() > 3 * head.both() + 2 * slack)
-        return StemShape::Flag;
-    const auto isOneSided = [&](double more, double less) { return more > 2 * less + slack; };
-    if (isOneSided(foot.left, foot.right) || isOneSided(foot.right, foot.left)
-        || isOneSided(head.right, head.left))
-        return StemShape::None;
-    if (head.left > slack && head.right < kLeastShare * head.left)
-        return StemShape::Flag;
-    const bool isSerifed =
-        head.both() > slack && foot.both() > slack && head.left >= kLeastShare * head.right;
-    return isSerifed ? StemShape::SerifedI : StemShape::Upright;
-}
 
 // Of the ink on `page` (dark on white) where the word of `box` begins.
 FirstLetter firstLetterOf(const QImage& page, const QRect& box)
@@ -174,66 +35,6 @@ FirstLetter firstLetterOf(const QImage& page, const QRect& box)
         return {};
     return {shapeOf(page, stroke->bounds), stroke->bounds,
             stroke->gap >= kLeastSpace * stroke->bounds.height()};
-}
-
-// The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
-// through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
-// that the blur of scaling spreads it without making it wider. None where a row holds no ink or the
-// run does not stand upright, as the curve of an S or the bowl of an o does not.
-std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom)
-{
-    constexpr int kPaper = 250;          // brighter is the page
-    constexpr double kMostDrift = 1.5;   // pixels, of a run's middle from row to row
-    constexpr double kMostSpread = 1.5;  // of the narrowest row's width, the widest's
-    left = std::max(left, 0);
-    right = std::min(right, page.width() - 1);
-    if (left > right || top < 0 || bottom >= page.height() || top > bottom)
-        return std::nullopt;
-    double sum = 0;
-    double narrowest = std::numeric_limits<double>::max();
-    double widest = 0;
-    double leftmost = std::numeric_limits<double>::max();
-    double rightmost = std::numeric_limits<double>::lowest();
-    for (int y = top; y <= bottom; ++y) {
-        const uchar* row = page.constScanLine(y);
-        const uchar* darkest = std::min_element(row + left, row + right + 1);
-        if (*darkest >= kSeen)
-            return std::nullopt;
-        double width = 0;
-        double moment = 0;
-        for (auto x = darkest - row; x >= 0 && row[x] < kPaper; --x) {
-            width += darkness(row[x]);
-            moment += double(x) * darkness(row[x]);
-        }
-        for (auto x = darkest - row + 1; x < page.width() && row[x] < kPaper; ++x) {
-            width += darkness(row[x]);
-            moment += double(x) * darkness(row[x]);
-        }
-        sum += width;
-        narrowest = std::min(narrowest, width);
-        widest = std::max(widest, width);
-        leftmost = std::min(leftmost, moment / width);
-        rightmost = std::max(rightmost, moment / width);
-    }
-    if (rightmost - leftmost > kMostDrift || widest > kMostSpread * narrowest)
-        return std::nullopt;
-    return sum / (bottom - top + 1);
-}
-
-// Whether `stroke` stands upright without a break: each of its rows holds ink, and its stem keeps
-// its width and place from a quarter of its height to three quarters, as no v, t or f does.
-bool isUpright(const QImage& page, const QRect& stroke)
-{
-    for (int y = stroke.top(); y <= stroke.bottom(); ++y) {
-        const uchar* row = page.constScanLine(y);
-        if (std::none_of(row + stroke.left(), row + stroke.right() + 1,
-                         [](uchar pixel) { return pixel < kSeen; }))
-            return false;
-    }
-    const int quarter = stroke.height() / 4;
-    return stemWidthOf(page, stroke.left(), stroke.right(), stroke.top() + quarter,
-                       stroke.bottom() - quarter)
-        .has_value();
 }
 
 // The first row with ink, darker than `level`, in `box`.
@@ -277,21 +78,23 @@ int roughTop(const QImage& pixels, const QRect& box)
 
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
-    constexpr int kLeastHeight = 7;
-    constexpr double kMostWidth = 0.35;  // of a stroke's height
     constexpr double kMostOffset = 0.1;  // of its height, between the ends of the two strokes
     constexpr double kMostWidening = 1.5;
-    // An i or j that Tesseract read saw its dot, though blur may join the dot to the stem.
-    static const QString strokeSigns = QStringLiteral("Il|!\\/[]()TtfH");
+    // An i or j that Tesseract read saw its dot, though blur may join the dot to the stem: only
+    // an i over a stroke as dark as ink from end to end, without the faint waist of a dot joined
+    // to its stem, is an l.
+    const QString& strokeSigns = stems::strokeSigns();
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
         QString read;
         for (const Sign& sign : word.signs)
             read += sign.text;
-        // Where Tesseract read the I and the l, its boxes are what it saw.
+        // Where Tesseract read the I and the l, its boxes are what it saw; but no word goes on
+        // with a capital I after them ("IlIness").
         if (word.signs.size() < 2 || read != word.text
-            || word.text.startsWith(QStringLiteral("Il")))
+            || (word.text.startsWith(QStringLiteral("Il"))
+                && !word.text.startsWith(QStringLiteral("IlI"))))
             continue;
         const std::optional<Stroke> first = firstStrokeOf(pixels, word.box);
         if (!first || (index > 0 && words[index - 1].box.right() >= first->bounds.left()))
@@ -304,36 +107,149 @@ void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, c
         const QRect& a = first->bounds;
         const QRect& b = second->bounds;
         const int height = std::max(a.height(), b.height());
-        const auto isStem = [&](const QRect& stroke) {
-            return stroke.height() >= kLeastHeight && stroke.width() <= kMostWidth * height
-                   && isUpright(pixels, stroke);
-        };
         const auto isOffset = [&](int x, int y) { return std::abs(x - y) > kMostOffset * height; };
-        if (first->gap >= kLeastSpace * height || !isStem(a) || !isStem(b)
+        // The first is an I or the l of "llama", not an L, whose foot reaches out to one side.
+        const StemShape shape = shapeOf(pixels, a);
+        if (first->gap >= kLeastSpace * height || !isStem(pixels, a, height)
+            || !isStem(pixels, b, height) || shape == StemShape::None || areBarred(pixels, a, b)
             || isOffset(a.top(), b.top()) || isOffset(a.bottom(), b.bottom())
             || std::max(a.width(), b.width()) > kMostWidening * std::min(a.width(), b.width()) + 1)
             continue;
-        // The signs Tesseract read over the two strokes, whose boxes may reach on over the next
-        // letter, and the small letters after them.
-        const auto over = std::ranges::find_if(
-            word.signs, [&](const Sign& sign) { return sign.box.left() > b.right(); });
-        const auto covered = std::ranges::subrange(word.signs.begin(), over);
-        if (covered.empty() || over == word.signs.end() || over->text.size() != 1
-            || !over->text.front().isLower()
-            || !std::ranges::all_of(covered, [&](const Sign& sign) {
-                   return sign.text.size() == 1 && strokeSigns.contains(sign.text.front());
-               }))
+        // A third stroke alike is the second l of "Illness".
+        std::vector<QRect> strokes{a, b};
+        if (second->gap < kLeastSpace * height) {
+            const std::optional<Stroke> third = firstStrokeOf(
+                pixels, QRect(QPoint(b.right() + 1, word.box.top()), word.box.bottomRight()));
+            if (third) {
+                const QRect& c = third->bounds;
+                if (isStem(pixels, c, height) && !areBarred(pixels, b, c)
+                    && !isOffset(c.top(), b.top()) && !isOffset(c.bottom(), b.bottom())
+                    && std::max(c.width(), b.width())
+                           <= kMostWidening * std::min(c.width(), b.width()) + 1)
+                    strokes.push_back(c);
+            }
+        }
+        // The signs Tesseract read over the strokes, whose boxes may reach on over the next
+        // letter, and the small letters after them, the first of which may reach back over the
+        // last stroke where Tesseract took it for part of that letter ("Iona" for "Ilona").
+        const auto signsAfter = [&] {
+            const QRect& last = strokes.back();
+            const QRect& beforeLast = strokes[strokes.size() - 2];
+            const auto over = std::ranges::find_if(word.signs, [&](const Sign& sign) {
+                return sign.box.left() > last.right()
+                       || (sign.box.left() > beforeLast.right()
+                           && sign.box.right() > last.right() + last.width() / 2
+                           && !strokeSigns.contains(sign.text));
+            });
+            const auto covered = std::ranges::subrange(word.signs.begin(), over);
+            const bool isRead =
+                !covered.empty() && over != word.signs.end() && over->text.size() == 1
+                && over->text.front().isLower()
+                && std::ranges::all_of(covered, [&](const Sign& sign) {
+                       return sign.text.size() == 1
+                              && (strokeSigns.contains(sign.text.front())
+                                  || (sign.text.front() == 'i' && isUnbroken(pixels, b)
+                                      && isUnbroken(pixels, last)));
+                   });
+            return isRead ? std::optional(over) : std::nullopt;
+        };
+        // Where no small letter follows three strokes, the third is the word's small letter, as
+        // the l of "Ill?".
+        auto after = signsAfter();
+        if (!after && strokes.size() == 3) {
+            strokes.pop_back();
+            after = signsAfter();
+        }
+        if (!after)
             continue;
+        const auto over = *after;
         QString rest;
         for (auto sign = over; sign != word.signs.end(); ++sign)
             rest += sign->text;
         const QString ll = QStringLiteral("ll");
         const QString il = QStringLiteral("Il");
         const QString letters = QString(rest).remove(marksAtEnd);
-        const QString strokes = isWord(ll + letters) && !isWord(il + letters) ? ll : il;
+        const QString letterOfEach = strokes.size() == 3 ? QStringLiteral("Ill")
+                                     : isWord(ll + letters) && !isWord(il + letters) ? ll
+                                                                                     : il;
+        if (word.text.startsWith(letterOfEach))
+            continue;
         word.signs.erase(word.signs.begin(), over);
-        word.signs.insert(word.signs.begin(), {{strokes.left(1), a}, {strokes.mid(1), b}});
-        word.text = strokes + rest;
+        for (std::size_t stroke = strokes.size(); stroke-- > 0;)
+            word.signs.insert(word.signs.begin(),
+                              {letterOfEach.mid(qsizetype(stroke), 1), strokes[stroke]});
+        word.text = letterOfEach + rest;
+    }
+}
+
+void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+{
+    constexpr double kMostOffset = 0.1;  // of its height, between the ends of two strokes
+    // Tesseract's dictionary passes every word of two letters, so two strokes prove nothing.
+    constexpr int kLeastStrokes = 3;
+    constexpr int kMostStrokes = 3;
+    constexpr double kLeastRise = 0.5;  // pixels, of an l's top above the capital's
+    static const QString strokeSigns = stems::strokeSigns() + '1';
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        if (word.signs.empty() || !word.signs.front().text.front().isLetterOrNumber()
+            || (index > 0 && words[index - 1].box.right() >= word.box.left()))
+            continue;
+        // The strokes from the word's left, each standing apart from the next.
+        std::vector<QRect> strokes;
+        QRect rest = word.box;
+        while (std::ssize(strokes) <= kMostStrokes) {
+            const std::optional<Stroke> stroke = firstStrokeOf(pixels, rest);
+            if (!stroke)
+                break;
+            const QRect& bounds = stroke->bounds;
+            const int height = bounds.height();
+            if (!isStem(pixels, bounds, height)
+                || (!strokes.empty()
+                    && (std::abs(bounds.top() - strokes.front().top()) > kMostOffset * height
+                        || std::abs(bounds.bottom() - strokes.front().bottom())
+                               > kMostOffset * height
+                        || areBarred(pixels, strokes.back(), bounds))))
+                break;
+            strokes.push_back(bounds);
+            rest.setLeft(bounds.right() + 1);
+            if (rest.isEmpty() || stroke->gap >= kLeastSpace * height)
+                break;
+        }
+        if (std::ssize(strokes) < kLeastStrokes || std::ssize(strokes) > kMostStrokes)
+            continue;
+        // Tesseract's signs over the strokes, and the marks after them.
+        const QRect& last = strokes.back();
+        const auto after = std::ranges::find_if(
+            word.signs, [&](const Sign& sign) { return sign.box.right() > last.right() + 1; });
+        if (!std::ranges::all_of(word.signs.begin(), after,
+                                 [&](const Sign& sign) {
+                                     return sign.text.size() == 1
+                                            && strokeSigns.contains(sign.text.front());
+                                 })
+            || !std::ranges::none_of(after, word.signs.end(), [](const Sign& sign) {
+                   return std::ranges::any_of(sign.text,
+                                              [](QChar c) { return c.isLetterOrNumber(); });
+               }))
+            continue;
+        // A capital I with serifs alike on both sides, then l: each with its flag, or reaching
+        // above the capital to the height of the ascenders.
+        const QRect& first = strokes.front();
+        if (shapeOf(pixels, first) != StemShape::SerifedI
+            || std::ranges::none_of(strokes.begin() + 1, strokes.end(), [&](const QRect& stroke) {
+                   return topOf(pixels, stroke) < topOf(pixels, first) - kLeastRise
+                          || shapeOf(pixels, stroke) == StemShape::Flag;
+               }))
+            continue;
+        const QString letters = 'I' + QString(qsizetype(strokes.size() - 1), 'l');
+        if (!isWord(letters) || word.text.startsWith(letters))
+            continue;
+        std::vector<Sign> signs;
+        for (std::size_t stroke = 0; stroke < strokes.size(); ++stroke)
+            signs.push_back({letters.mid(qsizetype(stroke), 1), strokes[stroke]});
+        signs.insert(signs.end(), after, word.signs.end());
+        word.signs = std::move(signs);
+        word.text = textOf(word.signs);
     }
 }
 

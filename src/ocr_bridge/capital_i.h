@@ -31,9 +31,17 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
 // Tesseract reads the I and l that begin a word as one letter, "Ika" or "Han" for "Ilka" and
 // "Ilan", or as other strokes, "lIka" and "\\Ika". Two upright strokes side by side at the start
 // of a word of small letters, as tall as each other and as wide, are both letters: I and l, or
-// the ll of a word the language knows so, as "llama". A word of strokes alone, as "II", stays.
+// the ll of a word the language knows so, as "llama", and three are the Ill of "Illness". A word
+// of strokes alone, as "II", stays.
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels,
                                const IsWord& isWord);
+
+// A word of upright strokes alone, as "Ill?", Tesseract reads as other strokes: "Tl?", "TI?",
+// "Hl?". In a serif face a capital I has serifs alike on both sides at its top, and an l a flag
+// to the left there, or it reaches above the capital to the ascenders. Three strokes of one
+// height, the first drawn as an I and the others as l, are read so where that is a word; numerals
+// of strokes alike, as "III", stay, and so does a word of two, which the dictionary cannot judge.
+void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
 
 // In grotesque faces a capital I is as tall as an l, or nearly, and Tesseract reads "Ian" as
 // "lan". But a capital's stem is drawn a little heavier than those of the small letters: of a

@@ -704,6 +704,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     const QImage& pixels = line.page.pixels;
     if (reader.isEnglish) {
         mendStrokesBeginningAWord(words, pixels, reader.isWord);
+        mendWordsOfStrokes(words, pixels, reader.isWord);
         mendCapitalsIReadAsOtherStems(words, pixels, reader.isWord);
     }
     if (reader.script == Script::Letters) {

@@ -646,6 +646,36 @@ TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
     }
 }
 
+// In a serif face the serifs of a capital I reach out to both sides at its top and foot, and an l
+// has a flag to the left at its top and reaches above the capital. Tesseract reads the I and l of
+// a name as one letter or others ("Hona", "Nona", "Iona" for Ilona; "Iikley", "Ilinois"), and
+// "Ill?" alone as other strokes ("Tl?", "TI?"). The stems of an H whose bar blurred away, numerals
+// of strokes alike, a dotted i, and the I and t of "It" stay.
+TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{"Nimbus Roman", "854x480", "15.6", "Ill? Ilona is ill."},
+              {"Nimbus Roman", "854x480", "13", "Ilka met Ilona in Ilkley."},
+              {"P052", "854x480", "13", "Ill? Ilona is ill."},
+              {"Liberation Serif", "854x480", "15.6", "Ill? Ilona is ill."},
+              {"Nimbus Roman", "640x360", "16", "Illinois is far."},
+              {"C059", "1280x720", "15.2", "Ill? Ian is ill."},
+              {"C059", "854x480", "13", "Henry II left at 11."},
+              {"C059", "854x480", "13", "Henry III left at 11."},
+              {"Nimbus Roman", "854x480", "15.6", "She likes it, Ilkley."},
+              {"Nimbus Roman", "1280x720", "15.2", "It isn't far now. It is."}};
+    for (const auto& [font, film, fontSize, text] : cases) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film << ' ' << fontSize;
+    }
+}
+
 // Tesseract reads É, è and ï as E, e and i, and ë as é, though the accents show clearly, over a
 // plain picture or a busy one. Over a busy one, specks beside the letters add no accents.
 TEST(OcrBridge, ReadsTheAccentsOverVowels)

@@ -1,0 +1,268 @@
+#include "ocr_bridge/stems.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vl::stems {
+namespace {
+
+// How far the ink of some rows of a stroke reaches beyond either side of its stem: each pixel's
+// darkness times its distance from the stem's edge.
+struct Reach {
+    double left = 0;
+    double right = 0;
+    double both() const { return left + right; }
+};
+
+// The middle and the half width of a stroke's stem, away from its ends.
+struct Stem {
+    double middle = 0;
+    double halfWidth = 0;
+};
+
+Stem stemOf(const QImage& page, const QRect& stroke)
+{
+    double weight = 0;
+    double moment = 0;
+    const int quarter = stroke.height() / 4;
+    int rows = 0;
+    for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y, ++rows) {
+        for (int x = stroke.left(); x <= stroke.right(); ++x) {
+            weight += darkness(page.constScanLine(y)[x]);
+            moment += x * darkness(page.constScanLine(y)[x]);
+        }
+    }
+    if (weight == 0)
+        return {stroke.center().x() + 0.5, 0.5};
+    return {moment / weight, weight / rows / 2};
+}
+
+Reach reachOf(const QImage& page, const QRect& stroke, const Stem& stem, int firstRow, int lastRow)
+{
+    Reach reach;
+    for (int y = firstRow; y <= lastRow; ++y) {
+        for (int x = stroke.left(); x <= stroke.right(); ++x) {
+            const double off = x - stem.middle;
+            const double beyond = std::abs(off) - stem.halfWidth;
+            if (beyond > 0)
+                (off < 0 ? reach.left : reach.right) += beyond * darkness(page.constScanLine(y)[x]);
+        }
+    }
+    return reach;
+}
+
+}  // namespace
+
+double darkness(uchar pixel)
+{
+    return (255 - pixel) / 255.0;
+}
+
+std::optional<Stroke> firstStrokeOf(const QImage& page, const QRect& box)
+{
+    const QRect rows = box.adjusted(0, -1, 0, 1).intersected(page.rect());
+    if (rows.isEmpty())
+        return std::nullopt;
+    const auto hasInk = [&](int x) {
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            if (page.constScanLine(y)[x] < kSeen)
+                return true;
+        }
+        return false;
+    };
+    int left = rows.left();
+    if (hasInk(left)) {
+        while (left > 0 && hasInk(left - 1))
+            --left;
+    } else {
+        while (left < rows.right() && !hasInk(left))
+            ++left;
+        if (!hasInk(left))
+            return std::nullopt;
+    }
+    int right = left;
+    while (right + 1 < page.width() && hasInk(right + 1))
+        ++right;
+    const auto rowHasInk = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        return std::any_of(row + left, row + right + 1, [](uchar pixel) { return pixel < kSeen; });
+    };
+    int top = rows.top();
+    while (!rowHasInk(top))
+        ++top;
+    int bottom = rows.bottom();
+    while (!rowHasInk(bottom))
+        --bottom;
+    int gap = 0;
+    while (right + gap + 1 < page.width() && gap <= bottom - top && !hasInk(right + gap + 1))
+        ++gap;
+    return Stroke{QRect(QPoint(left, top), QPoint(right, bottom)), gap};
+}
+
+StemShape shapeOf(const QImage& page, const QRect& stroke)
+{
+    constexpr double kEndShare = 1.0 / 6;  // of its height: the rows of its top and of its foot
+    constexpr double kLeastShare = 0.35;   // of the reach of its serif to one side, to the other
+    const int height = stroke.height();
+    const Stem stem = stemOf(page, stroke);
+    const int ends = std::max(2, int(kEndShare * height));
+    const Reach head = reachOf(page, stroke, stem, stroke.top(), stroke.top() + ends - 1);
+    const Reach foot = reachOf(page, stroke, stem, stroke.bottom() - ends + 1, stroke.bottom());
+    // Blur spreads the edge of a stem by about a pixel, whose weight grows with the letter.
+    const double slack = 0.0025 * height * height;
+    if (head.both() > 3 * foot.both() + slack)
+        return StemShape::BarOnTop;
+    // An I is alike at both ends, so a foot much wider than its top is the base of a 1, or the
+    // foot of a serif l, whose flag blurred away. Small print may lay the serifs of an I on
+    // pixels unevenly, by the blur of each end.
+    if (foot.both() > 3 * head.both() + 2 * slack)
+        return StemShape::Flag;
+    const auto isOneSided = [&](double more, double less) { return more > 2 * less + slack; };
+    if (isOneSided(foot.left, foot.right) || isOneSided(foot.right, foot.left)
+        || isOneSided(head.right, head.left))
+        return StemShape::None;
+    if (head.left > slack && head.right < kLeastShare * head.left)
+        return StemShape::Flag;
+    const bool isSerifed =
+        head.both() > slack && foot.both() > slack && head.left >= kLeastShare * head.right;
+    return isSerifed ? StemShape::SerifedI : StemShape::Upright;
+}
+
+std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom)
+{
+    constexpr int kPaper = 250;          // brighter is the page
+    constexpr double kMostDrift = 1.5;   // pixels, of a run's middle from row to row
+    constexpr double kMostSpread = 1.5;  // of the narrowest row's width, the widest's
+    left = std::max(left, 0);
+    right = std::min(right, page.width() - 1);
+    if (left > right || top < 0 || bottom >= page.height() || top > bottom)
+        return std::nullopt;
+    double sum = 0;
+    double narrowest = std::numeric_limits<double>::max();
+    double widest = 0;
+    double leftmost = std::numeric_limits<double>::max();
+    double rightmost = std::numeric_limits<double>::lowest();
+    for (int y = top; y <= bottom; ++y) {
+        const uchar* row = page.constScanLine(y);
+        const uchar* darkest = std::min_element(row + left, row + right + 1);
+        if (*darkest >= kSeen)
+            return std::nullopt;
+        double width = 0;
+        double moment = 0;
+        for (auto x = darkest - row; x >= 0 && row[x] < kPaper; --x) {
+            width += darkness(row[x]);
+            moment += double(x) * darkness(row[x]);
+        }
+        for (auto x = darkest - row + 1; x < page.width() && row[x] < kPaper; ++x) {
+            width += darkness(row[x]);
+            moment += double(x) * darkness(row[x]);
+        }
+        sum += width;
+        narrowest = std::min(narrowest, width);
+        widest = std::max(widest, width);
+        leftmost = std::min(leftmost, moment / width);
+        rightmost = std::max(rightmost, moment / width);
+    }
+    if (rightmost - leftmost > kMostDrift || widest > kMostSpread * narrowest)
+        return std::nullopt;
+    return sum / (bottom - top + 1);
+}
+
+bool isUpright(const QImage& page, const QRect& stroke)
+{
+    for (int y = stroke.top(); y <= stroke.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::none_of(row + stroke.left(), row + stroke.right() + 1,
+                         [](uchar pixel) { return pixel < kSeen; }))
+            return false;
+    }
+    const int quarter = stroke.height() / 4;
+    return stemWidthOf(page, stroke.left(), stroke.right(), stroke.top() + quarter,
+                       stroke.bottom() - quarter)
+        .has_value();
+}
+
+int stemSpanOf(const QImage& page, const QRect& stroke)
+{
+    const int quarter = stroke.height() / 4;
+    int span = 0;
+    for (int x = stroke.left(); x <= stroke.right(); ++x) {
+        for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y) {
+            if (page.constScanLine(y)[x] < kSeen) {
+                ++span;
+                break;
+            }
+        }
+    }
+    return span;
+}
+
+bool isStem(const QImage& page, const QRect& stroke, int height)
+{
+    constexpr int kLeastHeight = 7;
+    constexpr double kMostWidth = 0.35;         // of the height, of the stem
+    constexpr double kMostSerifedWidth = 0.55;  // of the height, with its serifs
+    return stroke.height() >= kLeastHeight && stemSpanOf(page, stroke) <= kMostWidth * height
+           && stroke.width() <= kMostSerifedWidth * height && isUpright(page, stroke);
+}
+
+const QString& strokeSigns()
+{
+    static const QString signs = QStringLiteral("Il|!\\/[]()TtfHNM");
+    return signs;
+}
+
+bool areBarred(const QImage& page, const QRect& left, const QRect& right)
+{
+    constexpr int kLeastBulge = 2;  // pixels, of both edges
+    const auto bulgeOf = [&](const QRect& stroke, bool rightEdge) {
+        const int quarter = stroke.height() / 4;
+        int least = std::numeric_limits<int>::max();
+        int most = std::numeric_limits<int>::min();
+        for (int y = stroke.top() + quarter; y <= stroke.bottom() - quarter; ++y) {
+            const uchar* row = page.constScanLine(y);
+            int edge = rightEdge ? stroke.left() : stroke.right();
+            for (int x = stroke.left(); x <= stroke.right(); ++x) {
+                if (row[x] < kSeen) {
+                    edge = rightEdge ? x : std::min(edge, x);
+                    if (!rightEdge)
+                        break;
+                }
+            }
+            const int outward = rightEdge ? edge : -edge;
+            least = std::min(least, outward);
+            most = std::max(most, outward);
+        }
+        return most - least;
+    };
+    return bulgeOf(left, true) + bulgeOf(right, false) >= kLeastBulge;
+}
+
+double topOf(const QImage& page, const QRect& stroke)
+{
+    const auto darkest = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        return darkness(*std::min_element(row + stroke.left(), row + stroke.right() + 1));
+    };
+    const double stem = darkest(stroke.center().y());
+    if (stem == 0)
+        return stroke.top();
+    double top = stroke.top();
+    for (int y = stroke.top(); y < stroke.center().y(); ++y)
+        top += 1 - std::min(1.0, darkest(y) / stem);
+    return top;
+}
+
+bool isUnbroken(const QImage& page, const QRect& stroke)
+{
+    for (int y = stroke.top() + 1; y < stroke.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::none_of(row + stroke.left(), row + stroke.right() + 1,
+                         [](uchar pixel) { return pixel < kInk; }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace vl::stems

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+// The measures of an upright stroke of a line's letters on a page of dark ink on white: where it
+// is, how its ends are drawn and whether it stands upright, by which the rules for I, l, 1 and T
+// tell those letters apart.
+namespace vl::stems {
+
+constexpr int kInk = 128;            // darker is ink
+constexpr int kSeen = 200;           // darker is a letter's, its blurred edge too
+constexpr double kLeastSpace = 0.4;  // of a letter's height, between two words
+
+// How the first letter of a word is drawn, where it is a lone upright stroke. A capital I is a
+// stem alike at both ends: bare, or with serifs that reach as far at its top as at its foot, and
+// to both sides. A T is wider at its top than at its foot; a 1 has a flag to the left at its top,
+// as the l of a serif face has.
+enum class StemShape {
+    None,      // no lone upright stroke
+    BarOnTop,  // a T
+    Flag,      // a 1, or the l of a serif face: a flag to the left at its top, or a wide foot
+    Upright,   // alike at both ends, as far as blur shows: an I, or the l of a sans-serif face
+    SerifedI,  // with serifs alike to both sides, which no l has
+};
+
+// The ink of a stroke, and the gap after it.
+struct Stroke {
+    QRect bounds;
+    int gap = 0;
+};
+
+// Of a pixel, from 0 for the page to 1 for the darkest ink.
+double darkness(uchar pixel);
+
+// The first letter's ink from the left of `box`. The bar of a T may reach to the left of the box
+// that Tesseract gives its word.
+std::optional<Stroke> firstStrokeOf(const QImage& page, const QRect& box);
+
+// How `stroke` is drawn at its top and foot.
+StemShape shapeOf(const QImage& page, const QRect& stroke);
+
+// The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
+// through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
+// that the blur of scaling spreads it without making it wider. None where a row holds no ink or the
+// run does not stand upright, as the curve of an S or the bowl of an o does not.
+std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom);
+
+// Whether `stroke` stands upright without a break: each of its rows holds ink, and its stem keeps
+// its width and place from a quarter of its height to three quarters, as no v, t or f does.
+bool isUpright(const QImage& page, const QRect& stroke);
+
+// How many columns of `stroke` hold ink from a quarter of its height to three quarters, below
+// the serifs of its top and above those of its foot.
+int stemSpanOf(const QImage& page, const QRect& stroke);
+
+// Whether `stroke` is an upright stem of a letter `height` high: its stem narrow, and no wider
+// with its serifs, which reach out to both sides of a capital I at its top and foot, than those
+// of a serif face.
+bool isStem(const QImage& page, const QRect& stroke, int height);
+
+// The signs Tesseract reads for upright strokes, or for two side by side.
+const QString& strokeSigns();
+
+// Whether two strokes side by side are the stems of an H whose bar blurred away between them: the
+// edges they face each other with bulge out toward each other about their middle, where serifs
+// reach out only at their ends.
+bool areBarred(const QImage& page, const QRect& left, const QRect& right);
+
+// The top of a stroke to a part of a pixel: each row of its top counts by how much lighter it is
+// than the stem, so that blur does not hide a top a pixel higher than another's.
+double topOf(const QImage& page, const QRect& stroke);
+
+// Whether each row of `stroke` but its blurred ends holds a pixel darker than ink.
+bool isUnbroken(const QImage& page, const QRect& stroke);
+
+}  // namespace vl::stems
