@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <map>
+#include <optional>
 
 namespace vl {
 namespace {
@@ -57,6 +58,8 @@ struct Run {
     QStringList texts;
     // Until when it may have been read without confidence after its last sure reading.
     Duration maybeUntil = {};
+    // The line of a neighbour that its one picture shows faintly.
+    QString faint = {};
 };
 
 int distance(const QString& a, const QString& b)
@@ -390,8 +393,33 @@ void splitBlend(const Run& blend, Run* before, Run* after)
         after->start = middle;
 }
 
+// Whether each letter of `part` follows the one before it in `whole`.
+bool isInOrderIn(const QString& part, const QString& whole)
+{
+    qsizetype at = 0;
+    for (const QChar letter : part) {
+        at = whole.indexOf(letter, at) + 1;
+        if (at == 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether `part`, a single picture, is `line` rising or fading, read in a few of its letters: its
+// picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
+// the frames of a picture reach into the line's, but its letters are seldom the line's in order.
+bool isFaintPart(const Run& part, const Run* line)
+{
+    if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line))
+        return false;
+    const QString letters = lettersOf(part.texts.first());
+    const QString shown = lettersOf(consensusOf(line->texts));
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && letters.size() < shown.size()
+           && isInOrderIn(letters, shown);
+}
+
 // A single picture that is a misreading of the run before or after it, or the fading end of the
-// run before it, becomes part of that run.
+// run before it, or the rising start of the one after it, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
@@ -399,7 +427,12 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run& run = runs[index];
         Run* const before = kept.empty() ? nullptr : &kept.back();
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
-        if (before && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
+        if (isFaintPart(run, after))
+            after->start = run.start;
+        else if (isFaintPart(run, before))
+            before->end = run.end;
+        else if (before
+                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
@@ -465,18 +498,39 @@ bool isSameSubtitle(const QString& a, const QString& b)
 std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 {
     std::vector<Run> runs;
-    for (const auto& [start, end, text, unsure] : readings) {
+    // The pictures in a row, since the last that showed nothing, that show one line faintly where
+    // nothing was read surely: where that line is read next, it rose in them.
+    std::optional<OcrReading> rising;
+    for (const OcrReading& reading : readings) {
+        const auto& [start, end, text, unsure, faint] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
+        const bool followsRising = rising && start - rising->end <= kLargestGap;
         if (text.isEmpty()) {
+            if (!faint.isEmpty() && !runs.empty() && start - runs.back().end <= kLargestGap
+                && isSameSubtitle(faint, runs.back().texts.last())) {
+                runs.back().end = end;  // fading
+                continue;
+            }
+            if (faint.isEmpty())
+                rising.reset();
+            else if (followsRising && isSameSubtitle(rising->faint, faint))
+                rising->end = end;
+            else
+                rising = reading;
             if (!runs.empty() && start - lastSeen <= kLongestLoss
                 && mayShow(unsure, runs.back().texts.last()))
                 runs.back().maybeUntil = end;
             continue;
         }
         if (runs.empty() || start - lastSeen > kLongestLoss
-            || !isSameSubtitle(runs.back().texts.last(), text))
-            runs.push_back({.start = start});
+            || !isSameSubtitle(runs.back().texts.last(), text)) {
+            const bool rose = followsRising
+                              && (isSameSubtitle(rising->faint, text)
+                                  || (!faint.isEmpty() && isSameSubtitle(rising->faint, faint)));
+            runs.push_back({.start = rose ? rising->start : start, .faint = faint});
+        }
+        rising.reset();
         runs.back().end = end;
         runs.back().texts.append(text);
     }
@@ -495,7 +549,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
 {
     std::vector<Cue> cues;
-    for (const auto& [start, end, text, unsure] : readings) {
+    for (const auto& [start, end, text, unsure, faint] : readings) {
         if (!text.isEmpty())
             cues.push_back({.index = int(cues.size()),
                             .start = start,
