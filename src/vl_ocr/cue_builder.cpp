@@ -329,6 +329,19 @@ int blendedLetters(const QString& blend, const QString& first, const QString& se
     return shared.back();
 }
 
+// Whether `text` is a blend of `first` and `second`, or of one of them where the other is empty.
+bool blendsLetters(const QString& text, const QString& first, const QString& second)
+{
+    const auto letters = lettersOf(text).size();
+    if (!first.isEmpty() && !second.isEmpty()
+        && double(letters)
+               < kLeastChangeLength
+                     * double(std::max(lettersOf(first).size(), lettersOf(second).size())))
+        return false;
+    const int blended = blendedLetters(text, first, second);
+    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
+}
+
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
 // rises from, or fades into, is told by its letters in places of their own.
@@ -342,17 +355,26 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     };
     if (part.texts.size() != 1 || !(held(before) || held(after)))
         return false;
-    const QString& text = part.texts.first();
-    const QString first = shown(before);
-    const QString second = shown(after);
-    const auto letters = lettersOf(text).size();
-    if (!first.isEmpty() && !second.isEmpty()
-        && double(letters)
-               < kLeastChangeLength
-                     * double(std::max(lettersOf(first).size(), lettersOf(second).size())))
+    return blendsLetters(part.texts.first(), shown(before), shown(after));
+}
+
+// Whether `part`, a single picture after the held line `before`, is a line of its own that the
+// single picture `after` blends with the held line `beyond`. A brief line that rises and fades
+// between two others is read in full in a picture or none, and the pictures on either side of it
+// blend it with its neighbours, so that it stands in the places of the blend after it. Its own
+// letters seldom stand where the lines on either side have theirs.
+bool isLineBetweenBlends(const Run& part, const Run* before, const Run* after, const Run* beyond)
+{
+    const auto held = [](const Run* run) { return run && run->texts.size() > 1; };
+    if (part.texts.size() != 1 || !held(before) || !after || after->texts.size() != 1
+        || !held(beyond) || !areAdjacent(*before, part) || !areAdjacent(part, *after)
+        || !areAdjacent(*after, *beyond))
         return false;
-    const int blended = blendedLetters(text, first, second);
-    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
+    const QString& text = part.texts.first();
+    const QString first = consensusOf(before->texts);
+    const QString last = consensusOf(beyond->texts);
+    return !isSameSubtitle(first, last) && !blendsLetters(text, first, last)
+           && blendsLetters(after->texts.first(), text, last);
 }
 
 // Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
@@ -427,6 +449,7 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run& run = runs[index];
         Run* const before = kept.empty() ? nullptr : &kept.back();
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
+        Run* const beyond = index + 2 < runs.size() ? &runs[index + 2] : nullptr;
         if (isFaintPart(run, after))
             after->start = run.start;
         else if (isFaintPart(run, before))
@@ -436,7 +459,7 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
-        else if (isBlend(run, before, after))
+        else if (isBlend(run, before, after) && !isLineBetweenBlends(run, before, after, beyond))
             splitBlend(run, before, after);
         else
             kept.push_back(std::move(run));

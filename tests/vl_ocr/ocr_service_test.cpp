@@ -231,6 +231,17 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
         {"a reply in one picture amid pauses",
          repeated("", 3) + QStringList{"Never."} + repeated("", 3),
          {"900-1200 Never."}},
+        {"a brief line read once between pictures that blend it with the lines around it",
+         repeated("Where is the ladder?", 3)
+             + QStringList{"Whe isn't fa he ladd w?", "It isn't far now.", "Lt isn't n the tabnow."}
+             + repeated("Lunch is on the table.", 3),
+         {"0-1050 Where is the ladder?", "1050-1650 It isn't far now.",
+          "1650-2700 Lunch is on the table."}},
+        {"two pictures in a row that each blend the lines around them",
+         repeated("Where is the ladder?", 3)
+             + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
+             + repeated("Lunch is on the table.", 3),
+         {"0-1200 Where is the ladder?", "1200-2400 Lunch is on the table."}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
