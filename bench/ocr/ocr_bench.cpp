@@ -250,6 +250,7 @@ struct Film {
     const char* replies = nullptr;  // the short lines, other than some of `lines`
     int shadowPixels = 0;           // of a shadow cast instead of an outline
     int fade = 0;                   // ms in which each line rises and fades
+    bool repliesBetween = false;    // every short line comes between two others at once
 
     QString name() const
     {
@@ -358,6 +359,17 @@ Film withReplies(const char* language, int height, const Look* look, const char*
             .font = font,
             .replies = QString(language) == "en" ? kTuningEnglishShortReplies
                                                  : kTuningChineseShortReplies};
+}
+
+// Text whose every line rises and fades in `fade` ms, with each short line between two others.
+Film fading(const char* language, int height, const Look* look, const char* font, int fade)
+{
+    return {.language = language,
+            .height = height,
+            .look = look,
+            .font = font,
+            .fade = fade,
+            .repliesBetween = true};
 }
 
 FilmSet tuningSet()
@@ -525,7 +537,17 @@ FilmSet tuningSet()
               .look = &kTuningPlain,
               .font = "Liberation Serif",
               .lines = kTuningSerifNames,
-              .replies = kTuningSerifReplies}}};
+              .replies = kTuningSerifReplies},
+             // Lines that rise and fade slowly, over plain and busy pictures, and lines of 0.5 s
+             // between two others that each rise and fade too.
+             fading("en", 720, &kTuningPlain, "DejaVu Sans", 400),
+             fading("en", 480, &kTuningPlain, "Nimbus Sans", 300),
+             fading("en", 1080, &kTuningFractal, "Liberation Serif", 250),
+             fading("en", 480, &kTuningLeaves, "URW Bookman", 350),
+             fading("zh", 720, &kTuningPlain, "Noto Sans CJK SC", 400),
+             fading("zh", 480, &kTuningPlain, "Noto Serif CJK SC", 300),
+             fading("zh", 1080, &kTuningCarpet, "Noto Sans CJK SC Medium", 350),
+             fading("zh", 720, &kTuningFractal, "WenQuanYi Zen Hei Sharp", 250)}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -533,9 +555,9 @@ constexpr double kLargestBoundaryError = 0.3;  // seconds
 constexpr int kLinesPerFilm = 16;
 
 // Some lines follow each other at once, some after a pause. Every fourth is a short one: every
-// other of them comes between two others at once, the rest after a pause and before one. The
-// short ones are taken from `replies` where there are any.
-std::vector<Cue> script(const QString& lines, const QString& replies, int seed)
+// other of them comes between two others at once, the rest after a pause and before one, unless
+// all come `between` two others. The short ones are taken from `replies` where there are any.
+std::vector<Cue> script(const QString& lines, const QString& replies, int seed, bool between)
 {
     QRandomGenerator random(seed);
     const QStringList all = lines.split('|');
@@ -550,7 +572,7 @@ std::vector<Cue> script(const QString& lines, const QString& replies, int seed)
                                                             : all[(first + i) % all.size()];
         cues.push_back({.start = time, .end = end, .plainText = line});
         const bool nearShort = isShort || i % 4 == 1;
-        const bool joined = nearShort ? i % 8 < 4 : random.bounded(3) == 0;
+        const bool joined = nearShort ? between || i % 8 < 4 : random.bounded(3) == 0;
         time = end + (joined ? 0ms : 300ms + random.bounded(2500) * 1ms);
     }
     return cues;
@@ -677,6 +699,9 @@ struct Tally {
     int shortLinesFound = 0;
     int invented = 0;
     std::vector<double> boundaryErrors;  // seconds
+    // How much later than the truth each cue was read to start and to end, in seconds.
+    std::vector<double> startsLate;
+    std::vector<double> endsLate;
 };
 
 // Each true cue is matched with the best reading of its time; every other reading is invented.
@@ -718,6 +743,8 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
                             toSeconds(readAt),
                             qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
         }
+        tally.startsLate.push_back(toSeconds(best->start - cue.start));
+        tally.endsLate.push_back(toSeconds(best->end - cue.end));
         read.erase(best);
     }
     tally.invented += int(read.size());
@@ -779,7 +806,8 @@ int main(int argc, char** argv)
         const QString lines = film.lines              ? film.lines
                               : film.language == "en" ? set.english
                                                       : set.chinese;
-        const std::vector<Cue> truth = script(lines, film.replies, index * 31 + (tuning ? 7 : 0));
+        const std::vector<Cue> truth =
+            script(lines, film.replies, index * 31 + (tuning ? 7 : 0), film.repliesBetween);
         const OcrMedia media = burn(folder, film, set, truth);
 
         const OcrSubtitleService service;
@@ -809,9 +837,14 @@ int main(int argc, char** argv)
         all.invented += tally.invented;
         std::ranges::copy(tally.boundaryErrors, std::back_inserter(all.boundaryErrors));
         std::printf("        %s: %d of %d short lines, %d invented, boundary error median %.2f s, "
-                    "%.1f s of OCR a film-minute, labelled %s\n",
+                    "%d of %zu within %.1f s, starts late by %.2f s and ends late by %.2f s "
+                    "(medians), %.1f s of OCR a film-minute, labelled %s\n",
                     qUtf8Printable(film.name()), tally.shortLinesFound, tally.shortLines,
-                    tally.invented, medianOf(tally.boundaryErrors), secondsPerMinute.back(),
+                    tally.invented, medianOf(tally.boundaryErrors),
+                    int(std::ranges::count_if(tally.boundaryErrors,
+                                              [](double e) { return e <= kLargestBoundaryError; })),
+                    tally.boundaryErrors.size(), kLargestBoundaryError, medianOf(tally.startsLate),
+                    medianOf(tally.endsLate), secondsPerMinute.back(),
                     qUtf8Printable(read ? read->language : "nothing: " + read.error().message));
         std::fflush(stdout);
     }

@@ -35,18 +35,6 @@ qsizetype firstImageSize(QByteArrayView stream)
            + header.captured(1).toLongLong() * header.captured(2).toLongLong() * kChannels;
 }
 
-// 256 times the luma of each pixel, as the OCR bridge weighs the channels.
-std::vector<int> brightnessOf(const QByteArray& image)
-{
-    const auto pixels = QByteArrayView(image).sliced(headerOf(image).capturedLength());
-    std::vector<int> brightness(pixels.size() / kChannels);
-    for (std::size_t at = 0; at < brightness.size(); ++at) {
-        const auto* rgb = reinterpret_cast<const uchar*>(pixels.data()) + at * kChannels;
-        brightness[at] = 77 * rgb[0] + 150 * rgb[1] + 29 * rgb[2];
-    }
-    return brightness;
-}
-
 // Where decoding from a seek to `at` really begins, from the film's start: the first key frame
 // decoded, never where none follows, nothing where ffmpeg fails. Where a container holds no index
 // of key frames (MPEG-TS), a seek can land after the one before `at`, and the frames up to the
@@ -87,6 +75,19 @@ Task<Duration> seekBefore(const QString& ffmpeg, const QString& path, Duration s
 }
 
 }  // namespace
+
+std::vector<int> brightnessOf(const QByteArray& image)
+{
+    if (!headerOf(image).hasMatch())
+        return {};
+    const auto pixels = QByteArrayView(image).sliced(headerOf(image).capturedLength());
+    std::vector<int> brightness(pixels.size() / kChannels);
+    for (std::size_t at = 0; at < brightness.size(); ++at) {
+        const auto* rgb = reinterpret_cast<const uchar*>(pixels.data()) + at * kChannels;
+        brightness[at] = 77 * rgb[0] + 150 * rgb[1] + 29 * rgb[2];
+    }
+    return brightness;
+}
 
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count)

@@ -25,6 +25,10 @@ struct BandSample {
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count);
 
+// 256 times the luma of each pixel of a sample's image, as the OCR bridge weighs the channels;
+// none for an image that is not one.
+std::vector<int> brightnessOf(const QByteArray& image);
+
 // Whether no more pixels differ clearly than compression explains.
 bool looksUnchanged(const BandSample& before, const BandSample& after);
 

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <map>
+#include <optional>
 
 namespace vl {
 namespace {
@@ -57,6 +58,8 @@ struct Run {
     QStringList texts;
     // Until when it may have been read without confidence after its last sure reading.
     Duration maybeUntil = {};
+    // The line of a neighbour that its one picture shows faintly.
+    QString faint = {};
 };
 
 int distance(const QString& a, const QString& b)
@@ -326,6 +329,19 @@ int blendedLetters(const QString& blend, const QString& first, const QString& se
     return shared.back();
 }
 
+// Whether `text` is a blend of `first` and `second`, or of one of them where the other is empty.
+bool blendsLetters(const QString& text, const QString& first, const QString& second)
+{
+    const auto letters = lettersOf(text).size();
+    if (!first.isEmpty() && !second.isEmpty()
+        && double(letters)
+               < kLeastChangeLength
+                     * double(std::max(lettersOf(first).size(), lettersOf(second).size())))
+        return false;
+    const int blended = blendedLetters(text, first, second);
+    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
+}
+
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
 // rises from, or fades into, is told by its letters in places of their own.
@@ -339,17 +355,26 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     };
     if (part.texts.size() != 1 || !(held(before) || held(after)))
         return false;
-    const QString& text = part.texts.first();
-    const QString first = shown(before);
-    const QString second = shown(after);
-    const auto letters = lettersOf(text).size();
-    if (!first.isEmpty() && !second.isEmpty()
-        && double(letters)
-               < kLeastChangeLength
-                     * double(std::max(lettersOf(first).size(), lettersOf(second).size())))
+    return blendsLetters(part.texts.first(), shown(before), shown(after));
+}
+
+// Whether `part`, a single picture after the held line `before`, is a line of its own that the
+// single picture `after` blends with the held line `beyond`. A brief line that rises and fades
+// between two others is read in full in a picture or none, and the pictures on either side of it
+// blend it with its neighbours, so that it stands in the places of the blend after it. Its own
+// letters seldom stand where the lines on either side have theirs.
+bool isLineBetweenBlends(const Run& part, const Run* before, const Run* after, const Run* beyond)
+{
+    const auto held = [](const Run* run) { return run && run->texts.size() > 1; };
+    if (part.texts.size() != 1 || !held(before) || !after || after->texts.size() != 1
+        || !held(beyond) || !areAdjacent(*before, part) || !areAdjacent(part, *after)
+        || !areAdjacent(*after, *beyond))
         return false;
-    const int blended = blendedLetters(text, first, second);
-    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
+    const QString& text = part.texts.first();
+    const QString first = consensusOf(before->texts);
+    const QString last = consensusOf(beyond->texts);
+    return !isSameSubtitle(first, last) && !blendsLetters(text, first, last)
+           && blendsLetters(after->texts.first(), text, last);
 }
 
 // Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
@@ -390,8 +415,33 @@ void splitBlend(const Run& blend, Run* before, Run* after)
         after->start = middle;
 }
 
+// Whether each letter of `part` follows the one before it in `whole`.
+bool isInOrderIn(const QString& part, const QString& whole)
+{
+    qsizetype at = 0;
+    for (const QChar letter : part) {
+        at = whole.indexOf(letter, at) + 1;
+        if (at == 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether `part`, a single picture, is `line` rising or fading, read in a few of its letters: its
+// picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
+// the frames of a picture reach into the line's, but its letters are seldom the line's in order.
+bool isFaintPart(const Run& part, const Run* line)
+{
+    if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line))
+        return false;
+    const QString letters = lettersOf(part.texts.first());
+    const QString shown = lettersOf(consensusOf(line->texts));
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && letters.size() < shown.size()
+           && isInOrderIn(letters, shown);
+}
+
 // A single picture that is a misreading of the run before or after it, or the fading end of the
-// run before it, becomes part of that run.
+// run before it, or the rising start of the one after it, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
@@ -399,11 +449,17 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run& run = runs[index];
         Run* const before = kept.empty() ? nullptr : &kept.back();
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
-        if (before && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
+        Run* const beyond = index + 2 < runs.size() ? &runs[index + 2] : nullptr;
+        if (isFaintPart(run, after))
+            after->start = run.start;
+        else if (isFaintPart(run, before))
+            before->end = run.end;
+        else if (before
+                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
-        else if (isBlend(run, before, after))
+        else if (isBlend(run, before, after) && !isLineBetweenBlends(run, before, after, beyond))
             splitBlend(run, before, after);
         else
             kept.push_back(std::move(run));
@@ -465,18 +521,39 @@ bool isSameSubtitle(const QString& a, const QString& b)
 std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 {
     std::vector<Run> runs;
-    for (const auto& [start, end, text, unsure] : readings) {
+    // The pictures in a row, since the last that showed nothing, that show one line faintly where
+    // nothing was read surely: where that line is read next, it rose in them.
+    std::optional<OcrReading> rising;
+    for (const OcrReading& reading : readings) {
+        const auto& [start, end, text, unsure, faint] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
+        const bool followsRising = rising && start - rising->end <= kLargestGap;
         if (text.isEmpty()) {
+            if (!faint.isEmpty() && !runs.empty() && start - runs.back().end <= kLargestGap
+                && isSameSubtitle(faint, runs.back().texts.last())) {
+                runs.back().end = end;  // fading
+                continue;
+            }
+            if (faint.isEmpty())
+                rising.reset();
+            else if (followsRising && isSameSubtitle(rising->faint, faint))
+                rising->end = end;
+            else
+                rising = reading;
             if (!runs.empty() && start - lastSeen <= kLongestLoss
                 && mayShow(unsure, runs.back().texts.last()))
                 runs.back().maybeUntil = end;
             continue;
         }
         if (runs.empty() || start - lastSeen > kLongestLoss
-            || !isSameSubtitle(runs.back().texts.last(), text))
-            runs.push_back({.start = start});
+            || !isSameSubtitle(runs.back().texts.last(), text)) {
+            const bool rose = followsRising
+                              && (isSameSubtitle(rising->faint, text)
+                                  || (!faint.isEmpty() && isSameSubtitle(rising->faint, faint)));
+            runs.push_back({.start = rose ? rising->start : start, .faint = faint});
+        }
+        rising.reset();
         runs.back().end = end;
         runs.back().texts.append(text);
     }
@@ -495,7 +572,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
 {
     std::vector<Cue> cues;
-    for (const auto& [start, end, text, unsure] : readings) {
+    for (const auto& [start, end, text, unsure, faint] : readings) {
         if (!text.isEmpty())
             cues.push_back({.index = int(cues.size()),
                             .start = start,

@@ -9,12 +9,15 @@
 namespace vl {
 
 // What was read in the picture for a stretch of time; the text may be empty, and then what was
-// read without confidence may be given.
+// read without confidence may be given. `faint` is the line of a neighbouring picture that this one
+// shows too faintly to be read, as where it rises or fades: the line read, if it shows only a few
+// of its letters.
 struct OcrReading {
     Duration start{};
     Duration end{};
     QString text;
     QString unsure = {};
+    QString faint = {};
 };
 
 // Whether the texts differ by no more than two readings of one subtitle do.

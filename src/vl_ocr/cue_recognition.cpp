@@ -4,6 +4,7 @@
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/faint_lines.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -151,6 +152,13 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     const auto reader = std::make_shared<SampleReader>(request_.languages);
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
+    FaintLines faintLines;
+    const auto take = [&](const BandSample& sample, const QString& text) {
+        readings.push_back(
+            {sample.start, sample.start + kSampleStep, text, reader->unsureAt(sample.start)});
+        if (const std::optional<QString> faint = faintLines.next(sample, text))
+            readings[readings.size() - 3].faint = *faint;
+    };
     auto batch = decode(part.from);
     for (Duration from = part.from; from < part.to; from += kBatchLength) {
         const auto samples = co_await batch;
@@ -183,11 +191,8 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
                 co_return Err(texts.error());
             }
             const bool ends = isLast && last == size - 1;
-            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index) {
-                const Duration start = interval[index].start;
-                readings.push_back(
-                    {start, start + kSampleStep, (*texts)[index], reader->unsureAt(start)});
-            }
+            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index)
+                take(interval[std::size_t(index)], (*texts)[index]);
             carried = texts->back();
             noteRead(partIndex, std::clamp(interval.back().start, part.from, part.to) - part.from);
             if (last == size - 1)
@@ -196,6 +201,9 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
         if (isLast)
             break;
     }
+    const QStringList faint = faintLines.last();
+    for (qsizetype index = 0; index < faint.size(); ++index)
+        readings[readings.size() - std::size_t(faint.size() - index)].faint = faint[index];
     co_return readings;
 }
 

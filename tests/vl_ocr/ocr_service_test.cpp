@@ -5,6 +5,7 @@
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/faint_lines.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
@@ -230,6 +231,17 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
         {"a reply in one picture amid pauses",
          repeated("", 3) + QStringList{"Never."} + repeated("", 3),
          {"900-1200 Never."}},
+        {"a brief line read once between pictures that blend it with the lines around it",
+         repeated("Where is the ladder?", 3)
+             + QStringList{"Whe isn't fa he ladd w?", "It isn't far now.", "Lt isn't n the tabnow."}
+             + repeated("Lunch is on the table.", 3),
+         {"0-1050 Where is the ladder?", "1050-1650 It isn't far now.",
+          "1650-2700 Lunch is on the table."}},
+        {"two pictures in a row that each blend the lines around them",
+         repeated("Where is the ladder?", 3)
+             + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
+             + repeated("Lunch is on the table.", 3),
+         {"0-1200 Where is the ladder?", "1200-2400 Lunch is on the table."}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
@@ -301,6 +313,50 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
     }
 }
 
+// Where a line rises out of nothing or fades into it, the pictures of its first and last frames
+// show its ink too faintly to be read, and its times are where it shows at all. A picture written
+// "text~line" read "text", and showed the ink of "line" faintly.
+TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
+{
+    const QString gate = "Lock the gate tonight.";
+    const QString garden = "Ida keeps the garden behind the house.";
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"rising out of a pause",
+         QStringList{"", "", "~" + gate} + repeated(gate, 3) + repeated("", 2),
+         {"600-1800 " + gate}},
+        {"fading into a pause",
+         QStringList{""} + repeated(gate, 3) + QStringList{"~" + gate, ""},
+         {"300-1500 " + gate}},
+        {"rising, and read in a few of its letters first",
+         QStringList{"", "~" + garden, "Ss~" + garden} + repeated(garden, 3),
+         {"300-1800 " + garden}},
+        {"fading into the next line, which rises from it",
+         repeated(gate, 3) + QStringList{"~" + gate, "~" + garden} + repeated(garden, 3),
+         {"0-1200 " + gate, "1200-2400 " + garden}},
+        {"a picture that shows another line than the one read next",
+         QStringList{"", "~" + garden} + repeated(gate, 3),
+         {"600-1500 " + gate}},
+        {"a reply read surely before a line, whose picture shows some of it",
+         QStringList{"", "Yes.~" + gate} + repeated(gate, 3),
+         {"300-600 Yes.", "600-1500 " + gate}},
+    };
+    for (const auto& [what, pictures, cues] : cases) {
+        std::vector<OcrReading> readings = picturesOf(pictures);
+        for (OcrReading& reading : readings) {
+            const auto faint = reading.text.indexOf('~');
+            if (faint >= 0) {
+                reading.faint = reading.text.mid(faint + 1);
+                reading.text.truncate(faint);
+            }
+        }
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(readings))), cues) << what;
+    }
+}
+
 // A band, as the sampler gives it, in which the ink of a line of `width` pixels starts at `from`.
 QByteArray bandWithLine(int from, int width)
 {
@@ -312,6 +368,70 @@ QByteArray bandWithLine(int from, int width)
     for (int y = 8; y < 12; ++y)
         std::fill_n(pixels + (y * kWidth + from) * kChannels, width * kChannels, char(240));
     return image;
+}
+
+// A band over a plain ground of 40 with a line of `brightness` in columns `from` to `from + 60`,
+// and a patch of scenery of 200 in columns `patch` to `patch + 20` where one is given.
+BandSample bandShowing(Duration start, int brightness, int from = 20, int patch = -1)
+{
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 20;
+    constexpr int kChannels = 3;
+    QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * kChannels, char(40));
+    char* const pixels = image.end() - kWidth * kHeight * kChannels;
+    for (int y = 0; y < kHeight; ++y) {
+        if (y >= 8 && y < 12)
+            std::fill_n(pixels + (y * kWidth + from) * kChannels, 60 * kChannels, char(brightness));
+        if (patch >= 0)
+            std::fill_n(pixels + (y * kWidth + patch) * kChannels, 20 * kChannels, char(200));
+    }
+    return {start, image};
+}
+
+TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
+{
+    const QByteArray bare = bandShowing(0ms, 40).image;
+    const QByteArray full = bandShowing(0ms, 240).image;
+    const auto share = [&](const QByteArray& faint) { return shareShown(bare, faint, full, full); };
+    EXPECT_NEAR(share(bandShowing(0ms, 140).image), 0.5, 0.01);
+    EXPECT_NEAR(share(full), 1, 0.01);
+    EXPECT_EQ(share(bare), 0);
+    // Another line, in other places, even where some of it lies where this one does.
+    EXPECT_EQ(share(bandShowing(0ms, 240, 120).image), 0);
+    EXPECT_EQ(share(bandShowing(0ms, 240, 65).image), 0);
+    EXPECT_EQ(share("P6\n10 10\n255\n" + QByteArray(300, char(240))), 0);  // another size
+    // Scenery that moves on between the pictures of the line, where the faint picture, taken
+    // between, shows some of what it covers in each.
+    const auto moved = [](int brightness, int patch) {
+        return bandShowing(0ms, brightness, 20, patch).image;
+    };
+    EXPECT_LT(shareShown(moved(40, 110), moved(40, 120), moved(240, 130), moved(240, 150)), 0.1);
+
+    // Rising in two samples, the later of which shows enough of it; fading in one that shows a
+    // fifth of it; and rising again, after a sample that shows nothing, in one, but before a line
+    // shown only once.
+    FaintLines faintLines;
+    QStringList faint;
+    const auto take = [&](int brightness, const QString& text) {
+        if (const auto line = faintLines.next(bandShowing(0ms, brightness), text))
+            faint.append(*line);
+    };
+    for (const auto& [brightness, text] :
+         std::initializer_list<std::pair<int, QString>>{{40, ""},
+                                                        {100, ""},
+                                                        {160, ""},
+                                                        {240, "Lamp"},
+                                                        {240, "Lamp"},
+                                                        {80, ""},
+                                                        {40, ""},
+                                                        {140, ""},
+                                                        {240, "Lamp"},
+                                                        {240, "Lamp"},
+                                                        {140, ""},
+                                                        {240, "Lamp"}})
+        take(brightness, text);
+    EXPECT_EQ(faint + faintLines.last(),
+              (QStringList{"", "", "Lamp", "", "", "", "", "Lamp", "", "", "", ""}));
 }
 
 TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "vl_ocr/band_sampler.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <optional>
+
+// A line that rises out of nothing or fades into it, as a subtitle file's fades make it, shows its
+// ink for a while too faintly to be read: the pictures of those frames read as nothing, or as a
+// few of its letters. Its times are where it first and last shows at all.
+namespace vl {
+
+// How much of what `shown` adds to `bare`, a picture without it, `faint` shows too: 1 where it
+// shows all of it as brightly and as darkly, 0 where it shows none of it, and 0 where the faint
+// picture's change from the bare one is not mostly that, or the pictures are of other sizes. What
+// `shown` adds is what holds still in `alsoShown`, another picture of it: the ground of a moving
+// picture changes between any two, and a picture between them in time shows some of each.
+double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteArray& shown,
+                  const QByteArray& alsoShown);
+
+// Tells which line each of a row of samples, read one after another, shows faintly: that of a
+// neighbour shown in two samples on end, where the neighbour on its other side shows no text and
+// the sample itself no other line surely. One that shows a few letters of the line may be such a
+// sample.
+class FaintLines {
+public:
+    // Takes the next sample and its text, and answers the faint line of the sample two before it,
+    // empty where it shows none, once there is one.
+    std::optional<QString> next(BandSample sample, QString text);
+
+    // The faint lines of the last two samples, or fewer, which no sample follows.
+    QStringList last() const;
+
+private:
+    QString faintLineAt(std::size_t at) const;
+
+    // The sample to tell and the two on either side of it, or those there are.
+    std::deque<std::pair<BandSample, QString>> window_;
+    int count_ = 0;
+};
+
+}  // namespace vl
