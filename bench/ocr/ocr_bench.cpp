@@ -547,7 +547,16 @@ FilmSet tuningSet()
              fading("zh", 720, &kTuningPlain, "Noto Sans CJK SC", 400),
              fading("zh", 480, &kTuningPlain, "Noto Serif CJK SC", 300),
              fading("zh", 1080, &kTuningCarpet, "Noto Sans CJK SC Medium", 350),
-             fading("zh", 720, &kTuningFractal, "WenQuanYi Zen Hei Sharp", 250)}};
+             fading("zh", 720, &kTuningFractal, "WenQuanYi Zen Hei Sharp", 250),
+             // Light and extra-light faces at small sizes, whose round letters blur whole below
+             // the brightness of ink once the band is scaled up, over plain and busy pictures.
+             {"en", 360, &kTuningPlain, true, "DejaVu Sans Light", {}, 20},
+             {"en", 360, &kTuningLife, true, "DejaVu Sans ExtraLight", {}, 20},
+             {"en", 480, &kTuningPlain, true, "DejaVu Sans ExtraLight", {}, 24},
+             {"en", 480, &kTuningFractal, true, "DejaVu Sans Light", {}, 22},
+             inFace(360, &kTuningPlain, "Noto Sans CJK SC Light", 20),
+             inFace(360, &kTuningLife, "Noto Serif CJK SC Light", 21),
+             inFace(480, &kTuningFractal, "Noto Sans CJK SC Light", 24)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -37,6 +37,20 @@ double edgeWidthOf(const Luma& luma, const Shape& shape)
     return double(steps) / std::max(sides, 1);
 }
 
+// Scaled up, a face of thin strokes blurs whole round letters, as e and c, below the brightness
+// of ink, and each is found only as a faint shape outlined on its own. Where its strokes are two
+// or three pixels wide, a few pixels along their middle have a core, and the shape a body as dim
+// as they. The picture seen between the outlines of letters is a patch, mostly core, and seldom
+// stands as a letter does: on the baseline, or below it, reaching up to the small letters' height
+// or to the top of the tall ones.
+bool isBlurredLetter(const Shape& shape, const LineHeights& line)
+{
+    const QRect& bounds = shape.bounds;
+    const int slack = slackOf(line);
+    return coreShareOf(shape) < kLeastPatchCore && bounds.bottom() >= line.baseline - slack
+           && bounds.top() <= line.xHeight + slack && bounds.top() >= line.top - slack;
+}
+
 }  // namespace
 
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
@@ -189,14 +203,14 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line are ink too, and so are thin ones outlined on their own
 // there, where blur softens the line's edges or the strokes are those of letters. A faint patch
-// with a body is the picture between the outlines of strokes. Beside ideographs, a detailed
-// picture strews faint specks of its own, which Tesseract reads as strokes of the character they
-// touch: a faint shape apart from the ink of sharp ones is such a speck, and so is one that grows
-// only out of a bright speck let in beside them, for the strokes of a character are joined to a
-// shape of a character's size. Where the picture beside a line shows faint shapes of its own,
-// those that joined it on their own may be specks of it seen between the outlines of letters:
-// the line keeps where they are. Ideographs take in no thin shape on its own without
-// `takesStrokesApart`, and mark those they take.
+// with a body is the picture between the outlines of strokes, but for a whole letter of thin
+// strokes that blur dimmed. Beside ideographs, a detailed picture strews faint specks of its own,
+// which Tesseract reads as strokes of the character they touch: a faint shape apart from the ink of
+// sharp ones is such a speck, and so is one that grows only out of a bright speck let in beside
+// them, for the strokes of a character are joined to a shape of a character's size. Where the
+// picture beside a line shows faint shapes of its own, those that joined it on their own may be
+// specks of it seen between the outlines of letters: the line keeps where they are. Ideographs take
+// in no thin shape on its own without `takesStrokesApart`, and mark those they take.
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
                      Script script, bool takesStrokesApart)
 {
@@ -210,8 +224,11 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     if (ideographs && takesStrokesApart)
         takesApart = blurredRowsOf(luma, rows);
     std::vector<std::optional<LineHeights>> lines;
-    for (const Row& row : rows)
+    std::vector<bool> blurred;
+    for (const Row& row : rows) {
         lines.push_back(ideographs ? std::nullopt : heightsOf(row));
+        blurred.push_back(lines.back() && isBlurred(luma, row));
+    }
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
     for (Shape& shape : faint) {
@@ -240,9 +257,12 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         const bool apart = seeded == shape.pixels.end();
         if (!apart) {
             row = &rows[rowOfPixel[seeded->y() * width + seeded->x()]];
-        } else if (!shape.body && isOutlined(luma, shape, script)) {
-            const auto found = std::ranges::find_if(rows, inside);
-            row = found == rows.end() || !takesApart[found - rows.begin()] ? nullptr : &*found;
+        } else if (const auto found = std::ranges::find_if(rows, inside); found != rows.end()) {
+            const std::size_t index = found - rows.begin();
+            const bool isStroke =
+                !shape.body || (blurred[index] && isBlurredLetter(shape, *lines[index]));
+            row = takesApart[index] && isStroke && isOutlined(luma, shape, script) ? &*found
+                                                                                   : nullptr;
         }
         const auto endedBy = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {

@@ -1161,6 +1161,34 @@ TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
     }
 }
 
+// A light face at 360 and 480 lines, scaled up as bands are read: blur keeps all of a round
+// letter's thin strokes below the brightness of ink, and the faint shape of each e and c, outlined
+// on its own, has a few pixels of core along the middle of its strokes ("th parc I" for "the
+// parcel"). Over a dark and a grey ground.
+TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* ground;
+        const char* style;  // of a picture 720 high
+        QString text;
+    } cases[]{{360, "0x303030", R"({\fnDejaVu Sans Light\fs40\bord4})",
+               "Nobody knew where the parcel went"},
+              {360, "0x5a5a5a", R"({\fnDejaVu Sans Light\fs40\bord2})",
+               "We walked along the frozen canal."},
+              {360, "0x303030", R"({\fnDejaVu Sans ExtraLight\fs40\bord4})",
+               "Her brother sells old maps at the market."},
+              {480, "0x404040", R"({\fnDejaVu Sans ExtraLight\fs39\bord3})",
+               "The bakery opens at seven on Sundays."}};
+    for (const auto& [height, ground, style, text] : cases) {
+        const QImage band =
+            burntBand(folder, height, QString("color=c=%1:s=%2x%3,noise=alls=7:allf=t").arg(ground),
+                      {event(text, style)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << style;
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
