@@ -604,15 +604,19 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner
 // strokes, which blur keeps below white, grow out of it as they grow out of outlined ink. Over a
 // patch of another colour nearly as bright, as a line with a shadow runs on into, the patch beside
-// a stroke is no part of it: drawn, it would thicken each stroke into the next.
-InkPages whiteInk(const QImage& image, const QImage& colours, Script script)
+// a stroke is no part of it: drawn, it would thicken each stroke into the next. Elsewhere the
+// picture beside a stroke keeps thin strokes joined, and a speck of scenery drawn without it reads
+// as a character.
+InkPages whiteInk(const QImage& image, Script script, const QImage& patchColours)
 {
     const Luma luma(image);
     if (script == Script::Ideographs) {
-        const Luma drawn(image, offColourPixels(colours, {}, kFaint));
-        return pagesOf(
-            drawn, rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false), 0,
-            Edges::OfTextColour);
+        const std::vector<Row> rows =
+            rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false);
+        if (patchColours.isNull())
+            return pagesOf(luma, rows, 0);
+        return pagesOf(Luma(image, offColourPixels(patchColours, {}, kFaint)), rows, 0,
+                       Edges::OfTextColour);
     }
     return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
                    kBright);

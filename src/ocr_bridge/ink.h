@@ -36,8 +36,10 @@ enum class Script { Letters, Ideographs };
 InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
 
 // Shapes that are nearly white, for subtitles without an outline or among outlined scenery, and
-// the fainter strokes of ideographs that grow out of them.
-InkPages whiteInk(const QImage& luma, const QImage& colours, Script script);
+// the fainter strokes of ideographs that grow out of them; where `patchColours` (Format_RGB32, of
+// the same size) is given, a line runs on over a patch of another colour, which its strokes leave
+// out.
+InkPages whiteInk(const QImage& luma, Script script, const QImage& patchColours = {});
 
 // Everything that stands out from a plain background.
 InkPage plainInk(const QImage& luma);

@@ -173,13 +173,13 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
     if (!reading.cut.empty()) {
         Lines white =
-            readInk(whiteInk(luma, band, engine.script()), engine, kWhenOutlined).credible;
+            readInk(whiteInk(luma, engine.script(), band), engine, kWhenOutlined).credible;
         if (readsMoreOf(white, reading.cut)) {
             reading.credible = std::move(white);
             reading.cut.clear();
         }
     } else if (reading.credible.empty() || isAmongScenery) {
-        Lines white = readInk(whiteInk(luma, band, engine.script()), engine, kWhenWhite).credible;
+        Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

@@ -157,7 +157,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
         readings.push_back(
             {sample.start, sample.start + kSampleStep, text, reader->unsureAt(sample.start)});
         if (const std::optional<QString> faint = faintLines.next(sample, text))
-            readings[readings.size() - 3].faint = *faint;
+            readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
     };
     auto batch = decode(part.from);
     for (Duration from = part.from; from < part.to; from += kBatchLength) {

@@ -22,8 +22,6 @@ constexpr double kLeastFit = 0.8;
 // of it or more, but in a change that is mostly the picture's own.
 constexpr double kLeastShareOfAFaintLine = 1.0 / 3;
 
-constexpr std::size_t kReach = 2;
-
 std::vector<int> lumaOf(const QByteArray& image)
 {
     std::vector<int> luma = brightnessOf(image);

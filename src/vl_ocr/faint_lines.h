@@ -26,11 +26,14 @@ double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteAr
 // sample.
 class FaintLines {
 public:
-    // Takes the next sample and its text, and answers the faint line of the sample two before it,
-    // empty where it shows none, once there is one.
+    // How many samples on either side tell whether one shows a line faintly.
+    static constexpr std::size_t kReach = 2;
+
+    // Takes the next sample and its text, and answers the faint line of the sample `kReach` before
+    // it, empty where it shows none, once there is one.
     std::optional<QString> next(BandSample sample, QString text);
 
-    // The faint lines of the last two samples, or fewer, which no sample follows.
+    // The faint lines of the last `kReach` samples, or fewer, which no sample follows.
     QStringList last() const;
 
 private:
