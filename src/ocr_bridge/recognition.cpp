@@ -161,8 +161,10 @@ bool readsMoreOf(const Lines& whole, const Lines& part)
 // stray few characters surely. The white ink there holds the line alone, and is read too: the
 // reading of more signs is kept. So it is where an outlined line runs on into a patch of picture
 // as bright as its text, over which white text with a shadow still shows; a line that the white
-// ink does not read more of is only part of the subtitle, and unsure. The part read surely vouches
-// for the white ink that holds it, which is held to the confidence of outlined ink.
+// ink does not read more of is only part of the subtitle, and unsure. The part of a line of
+// ideographs read surely vouches for the white ink that holds it, which is held to the confidence
+// of outlined ink; white letters read so among a bright, detailed picture take in its specks as
+// signs, and are held to that of white text.
 Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
@@ -172,8 +174,9 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
     if (!reading.cut.empty()) {
-        Lines white =
-            readInk(whiteInk(luma, engine.script(), band), engine, kWhenOutlined).credible;
+        const LeastConfidence least =
+            engine.script() == Script::Ideographs ? kWhenOutlined : kWhenWhite;
+        Lines white = readInk(whiteInk(luma, engine.script(), band), engine, least).credible;
         if (readsMoreOf(white, reading.cut)) {
             reading.credible = std::move(white);
             reading.cut.clear();
