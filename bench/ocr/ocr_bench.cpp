@@ -14,7 +14,8 @@
 // plain grainy pictures and over bright, detailed ones, the same at every run. `--tuning` makes
 // other films, of other fonts, lines and pictures, on which the recogniser's rules may be tried;
 // the figures that count are those of the films made without it. Any other argument keeps the
-// films whose name contains it.
+// films whose name contains it, and `--part K/N` keeps every Nth film from the Kth on, so that a
+// set can be shared among several processes.
 using namespace vl;
 using namespace vl::bench;
 
@@ -799,6 +800,18 @@ int main(int argc, char** argv)
     const vl::FinishWorkersAtExit workers;
     QStringList wanted = application.arguments().mid(1);
     const bool tuning = wanted.removeAll("--tuning") > 0;
+    int part = 1;
+    int parts = 1;
+    if (const qsizetype at = wanted.indexOf("--part"); at >= 0 && at + 1 < wanted.size()) {
+        const QStringList kn = wanted[at + 1].split('/');
+        part = kn.value(0).toInt();
+        parts = kn.value(1).toInt();
+        wanted.remove(at, 2);
+        if (parts < 1 || part < 1 || part > parts) {
+            std::fprintf(stderr, "--part wants K/N with 1 <= K <= N\n");
+            return 2;
+        }
+    }
     const FilmSet set = tuning ? tuningSet() : benchSet();
 
     Report report;
@@ -807,6 +820,8 @@ int main(int argc, char** argv)
     int mislabelled = 0;
     for (int index = 0; const Film& film : set.films) {
         ++index;
+        if ((index - 1) % parts != part - 1)
+            continue;
         if (!wanted.isEmpty() && std::ranges::none_of(wanted, [&](const QString& w) {
                 return film.name().contains(w);
             }))
