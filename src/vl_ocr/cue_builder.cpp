@@ -54,6 +54,9 @@ constexpr Duration kLongestLossOfALongLine = 1s;
 // A stretch of a line cut inside a word, where it rises, fades or gives way, is read as letters
 // of its own; of a single letter that tells little.
 constexpr int kLeastCutLetters = 2;
+// A brief reply read over a picture that changes behind it differs from one reading to the next in
+// a letter or so.
+constexpr int kMostLettersOfAVariant = 1;
 
 struct Run {
     Duration start;
@@ -501,9 +504,25 @@ bool isCutPart(const Run& part, const Run* line)
            && std::ranges::any_of(line->texts, std::bind_front(isCutStretchOf, part.texts.first()));
 }
 
+// Whether `part`, a single picture, is the line read on both sides of it, read a little otherwise:
+// over a picture that changes behind a brief reply, each picture reads it its own way, and one
+// reading of two letters may differ from the others in one of them. Two brief lines of their own
+// seldom come one after the other and again, so soon.
+bool isVariantBetween(const Run& part, const Run* before, const Run* after)
+{
+    if (!before || !after || part.texts.size() != 1 || gapBetween(*before, part) > kLongestLoss
+        || gapBetween(part, *after) > kLongestLoss)
+        return false;
+    const QString line = consensusOf(before->texts);
+    const QString text = lettersOf(part.texts.first());
+    return isSameSubtitle(line, consensusOf(after->texts)) && !text.isEmpty()
+           && (isSameSubtitle(part.texts.first(), line)
+               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant);
+}
+
 // A single picture that is a misreading of the run before or after it, or the fading end of the
-// run before it, or the rising start of the one after it, or a stretch of either cut from it,
-// becomes part of that run.
+// run before it, or the rising start of the one after it, or a stretch of either cut from it, or
+// the line on both sides of it read otherwise, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
@@ -521,7 +540,7 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
-        else if (isCutPart(run, before))
+        else if (isCutPart(run, before) || isVariantBetween(run, before, after))
             before->end = run.end;
         else if (isCutPart(run, after))
             after->start = run.start;

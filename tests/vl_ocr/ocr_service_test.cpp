@@ -273,6 +273,12 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
          repeated("Nobody lives in that tower.", 3) + QStringList{"Why?"}
              + repeated("Bring a warm coat.", 3),
          {"0-900 Nobody lives in that tower.", "900-1200 Why?", "1200-2100 Bring a warm coat."}},
+        {"a held reply read otherwise in one picture, and lost on either side of it",
+         repeated("Go.", 2) + QStringList{"", "Co.", ""} + repeated("Go.", 2),
+         {"0-2100 Go."}},
+        {"the same in ideographs",
+         repeated("谢谢", 2) + QStringList{"", "谢射", ""} + repeated("谢谢", 2),
+         {"0-2100 谢谢"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
