@@ -654,6 +654,21 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     return merged;
 }
 
+std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
+{
+    std::vector<OcrReading> merged = mergeReadings(pictures);
+    const auto isHeld = [&](const OcrReading& reading) {
+        return !reading.text.isEmpty()
+               && std::ranges::count_if(pictures, [&](const OcrReading& picture) {
+                      return !picture.text.isEmpty() && picture.start >= reading.start
+                             && picture.end <= reading.end;
+                  }) > 1;
+    };
+    if (std::ranges::none_of(merged, isHeld))
+        merged.clear();
+    return cuesOf(merged);
+}
+
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
 {
     std::vector<Cue> cues;

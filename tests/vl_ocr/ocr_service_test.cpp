@@ -284,6 +284,29 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
+// A busy picture without subtitles is read as a sign or two in a picture here and there; a film
+// of subtitles holds its lines.
+TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"scenery read in single pictures",
+         repeated("", 3) + QStringList{"立", "", "", "kh", ""},
+         {}},
+        {"a reply in one picture in a film of held lines",
+         QStringList{"", "Never.", ""} + repeated("Bring a warm coat.", 3),
+         {"300-600 Never.", "900-1800 Bring a warm coat."}},
+        {"a line held for two pictures",
+         QStringList{"", "好的。", "好的。", ""},
+         {"300-900 好的。"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
+}
+
 // Over a busy picture a held line is often read without confidence for a second or more, and then
 // only its neighbours in time tell it from scenery. A picture written "?text" showed nothing
 // surely, and "text" without confidence.
