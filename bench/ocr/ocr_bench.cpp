@@ -98,6 +98,11 @@ const char* const kTuningChineseDashes =
     "-快跑！|等一等——你听我说|我一直在等你的电话|-你饿不饿？\n-有一点。|我想告诉你——没什么|"
     "-走吧\n-再等我一下|一年又一年过去了|他们——其实都知道";
 const char* const kTuningChineseOneCharacterReplies = "嗯|行。|走|来|啊？|好。|行|嗯。";
+// Nothing but short replies, most of them held for a second or more.
+const char* const kTuningEnglishHeldReplies =
+    "Stop!|Maybe.|Come here.|No!|Wait.|Okay, go.|Sure?|Thanks.|Never.|Why not?|Hush.|Fine.";
+const char* const kTuningChineseHeldReplies =
+    "等等！|好吧。|过来。|不行！|快走|真的吗？|谢谢。|别动|是你？|算了吧|嗯。|再见";
 
 struct Look {
     const char* name;
@@ -238,6 +243,17 @@ const Look kTuningBrightCells{"bright cells", true,
                               "geq=r='if(gt(r(X,Y),127),250,60)':g='if(gt(g(X,Y),127),240,30)':"
                               "b='if(gt(b(X,Y),127),170,110)',gblur=sigma=2,format=yuv420p,"
                               "noise=alls=8:allf=t+u[picture]"};
+// White cells two pixels across that live and die on a light grey ground, with grain.
+const Look kTuningWhiteCells{"white cells", true,
+                             "life=s=427x240:r=24:seed=37:ratio=0.35:mold=0:life_color=0xffffff:"
+                             "death_color=0xa8a8a8,scale=%1:%2:flags=neighbor,format=yuv420p,"
+                             "noise=alls=6:allf=t[picture]"};
+// The seahorses of the fractal, zoomed in and out on slowly.
+const Look kTuningZoom{"zoom", true,
+                       "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                       "zoompan=z='1.05+0.45*(1-cos(on/48))':d=1:x='iw/2-iw/zoom/2':"
+                       "y='ih-ih/zoom':s=%1x%2:fps=24[picture]",
+                       "start_x=-0.7453:start_y=0.1127:start_scale=0.0065"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -557,7 +573,34 @@ FilmSet tuningSet()
              {"en", 480, &kTuningFractal, true, "DejaVu Sans Light", {}, 22},
              inFace(360, &kTuningPlain, "Noto Sans CJK SC Light", 20),
              inFace(360, &kTuningLife, "Noto Serif CJK SC Light", 21),
-             inFace(480, &kTuningFractal, "Noto Sans CJK SC Light", 24)}};
+             inFace(480, &kTuningFractal, "Noto Sans CJK SC Light", 24),
+             // Bright busy pictures without text, and short replies held over pictures that
+             // change behind them, and lines that rise and fade quickly over busy pictures: a
+             // picture between two samples reads scenery, a part of a line, or a reply otherwise.
+             {"en", 480, &kTuningWhiteCells, false},
+             {"zh", 720, &kTuningZoom, false},
+             {.language = "en",
+              .height = 720,
+              .look = &kTuningZoom,
+              .font = "Nimbus Sans",
+              .lines = kTuningEnglishHeldReplies,
+              .replies = kTuningEnglishHeldReplies},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningWhiteCells,
+              .font = "Noto Sans CJK SC",
+              .textPixels = 26,
+              .lines = kTuningChineseHeldReplies,
+              .replies = kTuningChineseHeldReplies},
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningWhiteCells,
+              .font = "DejaVu Sans",
+              .lines = kTuningEnglishHeldReplies,
+              .replies = kTuningEnglishHeldReplies},
+             fading("en", 720, &kTuningLife, "Nimbus Sans", 200),
+             fading("zh", 720, &kTuningZoom, "Noto Sans CJK SC", 150),
+             fading("en", 480, &kTuningWhiteCells, "URW Bookman", 300)}};
 }
 
 constexpr Duration kShortLine = 500ms;

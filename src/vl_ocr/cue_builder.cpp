@@ -51,6 +51,12 @@ constexpr double kLeastChangeLength = 1.0 / 2;
 // reply is often said twice with a breath between, but a line of several words or ideographs is
 // seldom shown again, the same, so soon.
 constexpr Duration kLongestLossOfALongLine = 1s;
+// A stretch of a line cut inside a word, where it rises, fades or gives way, is read as letters
+// of its own; of a single letter that tells little.
+constexpr int kLeastCutLetters = 2;
+// A brief reply read over a picture that changes behind it differs from one reading to the next in
+// a letter or so.
+constexpr int kMostLettersOfAVariant = 1;
 
 struct Run {
     Duration start;
@@ -440,8 +446,83 @@ bool isFaintPart(const Run& part, const Run* line)
            && isInOrderIn(letters, shown);
 }
 
+// The letters and numbers of a text, lower case, and before each and after the last whether a word
+// ends there: at a space, a stop or a line's end, but not at an apostrophe within a word.
+// Ideographs are not set apart, so only a stop or a line's end divides them.
+struct WordLetters {
+    QString letters;
+    std::vector<bool> isWordEnd;
+};
+
+WordLetters wordLettersOf(const QString& text)
+{
+    WordLetters read;
+    bool inWord = false;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            read.isWordEnd.push_back(!inWord);
+            read.letters.append(c.toLower());
+            inWord = true;
+        } else if (!(inWord && (c == '\'' || c == u'\u2019'))) {
+            inWord = false;
+        }
+    }
+    read.isWordEnd.push_back(true);
+    return read;
+}
+
+// Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no
+// stop on that side: the stretch of a line that a picture shows is cut where the picture cuts it,
+// while a line of its own is of whole words and ends in a stop, as "No!" does beside "Nobody".
+bool isCutStretchOf(const QString& part, const QString& whole)
+{
+    const QString letters = lettersOf(part);
+    const WordLetters shown = wordLettersOf(whole);
+    if (letters.size() < kLeastCutLetters || letters.size() >= shown.letters.size())
+        return false;
+    const QString read = part.trimmed();
+    const bool mayBeginCut = read.front().isLetterOrNumber();
+    const bool mayEndCut = read.back().isLetterOrNumber();
+    for (qsizetype at = shown.letters.indexOf(letters); at >= 0;
+         at = shown.letters.indexOf(letters, at + 1)) {
+        if ((mayBeginCut && !shown.isWordEnd[std::size_t(at)])
+            || (mayEndCut && !shown.isWordEnd[std::size_t(at + letters.size())]))
+            return true;
+    }
+    return false;
+}
+
+// Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where
+// a line rises, fades or gives way to another, the frames of a picture show it in part, and the
+// stretch of it that stands out from the picture is read, cut wherever the picture cuts it, often
+// inside a word. A brief line of its own is made of whole words, even where they are its
+// neighbour's too, as "Thank you." before "Thank you, Captain.".
+bool isCutPart(const Run& part, const Run* line)
+{
+    return line && part.texts.size() == 1 && line->texts.size() > 1
+           && gapBetween(part, *line) <= kLongestLoss
+           && std::ranges::any_of(line->texts, std::bind_front(isCutStretchOf, part.texts.first()));
+}
+
+// Whether `part`, a single picture, is the line read on both sides of it, read a little otherwise:
+// over a picture that changes behind a brief reply, each picture reads it its own way, and one
+// reading of two letters may differ from the others in one of them. Two brief lines of their own
+// seldom come one after the other and again, so soon.
+bool isVariantBetween(const Run& part, const Run* before, const Run* after)
+{
+    if (!before || !after || part.texts.size() != 1 || gapBetween(*before, part) > kLongestLoss
+        || gapBetween(part, *after) > kLongestLoss)
+        return false;
+    const QString line = consensusOf(before->texts);
+    const QString text = lettersOf(part.texts.first());
+    return isSameSubtitle(line, consensusOf(after->texts)) && !text.isEmpty()
+           && (isSameSubtitle(part.texts.first(), line)
+               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant);
+}
+
 // A single picture that is a misreading of the run before or after it, or the fading end of the
-// run before it, or the rising start of the one after it, becomes part of that run.
+// run before it, or the rising start of the one after it, or a stretch of either cut from it, or
+// the line on both sides of it read otherwise, becomes part of that run.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
@@ -458,6 +539,10 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
                  && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
+            after->start = run.start;
+        else if (isCutPart(run, before) || isVariantBetween(run, before, after))
+            before->end = run.end;
+        else if (isCutPart(run, after))
             after->start = run.start;
         else if (isBlend(run, before, after) && !isLineBetweenBlends(run, before, after, beyond))
             splitBlend(run, before, after);
@@ -567,6 +652,21 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     for (const auto& run : runs)
         merged.push_back({run.start, run.end, textOf(run.texts)});
     return merged;
+}
+
+std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
+{
+    std::vector<OcrReading> merged = mergeReadings(pictures);
+    const auto isHeld = [&](const OcrReading& reading) {
+        return !reading.text.isEmpty()
+               && std::ranges::count_if(pictures, [&](const OcrReading& picture) {
+                      return !picture.text.isEmpty() && picture.start >= reading.start
+                             && picture.end <= reading.end;
+                  }) > 1;
+    };
+    if (std::ranges::none_of(merged, isHeld))
+        merged.clear();
+    return cuesOf(merged);
 }
 
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)

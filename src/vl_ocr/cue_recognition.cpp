@@ -289,7 +289,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     }
     request.onPosition(request.duration);
     co_return co_await runOnWorker(
-        [readings = std::move(readings)] { return cuesOf(mergeReadings(readings)); });
+        [readings = std::move(readings)] { return cuesOfPictures(readings); });
 }
 
 Task<Result<std::vector<Cue>>> recognizeBitmaps(OcrWorker* worker, RecognitionRequest request,

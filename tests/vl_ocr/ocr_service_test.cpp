@@ -247,6 +247,66 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
+// A picture between two samples, where a line rises, fades or gives way, shows only part of it, or
+// reads otherwise than the pictures around it; only a brief line of its own, read in it alone,
+// is a cue of its own.
+TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"the end of the next line, as it rises",
+         repeated("Where is the ladder?", 3) + QStringList{"op!"} + repeated("Stop!", 3),
+         {"0-900 Where is the ladder?", "900-2100 Stop!"}},
+        {"the end of a line, after it was lost for a picture as it fades",
+         repeated("Leave it to me.", 4) + QStringList{"", "Ve."} + repeated("", 2),
+         {"0-1800 Leave it to me."}},
+        {"the start of a clause of ideographs, before the line rises whole",
+         repeated("", 3) + QStringList{"这条河"} + repeated("这条河很深，不要游泳", 3),
+         {"900-2100 这条河很深，不要游泳"}},
+        {"a reply of a whole word that begins the next line",
+         repeated("Is anyone there?", 3) + QStringList{"No!"} + repeated("Nobody lives here.", 3),
+         {"0-900 Is anyone there?", "900-1200 No!", "1200-2100 Nobody lives here."}},
+        {"a brief line of its own between two others",
+         repeated("Nobody lives in that tower.", 3) + QStringList{"Why?"}
+             + repeated("Bring a warm coat.", 3),
+         {"0-900 Nobody lives in that tower.", "900-1200 Why?", "1200-2100 Bring a warm coat."}},
+        {"a held reply read otherwise in one picture, and lost on either side of it",
+         repeated("Go.", 2) + QStringList{"", "Co.", ""} + repeated("Go.", 2),
+         {"0-2100 Go."}},
+        {"the same in ideographs",
+         repeated("谢谢", 2) + QStringList{"", "谢射", ""} + repeated("谢谢", 2),
+         {"0-2100 谢谢"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
+}
+
+// A busy picture without subtitles is read as a sign or two in a picture here and there; a film
+// of subtitles holds its lines.
+TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"scenery read in single pictures",
+         repeated("", 3) + QStringList{"立", "", "", "kh", ""},
+         {}},
+        {"a reply in one picture in a film of held lines",
+         QStringList{"", "Never.", ""} + repeated("Bring a warm coat.", 3),
+         {"300-600 Never.", "900-1800 Bring a warm coat."}},
+        {"a line held for two pictures",
+         QStringList{"", "好的。", "好的。", ""},
+         {"300-900 好的。"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
+}
+
 // Over a busy picture a held line is often read without confidence for a second or more, and then
 // only its neighbours in time tell it from scenery. A picture written "?text" showed nothing
 // surely, and "text" without confidence.
