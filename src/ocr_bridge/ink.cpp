@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/descenders.h"
 #include "ocr_bridge/faint_strokes.h"
+#include "ocr_bridge/rings.h"
 #include "ocr_bridge/row.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
@@ -458,6 +459,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
     }
     if (ideographs)
         return ideographsOf(luma, std::move(shapes), std::move(faint), isWhite);
+    dropShapesRingedByThePicture(luma, shapes);
     std::vector<Row> rows =
         rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropSliversBetweenWords(rows, faint);
