@@ -255,6 +255,18 @@ const Look kTuningZoom{"zoom", true,
                        "y='ih-ih/zoom':s=%1x%2:fps=24[picture]",
                        "start_x=-0.7453:start_y=0.1127:start_scale=0.0065"};
 
+// Mazes grown by a game of life whose cells survive beside one to five others: near-white walls
+// one cell wide on a dark ground, a cell apart, as bright as the text and touching its outline or
+// shadow. Cells three pixels across at 480 lines, and two pixels across.
+const Look kTuningBrightMaze{"bright maze", true,
+                             "life=s=285x160:r=24:seed=57:rule=B3/S12345:ratio=0.4:"
+                             "life_color=0xf4f0e4:death_color=0x2c3444,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningWhiteMaze{"white maze", true,
+                            "life=s=427x240:r=24:seed=83:rule=B3/S1234:ratio=0.35:"
+                            "life_color=0xe4ecf4:death_color=0x3a3228,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -600,7 +612,16 @@ FilmSet tuningSet()
               .replies = kTuningEnglishHeldReplies},
              fading("en", 720, &kTuningLife, "Nimbus Sans", 200),
              fading("zh", 720, &kTuningZoom, "Noto Sans CJK SC", 150),
-             fading("en", 480, &kTuningWhiteCells, "URW Bookman", 300)}};
+             fading("en", 480, &kTuningWhiteCells, "URW Bookman", 300),
+             // Bright mazes of walls a cell wide, outlined and shadowed text over them.
+             {"en", 480, &kTuningBrightMaze},
+             {"en", 720, &kTuningWhiteMaze, true, "C059"},
+             shadowed("en", 720, &kTuningBrightMaze, "DejaVu Sans", 3),
+             shadowed("en", 480, &kTuningWhiteMaze, "Nimbus Sans", 2),
+             {"zh", 480, &kTuningWhiteMaze, true, "Noto Sans CJK SC"},
+             {"zh", 720, &kTuningBrightMaze},
+             shadowed("zh", 720, &kTuningWhiteMaze, "Noto Sans CJK SC", 3),
+             {"en", 720, &kTuningBrightMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/descenders.h"
 #include "ocr_bridge/faint_strokes.h"
+#include "ocr_bridge/rings.h"
 #include "ocr_bridge/row.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
@@ -458,6 +459,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
     }
     if (ideographs)
         return ideographsOf(luma, std::move(shapes), std::move(faint), isWhite);
+    dropShapesRingedByThePicture(luma, shapes);
     std::vector<Row> rows =
         rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropSliversBetweenWords(rows, faint);
@@ -610,16 +612,22 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 InkPages whiteInk(const QImage& image, Script script, const QImage& patchColours)
 {
     const Luma luma(image);
+    // Over a picture much of which is nearly as white, the text is what stands above its white,
+    // and the picture as bright as that is paper.
+    std::optional<int> pictureWhite = pictureWhiteOf(image);
+    if (pictureWhite < kWhite)
+        pictureWhite.reset();
+    const int white = pictureWhite ? *pictureWhite + 1 : kWhite;
     if (script == Script::Ideographs) {
         const std::vector<Row> rows =
-            rowsOfIdeographs(luma, shapesOf(luma, kWhite), shapesOf(luma, kFaint), false);
+            rowsOfIdeographs(luma, shapesOf(luma, white), shapesOf(luma, kFaint), false);
         if (patchColours.isNull())
-            return pagesOf(luma, rows, 0);
+            return pagesOf(luma, rows, pictureWhite.value_or(0));
         return pagesOf(Luma(image, offColourPixels(patchColours, {}, kFaint)), rows, 0,
                        Edges::OfTextColour);
     }
-    return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, kWhite), DimStrokes::Dropped),
-                   kBright);
+    return pagesOf(luma, rowsWithoutDimShapes(luma, shapesOf(luma, white), DimStrokes::Dropped),
+                   pictureWhite.value_or(kBright));
 }
 
 InkPage plainInk(const QImage& image)

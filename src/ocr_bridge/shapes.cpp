@@ -70,6 +70,40 @@ int outlineDarkOf(const QImage& luma)
     return std::max(kDark, high + kGrainReach * spread + kRounding);
 }
 
+std::optional<int> pictureWhiteOf(const QImage& luma)
+{
+    constexpr int kBright = 172;
+    constexpr int kLeastBrightQuarters = 1;  // of the band, at least a quarter
+    constexpr int kPictureTwentieths = 19;   // of its bright pixels, below which the picture's lie
+    constexpr int kLeastTextAbovePicture = 8;
+    // Levels between the middle of the bright pixels and the picture's white, at most: the walls of
+    // a maze are of one white, where the bright parts of a lit or detailed picture are of many.
+    constexpr int kMostWhiteSpread = 12;
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < luma.height(); ++y) {
+        for (const uchar level : std::span(luma.constScanLine(y), luma.width()))
+            ++counts[level];
+    }
+    qsizetype bright = 0;
+    for (int level = kBright; level < 256; ++level)
+        bright += counts[level];
+    if (4 * bright < kLeastBrightQuarters * qsizetype(luma.width()) * luma.height())
+        return std::nullopt;
+    qsizetype seen = 0;
+    int middle = 0;
+    for (int level = kBright; level < 256; ++level) {
+        seen += counts[level];
+        if (middle == 0 && 2 * seen >= bright)
+            middle = level;
+        if (20 * seen >= kPictureTwentieths * bright) {
+            return level + kLeastTextAbovePicture < 255 && level - middle <= kMostWhiteSpread
+                       ? std::optional(level)
+                       : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
 {
     std::vector<int> core;

@@ -27,6 +27,12 @@ constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0
 // line and not others.
 int outlineDarkOf(const QImage& luma);
 
+// How bright a picture's own near-white is where much of a band is of that one white, as the walls
+// of a bright maze are, and white text stands just above it: for text without an outline, which
+// meets it directly, is parted from it only there. None where little of the band is so bright,
+// where its bright parts are of many levels, or where its white is as white as text.
+std::optional<int> pictureWhiteOf(const QImage& luma);
+
 // Reads a bitmap without a call into Qt for every pixel, and knows which of its bright pixels are
 // of another colour than the text and how dark its text's outline is.
 class Luma {

@@ -485,6 +485,43 @@ TEST(OcrBridge, ReadsNoLineInPaleCellsAlone)
     }
 }
 
+// A maze grown by a game of life whose cells survive beside one to five others: near-white walls a
+// cell wide on a dark grey ground, as bright as the text and touching its outline or shadow. The
+// ground rings each wall as an outline rings a letter, so the outlined ink was the whole band, read
+// as nothing or as scenery ("F dkeepithe Iam By,themwindow."), and text with a shadow met the walls
+// and was one shape with them. The maze alone gives no line.
+TEST(OcrBridge, ReadsTextOverABrightMazeOfWalls)
+{
+    const auto maze = [](const char* film, const char* cells) {
+        return QString("life=s=%1:r=24:seed=5:rule=B3/S12345:ratio=0.4:life_color=0xeeeeea:"
+                       "death_color=0x34383c,scale=%2:flags=neighbor,select=eq(n\\,60)")
+            .arg(cells, film);
+    };
+    const QString shadow = ",Outline=0,Shadow=1.2,BackColour=&H26000000";
+    const QString english = "Keep the lamp by the window.";
+    const QString chinese = "我们在门口见面";
+    const struct {
+        const char* film;
+        const char* cells;
+        QString style;
+        QString text;
+    } cases[]{
+        {"1280x720", "320x180", "FontName=DejaVu Sans,FontSize=15", english},
+        {"854x480", "285x160", "FontName=DejaVu Sans,FontSize=16", english},
+        {"1280x720", "320x180", "FontName=DejaVu Sans,FontSize=15" + shadow, english},
+        {"1280x720", "320x180", "FontName=Noto Sans CJK SC,FontSize=16", chinese},
+        {"1280x720", "320x180", "FontName=Noto Sans CJK SC,FontSize=16" + shadow, chinese},
+    };
+    for (const auto& [film, cells, style, text] : cases) {
+        const QImage band = burntBand(maze(film, cells), style, text);
+        EXPECT_EQ(text == chinese ? chineseOf(band) : textOf(readBand(band, 0)), text)
+            << film << ' ' << style.toStdString();
+    }
+    const QImage alone = burntBand(maze("1280x720", "320x180"), "FontSize=15", " ");
+    EXPECT_EQ(readBand(alone, 0, "en"), "");
+    EXPECT_EQ(readBand(alone, 0, "zh"), "");
+}
+
 // At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
 // line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
 // read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the

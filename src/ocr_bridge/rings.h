@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ocr_bridge/shapes.h"
+
+#include <vector>
+
+// The dark ring that a subtitle's outline draws round each of its letters, told from the dark of
+// the picture.
+namespace vl::ink {
+
+// A bright picture of near-white lines on a dark ground, as a maze whose walls are a cell wide,
+// outlines its own white as the text's outline does: each wall is bright with dark all round, and
+// there are far more of them than letters. But a subtitle's outline is of one shade round all its
+// letters, nearly black and far darker than such a ground: where most outlined shapes are ringed
+// by a dark as light as a ground that covers much of the band, and some by one nearly black, those
+// are the letters, and the shapes not mostly ringed by a dark nearly as deep are the picture. A
+// picture whose ground is as dark as the outline is left alone, and so is one of whose outlined
+// shapes the text is most. Small ideographs are not judged so: their strokes lie so close that
+// blur fills the gaps between them, which are then no darker than the picture.
+void dropShapesRingedByThePicture(const Luma& luma, std::vector<Shape>& shapes);
+
+}  // namespace vl::ink
