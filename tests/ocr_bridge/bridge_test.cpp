@@ -1164,7 +1164,10 @@ TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
 // A light face at 360 and 480 lines, scaled up as bands are read: blur keeps all of a round
 // letter's thin strokes below the brightness of ink, and the faint shape of each e and c, outlined
 // on its own, has a few pixels of core along the middle of its strokes ("th parc I" for "the
-// parcel"). Over a dark and a grey ground.
+// parcel"). Over a dark and a grey ground. Smaller still, with capitals of about 11 pixels at 360
+// lines and an outline of two, no stroke of any letter reaches the brightness of ink, and the
+// line was lost whole, over mid-grey grounds and dark ones alike: its strokes are judged by their
+// own brightness.
 TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
 {
     const TempFolder folder;
@@ -1180,7 +1183,15 @@ TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
               {360, "0x303030", R"({\fnDejaVu Sans ExtraLight\fs40\bord4})",
                "Her brother sells old maps at the market."},
               {480, "0x404040", R"({\fnDejaVu Sans ExtraLight\fs39\bord3})",
-               "The bakery opens at seven on Sundays."}};
+               "The bakery opens at seven on Sundays."},
+              {360, "0x5a5a5a", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
+               "We walked along the frozen canal."},
+              {360, "0x6e6e6e", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
+               "Somebody left the kitchen light on."},
+              {360, "0x2a2a2a", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
+               "The shop on the corner sells bread."},
+              {480, "0x505050", R"({\fnNoto Sans CJK SC Light\fs26\bord3})",
+               "Nobody knew where the parcel went."}};
     for (const auto& [height, ground, style, text] : cases) {
         const QImage band =
             burntBand(folder, height, QString("color=c=%1:s=%2x%3,noise=alls=7:allf=t").arg(ground),
