@@ -353,10 +353,10 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
     }
 }
 
-// A line of Chinese in a face and size, burnt into a film of 480 lines.
+// A line of Chinese in a face and size, burnt into a film of 480 lines or fewer.
 struct SmallChinese {
     const char* font;
-    const char* fontSize;  // of a picture 288 high: 22 to 28 pixels here
+    const char* fontSize;  // of a picture 288 high: 22 to 28 pixels at 480 lines
     QString text;
 };
 
@@ -561,6 +561,26 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
         {"Noto Serif CJK SC Light", "14.4", "只要你愿意就好"},
     };
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
+}
+
+// At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
+// 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
+// without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its
+// dim whole, outlined all round and as large as a character's half, standing between two
+// characters of the line's ink, is the line's own. Over a plain ground and over bright cells.
+TEST(OcrBridge, ReadsCharactersOfThinStrokesAloneBetweenOthersAt360Lines)
+{
+    const SmallChinese cases[]{
+        {"WenQuanYi Zen Hei Sharp", "16.8", "你吃过晚饭了吗"},
+        {"WenQuanYi Zen Hei Sharp", "16.8", "这件衣服太贵了"},
+    };
+    expectSmallChineseRead("color=c=0x4a3424:s=640x360,noise=alls=16:allf=u", cases);
+    expectSmallChineseRead(
+        "cellauto=s=214x120:r=24:seed=19:rule=90:random_fill_ratio=0.5,"
+        "scale=640:360:flags=neighbor,format=gbrp,geq=r='if(gt(r(X,Y),127),250,60)':"
+        "g='if(gt(g(X,Y),127),240,30)':b='if(gt(b(X,Y),127),170,110)',gblur=sigma=2,"
+        "format=yuv420p,noise=alls=8:allf=t+u,fps=10,tmedian=radius=2,select=eq(n\\,10)",
+        cases);
 }
 
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
