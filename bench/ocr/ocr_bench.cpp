@@ -229,6 +229,13 @@ const Look kTuningGrey96{"grey 0x60", false,
 const Look kTuningGrey98{"grey 0x62", false,
                          "color=c=0x626262:s=%1x%2:r=24,noise=alls=8:allf=t+u[picture]"};
 const Look kTuningBars{"bars", true, "testsrc2=s=%1x%2:r=24[picture]"};
+// Plain mid-grey grounds, nearly as bright as the thin strokes of a small light face.
+const Look kTuningGrey80{"grey 0x50", false,
+                         "color=c=0x505050:s=%1x%2:r=24,noise=alls=6:allf=t+u[picture]"};
+const Look kTuningGrey90{"grey 0x5a", false,
+                         "color=c=0x5a5a5a:s=%1x%2:r=24,noise=alls=8:allf=u[picture]"};
+const Look kTuningGrey110{"grey 0x6e", false,
+                          "color=c=0x6e6e6e:s=%1x%2:r=24,noise=alls=6:allf=t+u[picture]"};
 // Sparse cream cells over green mould that spreads across a mid-brown ground.
 const Look kTuningMouldLife{"life on mould", true,
                             "life=s=%1x%2:r=24:seed=29:ratio=0.08:mold=6:life_color=0xfff0c8:"
@@ -280,6 +287,7 @@ struct Film {
     int shadowPixels = 0;           // of a shadow cast instead of an outline
     int fade = 0;                   // ms in which each line rises and fades
     bool repliesBetween = false;    // every short line comes between two others at once
+    double outlinePixels = 0;       // other than the set's for the height
 
     QString name() const
     {
@@ -399,6 +407,17 @@ Film fading(const char* language, int height, const Look* look, const char* font
             .font = font,
             .fade = fade,
             .repliesBetween = true};
+}
+
+// Lines of the set's in a light face of `textPixels`, outlined by two pixels.
+Film lightOverGrey(int height, const Look* look, const char* font, int textPixels)
+{
+    return {.language = "en",
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .outlinePixels = 2};
 }
 
 FilmSet tuningSet()
@@ -621,7 +640,22 @@ FilmSet tuningSet()
              {"zh", 480, &kTuningWhiteMaze, true, "Noto Sans CJK SC"},
              {"zh", 720, &kTuningBrightMaze},
              shadowed("zh", 720, &kTuningWhiteMaze, "Noto Sans CJK SC", 3),
-             {"en", 720, &kTuningBrightMaze, false}}};
+             {"en", 720, &kTuningBrightMaze, false},
+             // Light faces at 360 and 480 lines with capitals of about 11 pixels and an outline
+             // of two, over mid-grey grounds about as bright as their strokes once scaled up.
+             lightOverGrey(360, &kTuningGrey90, "Noto Sans CJK SC Light", 15),
+             lightOverGrey(360, &kTuningGrey80, "DejaVu Sans ExtraLight", 15),
+             lightOverGrey(360, &kTuningGrey110, "Noto Sans CJK SC Light", 16),
+             lightOverGrey(480, &kTuningGrey90, "DejaVu Sans ExtraLight", 18),
+             // Chinese below 480 lines over cells, leaves and foliage, and plain.
+             {"zh", 360, &kTuningLitCells},
+             {"zh", 360, &kTuningBrightCells, true, "WenQuanYi Zen Hei Sharp"},
+             {"zh", 360, &kTuningNightCells, true, "Noto Sans CJK SC Medium"},
+             {"zh", 360, &kTuningPlain},
+             {"zh", 360, &kTuningPlain, true, "Noto Sans CJK SC"},
+             {"zh", 480, &kTuningLeaves, true, "Noto Sans CJK SC"},
+             {"zh", 480, &kTuningFoliageStill, true, "Noto Serif CJK SC Medium", {}, 24},
+             {"zh", 360, &kTuningLitCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
@@ -722,10 +756,14 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
         qFatal("cannot write the subtitles");
     const QString colour = film.colour.isEmpty() ? "" : ",PrimaryColour=" + film.colour;
     // A shadow of black at 0.85, as films commonly cast one.
-    const QString edges = film.shadowPixels > 0
-                              ? QString("Outline=0,Shadow=%1,BackColour=&H26000000")
-                                    .arg(film.shadowPixels * 288.0 / film.height, 0, 'f', 2)
-                              : QString("Outline=%1,Shadow=0").arg(film.height >= 720 ? 1.5 : 1.2);
+    const QString edges =
+        film.shadowPixels > 0
+            ? QString("Outline=0,Shadow=%1,BackColour=&H26000000")
+                  .arg(film.shadowPixels * 288.0 / film.height, 0, 'f', 2)
+            : QString("Outline=%1,Shadow=0")
+                  .arg(film.outlinePixels > 0 ? film.outlinePixels * 288 / film.height
+                       : film.height >= 720   ? 1.5
+                                              : 1.2);
     graph += film.hasText ? QString(";[picture]subtitles=%1:force_style='FontName=%2,FontSize=%3,"
                                     "%4%5'")
                                 .arg(srt, font)

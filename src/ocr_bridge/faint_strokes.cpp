@@ -51,6 +51,21 @@ bool isBlurredLetter(const Shape& shape, const LineHeights& line)
            && bounds.top() <= line.xHeight + slack && bounds.top() >= line.top - slack;
 }
 
+// Whether the row's ink stands on either side of `part` within a character's width: the shapes
+// around it there are the line's own, and so is it.
+bool liesBetweenInk(const Row& row, const QRect& part)
+{
+    const int height = row.bounds.height();
+    const auto within = [&](const Shape& shape, int side) {
+        const int gap =
+            side < 0 ? part.left() - shape.bounds.right() : shape.bounds.left() - part.right();
+        return gap > 0 && gap <= height && shape.bounds.top() <= part.bottom()
+               && part.top() <= shape.bounds.bottom();
+    };
+    return std::ranges::any_of(row.shapes, [&](const Shape& shape) { return within(shape, -1); })
+           && std::ranges::any_of(row.shapes, [&](const Shape& shape) { return within(shape, 1); });
+}
+
 }  // namespace
 
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
@@ -327,8 +342,11 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 // below the brightness of ink, each outlined on its own and grown out of nothing brighter, so no
 // shape of the line holds it, and the line loses it whole. A bar outlined all round, lying flat
 // within the line's height, at least a third of a character long, that reaches into the line's
-// reach and no further than a character beyond it, is such a stroke. It is taken as strokes apart
-// from the line's ink are, only where the line is blurred by scaling, and marked as they are.
+// reach and no further than a character beyond it, is such a stroke. So, in small print, is a whole
+// character of thin strokes, or the thin half of one, as 寸 of 过: its dim whole, outlined all
+// round, at least half a character high and wide and mostly stroke, not patch. Either is taken as
+// strokes apart from the line's ink are, where the line is blurred by scaling or where the line's
+// ink stands on both sides of it within a character's width, and marked as they are.
 void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart)
 {
     constexpr int kFlatness = 4;  // of a bar's length to its height, at least
@@ -336,20 +354,25 @@ void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
     for (Shape& shape : shapesOf(luma, kDimStroke)) {
         const QRect& bar = shape.bounds;
-        if (kFlatness * bar.height() > bar.width()
-            || std::ranges::any_of(
+        if (std::ranges::any_of(
                 shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))
             continue;
+        const bool isFlat = kFlatness * bar.height() <= bar.width();
+        const bool isStrokes = coreShareOf(shape) < kLeastPatchCore;
         const auto holds = [&](const Row& row) {
             const int height = row.bounds.height();
             const QRect reach = reachOf(row.bounds, Script::Ideographs);
-            return 3 * bar.width() >= height && kFlatness * bar.height() <= height
+            const bool isCharacter =
+                isStrokes && 2 * bar.width() >= height && 2 * bar.height() >= height;
+            return (isCharacter
+                    || (isFlat && 3 * bar.width() >= height && kFlatness * bar.height() <= height))
                    && bar.top() >= reach.top() && bar.bottom() <= reach.bottom()
                    && bar.right() >= reach.left() && bar.left() <= reach.right()
                    && bar.left() >= reach.left() - height && bar.right() <= reach.right() + height;
         };
         const auto found = std::ranges::find_if(rows, holds);
-        if (found == rows.end() || !takesApart[found - rows.begin()]
+        if (found == rows.end()
+            || !(takesApart[found - rows.begin()] || liesBetweenInk(*found, bar))
             || !isOutlined(luma, shape, Script::Ideographs))
             continue;
         found->loose.push_back(bar);

@@ -485,21 +485,23 @@ InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImag
     return inkOf(luma, std::move(bright), script, isWhite);
 }
 
-// How bright the strokes of white ideographs are along their middle: the ridge of most of the
-// outlined faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel
-// wide far below white all along it, but no further than to three quarters of the brightness
-// that ink must reach. Where the ink found holds a third of those pixels or more, the strokes are
-// not hairlines, and the dimmer shapes are scenery: their brightness is the ink's own. A lone
-// character of hairlines keeps about a quarter of them at the brightness of ink.
-int strokeLightnessOf(const Luma& luma, std::size_t inkPixels)
+// How bright the strokes of white text are along their middle: the ridge of most of the outlined
+// faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel wide far
+// below white all along it, but no further than to three quarters of the brightness that ink must
+// reach. Where the ink found holds a third of those pixels or more, the strokes are not hairlines,
+// and the dimmer shapes are scenery: their brightness is the ink's own. A lone character of
+// hairlines keeps about a quarter of them at the brightness of ink. A letter's ridge is that of
+// its stems: its arches and joins, thinner still, blur to about four fifths of it, and the letter
+// falls apart where they are left out ("alonr" for "along").
+int strokeLightnessOf(const Luma& luma, std::size_t inkPixels, Script script)
 {
     constexpr std::size_t kMostInkShareOfHairlines = 3;  // one in three
     constexpr std::size_t kLeastStrokePixels = 12;
+    constexpr int kJoinsOfStems = 4;  // fifths
     std::vector<std::pair<int, std::size_t>> ridges;
     std::size_t all = 0;
     for (const Shape& shape : shapesOf(luma, kFaint)) {
-        if (shape.pixels.size() >= kLeastStrokePixels
-            && isOutlined(luma, shape, Script::Ideographs)) {
+        if (shape.pixels.size() >= kLeastStrokePixels && isOutlined(luma, shape, script)) {
             ridges.emplace_back(ridgeOf(luma, shape), shape.pixels.size());
             all += shape.pixels.size();
         }
@@ -510,8 +512,10 @@ int strokeLightnessOf(const Luma& luma, std::size_t inkPixels)
     std::size_t seen = 0;
     for (const auto& [ridge, pixels] : ridges) {
         seen += pixels;
-        if (2 * seen >= all)
-            return std::max(ridge, kLeastPeak * 3 / 4);
+        if (2 * seen < all)
+            continue;
+        const int stems = std::max(ridge, kLeastPeak * 3 / 4);
+        return script == Script::Letters ? stems * kJoinsOfStems / 5 : stems;
     }
     return 255;
 }
@@ -589,9 +593,10 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     }
     // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
     // too few and too small to make a line: it is judged by its strokes' own brightness, as
-    // coloured text is.
-    if (script == Script::Ideographs) {
-        const int lightness = strokeLightnessOf(plain, pixelsOf(byLuma));
+    // coloured text is. So is a light face of letters scaled up from a small picture, whose
+    // strokes blur whole below that brightness.
+    {
+        const int lightness = strokeLightnessOf(plain, pixelsOf(byLuma), script);
         if (lightness < kLeastPeak) {
             const QImage judged = judgedBy(image, lightness);
             return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours,

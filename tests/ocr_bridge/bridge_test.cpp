@@ -353,10 +353,10 @@ TEST(OcrBridge, ReadsSmallChineseScaledUp)
     }
 }
 
-// A line of Chinese in a face and size, burnt into a film of 480 lines.
+// A line of Chinese in a face and size, burnt into a film of 480 lines or fewer.
 struct SmallChinese {
     const char* font;
-    const char* fontSize;  // of a picture 288 high: 22 to 28 pixels here
+    const char* fontSize;  // of a picture 288 high: 22 to 28 pixels at 480 lines
     QString text;
 };
 
@@ -598,6 +598,26 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
         {"Noto Serif CJK SC Light", "14.4", "只要你愿意就好"},
     };
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
+}
+
+// At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
+// 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
+// without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its
+// dim whole, outlined all round and as large as a character's half, standing between two
+// characters of the line's ink, is the line's own. Over a plain ground and over bright cells.
+TEST(OcrBridge, ReadsCharactersOfThinStrokesAloneBetweenOthersAt360Lines)
+{
+    const SmallChinese cases[]{
+        {"WenQuanYi Zen Hei Sharp", "16.8", "你吃过晚饭了吗"},
+        {"WenQuanYi Zen Hei Sharp", "16.8", "这件衣服太贵了"},
+    };
+    expectSmallChineseRead("color=c=0x4a3424:s=640x360,noise=alls=16:allf=u", cases);
+    expectSmallChineseRead(
+        "cellauto=s=214x120:r=24:seed=19:rule=90:random_fill_ratio=0.5,"
+        "scale=640:360:flags=neighbor,format=gbrp,geq=r='if(gt(r(X,Y),127),250,60)':"
+        "g='if(gt(g(X,Y),127),240,30)':b='if(gt(b(X,Y),127),170,110)',gblur=sigma=2,"
+        "format=yuv420p,noise=alls=8:allf=t+u,fps=10,tmedian=radius=2,select=eq(n\\,10)",
+        cases);
 }
 
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
@@ -1201,7 +1221,10 @@ TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
 // A light face at 360 and 480 lines, scaled up as bands are read: blur keeps all of a round
 // letter's thin strokes below the brightness of ink, and the faint shape of each e and c, outlined
 // on its own, has a few pixels of core along the middle of its strokes ("th parc I" for "the
-// parcel"). Over a dark and a grey ground.
+// parcel"). Over a dark and a grey ground. Smaller still, with capitals of about 11 pixels at 360
+// lines and an outline of two, no stroke of any letter reaches the brightness of ink, and the
+// line was lost whole, over mid-grey grounds and dark ones alike: its strokes are judged by their
+// own brightness.
 TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
 {
     const TempFolder folder;
@@ -1217,7 +1240,15 @@ TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
               {360, "0x303030", R"({\fnDejaVu Sans ExtraLight\fs40\bord4})",
                "Her brother sells old maps at the market."},
               {480, "0x404040", R"({\fnDejaVu Sans ExtraLight\fs39\bord3})",
-               "The bakery opens at seven on Sundays."}};
+               "The bakery opens at seven on Sundays."},
+              {360, "0x5a5a5a", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
+               "We walked along the frozen canal."},
+              {360, "0x6e6e6e", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
+               "Somebody left the kitchen light on."},
+              {360, "0x2a2a2a", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
+               "The shop on the corner sells bread."},
+              {480, "0x505050", R"({\fnNoto Sans CJK SC Light\fs26\bord3})",
+               "Nobody knew where the parcel went."}};
     for (const auto& [height, ground, style, text] : cases) {
         const QImage band =
             burntBand(folder, height, QString("color=c=%1:s=%2x%3,noise=alls=7:allf=t").arg(ground),
