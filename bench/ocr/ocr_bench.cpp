@@ -238,6 +238,13 @@ const Look kTuningBrightCells{"bright cells", true,
                               "geq=r='if(gt(r(X,Y),127),250,60)':g='if(gt(g(X,Y),127),240,30)':"
                               "b='if(gt(b(X,Y),127),170,110)',gblur=sigma=2,format=yuv420p,"
                               "noise=alls=8:allf=t+u[picture]"};
+// A dark ground under heavy grain that changes in every frame, as a film shot in low light.
+const Look kTuningHeavyGrain{"heavy grain", false,
+                             "color=c=0x2d2d2d:s=%1x%2:r=24,noise=alls=24:allf=t+u[picture]"};
+// White cells of life on a light grey ground, nearly as bright as text everywhere.
+const Look kTuningWhiteLife{"white life", true,
+                            "life=s=%1x%2:r=24:seed=37:ratio=0.45:life_color=0xffffff:"
+                            "death_color=0xc8c8c8,format=yuv420p,noise=alls=6:allf=t[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -557,7 +564,11 @@ FilmSet tuningSet()
              {"en", 480, &kTuningFractal, true, "DejaVu Sans Light", {}, 22},
              inFace(360, &kTuningPlain, "Noto Sans CJK SC Light", 20),
              inFace(360, &kTuningLife, "Noto Serif CJK SC Light", 21),
-             inFace(480, &kTuningFractal, "Noto Sans CJK SC Light", 24)}};
+             inFace(480, &kTuningFractal, "Noto Sans CJK SC Light", 24),
+             // Heavy grain over a dark ground at the largest size, and bright cells without text.
+             {"en", 1080, &kTuningHeavyGrain},
+             {"zh", 1080, &kTuningHeavyGrain},
+             {"en", 480, &kTuningWhiteLife, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
