@@ -273,6 +273,13 @@ const Look kTuningWhiteMaze{"white maze", true,
                             "life=s=427x240:r=24:seed=83:rule=B3/S1234:ratio=0.35:"
                             "life_color=0xe4ecf4:death_color=0x3a3228,scale=%1:%2:flags=neighbor,"
                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
+// A dark ground under heavy grain that changes in every frame, as a film shot in low light.
+const Look kTuningHeavyGrain{"heavy grain", false,
+                             "color=c=0x2d2d2d:s=%1x%2:r=24,noise=alls=24:allf=t+u[picture]"};
+// White cells of life on a light grey ground, nearly as bright as text everywhere.
+const Look kTuningWhiteLife{"white life", true,
+                            "life=s=%1x%2:r=24:seed=37:ratio=0.45:life_color=0xffffff:"
+                            "death_color=0xc8c8c8,format=yuv420p,noise=alls=6:allf=t[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -655,7 +662,11 @@ FilmSet tuningSet()
              {"zh", 360, &kTuningPlain, true, "Noto Sans CJK SC"},
              {"zh", 480, &kTuningLeaves, true, "Noto Sans CJK SC"},
              {"zh", 480, &kTuningFoliageStill, true, "Noto Serif CJK SC Medium", {}, 24},
-             {"zh", 360, &kTuningLitCells, false}}};
+             {"zh", 360, &kTuningLitCells, false},
+             // Heavy grain over a dark ground at the largest size, and bright cells without text.
+             {"en", 1080, &kTuningHeavyGrain},
+             {"zh", 1080, &kTuningHeavyGrain},
+             {"en", 480, &kTuningWhiteLife, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -20,6 +20,28 @@ constexpr Duration kMedianReach = kMedianRadius * Duration(1s) / kMedianFramesPe
 
 constexpr qsizetype kChannels = 3;
 
+// The film may end so much sooner than it is thought to.
+constexpr Duration kUncertainEnd = 5s;
+
+// When the median of a window is taken, `t` being the time of its last frame. Of each step only
+// one median is kept, that of the window around the last frame before the step's middle, and the
+// median costs about as much as the decoding: so it is taken of those windows alone, and the others
+// pass unchanged, to be dropped. But where the video ends, its last window is kept whatever its
+// place in its step, so near the end, and where the length is not known, every one is taken.
+QString medianTimes(Duration from, Duration length)
+{
+    if (length <= Duration{})
+        return "1";
+    const Duration frame = Duration(1s) / kMedianFramesPerSecond;
+    const Duration window = 2 * kMedianRadius * frame;
+    // The step in which a frame at `t - after` is kept, rounded to the nearest as ffmpeg does.
+    const auto stepOf = [&](Duration after) {
+        return QString("round((t-%1)/%2)").arg(secondsText(from + after), secondsText(kSampleStep));
+    };
+    return QString("gte(t\\,%1)+not(eq(%2\\,%3))")
+        .arg(secondsText(length - kUncertainEnd), stepOf(window), stepOf(window - frame));
+}
+
 // The header of the PPM file with which `stream` starts: three lines, then the pixels.
 QRegularExpressionMatch headerOf(QByteArrayView stream)
 {
@@ -90,7 +112,7 @@ std::vector<int> brightnessOf(const QByteArray& image)
 }
 
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
-                                                  int count)
+                                                  int count, Duration length)
 {
     // Each pixel of the band is the median of its values over the frames around: a burnt-in line
     // holds still, so it keeps its exact pixels wherever it shows in most of them, even across a
@@ -112,7 +134,7 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     const Duration lead = std::min(from, kMedianReach);
     const QString filters =
         QString("crop=iw:ih*%1:0:ih-oh,fps=%2,scale='min(iw,%6)':-2:flags=%7,"
-                "tpad=start=%3:start_mode=clone,tmedian=radius=%3,setpts=PTS-%4/TB,"
+                "tpad=start=%3:start_mode=clone,tmedian=radius=%3:enable='%8',setpts=PTS-%4/TB,"
                 "fps=1000/%5:start_time=0,scale=%6:-2:in_color_matrix=bt601:flags=%7,format=rgb24")
             .arg(1 - kSubtitleBandTop)
             .arg(kMedianFramesPerSecond)
@@ -120,7 +142,8 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
             .arg(secondsText(from))
             .arg(wholeMilliseconds(kSampleStep))
             .arg(kBandWidth)
-            .arg("bicubic+accurate_rnd+full_chroma_int");
+            .arg("bicubic+accurate_rnd+full_chroma_int")
+            .arg(medianTimes(from, length));
     const Duration seek = co_await seekBefore(ffmpeg, path, from - lead);
     QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);

@@ -20,10 +20,11 @@ struct BandSample {
     QByteArray image;  // a PPM file
 };
 
-// The samples of up to `count` steps from `from` on; fewer where the video ends. Cancelling the
-// task kills ffmpeg.
+// The samples of up to `count` steps from `from` on; fewer where the video ends. `length` is how
+// long the film is thought to be, or zero where that is not known. Cancelling the task kills
+// ffmpeg.
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
-                                                  int count);
+                                                  int count, Duration length);
 
 // 256 times the luma of each pixel of a sample's image, as the OCR bridge weighs the channels;
 // none for an image that is not one.

@@ -144,7 +144,8 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     };
     Scope decoding;
     const auto decode = [&](Duration from) {
-        return decoding.start(sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(from) + 1));
+        return decoding.start(
+            sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(from) + 1, request_.duration));
     };
     const CancelCheck cancelled = [stopped = worker.cancelCheck(), failed = failed_.get_token()] {
         return stopped() || failed.stop_requested();

@@ -634,7 +634,9 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
 // on the edge between two tenths of a second, where a time counted from the seek was rounded one
 // way or the other as the seek fell. An MPEG-TS film starts late, its key frames 2 s apart with
 // B-frames between, and holds no index: its seeks land anywhere in the frames before the point.
-// Another has a single key frame, so that its seeks land where none follows.
+// Another has a single key frame, so that its seeks land where none follows. Only the frames that
+// are kept are taken the median of, but to the end of the film every one is: the samples are those
+// of a reading that takes them all.
 TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 {
     TempFolder folder;
@@ -658,10 +660,10 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
         const QString film = folder.path(name);
         ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast"}
                + muxing + QStringList{film});
-        const auto whole = must(await(sampleBands(program, film, 0s, 16)));
+        const auto whole = must(await(sampleBands(program, film, 0s, 16, {})));
         ASSERT_EQ(whole.size(), 16U);
         for (int step = 0; step + 1 < std::ssize(whole); ++step) {
-            const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2)));
+            const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2, 60s)));
             ASSERT_EQ(sought.size(), 2U);
             for (int index = 0; index < 2; ++index) {
                 EXPECT_EQ(sought[index].start, whole[step + index].start);
@@ -669,6 +671,13 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
                     << qPrintable(name) << " from step " << step << ", sample " << step + index;
             }
         }
+        // To its end, of a film thought a little longer than it is.
+        const auto toTheEnd = must(await(sampleBands(program, film, 0s, 40, 8s)));
+        const auto allTaken = must(await(sampleBands(program, film, 0s, 40, {})));
+        ASSERT_EQ(toTheEnd.size(), allTaken.size()) << qPrintable(name);
+        for (std::size_t index = 0; index < toTheEnd.size(); ++index)
+            EXPECT_TRUE(toTheEnd[index].image == allTaken[index].image)
+                << qPrintable(name) << " to the end, sample " << index;
     }
 }
 
