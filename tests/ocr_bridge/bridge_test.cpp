@@ -1257,6 +1257,35 @@ TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
     }
 }
 
+// Heavy faces over a maze of sharp cells as bright as blurred ink, each ringed by the dark ones
+// around it as a letter is by its outline. The ink found makes the line whole, however many of the
+// cells are outlined faint shapes too: judged by the cells' brightness, as a light face is by its
+// strokes', the picture became ink, and letters were lost in it ("ight" for "light").
+TEST(OcrBridge, ReadsHeavyFacesOverCellsByTheirOwnInk)
+{
+    const TempFolder folder;
+    const QString cell = "sin(floor(X*160/H)*12.9898+floor(Y*160/H)*78.233)*43758.5453";
+    const QString lit = QString("gt(%1-floor(%1)\\,0.45)").arg(cell);
+    const QString maze = "nullsrc=s=%1x%2,format=gbrp,geq=r='if(" + lit
+                         + "\\,%3+30*sin(X/97)\\,20)':g='if(" + lit + "\\,%3\\,25)':b='if(" + lit
+                         + "\\,%3+30*cos(Y/53)\\,30)'";
+    const struct {
+        int height;
+        const char* cells;  // their brightness
+        const char* style;  // of a picture 720 high
+        QString text;
+    } cases[]{
+        {480, "140", R"({\fnLiberation Sans\b1\fs40\bord3})", "We walked along the frozen canal."},
+        {720, "160", R"({\fnFreeSans\b1\fs40\bord3})", "Her brother sells old maps at the market."},
+        {1080, "140", R"({\fnNimbus Roman\b1\fs40\bord2})", "Somebody left the kitchen light on."},
+        {1080, "180", R"({\fnNimbus Roman\b1\fs40\bord2})", "Somebody left the kitchen light on."}};
+    for (const auto& [height, cells, style, text] : cases) {
+        const QImage band =
+            burntBand(folder, height, QString(maze).replace("%3", cells), {event(text, style)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << cells << ' ' << style;
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
