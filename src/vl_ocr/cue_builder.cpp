@@ -1,15 +1,14 @@
 #include "vl_ocr/cue_builder.h"
 
-#include "vl_core/cjk.h"
-#include "vl_core/edit_distance.h"
-
-#include <QSet>
+#include "vl_ocr/cue_texts.h"
 
 #include <map>
 #include <optional>
 
 namespace vl {
 namespace {
+
+using namespace cue_texts;
 
 // Of the signs of the longer: a short line of ideographs, over a busy picture, is often misread in
 // two of its six.
@@ -40,8 +39,6 @@ constexpr int kLeastLoneSharedSigns = 3;
 // are short: "Yes" has two where "Put the keys down" has them.
 constexpr double kLeastBlendedShare = 2.0 / 3;
 constexpr int kLeastBlendedLetters = 3;
-constexpr double kLeastPlaceSlack = 1;
-constexpr double kPlaceSlackPerSign = 0.15;
 // Where one line gives way straight to the next, the picture between them shows most of one of
 // them, while a brief reply said between two lines holds far fewer letters than the longer, and
 // a few of them are bound to stand where one of the two has them ("Yes." between "Are you sure?"
@@ -51,9 +48,6 @@ constexpr double kLeastChangeLength = 1.0 / 2;
 // reply is often said twice with a breath between, but a line of several words or ideographs is
 // seldom shown again, the same, so soon.
 constexpr Duration kLongestLossOfALongLine = 1s;
-// A stretch of a line cut inside a word, where it rises, fades or gives way, is read as letters
-// of its own; of a single letter that tells little.
-constexpr int kLeastCutLetters = 2;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
@@ -67,102 +61,6 @@ struct Run {
     // The line of a neighbour that its one picture shows faintly.
     QString faint = {};
 };
-
-int distance(const QString& a, const QString& b)
-{
-    return a == b ? 0 : editDistances(a, b).back().back();
-}
-
-QString lettersOf(QString text)
-{
-    return text.removeIf([](QChar c) { return !c.isLetterOrNumber(); }).toLower();
-}
-
-// Each ideograph, and each word of other letters or numbers, in order.
-QStringList signsOf(const QString& text)
-{
-    QStringList signs;
-    bool inWord = false;
-    for (const QChar c : text) {
-        const bool isApostrophe = c == '\'' || c == u'\u2019';
-        if (isIdeograph(c.unicode())) {
-            signs.append(c);
-            inWord = false;
-        } else if (c.isLetterOrNumber() || (inWord && isApostrophe)) {
-            if (!inWord)
-                signs.append(QString());
-            signs.last().append(c.toLower());
-            inWord = true;
-        } else {
-            inWord = false;
-        }
-    }
-    return signs;
-}
-
-// How many signs both have in the same order, at most.
-int sharedInOrder(const QStringList& a, const QStringList& b)
-{
-    // What the signs of `a` so far share with each beginning of `b`.
-    std::vector<int> shared(b.size() + 1);
-    for (const QString& sign : a) {
-        std::vector<int> next(b.size() + 1);
-        for (qsizetype j = 0; j < b.size(); ++j)
-            next[j + 1] = sign == b[j] ? shared[j] + 1 : std::max(shared[j + 1], next[j]);
-        shared = std::move(next);
-    }
-    return shared.back();
-}
-
-// The reading that is closest to all the others.
-QString consensusOf(const QStringList& texts)
-{
-    std::map<QString, int> votes;
-    for (const QString& text : texts)
-        ++votes[text];
-    const auto dissent = [&](const auto& candidate) {
-        int sum = 0;
-        for (const auto& [text, count] : votes)
-            sum += count * distance(candidate.first, text);
-        return sum;
-    };
-    return std::ranges::min_element(votes, {}, dissent)->first;
-}
-
-bool isEachReadOnce(const QStringList& texts)
-{
-    return QSet(texts.begin(), texts.end()).size() == texts.size();
-}
-
-// The text of a run. Over a picture that moves behind a line, every picture misreads other signs of
-// it, and no reading is made twice, but most agree on each sign: where three readings or more have
-// the consensus's length, each of its signs is the one that most of them read there. A reading made
-// twice or more is surer than such a blend.
-QString textOf(const QStringList& texts)
-{
-    QString text = consensusOf(texts);
-    if (!isEachReadOnce(texts))
-        return text;
-    QStringList alike;
-    for (const QString& reading : texts) {
-        if (reading.size() == text.size())
-            alike.append(reading);
-    }
-    if (alike.size() < 3)
-        return text;
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at].isSurrogate())
-            continue;
-        std::map<QChar, int> votes;
-        for (const QString& reading : alike)
-            ++votes[reading[at]];
-        const auto most =
-            std::ranges::max_element(votes, {}, [](const auto& vote) { return vote.second; });
-        if (!most->first.isSurrogate() && most->second > votes[text[at]])
-            text[at] = most->first;
-    }
-    return text;
-}
 
 Duration gapBetween(const Run& a, const Run& b)
 {
@@ -273,68 +171,6 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
            && !std::ranges::search(wholeSigns, signs).empty();
 }
 
-// A letter or number of a subtitle, its line counted from the bottom, and how many signs from the
-// middle of that line it stands: subtitles are centred, and lines are stacked from the bottom.
-struct PlacedLetter {
-    QChar letter;
-    qsizetype line;
-    double place;
-    double slack;
-};
-
-std::vector<PlacedLetter> placedLettersOf(const QString& text)
-{
-    std::vector<PlacedLetter> letters;
-    const QStringList lines = text.split('\n');
-    for (qsizetype line = 0; line < lines.size(); ++line) {
-        const QString& shown = lines[line];
-        const double middle = double(shown.size() - 1) / 2;
-        const double slack = kLeastPlaceSlack + kPlaceSlackPerSign * double(shown.size());
-        for (qsizetype at = 0; at < shown.size(); ++at) {
-            if (shown[at].isLetterOrNumber())
-                letters.push_back(
-                    {shown[at].toLower(), lines.size() - 1 - line, double(at) - middle, slack});
-        }
-    }
-    return letters;
-}
-
-bool standsAt(const PlacedLetter& read, const PlacedLetter& shown)
-{
-    return read.letter == shown.letter && read.line == shown.line
-           && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack);
-}
-
-// How many letters of `blend` stand, in order, where `first` or `second` has them.
-int blendedLetters(const QString& blend, const QString& first, const QString& second)
-{
-    const std::vector<PlacedLetter> read = placedLettersOf(blend);
-    const std::vector<PlacedLetter> a = placedLettersOf(first);
-    const std::vector<PlacedLetter> b = placedLettersOf(second);
-    // What the letters of `read` so far share with each beginning of `a` and of `b`.
-    const auto width = b.size() + 1;
-    std::vector<int> shared((a.size() + 1) * width);
-    for (const PlacedLetter& letter : read) {
-        std::vector<int> next(shared.size());
-        for (std::size_t j = 0; j <= a.size(); ++j) {
-            for (std::size_t k = 0; k <= b.size(); ++k) {
-                int& here = next[j * width + k];
-                here = shared[j * width + k];
-                if (j > 0)
-                    here = std::max(
-                        {here, next[(j - 1) * width + k],
-                         standsAt(letter, a[j - 1]) ? shared[(j - 1) * width + k] + 1 : 0});
-                if (k > 0)
-                    here =
-                        std::max({here, next[j * width + k - 1],
-                                  standsAt(letter, b[k - 1]) ? shared[j * width + k - 1] + 1 : 0});
-            }
-        }
-        shared = std::move(next);
-    }
-    return shared.back();
-}
-
 // Whether `text` is a blend of `first` and `second`, or of one of them where the other is empty.
 bool blendsLetters(const QString& text, const QString& first, const QString& second)
 {
@@ -421,18 +257,6 @@ void splitBlend(const Run& blend, Run* before, Run* after)
         after->start = middle;
 }
 
-// Whether each letter of `part` follows the one before it in `whole`.
-bool isInOrderIn(const QString& part, const QString& whole)
-{
-    qsizetype at = 0;
-    for (const QChar letter : part) {
-        at = whole.indexOf(letter, at) + 1;
-        if (at == 0)
-            return false;
-    }
-    return true;
-}
-
 // Whether `part`, a single picture, is `line` rising or fading, read in a few of its letters: its
 // picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
 // the frames of a picture reach into the line's, but its letters are seldom the line's in order.
@@ -444,52 +268,6 @@ bool isFaintPart(const Run& part, const Run* line)
     const QString shown = lettersOf(consensusOf(line->texts));
     return isSameSubtitle(part.faint, consensusOf(line->texts)) && letters.size() < shown.size()
            && isInOrderIn(letters, shown);
-}
-
-// The letters and numbers of a text, lower case, and before each and after the last whether a word
-// ends there: at a space, a stop or a line's end, but not at an apostrophe within a word.
-// Ideographs are not set apart, so only a stop or a line's end divides them.
-struct WordLetters {
-    QString letters;
-    std::vector<bool> isWordEnd;
-};
-
-WordLetters wordLettersOf(const QString& text)
-{
-    WordLetters read;
-    bool inWord = false;
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber()) {
-            read.isWordEnd.push_back(!inWord);
-            read.letters.append(c.toLower());
-            inWord = true;
-        } else if (!(inWord && (c == '\'' || c == u'\u2019'))) {
-            inWord = false;
-        }
-    }
-    read.isWordEnd.push_back(true);
-    return read;
-}
-
-// Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no
-// stop on that side: the stretch of a line that a picture shows is cut where the picture cuts it,
-// while a line of its own is of whole words and ends in a stop, as "No!" does beside "Nobody".
-bool isCutStretchOf(const QString& part, const QString& whole)
-{
-    const QString letters = lettersOf(part);
-    const WordLetters shown = wordLettersOf(whole);
-    if (letters.size() < kLeastCutLetters || letters.size() >= shown.letters.size())
-        return false;
-    const QString read = part.trimmed();
-    const bool mayBeginCut = read.front().isLetterOrNumber();
-    const bool mayEndCut = read.back().isLetterOrNumber();
-    for (qsizetype at = shown.letters.indexOf(letters); at >= 0;
-         at = shown.letters.indexOf(letters, at + 1)) {
-        if ((mayBeginCut && !shown.isWordEnd[std::size_t(at)])
-            || (mayEndCut && !shown.isWordEnd[std::size_t(at + letters.size())]))
-            return true;
-    }
-    return false;
 }
 
 // Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where

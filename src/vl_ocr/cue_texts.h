@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+// The measures by which the cue builder compares what pictures are read as: how far two readings
+// are apart, what most of them agree on, and whether one is a stretch of a line or a blend of two.
+namespace vl::cue_texts {
+
+// The edits between two texts.
+int distance(const QString& a, const QString& b);
+
+// The letters and numbers of a text, lower case.
+QString lettersOf(QString text);
+
+// Each ideograph, and each word of other letters or numbers, in order.
+QStringList signsOf(const QString& text);
+
+// How many signs both have in the same order, at most.
+int sharedInOrder(const QStringList& a, const QStringList& b);
+
+// The reading that is closest to all the others.
+QString consensusOf(const QStringList& texts);
+
+bool isEachReadOnce(const QStringList& texts);
+
+// The text of a run of readings of one line.
+QString textOf(const QStringList& texts);
+
+// How many letters of `blend` stand, in order, where `first` or `second` has them.
+int blendedLetters(const QString& blend, const QString& first, const QString& second);
+
+// Whether each letter of `part` follows the one before it in `whole`.
+bool isInOrderIn(const QString& part, const QString& whole);
+
+// Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
+// on that side.
+bool isCutStretchOf(const QString& part, const QString& whole);
+
+}  // namespace vl::cue_texts
