@@ -66,6 +66,18 @@ bool liesBetweenInk(const Row& row, const QRect& part)
            && std::ranges::any_of(row.shapes, [&](const Shape& shape) { return within(shape, 1); });
 }
 
+// Which pixels of `luma` the shapes are.
+std::vector<char> maskOf(const Luma& luma, std::span<const std::span<const QPoint>> shapes)
+{
+    const std::size_t width = luma.rect().width();
+    std::vector<char> mask(width * luma.rect().height(), 0);
+    for (const auto shape : shapes) {
+        for (const QPoint at : shape)
+            mask[at.y() * width + at.x()] = 1;
+    }
+    return mask;
+}
+
 }  // namespace
 
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
@@ -415,6 +427,58 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             }
         }
     }
+}
+
+// How bright the strokes of white text are along their middle: the ridge of most of the outlined
+// faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel wide far
+// below white all along it, but no further than to three quarters of the brightness that ink must
+// reach. Where the ink found holds a third of those pixels or more, the strokes are not hairlines,
+// and the dimmer shapes are scenery: their brightness is the ink's own. A lone character of
+// hairlines keeps about a quarter of them at the brightness of ink. A letter's ridge is that of
+// its stems: its arches and joins, thinner still, blur to about four fifths of it, and the letter
+// falls apart where they are left out ("alonr" for "along").
+// Letters are already whole where the ink found fills two thirds or more of the outlined faint
+// shapes that hold it, of which only the rims that blur dims below ink are left: a light face keeps
+// specks along its strokes at the brightness of ink, less than half of each letter. Faint shapes
+// that hold no ink, as cells of a picture around a heavy face, tell nothing of the ink's letters.
+int strokeLightnessOf(const Luma& luma, const std::vector<Shape>& faint,
+                      std::span<const std::span<const QPoint>> ink, Script script)
+{
+    constexpr std::size_t kMostInkShareOfHairlines = 3;  // one in three
+    constexpr std::size_t kLeastStrokePixels = 12;
+    constexpr int kJoinsOfStems = 4;  // fifths
+    const std::size_t width = luma.rect().width();
+    const std::vector<char> isInk = maskOf(luma, ink);
+    std::vector<std::pair<int, std::size_t>> ridges;
+    std::size_t all = 0;
+    std::size_t holdingInk = 0;
+    std::size_t filled = 0;
+    for (const Shape& shape : faint) {
+        if (shape.pixels.size() >= kLeastStrokePixels && isOutlined(luma, shape, script)) {
+            ridges.emplace_back(ridgeOf(luma, shape), shape.pixels.size());
+            all += shape.pixels.size();
+            const auto within = std::ranges::count_if(
+                shape.pixels, [&](QPoint at) { return isInk[at.y() * width + at.x()] != 0; });
+            if (within > 0) {
+                holdingInk += shape.pixels.size();
+                filled += within;
+            }
+        }
+    }
+    if (kMostInkShareOfHairlines * std::size_t(std::ranges::count(isInk, 1)) >= all)
+        return 255;
+    if (script == Script::Letters && holdingInk > 0 && 3 * filled >= 2 * holdingInk)
+        return 255;
+    std::ranges::sort(ridges);
+    std::size_t seen = 0;
+    for (const auto& [ridge, pixels] : ridges) {
+        seen += pixels;
+        if (2 * seen < all)
+            continue;
+        const int stems = std::max(ridge, kLeastPeak * 3 / 4);
+        return script == Script::Letters ? stems * kJoinsOfStems / 5 : stems;
+    }
+    return 255;
 }
 
 }  // namespace vl::ink

@@ -4,6 +4,7 @@
 #include "ocr_bridge/row.h"
 #include "ocr_bridge/shapes.h"
 
+#include <span>
 #include <vector>
 
 // How blurred a line of text is, and the strokes fainter than its ink that are its own: blur of
@@ -39,5 +40,11 @@ void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector
 // Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
                      Script script);
+
+// How bright the strokes of white text are along their middle, where they all blur below the
+// brightness of ink, as a small face of hairlines or a light face scaled up does; else 255.
+// `faint` are the shapes at the brightness of faint strokes, and `ink` those of them found as ink.
+int strokeLightnessOf(const Luma& luma, const std::vector<Shape>& faint,
+                      std::span<const std::span<const QPoint>> ink, Script script);
 
 }  // namespace vl::ink

@@ -485,69 +485,6 @@ InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImag
     return inkOf(luma, std::move(bright), script, isWhite);
 }
 
-// Which pixels of `luma` the shapes are.
-std::vector<char> maskOf(const Luma& luma, std::span<const std::span<const QPoint>> shapes)
-{
-    const std::size_t width = luma.rect().width();
-    std::vector<char> mask(width * luma.rect().height(), 0);
-    for (const auto shape : shapes) {
-        for (const QPoint at : shape)
-            mask[at.y() * width + at.x()] = 1;
-    }
-    return mask;
-}
-
-// How bright the strokes of white text are along their middle: the ridge of most of the outlined
-// faint shapes of a stroke's size or more, by their pixels. Blur dims a hairline a pixel wide far
-// below white all along it, but no further than to three quarters of the brightness that ink must
-// reach. Where the ink found holds a third of those pixels or more, the strokes are not hairlines,
-// and the dimmer shapes are scenery: their brightness is the ink's own. A lone character of
-// hairlines keeps about a quarter of them at the brightness of ink. A letter's ridge is that of
-// its stems: its arches and joins, thinner still, blur to about four fifths of it, and the letter
-// falls apart where they are left out ("alonr" for "along").
-// Letters are already whole where the ink found fills two thirds or more of the outlined faint
-// shapes that hold it, of which only the rims that blur dims below ink are left: a light face keeps
-// specks along its strokes at the brightness of ink, less than half of each letter. Faint shapes
-// that hold no ink, as cells of a picture around a heavy face, tell nothing of the ink's letters.
-int strokeLightnessOf(const Luma& luma, std::span<const std::span<const QPoint>> ink, Script script)
-{
-    constexpr std::size_t kMostInkShareOfHairlines = 3;  // one in three
-    constexpr std::size_t kLeastStrokePixels = 12;
-    constexpr int kJoinsOfStems = 4;  // fifths
-    const std::size_t width = luma.rect().width();
-    const std::vector<char> isInk = maskOf(luma, ink);
-    std::vector<std::pair<int, std::size_t>> ridges;
-    std::size_t all = 0;
-    std::size_t holdingInk = 0;
-    std::size_t filled = 0;
-    for (const Shape& shape : shapesOf(luma, kFaint)) {
-        if (shape.pixels.size() >= kLeastStrokePixels && isOutlined(luma, shape, script)) {
-            ridges.emplace_back(ridgeOf(luma, shape), shape.pixels.size());
-            all += shape.pixels.size();
-            const auto within = std::ranges::count_if(
-                shape.pixels, [&](QPoint at) { return isInk[at.y() * width + at.x()] != 0; });
-            if (within > 0) {
-                holdingInk += shape.pixels.size();
-                filled += within;
-            }
-        }
-    }
-    if (kMostInkShareOfHairlines * pixelsOf(ink) >= all)
-        return 255;
-    if (script == Script::Letters && holdingInk > 0 && 3 * filled >= 2 * holdingInk)
-        return 255;
-    std::ranges::sort(ridges);
-    std::size_t seen = 0;
-    for (const auto& [ridge, pixels] : ridges) {
-        seen += pixels;
-        if (2 * seen < all)
-            continue;
-        const int stems = std::max(ridge, kLeastPeak * 3 / 4);
-        return script == Script::Letters ? stems * kJoinsOfStems / 5 : stems;
-    }
-    return 255;
-}
-
 }  // namespace
 
 namespace ink {
@@ -624,7 +561,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     // coloured text is. So is a light face of letters scaled up from a small picture, whose
     // strokes blur whole below that brightness.
     {
-        const int lightness = strokeLightnessOf(plain, byLuma, script);
+        const int lightness = strokeLightnessOf(plain, shapesOf(plain, kFaint), byLuma, script);
         if (lightness < kLeastPeak) {
             const QImage judged = judgedBy(image, lightness);
             return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours,
