@@ -799,16 +799,30 @@ int errorsOf(const Cue& truth, const Cue& read)
                                      : int(truth.plainText.size());
 }
 
-// Words such as "Isaac" in the truth that came out as "lsaac".
+// Words such as "Isaac" in the truth that came out as "lsaac": the reading holds no such word, but
+// one of the same length that begins with l and differs from it in at most one other letter
+// ("liford" for "Ilford", whose l was taken for an i as well).
 int capitalsReadAsL(const QString& truth, const QString& read)
 {
     static const QRegularExpression capital(R"(\bI[\w']*)");
+    static const QRegularExpression lower(R"(\bl[\w']*)");
     int count = 0;
     for (const auto& match : capital.globalMatch(truth)) {
         const QString word = match.captured();
-        const QString misread = 'l' + word.mid(1);
-        count += read.contains(QRegularExpression("\\b" + QRegularExpression::escape(misread)))
-                 && !read.contains(QRegularExpression("\\b" + QRegularExpression::escape(word)));
+        if (read.contains(QRegularExpression("\\b" + QRegularExpression::escape(word) + "\\b")))
+            continue;
+        for (const auto& candidate : lower.globalMatch(read)) {
+            const QString other = candidate.captured();
+            if (other.size() != word.size())
+                continue;
+            int differences = 0;
+            for (qsizetype i = 1; i < word.size(); ++i)
+                differences += other[i] != word[i];
+            if (differences <= 1) {
+                ++count;
+                break;
+            }
+        }
     }
     return count;
 }
