@@ -66,6 +66,12 @@ const char* const kTuningSerifNames =
     "Illness kept him home all week.|Ivo will bring the ladder.|Tell Ilya the lamp is lit.|"
     "Ilkley is colder than Leeds.|It is late, Ilona.|Iris lost her hat in Idaho.";
 const char* const kTuningSerifReplies = "Ill?|Ilka!|Ill.|Idle?";
+// Names that begin with Il, after a comma or a capital and in the middle of a line.
+const char* const kTuningIlNames =
+    "Ilford is far, Ilona.|Ask Ilka about the boat.|Ilse and Ilona are sisters.|"
+    "We met Ilka in Ilford.|Is Ilse coming, Ilka?|Ilona, wait for me!|The train to Ilford is late.|"
+    "Tell Ilse I called.";
+const char* const kTuningIlReplies = "Ilka?|Ilse!|Ilona.|Ilford?";
 
 const char* const kTuningChinese =
     "我们下个星期去北京|这件衣服太贵了|他每天早上跑步|请把窗户关上|外面下雪了\n路上小心|"
@@ -236,6 +242,12 @@ const Look kTuningGrey90{"grey 0x5a", false,
                          "color=c=0x5a5a5a:s=%1x%2:r=24,noise=alls=8:allf=u[picture]"};
 const Look kTuningGrey110{"grey 0x6e", false,
                           "color=c=0x6e6e6e:s=%1x%2:r=24,noise=alls=6:allf=t+u[picture]"};
+const Look kTuningGrey72{"grey 0x48", false,
+                         "color=c=0x484848:s=%1x%2:r=24,noise=alls=6:allf=t+u[picture]"};
+const Look kTuningGrey100{"grey 0x64", false,
+                          "color=c=0x646464:s=%1x%2:r=24,noise=alls=8:allf=u[picture]"};
+const Look kTuningGrey112{"grey 0x70", false,
+                          "color=c=0x707070:s=%1x%2:r=24,noise=alls=6:allf=t+u[picture]"};
 // Sparse cream cells over green mould that spreads across a mid-brown ground.
 const Look kTuningMouldLife{"life on mould", true,
                             "life=s=%1x%2:r=24:seed=29:ratio=0.08:mold=6:life_color=0xfff0c8:"
@@ -666,7 +678,70 @@ FilmSet tuningSet()
              // Heavy grain over a dark ground at the largest size, and bright cells without text.
              {"en", 1080, &kTuningHeavyGrain},
              {"zh", 1080, &kTuningHeavyGrain},
-             {"en", 480, &kTuningWhiteLife, false}}};
+             {"en", 480, &kTuningWhiteLife, false},
+             // Light and extra-light faces at 360 lines over mid-grey grounds, outlined by one
+             // pixel or casting a shadow, some rising and fading: the stems laid across two
+             // columns of pixels are far dimmer than the rest of their letters.
+             lightOverGrey(360, &kTuningGrey100, "DejaVu Sans ExtraLight", 16),
+             lightOverGrey(360, &kTuningGrey72, "Noto Sans CJK SC Light", 15),
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningGrey112,
+              .font = "Roboto Light",
+              .textPixels = 16,
+              .outlinePixels = 1},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningGrey90,
+              .font = "Noto Sans CJK SC Thin",
+              .textPixels = 17,
+              .fade = 250,
+              .outlinePixels = 1},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningGrey80,
+              .font = "DejaVu Sans ExtraLight",
+              .textPixels = 16,
+              .fade = 300,
+              .outlinePixels = 1},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningGrey80,
+              .font = "DejaVu Sans ExtraLight",
+              .textPixels = 17,
+              .shadowPixels = 2},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningGrey100,
+              .font = "Noto Sans CJK SC Light",
+              .textPixels = 16,
+              .shadowPixels = 1,
+              .fade = 200},
+             // Names that begin with Il, in serif and sans faces from 360 to 720 lines.
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningGrey110,
+              .font = "Liberation Serif",
+              .lines = kTuningIlNames,
+              .replies = kTuningIlReplies},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningPlain,
+              .font = "Nimbus Sans",
+              .lines = kTuningIlNames,
+              .replies = kTuningIlReplies},
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningLife,
+              .font = "DejaVu Serif",
+              .lines = kTuningIlNames,
+              .replies = kTuningIlReplies},
+             {.language = "en",
+              .height = 720,
+              .look = &kTuningGrey90,
+              .font = "URW Bookman",
+              .lines = kTuningIlNames,
+              .replies = kTuningIlReplies}}};
 }
 
 constexpr Duration kShortLine = 500ms;

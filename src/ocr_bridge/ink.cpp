@@ -485,6 +485,19 @@ InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImag
     return inkOf(luma, std::move(bright), script, isWhite);
 }
 
+// How dark the outline of strokes judged by their own brightness is, in the picture's levels: as
+// dark as the outline of ink is beside the strokes' brightness. But the stem of a light face laid
+// across two columns of pixels is far dimmer than its other strokes, and the outline round it is
+// dimmed too, to just below a mid-grey ground. Over a plain ground, the outline reaches two thirds
+// of the way up to what lies clearly under the ground's grain; all the way, the blur between the
+// outlines of two words would stand as a speck of ink.
+int outlineOfFaintStrokes(const QImage& image, int lightness)
+{
+    const int ofInk = kDark * lightness / 255;
+    const int floor = groundFloorOf(image).value_or(ofInk);
+    return floor > ofInk ? (ofInk + 2 * floor) / 3 : ofInk;
+}
+
 }  // namespace
 
 namespace ink {
@@ -564,9 +577,20 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         const int lightness = strokeLightnessOf(plain, shapesOf(plain, kFaint), byLuma, script);
         if (lightness < kLeastPeak) {
             const QImage judged = judgedBy(image, lightness);
-            return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours,
-                               textColourOf(colours, byLuma), kBright * lightness / 255, kDark,
-                               script);
+            const Chroma text = textColourOf(colours, byLuma);
+            const auto inkJudgedBy = [&](int outline) {
+                return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours, text,
+                                   kBright * lightness / 255,
+                                   std::clamp(outline * 255 / lightness, kDark, kBright - 1),
+                                   script);
+            };
+            InkPages pages = inkJudgedBy(outlineOfFaintStrokes(image, lightness));
+            // Text that casts a shadow and has no outline meets the ground on its other sides:
+            // where it shows no line so, the ground is its outline, as it is for ink, if it lies
+            // below the strokes.
+            if (pages.empty() && dark < kBright * lightness / 255)
+                pages = inkJudgedBy(dark);
+            return pages;
         }
     }
     return inkOfColour(image, std::move(bright), colours, textColourOf(colours, byLuma), kBright,

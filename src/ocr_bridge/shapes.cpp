@@ -37,20 +37,27 @@ QRect boundsOf(const std::vector<QPoint>& pixels)
     return {QPoint(left.x(), top.y()), QPoint(right.x(), bottom.y())};
 }
 
-}  // namespace
+constexpr int kMostGrainSpread = 12;  // between the ground's quartiles
+constexpr int kGrainReach = 2;        // spreads beyond a quartile
+constexpr int kRounding = 3;          // levels, of the film's conversions
 
-int outlineDarkOf(const QImage& luma)
+// The quartiles of a band's levels: of its ground, for text covers little of it.
+struct Quartiles {
+    int low = 0;
+    int median = 0;
+    int high = 0;
+};
+
+std::optional<Quartiles> quartilesOf(const QImage& luma)
 {
-    constexpr int kMostGrainSpread = 12;  // between the ground's quartiles
-    constexpr int kGroundAboveDark = 20;  // at most, of its median
-    constexpr int kGrainReach = 2;        // spreads beyond the upper quartile
-    constexpr int kRounding = 3;          // levels, of the film's conversions
     std::array<qsizetype, 256> counts{};
     for (int y = 0; y < luma.height(); ++y) {
         for (const uchar level : std::span(luma.constScanLine(y), luma.width()))
             ++counts[level];
     }
     const qsizetype all = qsizetype(luma.width()) * luma.height();
+    if (all == 0)
+        return std::nullopt;
     const auto quartile = [&](int quarters) {
         qsizetype seen = 0;
         for (int level = 0; level < 256; ++level) {
@@ -60,14 +67,30 @@ int outlineDarkOf(const QImage& luma)
         }
         return 255;
     };
-    const int low = quartile(1);
-    const int high = quartile(3);
-    const int spread = high - low;
-    const int median = quartile(2);
-    if (all == 0 || spread > kMostGrainSpread || median + spread < kDark
-        || median > kDark + kGroundAboveDark)
+    return Quartiles{quartile(1), quartile(2), quartile(3)};
+}
+
+}  // namespace
+
+int outlineDarkOf(const QImage& luma)
+{
+    constexpr int kGroundAboveDark = 20;  // at most, of its median
+    const std::optional<Quartiles> ground = quartilesOf(luma);
+    if (!ground)
         return kDark;
-    return std::max(kDark, high + kGrainReach * spread + kRounding);
+    const int spread = ground->high - ground->low;
+    if (spread > kMostGrainSpread || ground->median + spread < kDark
+        || ground->median > kDark + kGroundAboveDark)
+        return kDark;
+    return std::max(kDark, ground->high + kGrainReach * spread + kRounding);
+}
+
+std::optional<int> groundFloorOf(const QImage& luma)
+{
+    const std::optional<Quartiles> ground = quartilesOf(luma);
+    if (!ground || ground->high - ground->low > kMostGrainSpread)
+        return std::nullopt;
+    return std::max(0, ground->low - kGrainReach * (ground->high - ground->low) - kRounding);
 }
 
 std::optional<int> pictureWhiteOf(const QImage& luma)

@@ -27,6 +27,10 @@ constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0
 // line and not others.
 int outlineDarkOf(const QImage& luma);
 
+// The level just below the grain of a plain ground, which the outline of text over it lies under
+// however faint; none where the picture is not plain.
+std::optional<int> groundFloorOf(const QImage& luma);
+
 // How bright a picture's own near-white is where much of a band is of that one white, as the walls
 // of a bright maze are, and white text stands just above it: for text without an outline, which
 // meets it directly, is parted from it only there. None where little of the band is so bright,

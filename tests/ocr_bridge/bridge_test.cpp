@@ -1224,7 +1224,10 @@ TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
 // parcel"). Over a dark and a grey ground. Smaller still, with capitals of about 11 pixels at 360
 // lines and an outline of two, no stroke of any letter reaches the brightness of ink, and the
 // line was lost whole, over mid-grey grounds and dark ones alike: its strokes are judged by their
-// own brightness.
+// own brightness. A stem laid across two columns of pixels is dimmer still, and so is the outline
+// beside it, to just below a mid-grey ground, which lost the stems and the letters they join
+// ("he lake roze ea ly", "Jobody I ves in that ower"). Cast a shadow instead of an outline, the
+// letters meet the ground on their other sides, and the line was lost whole.
 TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
 {
     const TempFolder folder;
@@ -1248,7 +1251,19 @@ TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
               {360, "0x2a2a2a", R"({\fnNoto Sans CJK SC Light\fs30\bord4})",
                "The shop on the corner sells bread."},
               {480, "0x505050", R"({\fnNoto Sans CJK SC Light\fs26\bord3})",
-               "Nobody knew where the parcel went."}};
+               "Nobody knew where the parcel went."},
+              {360, "0x5a5a5a", R"({\fnDejaVu Sans ExtraLight\fs30\bord2})",
+               "The lake froze early this year."},
+              {360, "0x646464", R"({\fnDejaVu Sans ExtraLight\fs30\bord2})",
+               "It looks like rain, doesn't it?"},
+              {360, "0x646464", R"({\fnDejaVu Sans ExtraLight\fs30\bord2})",
+               "Nobody lives in that tower."},
+              {360, "0x707070", R"({\fnDejaVu Sans ExtraLight\fs30\bord2})",
+               "The lake froze early this year."},
+              {360, "0x5a5a5a", R"({\fnDejaVu Sans ExtraLight\fs34\bord0\shad3})",
+               "It looks like rain, doesn't it?"},
+              {360, "0x5a5a5a", R"({\fnDejaVu Sans ExtraLight\fs34\bord0\shad3})",
+               "Nobody lives in that tower."}};
     for (const auto& [height, ground, style, text] : cases) {
         const QImage band =
             burntBand(folder, height, QString("color=c=%1:s=%2x%3,noise=alls=7:allf=t").arg(ground),
