@@ -32,6 +32,13 @@ int medianOf(std::vector<int>& values)
     return *middle;
 }
 
+int upperQuartileOf(std::vector<int>& values)
+{
+    const auto at = values.begin() + std::ssize(values) * 3 / 4;
+    std::ranges::nth_element(values, at);
+    return *at;
+}
+
 Chroma chromaOf(QRgb pixel)
 {
     const int level = lumaOf(pixel);
@@ -77,11 +84,24 @@ const QRgb& pixelAt(const QImage& colours, QPoint at)
     return reinterpret_cast<const QRgb*>(colours.constScanLine(at.y()))[at.x()];
 }
 
-// Channel by channel, the median of the shape's pixels, which the blur of its edge moves little.
-Chroma colourOf(const QImage& colours, std::span<const QPoint> shape)
+// Which of a shape's pixels tell its colour: all of them, or its brightest quarter.
+enum class Pixels { All, Brightest };
+
+// Channel by channel, the median of the shape's pixels, or of its brightest quarter, which the blur
+// of its edge moves little.
+Chroma colourOf(const QImage& colours, std::span<const QPoint> shape, Pixels which = Pixels::All)
 {
+    int least = 0;
+    if (which == Pixels::Brightest) {
+        std::vector<int> levels;
+        for (const QPoint at : shape)
+            levels.push_back(lumaOf(pixelAt(colours, at)));
+        least = upperQuartileOf(levels);
+    }
     std::array<std::vector<int>, 3> channels;
     for (const QPoint at : shape) {
+        if (lumaOf(pixelAt(colours, at)) < least)
+            continue;
         const auto chroma = channelsOf(chromaOf(pixelAt(colours, at)));
         for (std::size_t channel = 0; channel < chroma.size(); ++channel)
             channels[channel].push_back(chroma[channel]);
@@ -92,9 +112,8 @@ Chroma colourOf(const QImage& colours, std::span<const QPoint> shape)
     return {median[0], median[1], median[2]};
 }
 
-}  // namespace
-
-Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+Chroma colourSharedBy(const QImage& colours, std::span<const std::span<const QPoint>> shapes,
+                      Pixels which)
 {
     // Shapes of about the same colour weigh together, by their size.
     std::map<std::tuple<int, int, int>, std::pair<Chroma, std::size_t>> tints;
@@ -102,7 +121,7 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
     for (const auto shape : shapes) {
         if (shape.empty())
             continue;
-        const Chroma colour = colourOf(colours, shape);
+        const Chroma colour = colourOf(colours, shape, which);
         auto& [tint, weight] =
             tints[{colour.red / kTintStep, colour.green / kTintStep, colour.blue / kTintStep}];
         if (weight == 0)
@@ -123,6 +142,18 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
         return std::pair(weightOf(tint.second.first), saturationOf(tint.second.first));
     };
     return std::ranges::max_element(tints, {}, strength)->second.first;
+}
+
+}  // namespace
+
+Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+{
+    return colourSharedBy(colours, shapes, Pixels::All);
+}
+
+bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+{
+    return colourSharedBy(colours, shapes, Pixels::Brightest) == Chroma{};
 }
 
 std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
