@@ -360,6 +360,23 @@ TEST(OcrBridge, GivesNoSureLineOfSmallChineseCutShortByAPatchAsBrightAsTheText)
     }
 }
 
+// White Chinese with a shadow at 360 lines over the deep purple and blue of a test card. Video
+// keeps colour at half the resolution of brightness, and the band is scaled up twice, so the thin
+// strokes took on the purple beside them whole and were left out as scenery of another colour:
+// "我门坐也铁去吧", "我 I 在 ] 口见面".
+TEST(OcrBridge, ReadsThinStrokesOfSmallChineseTintedByADeepGround)
+{
+    for (const char* font : {"Noto Sans CJK SC", "WenQuanYi Zen Hei Sharp"}) {
+        for (const QString& text :
+             {QString("我们坐地铁去吧"), QString("你的中文说得很好"), QString("我们在门口见面")}) {
+            const QString read =
+                chineseOf(shadowedBand("smptebars=s=640x360", font, 16.8, 1.6, text));
+            EXPECT_LE(editDistances(text, read).back().back(), 1)
+                << font << ' ' << read.toStdString();
+        }
+    }
+}
+
 // A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
 // of small characters below the brightness of ink, fills the gaps between strokes and breaks a
 // character into several bright shapes.
