@@ -293,6 +293,23 @@ const Look kTuningWhiteLife{"white life", true,
                             "life=s=%1x%2:r=24:seed=37:ratio=0.45:life_color=0xffffff:"
                             "death_color=0xc8c8c8,format=yuv420p,noise=alls=6:allf=t[picture]"};
 
+// Colour bars of a test card, bright ones beside dark ones and a dark strip below, with grain:
+// white text over them stands on bright and on dark ground in one line.
+const Look kTuningTestCard{"test card", true,
+                           "smptebars=s=%1x%2:r=24,noise=alls=8:allf=t+u[picture]"};
+// Finer cells of another automaton, lit by other moving colours, with grain.
+const Look kTuningGlowCells{
+    "glow cells", true,
+    "gradients=s=320x180:r=24:seed=21:speed=0.04:n=4:c0=0xf0e070:c1=0x70b0ff:"
+    "c2=0xff7070:c3=0x90ffb0,scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=43:rule=150:random_fill_ratio=0.45,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+// The fractal's edge at another place, bright filaments in every colour, panned slowly.
+const Look kTuningFilaments{"filaments", true,
+                            "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                            "crop=%1:%2:'(iw-ow)/2*(1+sin(t/5))':'(ih-oh)/2*(1+cos(t/3))'[picture]",
+                            "start_x=-0.1011:start_y=0.9563:start_scale=0.004"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -741,7 +758,20 @@ FilmSet tuningSet()
               .look = &kTuningGrey90,
               .font = "URW Bookman",
               .lines = kTuningIlNames,
-              .replies = kTuningIlReplies}}};
+              .replies = kTuningIlReplies},
+             // Chinese at 360 and 480 lines, shadowed and outlined, over colour bars, cells, the
+             // fractal and leaves, and shadowed over a plain grey about as dark as a shadow.
+             shadowed("zh", 480, &kTuningTestCard, "Noto Sans CJK SC", 2),
+             shadowed("zh", 360, &kTuningTestCard, "WenQuanYi Zen Hei Sharp", 2),
+             shadowed("zh", 480, &kTuningBars, "AR PL UMing CN", 2),
+             {"zh", 480, &kTuningGlowCells, true, "Noto Sans CJK SC Bold"},
+             {"zh", 360, &kTuningGlowCells, true, "Noto Serif CJK SC"},
+             {"zh", 360, &kTuningFilaments, true, "WenQuanYi Zen Hei Sharp"},
+             {"zh", 480, &kTuningFilaments, true, "AR PL UKai CN", "&H60F0FF&"},
+             {"zh", 480, &kTuningLeaves, true, "Noto Serif CJK SC SemiBold"},
+             {"zh", 360, &kTuningLeaves, true, "AR PL UMing CN"},
+             shadowed("zh", 360, &kTuningGrey92, "Noto Sans CJK SC Medium", 2),
+             shadowed("zh", 480, &kTuningGlowCells, "Noto Serif CJK SC", 2)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -230,12 +230,32 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
         }
         return false;
     };
+    // A flat stroke of an ideograph stands white along the line, with its shadow below it and the
+    // patch above, or the other way round, where the shadow of a thin upright stroke blurs away
+    // into the patch at small sizes.
+    const auto holdsBar = [&](int x) {
+        const int longest = least;
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            int run = 0;
+            for (int along = x; run < longest && isWhite({along, y}); ++along)
+                ++run;
+            for (int along = x - 1; run < longest && isWhite({along, y}); --along)
+                ++run;
+            if (run < longest)
+                continue;
+            const Beside above = beside({x, y}, {0, -1});
+            const Beside below = beside({x, y}, {0, 1});
+            if ((above.dark && below.patch) || (above.patch && below.dark))
+                return true;
+        }
+        return false;
+    };
     for (const int side : {-1, 1}) {
         for (int step = 2 * kOutlineReach; step <= kStemReach * line.height(); ++step) {
             const int x = side < 0 ? line.left() - step : line.right() + step;
             if (x < 0 || x >= luma.rect().width())
                 break;
-            if (holdsStem(x))
+            if (holdsStem(x) || holdsBar(x))
                 return true;
         }
     }
@@ -473,10 +493,12 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
 
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
 // `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
+// Text judged by that brightness is white where its shapes are white at heart, though its thin
+// strokes took on the colour of a patch beside them.
 InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImage& colours,
-                     Chroma text, int least, int dark, Script script)
+                     Chroma text, int least, int dark, Script script, bool isWhiteAtHeart = false)
 {
-    const bool isWhite = text == Chroma{} && least == kBright;
+    const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour = offColourPixels(colours, text, least);
     if (offColour.empty())
         return inkOf(Luma(image, {}, dark), std::move(bright), script, isWhite);
@@ -594,7 +616,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         }
     }
     return inkOfColour(image, std::move(bright), colours, textColourOf(colours, byLuma), kBright,
-                       dark, script);
+                       dark, script, isWhiteAtHeart(colours, byLuma));
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -30,6 +31,13 @@ int medianOf(std::vector<int>& values)
     const auto middle = values.begin() + std::ssize(values) / 2;
     std::ranges::nth_element(values, middle);
     return *middle;
+}
+
+int upperQuartileOf(std::vector<int>& values)
+{
+    const auto at = values.begin() + std::ssize(values) * 3 / 4;
+    std::ranges::nth_element(values, at);
+    return *at;
 }
 
 Chroma chromaOf(QRgb pixel)
@@ -77,11 +85,24 @@ const QRgb& pixelAt(const QImage& colours, QPoint at)
     return reinterpret_cast<const QRgb*>(colours.constScanLine(at.y()))[at.x()];
 }
 
-// Channel by channel, the median of the shape's pixels, which the blur of its edge moves little.
-Chroma colourOf(const QImage& colours, std::span<const QPoint> shape)
+// Which of a shape's pixels tell its colour: all of them, or its brightest quarter.
+enum class Pixels { All, Brightest };
+
+// Channel by channel, the median of the shape's pixels, or of its brightest quarter, which the blur
+// of its edge moves little.
+Chroma colourOf(const QImage& colours, std::span<const QPoint> shape, Pixels which = Pixels::All)
 {
+    int least = 0;
+    if (which == Pixels::Brightest) {
+        std::vector<int> levels;
+        for (const QPoint at : shape)
+            levels.push_back(lumaOf(pixelAt(colours, at)));
+        least = upperQuartileOf(levels);
+    }
     std::array<std::vector<int>, 3> channels;
     for (const QPoint at : shape) {
+        if (lumaOf(pixelAt(colours, at)) < least)
+            continue;
         const auto chroma = channelsOf(chromaOf(pixelAt(colours, at)));
         for (std::size_t channel = 0; channel < chroma.size(); ++channel)
             channels[channel].push_back(chroma[channel]);
@@ -92,9 +113,8 @@ Chroma colourOf(const QImage& colours, std::span<const QPoint> shape)
     return {median[0], median[1], median[2]};
 }
 
-}  // namespace
-
-Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+Chroma colourSharedBy(const QImage& colours, std::span<const std::span<const QPoint>> shapes,
+                      Pixels which)
 {
     // Shapes of about the same colour weigh together, by their size.
     std::map<std::tuple<int, int, int>, std::pair<Chroma, std::size_t>> tints;
@@ -102,7 +122,7 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
     for (const auto shape : shapes) {
         if (shape.empty())
             continue;
-        const Chroma colour = colourOf(colours, shape);
+        const Chroma colour = colourOf(colours, shape, which);
         auto& [tint, weight] =
             tints[{colour.red / kTintStep, colour.green / kTintStep, colour.blue / kTintStep}];
         if (weight == 0)
@@ -125,14 +145,112 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
     return std::ranges::max_element(tints, {}, strength)->second.first;
 }
 
+// How a pixel's channels stand above or below its brightness, unscaled: the hue of a dark pixel.
+std::array<int, 3> tintOf(QRgb pixel)
+{
+    const int level = lumaOf(pixel);
+    return {qRed(pixel) - level, qGreen(pixel) - level, qBlue(pixel) - level};
+}
+
+// The pixels of a ground of a deep, pure colour, as the purple or the blue of a test card: dark, of
+// a hue at least twice as strong as their brightness, among as many such pixels around them. The
+// dark rim where an outline blurs into pale scenery is tinted too, but thin, and a dark ground of
+// a greyish hue, as navy, is no purer than the pale things of the picture over it.
+std::vector<char> deepGroundOf(const QImage& colours)
+{
+    constexpr int kDarkGround = 90;
+    constexpr int kLeastTint = 24;
+    constexpr int kReach = 2;
+    const int width = colours.width();
+    const int height = colours.height();
+    std::vector<char> deep(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int level = lumaOf(row[x]);
+            const auto tint = tintOf(row[x]);
+            const int strongest = std::ranges::max(tint, {}, [](int c) { return std::abs(c); });
+            deep[std::size_t(y) * width + x] =
+                level < kDarkGround && std::abs(strongest) >= std::max(kLeastTint, 2 * level);
+        }
+    }
+    std::vector<char> ground(deep.size());
+    for (int y = kReach; y < height - kReach; ++y) {
+        for (int x = kReach; x < width - kReach; ++x) {
+            if (!deep[std::size_t(y) * width + x])
+                continue;
+            int around = 0;
+            for (int dy = -kReach; dy <= kReach; ++dy) {
+                for (int dx = -kReach; dx <= kReach; ++dx)
+                    around += deep[std::size_t(y + dy) * width + x + dx];
+            }
+            ground[std::size_t(y) * width + x] = 2 * around > (2 * kReach + 1) * (2 * kReach + 1);
+        }
+    }
+    return ground;
+}
+
+// Whether a pixel is of the text's colour but for the colour of a deep ground beside it, which
+// bleeds into a thin stroke: video keeps colour at half the resolution of brightness, and a band
+// scaled up from a small picture spreads it further, so the strokes of white text a pixel or two
+// wide over a deep purple take on its hue. Such a pixel is pale, tinted no more than twice as far
+// as the text's colour wanders, and towards the hue of the deep ground within a stroke's reach.
+bool isBleedOfTheGround(const QImage& colours, const std::vector<char>& deepGround, QPoint at,
+                        Chroma text)
+{
+    constexpr int kBleedReach = 4;
+    constexpr double kLeastLikeness = 0.9;  // of the two tints' directions, as a cosine
+    const Chroma chroma = chromaOf(pixelAt(colours, at));
+    if (distanceOf(chroma, text) > 2 * (kNear + saturationOf(text) / kNearPerSaturation))
+        return false;
+    const auto tint = channelsOf(chroma);
+    const auto of = channelsOf(text);
+    const std::array<int, 3> away{tint[0] - of[0], tint[1] - of[1], tint[2] - of[2]};
+    const QRect within = colours.rect();
+    for (int dy = -kBleedReach; dy <= kBleedReach; ++dy) {
+        for (int dx = -kBleedReach; dx <= kBleedReach; ++dx) {
+            const QPoint near = at + QPoint(dx, dy);
+            if (!within.contains(near)
+                || !deepGround[std::size_t(near.y()) * within.width() + near.x()])
+                continue;
+            const auto ground = tintOf(pixelAt(colours, near));
+            double dot = 0;
+            double awayNorm = 0;
+            double groundNorm = 0;
+            for (std::size_t channel = 0; channel < away.size(); ++channel) {
+                dot += double(away[channel]) * ground[channel];
+                awayNorm += double(away[channel]) * away[channel];
+                groundNorm += double(ground[channel]) * ground[channel];
+            }
+            if (dot >= kLeastLikeness * std::sqrt(awayNorm * groundNorm))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+{
+    return colourSharedBy(colours, shapes, Pixels::All);
+}
+
+bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
+{
+    return colourSharedBy(colours, shapes, Pixels::Brightest) == Chroma{};
+}
+
 std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
 {
     std::vector<char> off(std::size_t(colours.width()) * colours.height());
+    const std::vector<char> deepGround = deepGroundOf(colours);
     bool any = false;
     for (int y = 0; y < colours.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
         for (int x = 0; x < colours.width(); ++x) {
-            if (lumaOf(row[x]) >= least && !isOfColour(chromaOf(row[x]), text)) {
+            if (lumaOf(row[x]) >= least && !isOfColour(chromaOf(row[x]), text)
+                && !isBleedOfTheGround(colours, deepGround, {x, y}, text)) {
                 off[std::size_t(y) * colours.width() + x] = true;
                 any = true;
             }

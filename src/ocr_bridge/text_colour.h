@@ -23,6 +23,11 @@ struct Chroma {
 // (Format_RGB32); neutral when neutral shapes hold a fair share of them, or there are none.
 Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes);
 
+// Whether the shapes are white where they are brightest, whatever their colour as a whole. Video
+// keeps colour at half the resolution of brightness, so the thin strokes of white text over a
+// patch of a deep colour take on the patch's colour but for their cores.
+bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoint>> shapes);
+
 // One flag for each pixel of `colours`, row by row, that is at least `least` bright and of a colour
 // that is not the text's, nor a shade of it between grey and the text's own; empty when there is
 // no such pixel.

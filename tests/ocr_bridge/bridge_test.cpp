@@ -318,6 +318,19 @@ TEST(OcrBridge, GivesNoSureLineCutShortByAPatchAsBrightAsTheText)
     }
 }
 
+// A band of white text with a shadow of black at 0.85 and no outline; sizes are of a picture 288
+// high.
+QImage shadowedBand(const QString& picture, const QString& font, double size, double shadow,
+                    const QString& text)
+{
+    return burntBand(picture,
+                     QString("FontName=%1,FontSize=%2,Outline=0,Shadow=%3,BackColour=&H26000000")
+                         .arg(font)
+                         .arg(size)
+                         .arg(shadow),
+                     text);
+}
+
 // White Chinese with a shadow over the same bars. Its thin strokes over the yellow bar meet the bar
 // straight on one side and their shadow only past a few pixels of it on the other, and the line
 // was taken for whole: the rest of it read surely ("期去北京"), or only a part too short to vouch
@@ -327,12 +340,40 @@ TEST(OcrBridge, ReadsShadowedChineseRunningOnOverAPatchAsBrightAsTheText)
 {
     for (const QString& text : {QString("我们下个星期去北京"), QString("这件衣服太贵了"),
                                 QString("图书馆几点关门"), QString("你吃过晚饭了吗")}) {
-        const QImage band = burntBand("testsrc2=s=1280x720",
-                                      "FontName=Noto Serif CJK SC,FontSize=16,Outline=0,"
-                                      "Shadow=1.2,BackColour=&H26000000",
-                                      text);
-        const QString read = chineseOf(band);
+        const QString read =
+            chineseOf(shadowedBand("testsrc2=s=1280x720", "Noto Serif CJK SC", 16, 1.2, text));
         EXPECT_LE(editDistances(text, read).back().back(), 1) << read.toStdString();
+    }
+}
+
+// The same at 480 lines in a face of hairlines. The thin upright strokes over the yellow bar cast a
+// shadow that blurs into the bar, and over the blue bar the strokes take on its blue, so the line
+// was taken for blue text and never looked at for where it runs on: the part over the darker bars
+// read surely ("房做饭", "半个小时"), and the rest was lost.
+TEST(OcrBridge, GivesNoSureLineOfSmallChineseCutShortByAPatchAsBrightAsTheText)
+{
+    for (const QString& text : {QString("妈妈在厨房做饭"), QString("火车晚点了半个小时"),
+                                QString("老师今天生病了"), QString("先喝杯茶再说")}) {
+        const QString read =
+            chineseOf(shadowedBand("testsrc2=s=854x480", "AR PL UMing CN", 16.8, 1.2, text));
+        EXPECT_TRUE(read.isEmpty() || 8 * read.size() >= 7 * text.size()) << read.toStdString();
+    }
+}
+
+// White Chinese with a shadow at 360 lines over the deep purple and blue of a test card. Video
+// keeps colour at half the resolution of brightness, and the band is scaled up twice, so the thin
+// strokes took on the purple beside them whole and were left out as scenery of another colour:
+// "我门坐也铁去吧", "我 I 在 ] 口见面".
+TEST(OcrBridge, ReadsThinStrokesOfSmallChineseTintedByADeepGround)
+{
+    for (const char* font : {"Noto Sans CJK SC", "WenQuanYi Zen Hei Sharp"}) {
+        for (const QString& text :
+             {QString("我们坐地铁去吧"), QString("你的中文说得很好"), QString("我们在门口见面")}) {
+            const QString read =
+                chineseOf(shadowedBand("smptebars=s=640x360", font, 16.8, 1.6, text));
+            EXPECT_LE(editDistances(text, read).back().back(), 1)
+                << font << ' ' << read.toStdString();
+        }
     }
 }
 
