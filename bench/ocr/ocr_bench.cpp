@@ -292,6 +292,29 @@ const Look kTuningHeavyGrain{"heavy grain", false,
 const Look kTuningWhiteLife{"white life", true,
                             "life=s=%1x%2:r=24:seed=37:ratio=0.45:life_color=0xffffff:"
                             "death_color=0xc8c8c8,format=yuv420p,noise=alls=6:allf=t[picture]"};
+// More mazes of walls a cell wide on a dark ground, grown otherwise: cream walls of cells three
+// pixels across at 480 lines, pale blue ones two pixels across at 720, warm white ones four
+// pixels across at 720 and three at 1080, and grey-white ones two pixels across at 480.
+const Look kTuningCreamMaze{"cream maze", true,
+                            "life=s=285x160:r=24:seed=101:rule=B3/S1234:ratio=0.38:"
+                            "life_color=0xf0e6c8:death_color=0x262a34,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningBlueMaze{"blue maze", true,
+                           "life=s=640x360:r=24:seed=113:rule=B3/S12345:ratio=0.42:"
+                           "life_color=0xdce8fa:death_color=0x30302c,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningWideMaze{"wide maze", true,
+                           "life=s=320x180:r=24:seed=127:rule=B3/S1234:ratio=0.36:"
+                           "life_color=0xf8f0e0:death_color=0x34302c,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningFineGreyMaze{"fine grey maze", true,
+                               "life=s=427x240:r=24:seed=131:rule=B3/S12345:ratio=0.4:"
+                               "life_color=0xe8e8e8:death_color=0x2a2e2a,scale=%1:%2:"
+                               "flags=neighbor,format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningLargeMaze{"large maze", true,
+                            "life=s=640x360:r=24:seed=137:rule=B3/S1234:ratio=0.4:"
+                            "life_color=0xf2f2ea:death_color=0x2c3038,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
 // Colour bars of a test card, bright ones beside dark ones and a dark strip below, with grain:
 // white text over them stands on bright and on dark ground in one line.
@@ -771,7 +794,19 @@ FilmSet tuningSet()
              {"zh", 480, &kTuningLeaves, true, "Noto Serif CJK SC SemiBold"},
              {"zh", 360, &kTuningLeaves, true, "AR PL UMing CN"},
              shadowed("zh", 360, &kTuningGrey92, "Noto Sans CJK SC Medium", 2),
-             shadowed("zh", 480, &kTuningGlowCells, "Noto Serif CJK SC", 2)}};
+             shadowed("zh", 480, &kTuningGlowCells, "Noto Serif CJK SC", 2),
+             // Chinese, outlined and shadowed, and shadowed and cream English, over more mazes.
+             {"zh", 480, &kTuningCreamMaze, true, "Noto Serif CJK SC"},
+             {"zh", 720, &kTuningBlueMaze, true, "WenQuanYi Zen Hei Sharp", "&H40E0FF&"},
+             {"zh", 480, &kTuningFineGreyMaze, true, "AR PL UMing CN", {}, 26},
+             shadowed("zh", 720, &kTuningWideMaze, "Noto Serif CJK SC", 3),
+             shadowed("zh", 480, &kTuningCreamMaze, "WenQuanYi Zen Hei Sharp", 2),
+             shadowed("en", 720, &kTuningBlueMaze, "Nimbus Sans", 2),
+             shadowed("en", 1080, &kTuningLargeMaze, "URW Gothic", 4),
+             shadowed("en", 480, &kTuningFineGreyMaze, "DejaVu Sans", 2),
+             {"en", 480, &kTuningFineGreyMaze, true, "Nimbus Roman", "&HB0E8F8&"},
+             {"en", 1080, &kTuningLargeMaze, true, "DejaVu Serif"},
+             {"zh", 720, &kTuningWideMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -185,7 +185,9 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
 // the other; a stem thinner than the shadow's offset shows a little of the patch between itself
 // and its shadow. The picture beside a line of its own seldom looks so: its bright specks and cells
 // are smaller, ringed by dark or by its own colours, its pale parts wider than a stem, and a white
-// patch reaches farther up or down, past the line's outline.
+// patch reaches farther up or down, past the line's outline. A patch is as bright as ink across
+// the outline's reach: the blur at the edge of a tinted wall a cell wide, which meets its dark
+// ground at once, or the dim corner where two walls meet, is none.
 bool runsOnBeyondEnd(const Luma& luma, const Row& row)
 {
     // What a stem meets beside it within the outline's reach: the patch, and the shadow, which lies
@@ -193,6 +195,8 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
     struct Beside {
         bool patch = false;
         bool dark = false;
+        bool dim = false;
+        bool isPatch() const { return patch && !dark && !dim; }
     };
     constexpr int kStemReach = 2;  // line heights, across a gap between words and a round letter
     const QRect& line = row.bounds;
@@ -209,6 +213,7 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
              ++step, at += side) {
             found.dark = luma.at(at) < luma.dark();
             found.patch = found.patch || (!found.dark && luma.isOffColour(at));
+            found.dim = found.dim || (!found.dark && luma.at(at) < kBright);
         }
         return found;
     };
@@ -223,7 +228,7 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
                 const QPoint middle(x, y - (run + 1) / 2);
                 const Beside left = beside(middle, {-1, 0});
                 const Beside right = beside(middle, {1, 0});
-                if ((left.dark && right.patch) || (left.patch && right.dark))
+                if ((left.dark && right.isPatch()) || (left.isPatch() && right.dark))
                     return true;
             }
             run = 0;
@@ -352,14 +357,21 @@ InkPages outlinedPagesOf(const Luma& luma, const std::vector<Row>& rows, bool is
     return pages;
 }
 
-// Bright shapes with an outline all round, as text is.
+// Bright shapes with an outline all round, as text is, but for the walls of a maze ringed by their
+// own ground.
 std::vector<std::span<const QPoint>> inkLike(const Luma& luma, const std::vector<Shape>& bright,
                                              Script script)
 {
-    std::vector<std::span<const QPoint>> found;
+    std::vector<const Shape*> outlined;
     for (const Shape& shape : bright) {
         if (shape.peak >= kLeastPeak && isOutlined(luma, shape, script))
-            found.emplace_back(shape.pixels);
+            outlined.push_back(&shape);
+    }
+    const std::vector<bool> byPicture = ringedByThePicture(luma, outlined, script);
+    std::vector<std::span<const QPoint>> found;
+    for (std::size_t index = 0; index < outlined.size(); ++index) {
+        if (!byPicture[index])
+            found.emplace_back(outlined[index]->pixels);
     }
     return found;
 }
@@ -477,9 +489,9 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
             return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
         });
     }
+    dropShapesRingedByThePicture(luma, shapes, script);
     if (ideographs)
         return ideographsOf(luma, std::move(shapes), std::move(faint), isWhite);
-    dropShapesRingedByThePicture(luma, shapes);
     std::vector<Row> rows =
         rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropSliversBetweenWords(rows, faint);

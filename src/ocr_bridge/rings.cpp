@@ -6,30 +6,52 @@
 namespace vl::ink {
 namespace {
 
-// The darkest pixel that each side of a shape's edge meets within the outline's reach, short of
-// the shape itself.
-std::vector<int> darkestBesideOf(const Luma& luma, const Shape& shape)
+// What a side of a shape's edge meets within the outline's reach, short of the shape itself: the
+// darkest pixel, and the first other shape on the way, if any.
+struct Side {
+    int darkest = 255;
+    int facing = -1;
+};
+
+// Which of `shapes` each pixel of the band is, or -1.
+std::vector<int> shapeOfEachPixel(const Luma& luma, std::span<const Shape* const> shapes)
+{
+    std::vector<int> shapeOf(std::size_t(luma.rect().width()) * luma.rect().height(), -1);
+    for (int index = 0; index < std::ssize(shapes); ++index) {
+        for (const QPoint at : shapes[index]->pixels)
+            shapeOf[std::size_t(at.y()) * luma.rect().width() + at.x()] = index;
+    }
+    return shapeOf;
+}
+
+// The sides of a shape's edge, sorted from the darkest.
+std::vector<Side> sidesOf(const Luma& luma, const std::vector<int>& shapeOf, int index,
+                          const Shape& shape)
 {
     const ShapeMask mask(shape);
-    std::vector<int> darkest;
+    std::vector<Side> sides;
     for (const QPoint at : shape.pixels) {
         for (const QPoint side : kSides) {
             if (!luma.contains(at + side) || luma.at(at + side) >= shape.level)
                 continue;
-            int least = 255;
+            Side found;
             for (int step = 1; step <= kOutlineReach && luma.contains(at + step * side); ++step) {
-                if (mask.contains(at + step * side)) {
-                    least = -1;
+                const QPoint to = at + step * side;
+                if (mask.contains(to)) {
+                    found.darkest = -1;
                     break;
                 }
-                least = std::min(least, luma.at(at + step * side));
+                const int other = shapeOf[std::size_t(to.y()) * luma.rect().width() + to.x()];
+                if (other >= 0 && other != index && found.facing < 0)
+                    found.facing = other;
+                found.darkest = std::min(found.darkest, luma.at(to));
             }
-            if (least >= 0)
-                darkest.push_back(least);
+            if (found.darkest >= 0)
+                sides.push_back(found);
         }
     }
-    std::ranges::sort(darkest);
-    return darkest;
+    std::ranges::sort(sides, {}, &Side::darkest);
+    return sides;
 }
 
 struct Ringed {
@@ -45,6 +67,19 @@ int middlePeakOf(std::span<const Ringed> ringed)
     for (const Ringed& shape : ringed)
         peaks.push_back(shape.peak);
     return peaks.empty() ? 0 : medianOf(peaks);
+}
+
+std::size_t pixelsOf(std::span<const Ringed> ringed)
+{
+    std::size_t all = 0;
+    for (const Ringed& shape : ringed)
+        all += shape.pixels;
+    return all;
+}
+
+std::size_t area(const QRect& rect)
+{
+    return std::size_t(rect.width()) * rect.height();
 }
 
 // The ring below which half the pixels of `ringed`, sorted by ring, lie.
@@ -80,7 +115,8 @@ bool isGroundOfBand(const Luma& luma, int least, int most)
 
 }  // namespace
 
-void dropShapesRingedByThePicture(const Luma& luma, std::vector<Shape>& shapes)
+std::vector<bool> ringedByThePicture(const Luma& luma, std::span<const Shape* const> shapes,
+                                     Script script)
 {
     // Levels by which a ring of the picture is lighter than the outline's, at least: the blur of a
     // ground of cells a few pixels across, scaled up, dims the dark between two walls.
@@ -91,13 +127,20 @@ void dropShapesRingedByThePicture(const Luma& luma, std::vector<Shape>& shapes)
     // or a maze under coloured light, are dimmer, and their own colours part them from the text.
     constexpr int kNearWhite = 230;
     constexpr double kLeastRingedShare = 0.8;  // of a shape's edge, as an outline rings a letter
-    std::vector<std::vector<int>> darkest;
+    // The blur between two strokes of a small ideograph lightens the outline there by as much as
+    // that, and a ground about as dark rings the picture's walls as the outline rings the text.
+    constexpr int kLeastStrokeRingGap = 2 * kLeastRingGap;
+    // Of the band, what the walls of such a maze cover at least; bright cells strewn over a dark
+    // picture, among which the strokes of the text count as many, cover less.
+    constexpr std::size_t kLeastWallQuarters = 1;
+    const std::vector<int> shapeOf = shapeOfEachPixel(luma, shapes);
+    std::vector<std::vector<Side>> sides;
     std::vector<Ringed> ringed;
-    for (const Shape& shape : shapes) {
-        darkest.push_back(darkestBesideOf(luma, shape));
-        const std::vector<int>& beside = darkest.back();
-        ringed.push_back(
-            {beside.empty() ? 0 : beside[beside.size() / 2], shape.pixels.size(), shape.peak});
+    for (int index = 0; index < std::ssize(shapes); ++index) {
+        sides.push_back(sidesOf(luma, shapeOf, index, *shapes[index]));
+        const std::vector<Side>& beside = sides.back();
+        ringed.push_back({beside.empty() ? 0 : beside[beside.size() / 2].darkest,
+                          shapes[index]->pixels.size(), shapes[index]->peak});
     }
     std::ranges::sort(ringed, {}, &Ringed::ring);
     const int common = middleRingOf(ringed);
@@ -106,16 +149,60 @@ void dropShapesRingedByThePicture(const Luma& luma, std::vector<Shape>& shapes)
     if (std::size_t(lighter - ringed.begin()) < kLeastRingedLetters
         || middlePeakOf(std::span(lighter, ringed.end())) < kNearWhite
         || !isGroundOfBand(luma, common - kLeastRingGap, common + kLeastRingGap))
-        return;
+        return std::vector<bool>(shapes.size());
     const int outline = middleRingOf(std::span(ringed.begin(), lighter));
-    if (outline > kLeastRingGap)
-        return;
+    if (outline > kLeastRingGap
+        || (script == Script::Ideographs
+            && (common - outline < kLeastStrokeRingGap
+                || kLeastWallQuarters * area(luma.rect())
+                       > 4 * pixelsOf(std::span(lighter, ringed.end())))))
+        return std::vector<bool>(shapes.size());
     const int cut = outline + (common - outline) / kRingGapsToCut;
+    // A stroke of an ideograph faces the character's other strokes across gaps that blur fills
+    // with a dark no deeper than the picture's: its sides that face a stroke ringed by the outline
+    // tell nothing, and of the rest, those that face a stroke farther off than the outline's reach
+    // take a smaller share. A wall of the picture that meets the text faces it so too, and its
+    // ground on its other sides.
+    constexpr int kMostStrokeRounds = 3;
+    constexpr double kLeastRingedStrokeShare = 0.65;
+    const double least = script == Script::Ideographs ? kLeastRingedStrokeShare : kLeastRingedShare;
+    std::vector<bool> byPicture(shapes.size());
+    const auto judge = [&](bool besideStrokes) {
+        bool changed = false;
+        for (std::size_t index = 0; index < shapes.size(); ++index) {
+            if (besideStrokes && !byPicture[index])
+                continue;
+            std::size_t judged = 0;
+            std::size_t ringedSides = 0;
+            for (const Side& side : sides[index]) {
+                if (besideStrokes && side.facing >= 0 && !byPicture[side.facing])
+                    continue;
+                ++judged;
+                ringedSides += side.darkest <= cut;
+            }
+            const bool isPicture = judged > 0 && double(ringedSides) < least * double(judged);
+            changed = changed || isPicture != byPicture[index];
+            byPicture[index] = isPicture;
+        }
+        return changed;
+    };
+    judge(false);
+    for (int round = 0; script == Script::Ideographs && round < kMostStrokeRounds; ++round) {
+        if (!judge(true))
+            break;
+    }
+    return byPicture;
+}
+
+void dropShapesRingedByThePicture(const Luma& luma, std::vector<Shape>& shapes, Script script)
+{
+    std::vector<const Shape*> all;
+    for (const Shape& shape : shapes)
+        all.push_back(&shape);
+    const std::vector<bool> byPicture = ringedByThePicture(luma, all, script);
     std::vector<Shape> kept;
     for (std::size_t index = 0; index < shapes.size(); ++index) {
-        const std::vector<int>& beside = darkest[index];
-        const auto ringedSides = std::ranges::upper_bound(beside, cut) - beside.begin();
-        if (double(ringedSides) >= kLeastRingedShare * double(beside.size()))
+        if (!byPicture[index])
             kept.push_back(std::move(shapes[index]));
     }
     shapes = std::move(kept);

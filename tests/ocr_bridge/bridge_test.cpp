@@ -563,6 +563,35 @@ TEST(OcrBridge, ReadsTextOverABrightMazeOfWalls)
     EXPECT_EQ(readBand(alone, 0, "zh"), "");
 }
 
+// Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
+// by their ground as the strokes of ideographs are by their outline, and far outnumber them: the
+// line was one row with the maze, read as strokes ("二全二击二二区"), or the text's colour was
+// taken for the walls', which left yellow text out. The blur of a tinted wall beside the dark
+// passed for a patch of picture that a line runs on into, and a line read whole was held unsure.
+TEST(OcrBridge, ReadsChineseOverAMazeOfTintedWalls)
+{
+    const auto maze = [](const char* film, const char* cells, const char* walls) {
+        return QString("life=s=%1:r=24:seed=101:rule=B3/S1234:ratio=0.38:life_color=%3:"
+                       "death_color=0x262a34,scale=%2:flags=neighbor,select=eq(n\\,60)")
+            .arg(cells, film, walls);
+    };
+    const struct {
+        const char* film;
+        const char* cells;
+        const char* walls;
+        QString style;
+    } cases[]{
+        {"854x480", "285x160", "0xf0e6c8", "FontName=Noto Serif CJK SC,FontSize=16.8"},
+        {"1280x720", "640x360", "0xdce8fa",
+         "FontName=WenQuanYi Zen Hei Sharp,FontSize=16,Outline=1.5,PrimaryColour=&H40E0FF&"},
+    };
+    for (const auto& [film, cells, walls, style] : cases) {
+        for (const QString text : {"他每天早上跑步", "我们坐地铁去吧"})
+            EXPECT_EQ(chineseOf(burntBand(maze(film, cells, walls), style, text)), text)
+                << film << ' ' << style.toStdString();
+    }
+}
+
 // At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
 // line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
 // read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the
