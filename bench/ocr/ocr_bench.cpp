@@ -280,6 +280,11 @@ const Look kTuningHeavyGrain{"heavy grain", false,
 const Look kTuningWhiteLife{"white life", true,
                             "life=s=%1x%2:r=24:seed=37:ratio=0.45:life_color=0xffffff:"
                             "death_color=0xc8c8c8,format=yuv420p,noise=alls=6:allf=t[picture]"};
+// A maze of the same growth with walls two pixels across at 720 lines, pale on a dark blue ground.
+const Look kTuningNarrowMaze{"narrow maze", true,
+                             "life=s=640x360:r=24:seed=61:rule=B3/S12345:ratio=0.4:"
+                             "life_color=0xf0f4f8:death_color=0x202838,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -666,7 +671,12 @@ FilmSet tuningSet()
              // Heavy grain over a dark ground at the largest size, and bright cells without text.
              {"en", 1080, &kTuningHeavyGrain},
              {"zh", 1080, &kTuningHeavyGrain},
-             {"en", 480, &kTuningWhiteLife, false}}};
+             {"en", 480, &kTuningWhiteLife, false},
+             // Yellow Chinese text over a maze of narrow walls, and bright cells without text at
+             // the larger sizes, where most of the picture could pass for the ink of a line.
+             {"zh", 720, &kTuningNarrowMaze, true, {}, "&H00FFFF&"},
+             {"en", 720, &kTuningWhiteLife, false},
+             {"zh", 1080, &kTuningWhiteLife, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
