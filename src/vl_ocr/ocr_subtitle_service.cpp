@@ -50,12 +50,14 @@ bool isTraditionalChinese(const EmbeddedSubtitleInfo& track)
     return (track.language.value_or("") + ' ' + track.name.value_or("")).contains(marks);
 }
 
-// The times, in order, in runs of those that follow each other closely.
-std::vector<std::vector<Duration>> runsOf(const std::vector<Duration>& times)
+// The times, in order, in runs of those that follow each other closely, each of at most `most`.
+// A run's frames come all at once at its end, so the first ones are read while later runs go on.
+std::vector<std::vector<Duration>> runsOf(const std::vector<Duration>& times, std::size_t most)
 {
     std::vector<std::vector<Duration>> runs;
     for (const Duration time : times) {
-        if (runs.empty() || time - runs.back().back() >= kLongestGapDecodedThrough)
+        if (runs.empty() || runs.back().size() >= most
+            || time - runs.back().back() >= kLongestGapDecodedThrough)
             runs.emplace_back();
         runs.back().push_back(time);
     }
@@ -196,8 +198,8 @@ Task<Result<HardSubtitleFrameReader>> OcrSubtitleService::openHardSubtitleFrameR
 
 // One text for each frame that could be read, in the order of their times. A frame is cut by
 // decoding from the key frame before it, which takes seconds where key frames are far apart, so
-// runs of frames are cut side by side; the first frame is read while the others go on, and no run
-// is begun once there are enough texts.
+// runs of frames are cut side by side, as many as there are grabs at once; the first frames are
+// read while the others go on, and no run is begun once there are enough texts.
 Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughTexts enough) const
 {
     const auto grabber = co_await HardSubtitleFrameGrabber::create();
@@ -206,9 +208,10 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
         co_return {};
 
     const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
-    const std::vector<std::vector<Duration>> runs = runsOf(times);
     const auto grabsAtOnce =
         std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
+    const std::vector<std::vector<Duration>> runs =
+        runsOf(times, std::max<std::size_t>(1, (times.size() + grabsAtOnce - 1) / grabsAtOnce));
     Scope grabbing;
     std::deque<Future<std::vector<std::optional<QByteArray>>>> grabs;  // of the runs from `run` on
     std::size_t run = 0;

@@ -64,8 +64,7 @@ HardSubtitleFrameGrabber::grabRun(std::vector<Duration> times, const QString& in
         co_return pngs;
     // Each branch keeps the first frame from its time on, as the seek of a grab does, with the
     // times counted from the film's start as a seek counts them; a branch that has its frame passes
-    // on no other to be scaled. The decoder may use threads here: the frames that they decode past
-    // the last time are few beside those of the run.
+    // on no other to be scaled.
     QString graph = QString("[0:V:0]split=%1").arg(times.size());
     for (std::size_t index = 0; index < times.size(); ++index)
         graph += QString("[in%1]").arg(index);
@@ -77,7 +76,9 @@ HardSubtitleFrameGrabber::grabRun(std::vector<Duration> times, const QString& in
         outputs << "-map" << QString("[out%1]").arg(index) << "-frames:v" << "1" << "-f"
                 << "image2pipe" << "-vcodec" << "png" << folder.filePath(QString::number(index));
     }
-    QStringList arguments{"-copyts",
+    QStringList arguments{"-threads",
+                          "1",
+                          "-copyts",
                           "-start_at_zero",
                           "-ss",
                           seekText(times.front()),
