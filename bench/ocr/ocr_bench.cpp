@@ -332,6 +332,11 @@ const Look kTuningFilaments{"filaments", true,
                             "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
                             "crop=%1:%2:'(iw-ow)/2*(1+sin(t/5))':'(ih-oh)/2*(1+cos(t/3))'[picture]",
                             "start_x=-0.1011:start_y=0.9563:start_scale=0.004"};
+// A maze of the same growth with walls two pixels across at 720 lines, pale on a dark blue ground.
+const Look kTuningNarrowMaze{"narrow maze", true,
+                             "life=s=640x360:r=24:seed=61:rule=B3/S12345:ratio=0.4:"
+                             "life_color=0xf0f4f8:death_color=0x202838,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -806,7 +811,12 @@ FilmSet tuningSet()
              shadowed("en", 480, &kTuningFineGreyMaze, "DejaVu Sans", 2),
              {"en", 480, &kTuningFineGreyMaze, true, "Nimbus Roman", "&HB0E8F8&"},
              {"en", 1080, &kTuningLargeMaze, true, "DejaVu Serif"},
-             {"zh", 720, &kTuningWideMaze, false}}};
+             {"zh", 720, &kTuningWideMaze, false},
+             // Yellow Chinese text over a maze of narrow walls, and bright cells without text at
+             // the larger sizes, where most of the picture could pass for the ink of a line.
+             {"zh", 720, &kTuningNarrowMaze, true, {}, "&H00FFFF&"},
+             {"en", 720, &kTuningWhiteLife, false},
+             {"zh", 1080, &kTuningWhiteLife, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -30,13 +30,6 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
     return Beyond::Picture;
 }
 
-QRect boundsOf(const std::vector<QPoint>& pixels)
-{
-    const auto [left, right] = std::ranges::minmax(pixels, {}, &QPoint::x);
-    const auto [top, bottom] = std::ranges::minmax(pixels, {}, &QPoint::y);
-    return {QPoint(left.x(), top.y()), QPoint(right.x(), bottom.y())};
-}
-
 constexpr int kMostGrainSpread = 12;  // between the ground's quartiles
 constexpr int kGrainReach = 2;        // spreads beyond a quartile
 constexpr int kRounding = 3;          // levels, of the film's conversions
@@ -148,34 +141,52 @@ bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
     return double(offColour) <= kMostOffColourShare * double(pixels.size());
 }
 
+// A band holds hundreds of thousands of pixels, and most bands are flooded several times at
+// several levels, so the fill walks rows of bytes and keeps the bounds as it goes. It takes the
+// pixels in the order of a fill from each shape's first pixel, its sides left, right, above and
+// below, which is the order in which the rules that follow meet them.
 std::vector<Shape> shapesOf(const Luma& luma, int level)
 {
     const QRect inside = luma.rect().adjusted(1, 1, -1, -1);
-    const std::size_t width = luma.rect().width();
-    std::vector<char> seen(width * luma.rect().height());
-    std::vector<QPoint> pixels;
-    const auto take = [&](QPoint point) {
-        if (luma.at(point) >= level && !std::exchange(seen[point.y() * width + point.x()], true))
-            pixels.push_back(point);
+    const int width = luma.rect().width();
+    const int height = luma.rect().height();
+    std::vector<char> seen(std::size_t(width) * height);
+    const auto isNew = [&](int x, int y) {
+        return luma.scanLine(y)[x] >= level && !std::exchange(seen[std::size_t(y) * width + x], 1);
     };
-
+    std::vector<QPoint> pixels;
     std::vector<Shape> shapes;
-    for (int y = 0; y < luma.rect().height(); ++y) {
-        for (int x = 0; x < luma.rect().width(); ++x) {
-            take({x, y});
-            if (pixels.empty())
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = luma.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (line[x] < level || seen[std::size_t(y) * width + x])
                 continue;
+            seen[std::size_t(y) * width + x] = 1;
+            pixels.push_back({x, y});
+            int left = x;
+            int right = x;
+            int top = y;
+            int bottom = y;
+            int peak = 0;
             for (std::size_t next = 0; next < pixels.size(); ++next) {
-                for (const QPoint side : kSides) {
-                    if (luma.contains(pixels[next] + side))
-                        take(pixels[next] + side);
-                }
+                const int px = pixels[next].x();
+                const int py = pixels[next].y();
+                peak = std::max(peak, int(luma.scanLine(py)[px]));
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+                if (px > 0 && isNew(px - 1, py))
+                    pixels.push_back({px - 1, py});
+                if (px + 1 < width && isNew(px + 1, py))
+                    pixels.push_back({px + 1, py});
+                if (py > 0 && isNew(px, py - 1))
+                    pixels.push_back({px, py - 1});
+                if (py + 1 < height && isNew(px, py + 1))
+                    pixels.push_back({px, py + 1});
             }
-            if (const QRect bounds = boundsOf(pixels);
+            if (const QRect bounds(QPoint(left, top), QPoint(right, bottom));
                 inside.contains(bounds) && isOfTextColour(luma, pixels)) {
-                const QPoint brightest =
-                    std::ranges::max(pixels, {}, [&](QPoint at) { return luma.at(at); });
-                const int peak = luma.at(brightest);
                 shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
             }
             pixels.clear();

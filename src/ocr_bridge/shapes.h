@@ -52,6 +52,7 @@ public:
     const QRect& rect() const { return rect_; }
     int dark() const { return dark_; }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
+    const uchar* scanLine(int y) const { return bits_ + y * stride_; }
     bool isOffColour(QPoint point) const
     {
         return !offColour_.empty() && offColour_[point.y() * rect_.width() + point.x()];

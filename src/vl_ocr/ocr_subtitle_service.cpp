@@ -19,6 +19,10 @@ const QStringList kLikelyLanguages{"en", "zh"};
 constexpr int kProbePictures = 12;
 // Each on a thread, as the parts of a film are read; playback keeps half of the cores.
 constexpr int kMostGrabsAtOnce = 4;
+// A frame is cut by decoding from the key frame before it, on the whole half the span between key
+// frames back, and key frames lie up to about ten seconds apart: a time closer than half that to
+// the one before is reached sooner by decoding on from that one.
+constexpr Duration kLongestGapDecodedThrough = 5s;
 
 Future<Result<OcrLanguagePlan>> planOn(OcrWorker& worker, const QStringList& tags)
 {
@@ -44,6 +48,20 @@ bool isTraditionalChinese(const EmbeddedSubtitleInfo& track)
     static const QRegularExpression marks(R"(繁|traditional|\b(cht|hant|tw|hk)\b)",
                                           QRegularExpression::CaseInsensitiveOption);
     return (track.language.value_or("") + ' ' + track.name.value_or("")).contains(marks);
+}
+
+// The times, in order, in runs of those that follow each other closely, each of at most `most`.
+// A run's frames come all at once at its end, so the first ones are read while later runs go on.
+std::vector<std::vector<Duration>> runsOf(const std::vector<Duration>& times, std::size_t most)
+{
+    std::vector<std::vector<Duration>> runs;
+    for (const Duration time : times) {
+        if (runs.empty() || runs.back().size() >= most
+            || time - runs.back().back() >= kLongestGapDecodedThrough)
+            runs.emplace_back();
+        runs.back().push_back(time);
+    }
+    return runs;
 }
 
 QString missingPacksText(const OcrLanguagePlan& plan)
@@ -179,9 +197,9 @@ Task<Result<HardSubtitleFrameReader>> OcrSubtitleService::openHardSubtitleFrameR
 }
 
 // One text for each frame that could be read, in the order of their times. A frame is cut by
-// decoding from the key frame before it, which takes seconds where key frames are far apart, so a
-// few are cut side by side; the first of them is read while the others go on, and none is cut
-// once there are enough texts.
+// decoding from the key frame before it, which takes seconds where key frames are far apart, so
+// runs of frames are cut side by side, as many as there are grabs at once; the first frames are
+// read while the others go on, and no run is begun once there are enough texts.
 Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughTexts enough) const
 {
     const auto grabber = co_await HardSubtitleFrameGrabber::create();
@@ -192,17 +210,26 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
     const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
     const auto grabsAtOnce =
         std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
+    const std::vector<std::vector<Duration>> runs =
+        runsOf(times, std::max<std::size_t>(1, (times.size() + grabsAtOnce - 1) / grabsAtOnce));
     Scope grabbing;
-    std::deque<Future<std::optional<QByteArray>>> grabs;  // of the times from `next` on
+    std::deque<Future<std::vector<std::optional<QByteArray>>>> grabs;  // of the runs from `run` on
+    std::size_t run = 0;
+    std::deque<std::optional<QByteArray>> cut;  // of the times from `next` on, of runs taken
     QStringList texts;
     std::optional<Future<Result<QString>>> reading;
     for (std::size_t next = 0; next < times.size() || reading; ++next) {
-        while (next + grabs.size() < times.size() && grabs.size() < grabsAtOnce)
-            grabs.push_back(grabbing.start(grabber->grab(media.path, times[next + grabs.size()])));
+        while (run + grabs.size() < runs.size() && grabs.size() < grabsAtOnce)
+            grabs.push_back(grabbing.start(grabber->grabRun(runs[run + grabs.size()], media.path)));
         std::optional<QByteArray> png;
-        if (!grabs.empty()) {
-            png = co_await grabs.front();
-            grabs.pop_front();
+        if (next < times.size()) {
+            if (cut.empty()) {
+                std::ranges::move(co_await grabs.front(), std::back_inserter(cut));
+                grabs.pop_front();
+                ++run;
+            }
+            png = std::move(cut.front());
+            cut.pop_front();
         }
         if (reading) {
             if (const auto text = co_await *reading)

@@ -41,6 +41,37 @@ TEST(HardSubtitleFrameGrabber, GivesAWidePngOrNothing)
     EXPECT_FALSE(await(grabber.grab("concat:" + film, 0s)));
 }
 
+// A run of times gives the very frames that a grab of each gives, in films whose every frame
+// differs from the next: one whose frames are decoded out of their order, and one that starts late.
+// (A container without an index of key frames, as MPEG-TS, lets a grab's seek land past the key
+// frame before its time, where a run decodes on from its first.)
+TEST(HardSubtitleFrameGrabber, CutsARunOfTimesAsItCutsEachAlone)
+{
+    const TempFolder folder;
+    const auto grabber = await(HardSubtitleFrameGrabber::create()).value();
+    const QStringList grain{"-vf", "noise=alls=60:allf=t", "-bf", "2"};
+    const std::vector<Duration> times{300ms, 950ms, 1s, 1050ms, 2999ms, 4250ms};
+    for (const QString& film :
+         {makeVideo(folder, "a.mp4", {.outputOptions = grain}),
+          makeVideo(folder, "b.mkv",
+                    {.outputOptions = grain + QStringList{"-output_ts_offset", "1.4"}})}) {
+        const std::vector<std::optional<QByteArray>> run = await(grabber.grabRun(times, film));
+        ASSERT_EQ(run.size(), times.size());
+        for (std::size_t index = 0; index < times.size(); ++index) {
+            ASSERT_TRUE(run[index]);
+            EXPECT_EQ(*run[index], await(grabber.grab(film, times[index])).value())
+                << qPrintable(film) << " at " << wholeMilliseconds(times[index]) << " ms";
+        }
+    }
+
+    const auto past = await(grabber.grabRun({1s, 5s, 9s}, makeVideo(folder, "c.mp4")));
+    ASSERT_EQ(past.size(), 3U);
+    EXPECT_EQ(secondShownBy(past[1].value_or(QByteArray())), 5);
+    EXPECT_FALSE(past[2]);
+    EXPECT_EQ(await(grabber.grabRun({0s, 1s}, folder.write("d.mp4", "no film"))),
+              std::vector<std::optional<QByteArray>>(2));
+}
+
 TEST(CoverArt, IsTheAttachedPictureAndNeverAFrame)
 {
     const TempFolder folder;

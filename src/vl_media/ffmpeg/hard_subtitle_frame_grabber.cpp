@@ -7,6 +7,9 @@
 #include "vl_media/request_headers.h"
 #include "vl_media/seconds_text.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace vl {
 namespace {
 
@@ -48,6 +51,52 @@ HardSubtitleFrameGrabber::grab(const QString& input, Duration at,
     arguments += {"-frames:v", "1",   "-vf",   scaleFilter(kWidth), "-f", "image2pipe",
                   "-vcodec",   "png", "pipe:1"};
     return takePng({.program = executable_, .arguments = arguments, .timeout = kTimeLimit}, at);
+}
+
+Task<std::vector<std::optional<QByteArray>>>
+HardSubtitleFrameGrabber::grabRun(std::vector<Duration> times, const QString& input) const
+{
+    if (times.size() == 1)
+        co_return std::vector{co_await grab(input, times.front())};
+    std::vector<std::optional<QByteArray>> pngs(times.size());
+    const QTemporaryDir folder;
+    if (times.empty() || times.front() < 0s || !folder.isValid())
+        co_return pngs;
+    // Each branch keeps the first frame from its time on, as the seek of a grab does, with the
+    // times counted from the film's start as a seek counts them; a branch that has its frame passes
+    // on no other to be scaled.
+    QString graph = QString("[0:V:0]split=%1").arg(times.size());
+    for (std::size_t index = 0; index < times.size(); ++index)
+        graph += QString("[in%1]").arg(index);
+    QStringList outputs;
+    for (std::size_t index = 0; index < times.size(); ++index) {
+        graph += QString(";[in%1]trim=start=%2,select=eq(n\\,0),%3[out%1]")
+                     .arg(index)
+                     .arg(seekText(times[index]), scaleFilter(kWidth));
+        outputs << "-map" << QString("[out%1]").arg(index) << "-frames:v" << "1" << "-f"
+                << "image2pipe" << "-vcodec" << "png" << folder.filePath(QString::number(index));
+    }
+    QStringList arguments{"-threads",
+                          "1",
+                          "-copyts",
+                          "-start_at_zero",
+                          "-ss",
+                          seekText(times.front()),
+                          "-i",
+                          ffmpegLocation(input),
+                          "-filter_complex",
+                          graph};
+    const ProcessResult run = co_await runFfmpeg({.program = executable_,
+                                                  .arguments = arguments + outputs,
+                                                  .timeout = kTimeLimit * qsizetype(times.size())});
+    if (!run.succeeded())
+        debugLog("[vl/mask-probe] 连续取帧失败：" + run.errorText);
+    for (std::size_t index = 0; index < times.size(); ++index) {
+        QFile file(folder.filePath(QString::number(index)));
+        if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+            pngs[index] = file.readAll();
+    }
+    co_return pngs;
 }
 
 }  // namespace vl

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace vl {
 
 // Cuts single frames out of a medium, large enough to read burnt-in subtitles. A plain value;
@@ -20,6 +22,14 @@ public:
     // ffmpeg.
     Task<std::optional<QByteArray>> grab(const QString& input, Duration at,
                                          const std::optional<QString>& referer = {}) const;
+
+    // The PNGs that `grab` cuts at each of `times` (in order, none before 0), all cut in one
+    // decoding from the key frame before the first: a frame between two of them is decoded once,
+    // where grabs of each would decode it again for every later time that shares its key frame.
+    // One answer for each time, nothing where its frame was not cut. Cancelling the task kills
+    // ffmpeg.
+    Task<std::vector<std::optional<QByteArray>>> grabRun(std::vector<Duration> times,
+                                                         const QString& input) const;
 
 private:
     QString executable_;
