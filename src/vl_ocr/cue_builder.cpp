@@ -1,6 +1,7 @@
 #include "vl_ocr/cue_builder.h"
 
 #include "vl_ocr/cue_texts.h"
+#include "vl_ocr/faint_lines.h"
 
 #include <map>
 #include <optional>
@@ -387,7 +388,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     // The pictures in a row, since the last that showed nothing, that show one line faintly where
     // nothing was read surely: where that line is read next, it rose in them.
     std::optional<OcrReading> rising;
-    for (const OcrReading& reading : readings) {
+    for (const OcrReading& reading : withLinesOfFaintLooks(readings)) {
         const auto& [start, end, text, unsure, faint] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "vl_ocr/band_sampler.h"
+#include "vl_ocr/cue_builder.h"
 
 #include <QStringList>
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 // A line that rises out of nothing or fades into it, as a subtitle file's fades make it, shows its
 // ink for a while too faintly to be read: the pictures of those frames read as nothing, or as a
@@ -19,6 +21,14 @@ namespace vl {
 // picture changes between any two, and a picture between them in time shows some of each.
 double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteArray& shown,
                   const QByteArray& alsoShown);
+
+// The readings, where two pictures or more on end show nothing surely but agree on a line that
+// they show without confidence, with that line read in each. A brief line that rises and fades at
+// once is never shown whole: its pictures show it faintly, and the engine reads it unsurely, amid
+// scenery it makes letters of, while scenery is seldom read alike in two pictures of a moving
+// film. A line that agrees with the one read surely next to them is that line rising or fading,
+// and is left to it.
+std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings);
 
 // Tells which line each of a row of samples, read one after another, shows faintly: that of a
 // neighbour shown in two samples on end, where the neighbour on its other side shows no text and

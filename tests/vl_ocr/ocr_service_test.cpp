@@ -75,6 +75,17 @@ std::vector<OcrReading> picturesOf(const QStringList& texts)
     return readings;
 }
 
+// The same, where a picture written "?text" showed nothing surely, and "text" without confidence.
+std::vector<OcrReading> unsurePicturesOf(const QStringList& texts)
+{
+    std::vector<OcrReading> readings = picturesOf(texts);
+    for (OcrReading& reading : readings) {
+        if (reading.text.startsWith('?'))
+            reading.unsure = std::exchange(reading.text, {}).mid(1);
+    }
+    return readings;
+}
+
 QStringList repeated(const QString& text, int times)
 {
     return QStringList(times, text);
@@ -363,14 +374,52 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
              + repeated("晚安，做个好梦", 2),
          {"0-2400 晚安，做个好梦"}},
     };
-    for (const auto& [what, pictures, cues] : cases) {
-        std::vector<OcrReading> readings = picturesOf(pictures);
-        for (OcrReading& reading : readings) {
-            if (reading.text.startsWith('?'))
-                reading.unsure = std::exchange(reading.text, {}).mid(1);
-        }
-        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(readings))), cues) << what;
-    }
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
+}
+
+// A brief line between two others, rising and fading at once, is never shown whole: the pictures
+// of it show it faintly, and the engine reads it without confidence amid scenery, or not at all.
+TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
+{
+    const QString coat = "Bring a warm coat.";
+    const QString lamp = "I think the lamp is broken.";
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"read unsurely amid scenery in the two pictures between",
+         repeated(coat, 3)
+             + QStringList{"?Qies\nwv OINe\n*, MObddy lives mm'that. towe",
+                           "?geet tan.\n\u201cbody lives in that tower."}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "900-1500 *, MObddy lives mm'that. towe", "1500-2400 " + lamp}},
+        {"a short line of ideographs, after a pause",
+         repeated("", 2) + QStringList{"?别忘了带雨伞", "?别忘丁带雨伞\n孜"} + repeated("", 2),
+         {"600-1200 别忘丁带雨伞"}},
+        {"in one picture only",
+         repeated(coat, 3) + QStringList{"?Nobody lives in that tower.", ""} + repeated(lamp, 3),
+         {"0-900 " + coat, "1500-2400 " + lamp}},
+        {"the line before, fading",
+         repeated(coat, 3) + QStringList{"?Bring a warm coat", "?Bring a wam coat.", ""}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "1800-2700 " + lamp}},
+        {"the line after, rising",
+         repeated(coat, 3) + QStringList{"", "?I think the lamp is", "?I think the lamp is broke"}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "1800-2700 " + lamp}},
+        {"the line after, rising, read in part",
+         repeated(coat, 3) + QStringList{"", "?I think the lamp", "?l think the lanp"}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "1800-2700 " + lamp}},
+        {"scenery read alike in a sign or two",
+         repeated(coat, 3) + QStringList{"?wT", "?wT."} + repeated("", 2)
+             + QStringList{"?心", "?心"} + repeated(lamp, 3),
+         {"0-900 " + coat, "2700-3600 " + lamp}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
 }
 
 // Where a line rises out of nothing or fades into it, the pictures of its first and last frames
