@@ -52,6 +52,11 @@ constexpr Duration kLongestLossOfALongLine = 1s;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
+// A film of subtitles holds some of its lines for a second or more, and each is read in most of
+// the pictures of its time. Over a busy picture without them the engine may read a sign or two
+// of scenery in a picture here and there, and now and then the same in two pictures on end, but
+// seldom so in three.
+constexpr int kFewestPicturesOfAHeldLine = 3;
 
 struct Run {
     Duration start;
@@ -441,7 +446,7 @@ std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
                && std::ranges::count_if(pictures, [&](const OcrReading& picture) {
                       return !picture.text.isEmpty() && picture.start >= reading.start
                              && picture.end <= reading.end;
-                  }) > 1;
+                  }) >= kFewestPicturesOfAHeldLine;
     };
     if (std::ranges::none_of(merged, isHeld))
         merged.clear();

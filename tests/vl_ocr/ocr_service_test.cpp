@@ -295,8 +295,8 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
-// A busy picture without subtitles is read as a sign or two in a picture here and there; a film
-// of subtitles holds its lines.
+// A busy picture without subtitles is read as a sign or two in a picture here and there, now and
+// then in two on end; a film of subtitles holds its lines.
 TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
 {
     const struct {
@@ -310,9 +310,12 @@ TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
         {"a reply in one picture in a film of held lines",
          QStringList{"", "Never.", ""} + repeated("Bring a warm coat.", 3),
          {"300-600 Never.", "900-1800 Bring a warm coat."}},
-        {"a line held for two pictures",
-         QStringList{"", "好的。", "好的。", ""},
-         {"300-900 好的。"}},
+        {"scenery read as one sign in two pictures on end, and in single ones",
+         repeated("", 3) + QStringList{"心", "心", "", "", "了", ""} + repeated("", 2),
+         {}},
+        {"a line held for three pictures",
+         QStringList{"", "好的。", "好的。", "好的。", ""},
+         {"300-1200 好的。"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
