@@ -288,6 +288,19 @@ bool isCutPart(const Run& part, const Run* line)
            && std::ranges::any_of(line->texts, std::bind_front(isCutStretchOf, part.texts.first()));
 }
 
+// Whether `text` is `line` with one of its letters read as two narrow ones, as an m is read "rn"
+// or "in", and a w "vv".
+bool readsOneLetterAsTwo(const QString& text, const QString& line)
+{
+    if (text.size() != line.size() + 1)
+        return false;
+    qsizetype same = 0;
+    while (same < line.size() && text[same] == line[same])
+        ++same;
+    return same < line.size()
+           && QStringView(text).sliced(same + 2) == QStringView(line).sliced(same + 1);
+}
+
 // Whether `part`, a single picture, is the line read on both sides of it, read a little otherwise:
 // over a picture that changes behind a brief reply, each picture reads it its own way, and one
 // reading of two letters may differ from the others in one of them. Two brief lines of their own
@@ -301,7 +314,8 @@ bool isVariantBetween(const Run& part, const Run* before, const Run* after)
     const QString text = lettersOf(part.texts.first());
     return isSameSubtitle(line, consensusOf(after->texts)) && !text.isEmpty()
            && (isSameSubtitle(part.texts.first(), line)
-               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant);
+               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant
+               || readsOneLetterAsTwo(text, lettersOf(line)));
 }
 
 // A single picture that is a misreading of the run before or after it, or the fading end of the

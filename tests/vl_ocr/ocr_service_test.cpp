@@ -290,6 +290,9 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         {"the same in ideographs",
          repeated("谢谢", 2) + QStringList{"", "谢射", ""} + repeated("谢谢", 2),
          {"0-2100 谢谢"}},
+        {"a held reply with a letter read as two narrow ones in one picture",
+         repeated("Hm?", 2) + QStringList{"Hin?"} + repeated("Hm?", 2),
+         {"0-1500 Hm?"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
