@@ -686,7 +686,9 @@ FilmSet tuningSet()
              fading("zh", 720, &kTuningHeavyGrain, "Noto Sans CJK SC", 250),
              fading("zh", 480, &kTuningLeaves, "Noto Serif CJK SC", 200),
              fading("zh", 1080, &kTuningLife, "Noto Sans CJK SC Medium", 300),
-             {"zh", 360, &kTuningWhiteLife, false}}};
+             {"zh", 360, &kTuningWhiteLife, false},
+             {"zh", 360, &kTuningWhiteCells, false},
+             {"en", 360, &kTuningWhiteCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
