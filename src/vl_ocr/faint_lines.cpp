@@ -117,6 +117,25 @@ double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteAr
     return share.value_or(0);
 }
 
+QByteArray withContrastStretched(const QByteArray& image)
+{
+    constexpr int kStretchInHalves = 5;
+    const std::vector<int> luma = lumaOf(image);
+    if (luma.empty())
+        return image;
+    std::vector<int> sorted = luma;
+    const auto middle = sorted.begin() + std::ssize(sorted) / 2;
+    std::ranges::nth_element(sorted, middle);
+    const int level = *middle;
+    QByteArray stretched = image;
+    for (qsizetype at = stretched.size() - qsizetype(3 * luma.size()); at < stretched.size();
+         ++at) {
+        const int value = uchar(stretched[at]);
+        stretched[at] = char(std::clamp(level + kStretchInHalves * (value - level) / 2, 0, 255));
+    }
+    return stretched;
+}
+
 std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
 {
     const auto isUnsureOnly = [&](std::size_t at) {

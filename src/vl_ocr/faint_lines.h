@@ -30,6 +30,12 @@ double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteAr
 // and is left to it.
 std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings);
 
+// The image of a sample, a PPM file, with its contrast about the band's middle brightness
+// stretched as far as a line shown at two fifths of its strength needs to stand out as brightly
+// and darkly as a line shown whole: where a brief line rises and fades at once, the pictures of
+// its time show it no more strongly than that. The same image where it is not one.
+QByteArray withContrastStretched(const QByteArray& image);
+
 // Tells which line each of a row of samples, read one after another, shows faintly: that of a
 // neighbour shown in two samples on end, where the neighbour on its other side shows no text and
 // the sample itself no other line surely. One that shows a few letters of the line may be such a

@@ -549,6 +549,15 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
               (QStringList{"", "", "Lamp", "", "", "", "", "Lamp", "", "", "", ""}));
 }
 
+// A line shown at two fifths of its strength over a plain ground, as where a brief line rises and
+// fades at once, stands out as a whole one once the band's contrast is stretched.
+TEST(FaintLines, StretchesABandToShowAFaintLineWhole)
+{
+    EXPECT_EQ(withContrastStretched(bandShowing(0ms, 120).image), bandShowing(0ms, 240).image);
+    EXPECT_EQ(withContrastStretched(bandShowing(0ms, 20).image), bandShowing(0ms, 0).image);
+    EXPECT_EQ(withContrastStretched("not an image"), "not an image");
+}
+
 TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
 {
     const BandSample line{0ms, bandWithLine(50, 100)};
@@ -758,6 +767,37 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
     EXPECT_EQ(read.language, "en");
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_EQ(progress.back(), 1);
+}
+
+// A brief line between two others, each rising and fading in a quarter of a second, is never shown
+// whole, and its looks show it faintly.
+TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
+{
+    QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                  "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+                  "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                  "Style: Default,Noto Sans CJK SC,26,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
+                  "[Events]\nFormat: Layer, Start, End, Style, Text\n";
+    const QStringList lines{"Where were you last night?", "Nobody lives in that tower.",
+                            "Give me five more minutes."};
+    const Duration times[]{1s, 3500ms, 4000ms, 6500ms};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        ass += QString("Dialogue: 0,0:00:0%1,0:00:0%2,Default,{\\fad(250,250)}%3\n")
+                   .arg(toSeconds(times[i]), 0, 'f', 2)
+                   .arg(toSeconds(times[i + 1]), 0, 'f', 2)
+                   .arg(lines[i]);
+    }
+    const QString burn = "subtitles=" + folder.write("fading.ass", ass.toUtf8());
+    const OcrMedia film{
+        makeVideo(folder, "film.mp4",
+                  {.seconds = 8, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        8s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+
+    const auto brief = std::ranges::find(read.cues, lines[1], &Cue::plainText);
+    ASSERT_NE(brief, read.cues.end()) << summaryOf(read.cues).join(" | ").toStdString();
+    EXPECT_LE(std::abs(toSeconds(brief->start - times[1])), 0.3);
+    EXPECT_LE(std::abs(toSeconds(brief->end - times[2])), 0.3);
 }
 
 // Three parts, each from a seek of its own, in a film whose key frames are 5 s apart with
