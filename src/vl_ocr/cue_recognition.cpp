@@ -75,8 +75,10 @@ public:
             std::size_t run = 0;
             while (run < recent_.size() && recent_[recent_.size() - 1 - run].text.isEmpty())
                 ++run;
+            const QString before =
+                run < recent_.size() ? recent_[recent_.size() - 1 - run].text : QString();
             if (!text.isEmpty() && run > 0 && run < recent_.size()
-                && !isSameSubtitle(recent_[recent_.size() - 1 - run].text, text)) {
+                && !isSameSubtitle(before, text)) {
                 for (std::size_t at = recent_.size() - run; at < recent_.size(); ++at) {
                     if (!recent_[at].isBlank)
                         continue;
@@ -85,7 +87,12 @@ public:
                         bridge, withContrastStretched(sample.image), 0, languages_);
                     if (!read)
                         return Err(read.error());
-                    lookedAgain_[sample.start] = *read;
+                    // The lines on either side rise and fade too, and are read in part so; a
+                    // brief line between them is a line of its own.
+                    lookedAgain_[sample.start] =
+                        isShownBeside(read->text, before) || isShownBeside(read->text, text)
+                            ? BandText{}
+                            : *read;
                 }
             }
             const auto unsure = unsure_.find(interval[index].start);

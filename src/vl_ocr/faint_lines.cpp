@@ -136,6 +136,13 @@ QByteArray withContrastStretched(const QByteArray& image)
     return stretched;
 }
 
+bool isShownBeside(const QString& text, const QString& shown)
+{
+    return std::ranges::any_of(
+        shown.split('\n', Qt::SkipEmptyParts) << shown,
+        [&](const QString& line) { return isSameSubtitle(text, line) || isPartOf(text, line); });
+}
+
 std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
 {
     const auto isUnsureOnly = [&](std::size_t at) {
@@ -178,13 +185,7 @@ std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
             ++last;
         const QString before = sureBeside(std::ptrdiff_t(first), -1);
         const QString after = sureBeside(std::ptrdiff_t(last), 1);
-        const auto isBeside = [&](const QString& shown) {
-            return std::ranges::any_of(
-                shown.split('\n', Qt::SkipEmptyParts) << shown, [&](const QString& line) {
-                    return isSameSubtitle(agreed[first], line) || isPartOf(agreed[first], line);
-                });
-        };
-        if (!isBeside(before) && !isBeside(after)) {
+        if (!isShownBeside(agreed[first], before) && !isShownBeside(agreed[first], after)) {
             for (std::size_t at = first; at <= last; ++at) {
                 readings[at].text = agreed[at];
                 readings[at].unsure.clear();

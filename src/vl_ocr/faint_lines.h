@@ -22,6 +22,10 @@ namespace vl {
 double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteArray& shown,
                   const QByteArray& alsoShown);
 
+// Whether `text` is the subtitle `shown`, or one of its lines, or half or more of one read in part,
+// as a line that rises or fades is read.
+bool isShownBeside(const QString& text, const QString& shown);
+
 // The readings, where two pictures or more on end show nothing surely but agree on a line that
 // they show without confidence, with that line read in each. A brief line that rises and fades at
 // once is never shown whole: its pictures show it faintly, and the engine reads it unsurely, amid
