@@ -185,7 +185,11 @@ std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
             ++last;
         const QString before = sureBeside(std::ptrdiff_t(first), -1);
         const QString after = sureBeside(std::ptrdiff_t(last), 1);
-        if (!isShownBeside(agreed[first], before) && !isShownBeside(agreed[first], after)) {
+        // Where no line is read surely near them, as over a still picture whose lines the engine
+        // cannot read at all, two pictures read a line alike as the same gibberish.
+        const bool isBesideALine = !before.isEmpty() || !after.isEmpty();
+        if (isBesideALine && !isShownBeside(agreed[first], before)
+            && !isShownBeside(agreed[first], after)) {
             for (std::size_t at = first; at <= last; ++at) {
                 readings[at].text = agreed[at];
                 readings[at].unsure.clear();

@@ -30,8 +30,8 @@ bool isShownBeside(const QString& text, const QString& shown);
 // they show without confidence, with that line read in each. A brief line that rises and fades at
 // once is never shown whole: its pictures show it faintly, and the engine reads it unsurely, amid
 // scenery it makes letters of, while scenery is seldom read alike in two pictures of a moving
-// film. A line that agrees with the one read surely next to them is that line rising or fading,
-// and is left to it.
+// film. That line stands only beside a line read surely, as a brief reply does; a line that agrees
+// with the one read surely next to them is that line rising or fading, and is left to it.
 std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings);
 
 // The image of a sample, a PPM file, with its contrast about the band's middle brightness

@@ -401,9 +401,14 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
                            "?geet tan.\n\u201cbody lives in that tower."}
              + repeated(lamp, 3),
          {"0-900 " + coat, "900-1500 *, MObddy lives mm'that. towe", "1500-2400 " + lamp}},
-        {"a short line of ideographs, after a pause",
-         repeated("", 2) + QStringList{"?别忘了带雨伞", "?别忘丁带雨伞\n孜"} + repeated("", 2),
-         {"600-1200 别忘丁带雨伞"}},
+        {"a short line of ideographs, after a pause and before another",
+         repeated("", 2) + QStringList{"?别忘了带雨伞", "?别忘丁带雨伞\n孜"} + repeated("你好", 3),
+         {"600-1200 别忘丁带雨伞", "1200-2100 你好"}},
+        {"read alike with no line read surely near them",
+         repeated(coat, 3) + repeated("", 2)
+             + QStringList{"?Po Sate eet fees Beha", "?Po Sate eet fees Beha"} + repeated("", 2)
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "2700-3600 " + lamp}},
         {"in one picture only",
          repeated(coat, 3) + QStringList{"?Nobody lives in that tower.", ""} + repeated(lamp, 3),
          {"0-900 " + coat, "1500-2400 " + lamp}},
