@@ -473,6 +473,15 @@ Film fading(const char* language, int height, const Look* look, const char* font
             .repliesBetween = true};
 }
 
+// Yellow text that casts a shadow and has no outline, and rises and fades in `fade` ms.
+Film fadingShadowed(const char* language, int height, const Look* look, const char* font, int fade)
+{
+    Film film = fading(language, height, look, font, fade);
+    film.colour = "&H00FFFF&";
+    film.shadowPixels = height / 270;
+    return film;
+}
+
 // Lines of the set's in a light face of `textPixels`, outlined by two pixels.
 Film lightOverGrey(int height, const Look* look, const char* font, int textPixels)
 {
@@ -816,7 +825,20 @@ FilmSet tuningSet()
              // the larger sizes, where most of the picture could pass for the ink of a line.
              {"zh", 720, &kTuningNarrowMaze, true, {}, "&H00FFFF&"},
              {"en", 720, &kTuningWhiteLife, false},
-             {"zh", 1080, &kTuningWhiteLife, false}}};
+             {"zh", 1080, &kTuningWhiteLife, false},
+             // Lines of 0.5 s between two others, all rising and fading quickly: the brief line is
+             // never shown whole, only at its peak for an instant. Plain, grainy and busy
+             // pictures, and shadowed yellow text; and bright cells without text at 360 lines.
+             fading("en", 720, &kTuningSeahorses, "Nimbus Sans", 250),
+             fading("en", 480, &kTuningDarkCells, "DejaVu Sans", 200),
+             fadingShadowed("en", 1080, &kTuningGrey94, "URW Gothic", 300),
+             fading("en", 480, &kTuningPlain, "C059", 250),
+             fading("zh", 720, &kTuningHeavyGrain, "Noto Sans CJK SC", 250),
+             fading("zh", 480, &kTuningLeaves, "Noto Serif CJK SC", 200),
+             fading("zh", 1080, &kTuningLife, "Noto Sans CJK SC Medium", 300),
+             {"zh", 360, &kTuningWhiteLife, false},
+             {"zh", 360, &kTuningWhiteCells, false},
+             {"en", 360, &kTuningWhiteCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

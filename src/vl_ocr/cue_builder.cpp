@@ -1,6 +1,7 @@
 #include "vl_ocr/cue_builder.h"
 
 #include "vl_ocr/cue_texts.h"
+#include "vl_ocr/faint_lines.h"
 
 #include <map>
 #include <optional>
@@ -51,6 +52,11 @@ constexpr Duration kLongestLossOfALongLine = 1s;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
+// A film of subtitles holds some of its lines for a second or more, and each is read in most of
+// the pictures of its time. Over a busy picture without them the engine may read a sign or two
+// of scenery in a picture here and there, and now and then the same in two pictures on end, but
+// seldom so in three.
+constexpr int kFewestPicturesOfAHeldLine = 3;
 
 struct Run {
     Duration start;
@@ -282,6 +288,19 @@ bool isCutPart(const Run& part, const Run* line)
            && std::ranges::any_of(line->texts, std::bind_front(isCutStretchOf, part.texts.first()));
 }
 
+// Whether `text` is `line` with one of its letters read as two narrow ones, as an m is read "rn"
+// or "in", and a w "vv".
+bool readsOneLetterAsTwo(const QString& text, const QString& line)
+{
+    if (text.size() != line.size() + 1)
+        return false;
+    qsizetype same = 0;
+    while (same < line.size() && text[same] == line[same])
+        ++same;
+    return same < line.size()
+           && QStringView(text).sliced(same + 2) == QStringView(line).sliced(same + 1);
+}
+
 // Whether `part`, a single picture, is the line read on both sides of it, read a little otherwise:
 // over a picture that changes behind a brief reply, each picture reads it its own way, and one
 // reading of two letters may differ from the others in one of them. Two brief lines of their own
@@ -295,7 +314,8 @@ bool isVariantBetween(const Run& part, const Run* before, const Run* after)
     const QString text = lettersOf(part.texts.first());
     return isSameSubtitle(line, consensusOf(after->texts)) && !text.isEmpty()
            && (isSameSubtitle(part.texts.first(), line)
-               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant);
+               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant
+               || readsOneLetterAsTwo(text, lettersOf(line)));
 }
 
 // A single picture that is a misreading of the run before or after it, or the fading end of the
@@ -387,7 +407,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     // The pictures in a row, since the last that showed nothing, that show one line faintly where
     // nothing was read surely: where that line is read next, it rose in them.
     std::optional<OcrReading> rising;
-    for (const OcrReading& reading : readings) {
+    for (const OcrReading& reading : withLinesOfFaintLooks(readings)) {
         const auto& [start, end, text, unsure, faint] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
@@ -440,7 +460,7 @@ std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
                && std::ranges::count_if(pictures, [&](const OcrReading& picture) {
                       return !picture.text.isEmpty() && picture.start >= reading.start
                              && picture.end <= reading.end;
-                  }) > 1;
+                  }) >= kFewestPicturesOfAHeldLine;
     };
     if (std::ranges::none_of(merged, isHeld))
         merged.clear();

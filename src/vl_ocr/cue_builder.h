@@ -30,9 +30,9 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings);
 // A cue for each reading that has a text, with an index but no id.
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings);
 
-// The cues of the readings of pictures in a row, merged. Where no line is read in two pictures or
-// more, the film shows none: subtitles are held for a while, and what a busy picture without them
-// is read as, in a picture here and there, is not held.
+// The cues of the readings of pictures in a row, merged. Where no line is read in three pictures
+// or more, the film shows none: subtitles are held for a while, and what a busy picture without
+// them is read as, in a picture here and there, is not held.
 std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures);
 
 }  // namespace vl

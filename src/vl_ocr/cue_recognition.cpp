@@ -10,9 +10,11 @@
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
 
+#include <QMap>
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <numeric>
 
@@ -60,10 +62,72 @@ public:
         return read->second;
     }
 
+    // Takes the samples of an interval that have been read and their texts, the first left out
+    // where it ends the interval before, and looks again at those that read nothing at all between
+    // two that read different lines, with the band's contrast stretched: a brief line between two
+    // others that rises and fades at once shows only faintly in them, and over a plain picture
+    // perhaps in one of them alone.
+    Result<void> lookAgain(const OcrBridgeClient& bridge, const std::vector<BandSample>& interval,
+                           const QStringList& texts, bool isFirstTaken)
+    {
+        for (std::size_t index = isFirstTaken ? 1 : 0; index < interval.size(); ++index) {
+            const QString& text = texts[qsizetype(index)];
+            std::size_t run = 0;
+            while (run < recent_.size() && recent_[recent_.size() - 1 - run].text.isEmpty())
+                ++run;
+            const QString before =
+                run < recent_.size() ? recent_[recent_.size() - 1 - run].text : QString();
+            if (!text.isEmpty() && run > 0 && run < recent_.size()
+                && !isSameSubtitle(before, text)) {
+                for (std::size_t at = recent_.size() - run; at < recent_.size(); ++at) {
+                    if (!recent_[at].isBlank)
+                        continue;
+                    const BandSample& sample = recent_[at].sample;
+                    const Result<BandText> read = readBandAndDoubts(
+                        bridge, withContrastStretched(sample.image), 0, languages_);
+                    if (!read)
+                        return Err(read.error());
+                    // The lines on either side rise and fade too, and are read in part so; a
+                    // brief line between them is a line of its own.
+                    lookedAgain_[sample.start] =
+                        isShownBeside(read->text, before) || isShownBeside(read->text, text)
+                            ? BandText{}
+                            : *read;
+                }
+            }
+            const auto unsure = unsure_.find(interval[index].start);
+            recent_.push_back(
+                {interval[index], text,
+                 text.isEmpty() && (unsure == unsure_.end() || unsure->second.isEmpty())});
+            if (recent_.size() > kLongestFaintRun + 1)
+                recent_.pop_front();
+        }
+        return {};
+    }
+
+    // What the sample at `start` showed when it was looked at again, if it was.
+    std::optional<BandText> lookedAgainAt(Duration start) const
+    {
+        const auto again = lookedAgain_.find(start);
+        return again == lookedAgain_.end() ? std::nullopt : std::optional(*again);
+    }
+
 private:
+    // Samples that read nothing surely between two lines: a brief line between them, with its
+    // fades and theirs, is not longer.
+    static constexpr std::size_t kLongestFaintRun = 3;
+
+    struct Taken {
+        BandSample sample;
+        QString text;
+        bool isBlank;  // read as nothing, not even unsurely
+    };
+
     QStringList languages_;
     SampleMemory memory_;
     std::map<Duration, QString> unsure_;
+    std::deque<Taken> recent_;
+    QMap<Duration, BandText> lookedAgain_;
 };
 
 // A film is read in a few parts side by side, each on a thread and with engines of its own.
@@ -176,17 +240,23 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             const std::ptrdiff_t last =
                 std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
             std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
-            const auto texts =
-                co_await worker.run([reader, interval, carried, cancelled](const auto& bridge) {
-                    return readSampleGrid(int(interval.size()), kStepsPerInterval,
-                                          [&](int index) -> Result<QString> {
-                                              if (index == 0 && carried)
-                                                  return *carried;
-                                              if (cancelled())
-                                                  return Err(CancelledFailure("字幕识别已取消"));
-                                              return reader->read(bridge, interval[index]);
-                                          });
-                });
+            const auto texts = co_await worker.run([reader, interval, carried,
+                                                    cancelled](const auto& bridge) {
+                Result<QStringList> read = readSampleGrid(
+                    int(interval.size()), kStepsPerInterval, [&](int index) -> Result<QString> {
+                        if (index == 0 && carried)
+                            return *carried;
+                        if (cancelled())
+                            return Err(CancelledFailure("字幕识别已取消"));
+                        return reader->read(bridge, interval[index]);
+                    });
+                if (!read)
+                    return read;
+                if (Result<void> looked = reader->lookAgain(bridge, interval, *read, bool(carried));
+                    !looked)
+                    return Result<QStringList>(Err(looked.error()));
+                return read;
+            });
             if (!texts) {
                 fail(texts.error());
                 co_return Err(texts.error());
@@ -205,6 +275,13 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     const QStringList faint = faintLines.last();
     for (qsizetype index = 0; index < faint.size(); ++index)
         readings[readings.size() - std::size_t(faint.size() - index)].faint = faint[index];
+    for (OcrReading& sample : readings) {
+        if (const std::optional<BandText> again = reader->lookedAgainAt(sample.start);
+            again && sample.text.isEmpty()) {
+            sample.text = again->text;
+            sample.unsure = again->unsure;
+        }
+    }
     co_return readings;
 }
 

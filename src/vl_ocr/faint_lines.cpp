@@ -1,6 +1,8 @@
 #include "vl_ocr/faint_lines.h"
 
+#include "vl_core/cjk.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/cue_texts.h"
 
 #include <array>
 
@@ -21,6 +23,45 @@ constexpr double kLeastFit = 0.8;
 // pixels where its ink will be and the darker where its outline will be, and so shows a quarter
 // of it or more, but in a change that is mostly the picture's own.
 constexpr double kLeastShareOfAFaintLine = 1.0 / 3;
+
+// Two unsure readings agree on a line where they read it alike, in enough of it that scenery,
+// read as a few letters or a sign or two, seldom does: an ideograph weighs as much as a short
+// word.
+constexpr int kLeastWeightOfAFaintLine = 9;
+constexpr int kWeightOfAnIdeograph = 3;
+// How far from the pictures that show a line faintly a line read surely may be its own.
+constexpr Duration kReachOfTheLineBeside = 400ms;
+constexpr Duration kLargestGap = 100ms;
+
+bool isLongEnough(const QString& line)
+{
+    const auto letters = cue_texts::lettersOf(line).size();
+    const int ideographs = ideographCount(line);
+    return int(letters) + (kWeightOfAnIdeograph - 1) * ideographs >= kLeastWeightOfAFaintLine;
+}
+
+// The line of `unsure` that a line of `other` reads alike, the longest of them; empty where none.
+QString agreedLine(const QString& unsure, const QString& other)
+{
+    QString agreed;
+    for (const QString& line : unsure.split('\n', Qt::SkipEmptyParts)) {
+        if (line.size() <= agreed.size() || !isLongEnough(line))
+            continue;
+        if (std::ranges::any_of(other.split('\n', Qt::SkipEmptyParts), [&](const QString& also) {
+                return isLongEnough(also) && isSameSubtitle(line, also);
+            }))
+            agreed = line.trimmed();
+    }
+    return agreed;
+}
+
+// Whether half the signs of `text` or more are those of `line`, in order, as where a line that
+// rises or fades is read in part.
+bool isPartOf(const QString& text, const QString& line)
+{
+    const QStringList signs = cue_texts::signsOf(text);
+    return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(line)) >= signs.size();
+}
 
 std::vector<int> lumaOf(const QByteArray& image)
 {
@@ -74,6 +115,89 @@ double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteAr
         share = std::min(share.value_or(1), side.along / side.whole);
     }
     return share.value_or(0);
+}
+
+QByteArray withContrastStretched(const QByteArray& image)
+{
+    constexpr int kStretchInHalves = 5;
+    const std::vector<int> luma = lumaOf(image);
+    if (luma.empty())
+        return image;
+    std::vector<int> sorted = luma;
+    const auto middle = sorted.begin() + std::ssize(sorted) / 2;
+    std::ranges::nth_element(sorted, middle);
+    const int level = *middle;
+    QByteArray stretched = image;
+    for (qsizetype at = stretched.size() - qsizetype(3 * luma.size()); at < stretched.size();
+         ++at) {
+        const int value = uchar(stretched[at]);
+        stretched[at] = char(std::clamp(level + kStretchInHalves * (value - level) / 2, 0, 255));
+    }
+    return stretched;
+}
+
+bool isShownBeside(const QString& text, const QString& shown)
+{
+    return std::ranges::any_of(
+        shown.split('\n', Qt::SkipEmptyParts) << shown,
+        [&](const QString& line) { return isSameSubtitle(text, line) || isPartOf(text, line); });
+}
+
+std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
+{
+    const auto isUnsureOnly = [&](std::size_t at) {
+        return readings[at].text.isEmpty() && !readings[at].unsure.isEmpty();
+    };
+    std::vector<QString> agreed(readings.size());
+    for (std::size_t at = 0; at + 1 < readings.size(); ++at) {
+        if (!isUnsureOnly(at) || !isUnsureOnly(at + 1)
+            || readings[at + 1].start - readings[at].end > kLargestGap)
+            continue;
+        const QString line = agreedLine(readings[at].unsure, readings[at + 1].unsure);
+        if (line.isEmpty())
+            continue;
+        if (agreed[at].isEmpty())
+            agreed[at] = line;
+        agreed[at + 1] = agreedLine(readings[at + 1].unsure, line);
+    }
+    // The line read surely nearest to `from` in the direction `step`, if it is near.
+    const auto sureBeside = [&](std::ptrdiff_t from, std::ptrdiff_t step) {
+        const Duration edge =
+            step < 0 ? readings[std::size_t(from)].start : readings[std::size_t(from)].end;
+        for (std::ptrdiff_t at = from + step; at >= 0 && at < std::ssize(readings); at += step) {
+            const OcrReading& reading = readings[std::size_t(at)];
+            if (step < 0 ? edge - reading.end > kReachOfTheLineBeside
+                         : reading.start - edge > kReachOfTheLineBeside)
+                break;
+            if (!reading.text.isEmpty())
+                return reading.text;
+        }
+        return QString();
+    };
+    for (std::size_t first = 0; first < readings.size();) {
+        if (agreed[first].isEmpty()) {
+            ++first;
+            continue;
+        }
+        std::size_t last = first;
+        while (last + 1 < readings.size() && !agreed[last + 1].isEmpty()
+               && isSameSubtitle(agreed[last + 1], agreed[first]))
+            ++last;
+        const QString before = sureBeside(std::ptrdiff_t(first), -1);
+        const QString after = sureBeside(std::ptrdiff_t(last), 1);
+        // Where no line is read surely near them, as over a still picture whose lines the engine
+        // cannot read at all, two pictures read a line alike as the same gibberish.
+        const bool isBesideALine = !before.isEmpty() || !after.isEmpty();
+        if (isBesideALine && !isShownBeside(agreed[first], before)
+            && !isShownBeside(agreed[first], after)) {
+            for (std::size_t at = first; at <= last; ++at) {
+                readings[at].text = agreed[at];
+                readings[at].unsure.clear();
+            }
+        }
+        first = last + 1;
+    }
+    return readings;
 }
 
 std::optional<QString> FaintLines::next(BandSample sample, QString text)

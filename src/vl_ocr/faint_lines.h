@@ -1,11 +1,13 @@
 #pragma once
 
 #include "vl_ocr/band_sampler.h"
+#include "vl_ocr/cue_builder.h"
 
 #include <QStringList>
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 // A line that rises out of nothing or fades into it, as a subtitle file's fades make it, shows its
 // ink for a while too faintly to be read: the pictures of those frames read as nothing, or as a
@@ -19,6 +21,24 @@ namespace vl {
 // picture changes between any two, and a picture between them in time shows some of each.
 double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteArray& shown,
                   const QByteArray& alsoShown);
+
+// Whether `text` is the subtitle `shown`, or one of its lines, or half or more of one read in part,
+// as a line that rises or fades is read.
+bool isShownBeside(const QString& text, const QString& shown);
+
+// The readings, where two pictures or more on end show nothing surely but agree on a line that
+// they show without confidence, with that line read in each. A brief line that rises and fades at
+// once is never shown whole: its pictures show it faintly, and the engine reads it unsurely, amid
+// scenery it makes letters of, while scenery is seldom read alike in two pictures of a moving
+// film. That line stands only beside a line read surely, as a brief reply does; a line that agrees
+// with the one read surely next to them is that line rising or fading, and is left to it.
+std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings);
+
+// The image of a sample, a PPM file, with its contrast about the band's middle brightness
+// stretched as far as a line shown at two fifths of its strength needs to stand out as brightly
+// and darkly as a line shown whole: where a brief line rises and fades at once, the pictures of
+// its time show it no more strongly than that. The same image where it is not one.
+QByteArray withContrastStretched(const QByteArray& image);
 
 // Tells which line each of a row of samples, read one after another, shows faintly: that of a
 // neighbour shown in two samples on end, where the neighbour on its other side shows no text and

@@ -75,6 +75,17 @@ std::vector<OcrReading> picturesOf(const QStringList& texts)
     return readings;
 }
 
+// The same, where a picture written "?text" showed nothing surely, and "text" without confidence.
+std::vector<OcrReading> unsurePicturesOf(const QStringList& texts)
+{
+    std::vector<OcrReading> readings = picturesOf(texts);
+    for (OcrReading& reading : readings) {
+        if (reading.text.startsWith('?'))
+            reading.unsure = std::exchange(reading.text, {}).mid(1);
+    }
+    return readings;
+}
+
 QStringList repeated(const QString& text, int times)
 {
     return QStringList(times, text);
@@ -279,13 +290,16 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         {"the same in ideographs",
          repeated("谢谢", 2) + QStringList{"", "谢射", ""} + repeated("谢谢", 2),
          {"0-2100 谢谢"}},
+        {"a held reply with a letter read as two narrow ones in one picture",
+         repeated("Hm?", 2) + QStringList{"Hin?"} + repeated("Hm?", 2),
+         {"0-1500 Hm?"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
-// A busy picture without subtitles is read as a sign or two in a picture here and there; a film
-// of subtitles holds its lines.
+// A busy picture without subtitles is read as a sign or two in a picture here and there, now and
+// then in two on end; a film of subtitles holds its lines.
 TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
 {
     const struct {
@@ -299,9 +313,12 @@ TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
         {"a reply in one picture in a film of held lines",
          QStringList{"", "Never.", ""} + repeated("Bring a warm coat.", 3),
          {"300-600 Never.", "900-1800 Bring a warm coat."}},
-        {"a line held for two pictures",
-         QStringList{"", "好的。", "好的。", ""},
-         {"300-900 好的。"}},
+        {"scenery read as one sign in two pictures on end, and in single ones",
+         repeated("", 3) + QStringList{"心", "心", "", "", "了", ""} + repeated("", 2),
+         {}},
+        {"a line held for three pictures",
+         QStringList{"", "好的。", "好的。", "好的。", ""},
+         {"300-1200 好的。"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
@@ -363,14 +380,57 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
              + repeated("晚安，做个好梦", 2),
          {"0-2400 晚安，做个好梦"}},
     };
-    for (const auto& [what, pictures, cues] : cases) {
-        std::vector<OcrReading> readings = picturesOf(pictures);
-        for (OcrReading& reading : readings) {
-            if (reading.text.startsWith('?'))
-                reading.unsure = std::exchange(reading.text, {}).mid(1);
-        }
-        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(readings))), cues) << what;
-    }
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
+}
+
+// A brief line between two others, rising and fading at once, is never shown whole: the pictures
+// of it show it faintly, and the engine reads it without confidence amid scenery, or not at all.
+TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
+{
+    const QString coat = "Bring a warm coat.";
+    const QString lamp = "I think the lamp is broken.";
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"read unsurely amid scenery in the two pictures between",
+         repeated(coat, 3)
+             + QStringList{"?Qies\nwv OINe\n*, MObddy lives mm'that. towe",
+                           "?geet tan.\n\u201cbody lives in that tower."}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "900-1500 *, MObddy lives mm'that. towe", "1500-2400 " + lamp}},
+        {"a short line of ideographs, after a pause and before another",
+         repeated("", 2) + QStringList{"?别忘了带雨伞", "?别忘丁带雨伞\n孜"} + repeated("你好", 3),
+         {"600-1200 别忘丁带雨伞", "1200-2100 你好"}},
+        {"read alike with no line read surely near them",
+         repeated(coat, 3) + repeated("", 2)
+             + QStringList{"?Po Sate eet fees Beha", "?Po Sate eet fees Beha"} + repeated("", 2)
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "2700-3600 " + lamp}},
+        {"in one picture only",
+         repeated(coat, 3) + QStringList{"?Nobody lives in that tower.", ""} + repeated(lamp, 3),
+         {"0-900 " + coat, "1500-2400 " + lamp}},
+        {"the line before, fading",
+         repeated(coat, 3) + QStringList{"?Bring a warm coat", "?Bring a wam coat.", ""}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "1800-2700 " + lamp}},
+        {"the line after, rising",
+         repeated(coat, 3) + QStringList{"", "?I think the lamp is", "?I think the lamp is broke"}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "1800-2700 " + lamp}},
+        {"the line after, rising, read in part",
+         repeated(coat, 3) + QStringList{"", "?I think the lamp", "?l think the lanp"}
+             + repeated(lamp, 3),
+         {"0-900 " + coat, "1800-2700 " + lamp}},
+        {"scenery read alike in a sign or two",
+         repeated(coat, 3) + QStringList{"?wT", "?wT."} + repeated("", 2)
+             + QStringList{"?心", "?心"} + repeated(lamp, 3),
+         {"0-900 " + coat, "2700-3600 " + lamp}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
 }
 
 // Where a line rises out of nothing or fades into it, the pictures of its first and last frames
@@ -492,6 +552,15 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
         take(brightness, text);
     EXPECT_EQ(faint + faintLines.last(),
               (QStringList{"", "", "Lamp", "", "", "", "", "Lamp", "", "", "", ""}));
+}
+
+// A line shown at two fifths of its strength over a plain ground, as where a brief line rises and
+// fades at once, stands out as a whole one once the band's contrast is stretched.
+TEST(FaintLines, StretchesABandToShowAFaintLineWhole)
+{
+    EXPECT_EQ(withContrastStretched(bandShowing(0ms, 120).image), bandShowing(0ms, 240).image);
+    EXPECT_EQ(withContrastStretched(bandShowing(0ms, 20).image), bandShowing(0ms, 0).image);
+    EXPECT_EQ(withContrastStretched("not an image"), "not an image");
 }
 
 TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
@@ -703,6 +772,37 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
     EXPECT_EQ(read.language, "en");
     EXPECT_TRUE(std::ranges::is_sorted(progress));
     EXPECT_EQ(progress.back(), 1);
+}
+
+// A brief line between two others, each rising and fading in a quarter of a second, is never shown
+// whole, and its looks show it faintly.
+TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
+{
+    QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                  "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+                  "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                  "Style: Default,Noto Sans CJK SC,26,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
+                  "[Events]\nFormat: Layer, Start, End, Style, Text\n";
+    const QStringList lines{"Where were you last night?", "Nobody lives in that tower.",
+                            "Give me five more minutes."};
+    const Duration times[]{1s, 3500ms, 4000ms, 6500ms};
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        ass += QString("Dialogue: 0,0:00:0%1,0:00:0%2,Default,{\\fad(250,250)}%3\n")
+                   .arg(toSeconds(times[i]), 0, 'f', 2)
+                   .arg(toSeconds(times[i + 1]), 0, 'f', 2)
+                   .arg(lines[i]);
+    }
+    const QString burn = "subtitles=" + folder.write("fading.ass", ass.toUtf8());
+    const OcrMedia film{
+        makeVideo(folder, "film.mp4",
+                  {.seconds = 8, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        8s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+
+    const auto brief = std::ranges::find(read.cues, lines[1], &Cue::plainText);
+    ASSERT_NE(brief, read.cues.end()) << summaryOf(read.cues).join(" | ").toStdString();
+    EXPECT_LE(std::abs(toSeconds(brief->start - times[1])), 0.3);
+    EXPECT_LE(std::abs(toSeconds(brief->end - times[2])), 0.3);
 }
 
 // Three parts, each from a seek of its own, in a film whose key frames are 5 s apart with
