@@ -10,7 +10,6 @@
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
 
-#include <QMap>
 #include <QThread>
 
 #include <atomic>
@@ -67,8 +66,9 @@ public:
     // two that read different lines, with the band's contrast stretched: a brief line between two
     // others that rises and fades at once shows only faintly in them, and over a plain picture
     // perhaps in one of them alone.
+    template <typename Cancelled>
     Result<void> lookAgain(const OcrBridgeClient& bridge, const std::vector<BandSample>& interval,
-                           const QStringList& texts, bool isFirstTaken)
+                           const QStringList& texts, bool isFirstTaken, const Cancelled& cancelled)
     {
         for (std::size_t index = isFirstTaken ? 1 : 0; index < interval.size(); ++index) {
             const QString& text = texts[qsizetype(index)];
@@ -82,17 +82,21 @@ public:
                 for (std::size_t at = recent_.size() - run; at < recent_.size(); ++at) {
                     if (!recent_[at].isBlank)
                         continue;
+                    if (cancelled())
+                        return Err(CancelledFailure("字幕识别已取消"));
                     const BandSample& sample = recent_[at].sample;
                     const Result<BandText> read = readBandAndDoubts(
                         bridge, withContrastStretched(sample.image), 0, languages_);
                     if (!read)
                         return Err(read.error());
                     // The lines on either side rise and fade too, and are read in part so; a
-                    // brief line between them is a line of its own.
-                    lookedAgain_[sample.start] =
-                        isShownBeside(read->text, before) || isShownBeside(read->text, text)
-                            ? BandText{}
-                            : *read;
+                    // brief line between them is a line of its own. Only a line read surely
+                    // counts: the stretched contrast makes unsure letters of scenery too.
+                    lookedAgain_[sample.start] = read->text.isEmpty()
+                                                         || isShownBeside(read->text, before)
+                                                         || isShownBeside(read->text, text)
+                                                     ? BandText{}
+                                                     : *read;
                 }
             }
             const auto unsure = unsure_.find(interval[index].start);
@@ -109,7 +113,7 @@ public:
     std::optional<BandText> lookedAgainAt(Duration start) const
     {
         const auto again = lookedAgain_.find(start);
-        return again == lookedAgain_.end() ? std::nullopt : std::optional(*again);
+        return again == lookedAgain_.end() ? std::nullopt : std::optional(again->second);
     }
 
 private:
@@ -127,7 +131,7 @@ private:
     SampleMemory memory_;
     std::map<Duration, QString> unsure_;
     std::deque<Taken> recent_;
-    QMap<Duration, BandText> lookedAgain_;
+    std::map<Duration, BandText> lookedAgain_;
 };
 
 // A film is read in a few parts side by side, each on a thread and with engines of its own.
@@ -240,23 +244,24 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             const std::ptrdiff_t last =
                 std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
             std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
-            const auto texts = co_await worker.run([reader, interval, carried,
-                                                    cancelled](const auto& bridge) {
-                Result<QStringList> read = readSampleGrid(
-                    int(interval.size()), kStepsPerInterval, [&](int index) -> Result<QString> {
-                        if (index == 0 && carried)
-                            return *carried;
-                        if (cancelled())
-                            return Err(CancelledFailure("字幕识别已取消"));
-                        return reader->read(bridge, interval[index]);
-                    });
-                if (!read)
+            const auto texts =
+                co_await worker.run([reader, interval, carried, cancelled](const auto& bridge) {
+                    Result<QStringList> read = readSampleGrid(
+                        int(interval.size()), kStepsPerInterval, [&](int index) -> Result<QString> {
+                            if (index == 0 && carried)
+                                return *carried;
+                            if (cancelled())
+                                return Err(CancelledFailure("字幕识别已取消"));
+                            return reader->read(bridge, interval[index]);
+                        });
+                    if (!read)
+                        return read;
+                    if (Result<void> looked =
+                            reader->lookAgain(bridge, interval, *read, bool(carried), cancelled);
+                        !looked)
+                        return Result<QStringList>(Err(looked.error()));
                     return read;
-                if (Result<void> looked = reader->lookAgain(bridge, interval, *read, bool(carried));
-                    !looked)
-                    return Result<QStringList>(Err(looked.error()));
-                return read;
-            });
+                });
             if (!texts) {
                 fail(texts.error());
                 co_return Err(texts.error());

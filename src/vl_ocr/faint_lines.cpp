@@ -31,6 +31,7 @@ constexpr int kLeastWeightOfAFaintLine = 9;
 constexpr int kWeightOfAnIdeograph = 3;
 // How far from the pictures that show a line faintly a line read surely may be its own.
 constexpr Duration kReachOfTheLineBeside = 400ms;
+// Pictures on end lie at most this far apart: a sample and the looks between samples.
 constexpr Duration kLargestGap = 100ms;
 
 bool isLongEnough(const QString& line)
@@ -60,7 +61,8 @@ QString agreedLine(const QString& unsure, const QString& other)
 bool isPartOf(const QString& text, const QString& line)
 {
     const QStringList signs = cue_texts::signsOf(text);
-    return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(line)) >= signs.size();
+    return !signs.isEmpty()
+           && 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(line)) >= signs.size();
 }
 
 std::vector<int> lumaOf(const QByteArray& image)
@@ -174,6 +176,8 @@ std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
         }
         return QString();
     };
+    // Lines are taken after the search, so that the lines beside are those read surely.
+    std::vector<QString> taken(readings.size());
     for (std::size_t first = 0; first < readings.size();) {
         if (agreed[first].isEmpty()) {
             ++first;
@@ -190,12 +194,16 @@ std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings)
         const bool isBesideALine = !before.isEmpty() || !after.isEmpty();
         if (isBesideALine && !isShownBeside(agreed[first], before)
             && !isShownBeside(agreed[first], after)) {
-            for (std::size_t at = first; at <= last; ++at) {
-                readings[at].text = agreed[at];
-                readings[at].unsure.clear();
-            }
+            for (std::size_t at = first; at <= last; ++at)
+                taken[at] = agreed[at];
         }
         first = last + 1;
+    }
+    for (std::size_t at = 0; at < readings.size(); ++at) {
+        if (!taken[at].isEmpty()) {
+            readings[at].text = taken[at];
+            readings[at].unsure.clear();
+        }
     }
     return readings;
 }
