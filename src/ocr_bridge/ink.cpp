@@ -239,18 +239,17 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
     // patch above, or the other way round, where the shadow of a thin upright stroke blurs away
     // into the patch at small sizes.
     const auto holdsBar = [&](int x) {
-        const int longest = least;
         for (int y = line.top(); y <= line.bottom(); ++y) {
             int run = 0;
-            for (int along = x; run < longest && isWhite({along, y}); ++along)
+            for (int along = x; run < least && isWhite({along, y}); ++along)
                 ++run;
-            for (int along = x - 1; run < longest && isWhite({along, y}); --along)
+            for (int along = x - 1; run < least && isWhite({along, y}); --along)
                 ++run;
-            if (run < longest)
+            if (run < least)
                 continue;
             const Beside above = beside({x, y}, {0, -1});
             const Beside below = beside({x, y}, {0, 1});
-            if ((above.dark && below.patch) || (above.patch && below.dark))
+            if ((above.dark && below.isPatch()) || (above.isPatch() && below.dark))
                 return true;
         }
         return false;
