@@ -292,12 +292,15 @@ bool isCutPart(const Run& part, const Run* line)
 // or "in", and a w "vv".
 bool readsOneLetterAsTwo(const QString& text, const QString& line)
 {
+    static const std::map<QChar, QStringList> kReadAsTwo{{u'm', {"rn", "in", "nn", "ni"}},
+                                                         {u'w', {"vv"}}};
     if (text.size() != line.size() + 1)
         return false;
     qsizetype same = 0;
     while (same < line.size() && text[same] == line[same])
         ++same;
-    return same < line.size()
+    const auto pairs = same < line.size() ? kReadAsTwo.find(line[same]) : kReadAsTwo.end();
+    return pairs != kReadAsTwo.end() && pairs->second.contains(text.sliced(same, 2))
            && QStringView(text).sliced(same + 2) == QStringView(line).sliced(same + 1);
 }
 
