@@ -91,6 +91,9 @@ HardSubtitleFrameGrabber::grabRun(std::vector<Duration> times, const QString& in
                                                   .timeout = kTimeLimit * qsizetype(times.size())});
     if (!run.succeeded())
         debugLog("[vl/mask-probe] 连续取帧失败：" + run.errorText);
+    // A run that was killed may have left a picture half written.
+    if (run.end == ProcessResult::End::TimedOut || run.end == ProcessResult::End::Crashed)
+        co_return pngs;
     for (std::size_t index = 0; index < times.size(); ++index) {
         QFile file(folder.filePath(QString::number(index)));
         if (file.open(QIODevice::ReadOnly) && file.size() > 0)
