@@ -88,7 +88,6 @@ std::optional<int> groundFloorOf(const QImage& luma)
 
 std::optional<int> pictureWhiteOf(const QImage& luma)
 {
-    constexpr int kBright = 172;
     constexpr int kLeastBrightQuarters = 1;  // of the band, at least a quarter
     constexpr int kPictureTwentieths = 19;   // of its bright pixels, below which the picture's lie
     constexpr int kLeastTextAbovePicture = 8;

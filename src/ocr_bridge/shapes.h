@@ -14,6 +14,9 @@
 namespace vl::ink {
 
 constexpr int kDark = 90;
+// What a shape must reach to be ink, and what white ink reaches.
+constexpr int kBright = 172;
+constexpr int kWhite = 230;
 // Fainter than a letter's ink but brighter than its outline, as a hairline that blur dims.
 constexpr int kDimStroke = 80;
 // What the brightest pixel of a shape of ink reaches.
