@@ -10,6 +10,8 @@
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
 
+#include <span>
+
 namespace vl::test {
 namespace {
 
@@ -84,6 +86,19 @@ std::vector<OcrReading> unsurePicturesOf(const QStringList& texts)
             reading.unsure = std::exchange(reading.text, {}).mid(1);
     }
     return readings;
+}
+
+// Pictures in a row, some read only without confidence ("?text"), and the cues they must make.
+struct PicturesAndCues {
+    const char* what;
+    QStringList pictures;
+    QStringList cues;
+};
+
+void expectCuesOfUnsurePictures(std::span<const PicturesAndCues> cases)
+{
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
 }
 
 QStringList repeated(const QString& text, int times)
@@ -330,11 +345,7 @@ TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
 TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
 {
     const auto unsure = [](const QString& text, int times) { return repeated("?" + text, times); };
-    const struct {
-        const char* what;
-        QStringList pictures;
-        QStringList cues;
-    } cases[]{
+    const PicturesAndCues cases[]{
         {"unsure in four pictures amid its sure readings",
          repeated("Imogen laughed at the little dog.", 2)
              + unsure("Imogen laughed: at the ittle dog.", 2) + QStringList{""}
@@ -380,8 +391,7 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
              + repeated("晚安，做个好梦", 2),
          {"0-2400 晚安，做个好梦"}},
     };
-    for (const auto& [what, pictures, cues] : cases)
-        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
+    expectCuesOfUnsurePictures(cases);
 }
 
 // A brief line between two others, rising and fading at once, is never shown whole: the pictures
@@ -390,11 +400,7 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
 {
     const QString coat = "Bring a warm coat.";
     const QString lamp = "I think the lamp is broken.";
-    const struct {
-        const char* what;
-        QStringList pictures;
-        QStringList cues;
-    } cases[]{
+    const PicturesAndCues cases[]{
         {"read unsurely amid scenery in the two pictures between",
          repeated(coat, 3)
              + QStringList{"?Qies\nwv OINe\n*, MObddy lives mm'that. towe",
@@ -429,8 +435,7 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
              + QStringList{"?心", "?心"} + repeated(lamp, 3),
          {"0-900 " + coat, "2700-3600 " + lamp}},
     };
-    for (const auto& [what, pictures, cues] : cases)
-        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
+    expectCuesOfUnsurePictures(cases);
 }
 
 // Where a line rises out of nothing or fades into it, the pictures of its first and last frames
