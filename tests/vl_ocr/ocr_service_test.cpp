@@ -400,6 +400,8 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
 {
     const QString coat = "Bring a warm coat.";
     const QString lamp = "I think the lamp is broken.";
+    const QString minutes = "我们还有十分钟";
+    const QString home = "你先回家休息";
     const PicturesAndCues cases[]{
         {"read unsurely amid scenery in the two pictures between",
          repeated(coat, 3)
@@ -434,6 +436,17 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
          repeated(coat, 3) + QStringList{"?wT", "?wT."} + repeated("", 2)
              + QStringList{"?心", "?心"} + repeated(lamp, 3),
          {"0-900 " + coat, "2700-3600 " + lamp}},
+        {"scenery read alike in two of its three ideographs, beside a line",
+         repeated(minutes, 3) + QStringList{"?站总汪\n性下语", "?站总是"} + repeated(home, 3),
+         {"0-900 " + minutes, "1500-2400 " + home}},
+        {"scenery read as ideographs among letters and numbers, beside a line",
+         repeated(minutes, 3)
+             + QStringList{"?上志。，芯 3 到吕，司地上", "?上志。芯 3 到吕，司地上"}
+             + repeated(home, 3),
+         {"0-900 " + minutes, "1500-2400 " + home}},
+        {"a brief line of three ideographs, read alike",
+         repeated(minutes, 3) + QStringList{"?你好吗", "?你好吗\n人"} + repeated(home, 3),
+         {"0-900 " + minutes, "900-1500 你好吗", "1500-2400 " + home}},
     };
     expectCuesOfUnsurePictures(cases);
 }
