@@ -49,6 +49,11 @@ constexpr double kLeastChangeLength = 1.0 / 2;
 // reply is often said twice with a breath between, but a line of several words or ideographs is
 // seldom shown again, the same, so soon.
 constexpr Duration kLongestLossOfALongLine = 1s;
+// Two readings that keep two thirds of the shorter one's signs, in order, and five signs or more,
+// read one line: two lines that follow each other seldom share so many, while a brief reply that
+// shares a few signs with its neighbour ("我们周末见" after "我们周末去爬山") is short.
+constexpr double kLeastKeptShare = 2.0 / 3;
+constexpr int kLeastSignsKept = 5;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
@@ -90,6 +95,21 @@ bool resembles(const QString& text, const QString& line)
            && apart <= kLargestMisreadShare * double(longer) && longer - apart >= kLeastSharedSigns;
 }
 
+// Whether two readings share most of the signs of the shorter, in their order, and enough of
+// them that two lines of their own seldom do. Over a busy picture each picture of a held line reads
+// it with pieces of the picture beside it and inside it ("1 -二站二我人还有 I 分部" and
+// "我人还有上分"), so that the readings differ in length and in many signs, but keep the line's
+// signs in order.
+bool keepSignsOfOneLine(const QString& a, const QString& b)
+{
+    const QStringList first = signsOf(a);
+    const QStringList second = signsOf(b);
+    const int shared = sharedInOrder(first, second);
+    const auto shorter = std::min(first.size(), second.size());
+    return shared >= kLeastSignsKept && shared >= kLeastKeptShare * double(shorter)
+           && shared < shorter;
+}
+
 bool areOneSubtitle(const Run& a, const Run& b)
 {
     const QString first = consensusOf(a.texts);
@@ -98,7 +118,12 @@ bool areOneSubtitle(const Run& a, const Run& b)
     const bool isLong =
         std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
     return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine))
-           && isSameSubtitle(first, second);
+           && (isSameSubtitle(first, second)
+               || ((isEachReadOnce(a.texts) || isEachReadOnce(b.texts))
+                   && std::ranges::any_of(a.texts, [&](const QString& text) {
+                          return std::ranges::any_of(b.texts,
+                                                     std::bind_front(keepSignsOfOneLine, text));
+                      })));
 }
 
 // Whether `part` is a brief misreading of its neighbour `whole`.

@@ -394,6 +394,43 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
     expectCuesOfUnsurePictures(cases);
 }
 
+// The times of the cues, "300-1800".
+QStringList timesOf(const std::vector<Cue>& cues)
+{
+    QStringList times;
+    for (const QString& cue : summaryOf(cues))
+        times << cue.section(' ', 0, 0);
+    return times;
+}
+
+// Over a dark picture of bright specks that change all the time, every picture reads a held line
+// with pieces of the picture beside it and inside it, no two alike. A picture written "?text"
+// showed nothing surely, and "text" without confidence.
+TEST(CueBuilder, TakesAHeldLineReadWithPiecesOfThePictureAsOneLine)
+{
+    const PicturesAndCues cases[]{
+        {"read with other pieces in each picture, and unsurely between",
+         QStringList{"", "了 -3 Te 作。。.昨天的会开了三个小时，", "8 ?用天的下开了三个小时 5",
+                     "?和站\n用天的对开了", "?全一上", "衬。 33 昨天的会开了二个小时..", ""},
+         {"300-1800"}},
+        {"its second line read with pieces of the picture in it",
+         QStringList{"我刚才看见他矛，\n他在车站等公交车", "我刚才看见他了\n二 “他在车站梅公交守",
+                     "我刚才看见他了\n53。他在车站等公父车", "我刚才看见他了\n在征订和公交车，",
+                     "我刚才看见他了\n在征订和公交车，", "我刚才看见他了\n他在车站等公交车", ""},
+         {"0-1800"}},
+        {"two lines that share four signs, each misread otherwise in every picture",
+         QStringList{"我们周末去爬山", "我们周末去爬出", "找们周末去爬山", "我们周末见面吧",
+                     "我们周未见面吧", "我们周末见面叱", ""},
+         {"0-900", "900-1800"}},
+        {"a brief reply between two lines read with pieces of the picture",
+         QStringList{"今天晚上一起吃饭吧 2", "六今天晚上一起吃饭吧", "对", "这本书我已经看完了",
+                     "这本书我已经看完了 1", "1 这本书我已经看完了"},
+         {"0-600", "600-900", "900-1800"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(timesOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
+}
+
 // A brief line between two others, rising and fading at once, is never shown whole: the pictures
 // of it show it faintly, and the engine reads it without confidence amid scenery, or not at all.
 TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
