@@ -4,7 +4,9 @@
 #include "vl_ocr/faint_lines.h"
 
 #include <map>
+#include <numeric>
 #include <optional>
+#include <span>
 
 namespace vl {
 namespace {
@@ -62,6 +64,8 @@ constexpr int kMostLettersOfAVariant = 1;
 // of scenery in a picture here and there, and now and then the same in two pictures on end, but
 // seldom so in three.
 constexpr int kFewestPicturesOfAHeldLine = 3;
+// How many pictures on end a held line may be misread in, each otherwise, amid its readings.
+constexpr qsizetype kMostMisreadPictures = 2;
 
 struct Run {
     Duration start;
@@ -378,6 +382,51 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Whether `line` is read again in `again`, soon enough after it that the pictures between, at most
+// `kMostMisreadPictures`, are the line misread: over a busy picture, pieces of the picture may fall
+// on the signs of a held line in a picture or two on end, each otherwise ("这作放服从于了" amid
+// readings of "这件衣服太贵了"), while a line of several words or ideographs is seldom shown again,
+// the same, so soon after another. A brief reply may be said twice about another, so it is left.
+bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, const Run& again)
+{
+    const QString first = consensusOf(line.texts);
+    const auto pictures = [](const Run& run) { return run.texts.size(); };
+    const auto misread =
+        std::accumulate(between.begin(), between.end(), qsizetype(0),
+                        [&](qsizetype sum, const Run& run) { return sum + pictures(run); });
+    return !between.empty() && misread <= kMostMisreadPictures
+           && pictures(line) + pictures(again) >= kFewestPicturesOfAHeldLine
+           && signsOf(first).size() >= kLeastSharedSigns
+           && gapBetween(line, again) <= kLongestLossOfALongLine
+           && isSameSubtitle(first, consensusOf(again.texts));
+}
+
+// The pictures between two readings of a long line that `isReadAgainAfterMisreadings` tells are
+// the line misread become part of it.
+void absorbMisreadingsBetween(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        bool absorbed = false;
+        for (std::size_t count = 1; !kept.empty() && count <= kMostMisreadPictures
+                                    && index + count < runs.size() && !absorbed;
+             ++count) {
+            const std::span<const Run> between(runs.data() + index, count);
+            Run& again = runs[index + count];
+            if (isReadAgainAfterMisreadings(kept.back(), between, again)) {
+                kept.back().end = again.end;
+                kept.back().maybeUntil = again.maybeUntil;
+                kept.back().texts.append(again.texts);
+                index += count;
+                absorbed = true;
+            }
+        }
+        if (!absorbed)
+            kept.push_back(std::move(runs[index]));
+    }
+    runs = std::move(kept);
+}
+
 bool explains(const Run& whole, const Run& part)
 {
     return isPartialReading(part, whole) || isMisreading(part, whole);
@@ -471,6 +520,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 
     joinNoisyStretches(runs);
     absorbLoneMisreadings(runs);
+    absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
 
     std::vector<OcrReading> merged;

@@ -431,6 +431,29 @@ TEST(CueBuilder, TakesAHeldLineReadWithPiecesOfThePictureAsOneLine)
         EXPECT_EQ(timesOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
 }
 
+// Over a busy picture a held line may be misread in a picture or two on end, each otherwise, and
+// read again after them.
+TEST(CueBuilder, TakesAFewPicturesMisreadAmidAHeldLineAsIt)
+{
+    const QString dear = "这件衣服太贵了";
+    const QString supper = "你吃过晚饭了吗";
+    const PicturesAndCues cases[]{
+        {"misread otherwise in two pictures",
+         repeated(dear, 3) + QStringList{"-区件不服太 2", "这作放服从于了"} + repeated(dear, 3),
+         {"0-2400 " + dear}},
+        {"misread in one picture, between single readings of it on either side",
+         QStringList{supper, "入二饭一", supper + "；", supper} + repeated("图书馆几点关门", 3),
+         {"0-1200 " + supper, "1200-2100 图书馆几点关门"}},
+        {"a line of its own held between two showings of a long line",
+         repeated(dear, 3) + repeated("是吗？", 3) + repeated(dear, 3),
+         {"0-900 " + dear, "900-1800 是吗？", "1800-2700 " + dear}},
+        {"a brief reply between two showings of another",
+         repeated("好的。", 2) + QStringList{"嗯"} + repeated("好的。", 2),
+         {"0-600 好的。", "600-900 嗯", "900-1500 好的。"}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line between two others, rising and fading at once, is never shown whole: the pictures
 // of it show it faintly, and the engine reads it without confidence amid scenery, or not at all.
 TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
