@@ -1,5 +1,6 @@
 #include "vl_ocr/cue_builder.h"
 
+#include "vl_core/cjk.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 
@@ -292,6 +293,21 @@ void splitBlend(const Run& blend, Run* before, Run* after)
         after->start = middle;
 }
 
+// The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
+// shows only faintly is read amid pieces of the picture, which the engine reads as letters and
+// numbers too ("我 11 他名" where "我不记得他的名字" rises).
+QString inScriptOf(const QString& text, const QString& line)
+{
+    if (ideographCount(line) == 0)
+        return text;
+    QString kept;
+    for (const QChar c : text) {
+        if (isIdeograph(c.unicode()))
+            kept.append(c);
+    }
+    return kept;
+}
+
 // Whether `part`, a single picture, is `line` rising or fading, read in a few of its letters: its
 // picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
 // the frames of a picture reach into the line's, but its letters are seldom the line's in order.
@@ -299,10 +315,10 @@ bool isFaintPart(const Run& part, const Run* line)
 {
     if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line))
         return false;
-    const QString letters = lettersOf(part.texts.first());
     const QString shown = lettersOf(consensusOf(line->texts));
-    return isSameSubtitle(part.faint, consensusOf(line->texts)) && letters.size() < shown.size()
-           && isInOrderIn(letters, shown);
+    const QString letters = inScriptOf(lettersOf(part.texts.first()), shown);
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
+           && letters.size() < shown.size() && isInOrderIn(letters, shown);
 }
 
 // Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where

@@ -518,6 +518,7 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
 {
     const QString gate = "Lock the gate tonight.";
     const QString garden = "Ida keeps the garden behind the house.";
+    const QString name = "我不记得他的名字";
     const struct {
         const char* what;
         QStringList pictures;
@@ -541,6 +542,12 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
         {"a reply read surely before a line, whose picture shows some of it",
          QStringList{"", "Yes.~" + gate} + repeated(gate, 3),
          {"300-600 Yes.", "600-1500 " + gate}},
+        {"a line of ideographs rising, read amid pieces of the picture as letters and numbers",
+         QStringList{"", "我 11 他名~" + name} + repeated(name, 3),
+         {"300-1500 " + name}},
+        {"a reply of ideographs before a line, whose picture shows some of it",
+         QStringList{"", "好。~" + name} + repeated(name, 3),
+         {"300-600 好。", "600-1500 " + name}},
     };
     for (const auto& [what, pictures, cues] : cases) {
         std::vector<OcrReading> readings = picturesOf(pictures);
