@@ -115,6 +115,18 @@ bool keepSignsOfOneLine(const QString& a, const QString& b)
            && shared < shorter;
 }
 
+// Whether two runs read one line, alike or, where one of them reads otherwise in every picture,
+// each with pieces of the picture.
+bool readOneLine(const Run& a, const Run& b)
+{
+    return isSameSubtitle(consensusOf(a.texts), consensusOf(b.texts))
+           || ((isEachReadOnce(a.texts) || isEachReadOnce(b.texts))
+               && std::ranges::any_of(a.texts, [&](const QString& text) {
+                      return std::ranges::any_of(b.texts,
+                                                 std::bind_front(keepSignsOfOneLine, text));
+                  }));
+}
+
 bool areOneSubtitle(const Run& a, const Run& b)
 {
     const QString first = consensusOf(a.texts);
@@ -122,13 +134,7 @@ bool areOneSubtitle(const Run& a, const Run& b)
     const Duration gap = gapBetween(a, b);
     const bool isLong =
         std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
-    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine))
-           && (isSameSubtitle(first, second)
-               || ((isEachReadOnce(a.texts) || isEachReadOnce(b.texts))
-                   && std::ranges::any_of(a.texts, [&](const QString& text) {
-                          return std::ranges::any_of(b.texts,
-                                                     std::bind_front(keepSignsOfOneLine, text));
-                      })));
+    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
 }
 
 // Whether `part` is a brief misreading of its neighbour `whole`.
@@ -413,8 +419,7 @@ bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, 
     return !between.empty() && misread <= kMostMisreadPictures
            && pictures(line) + pictures(again) >= kFewestPicturesOfAHeldLine
            && signsOf(first).size() >= kLeastSharedSigns
-           && gapBetween(line, again) <= kLongestLossOfALongLine
-           && isSameSubtitle(first, consensusOf(again.texts));
+           && gapBetween(line, again) <= kLongestLossOfALongLine && readOneLine(line, again);
 }
 
 // The pictures between two readings of a long line that `isReadAgainAfterMisreadings` tells are
