@@ -219,6 +219,11 @@ const Look kTuningNightCells{"night cells", true,
                              "life=s=285x160:r=24:seed=31:ratio=0.3:mold=0:life_color=0xd0d8e0:"
                              "death_color=0x10141c,scale=%1:%2:flags=neighbor,"
                              "format=yuv420p,noise=alls=8:allf=t[picture]"};
+// A night of warm cells two pixels across that die at once, growing otherwise, with more grain.
+const Look kTuningEmberCells{"ember cells", true,
+                             "life=s=427x240:r=24:seed=37:ratio=0.32:mold=0:life_color=0xe8c8a0:"
+                             "death_color=0x160e0a,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=10:allf=t[picture]"};
 // Pale cells three pixels across on a dark ground, each ringed by dark ones, with mould.
 const Look kTuningPaleCells{"pale cells", true,
                             "life=s=285x160:r=24:seed=17:ratio=0.3:mold=5:life_color=0xd0e4f8:"
@@ -838,7 +843,15 @@ FilmSet tuningSet()
              fading("zh", 1080, &kTuningLife, "Noto Sans CJK SC Medium", 300),
              {"zh", 360, &kTuningWhiteLife, false},
              {"zh", 360, &kTuningWhiteCells, false},
-             {"en", 360, &kTuningWhiteCells, false}}};
+             {"en", 360, &kTuningWhiteCells, false},
+             // Pale and warm cells that die at once over a dark night, and glowing cells, behind
+             // lines that are held or rise and fade: every picture reads a held line with pieces
+             // of the night beside it, and the pauses between lines with signs of its own.
+             {"zh", 480, &kTuningEmberCells, true, "Noto Sans CJK SC Medium", {}, 24},
+             {"zh", 720, &kTuningEmberCells, true, "Noto Serif CJK SC SemiBold"},
+             fading("zh", 480, &kTuningGlowCells, "Noto Sans CJK SC Bold", 250),
+             fading("en", 480, &kTuningPaleCells, "DejaVu Serif", 250),
+             {"zh", 480, &kTuningEmberCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

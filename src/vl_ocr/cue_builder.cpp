@@ -1,10 +1,13 @@
 #include "vl_ocr/cue_builder.h"
 
+#include "vl_core/cjk.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 
 #include <map>
+#include <numeric>
 #include <optional>
+#include <span>
 
 namespace vl {
 namespace {
@@ -49,6 +52,11 @@ constexpr double kLeastChangeLength = 1.0 / 2;
 // reply is often said twice with a breath between, but a line of several words or ideographs is
 // seldom shown again, the same, so soon.
 constexpr Duration kLongestLossOfALongLine = 1s;
+// Two readings that keep two thirds of the shorter one's signs, in order, and five signs or more,
+// read one line: two lines that follow each other seldom share so many, while a brief reply that
+// shares a few signs with its neighbour ("我们周末见" after "我们周末去爬山") is short.
+constexpr double kLeastKeptShare = 2.0 / 3;
+constexpr int kLeastSignsKept = 5;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
@@ -57,6 +65,8 @@ constexpr int kMostLettersOfAVariant = 1;
 // of scenery in a picture here and there, and now and then the same in two pictures on end, but
 // seldom so in three.
 constexpr int kFewestPicturesOfAHeldLine = 3;
+// How many pictures on end a held line may be misread in, each otherwise, amid its readings.
+constexpr qsizetype kMostMisreadPictures = 2;
 
 struct Run {
     Duration start;
@@ -90,6 +100,33 @@ bool resembles(const QString& text, const QString& line)
            && apart <= kLargestMisreadShare * double(longer) && longer - apart >= kLeastSharedSigns;
 }
 
+// Whether two readings share most of the signs of the shorter, in their order, and enough of
+// them that two lines of their own seldom do. Over a busy picture each picture of a held line reads
+// it with pieces of the picture beside it and inside it ("1 -二站二我人还有 I 分部" and
+// "我人还有上分"), so that the readings differ in length and in many signs, but keep the line's
+// signs in order.
+bool keepSignsOfOneLine(const QString& a, const QString& b)
+{
+    const QStringList first = signsOf(a);
+    const QStringList second = signsOf(b);
+    const int shared = sharedInOrder(first, second);
+    const auto shorter = std::min(first.size(), second.size());
+    return shared >= kLeastSignsKept && shared >= kLeastKeptShare * double(shorter)
+           && shared < shorter;
+}
+
+// Whether two runs read one line, alike or, where one of them reads otherwise in every picture,
+// each with pieces of the picture.
+bool readOneLine(const Run& a, const Run& b)
+{
+    return isSameSubtitle(consensusOf(a.texts), consensusOf(b.texts))
+           || ((isEachReadOnce(a.texts) || isEachReadOnce(b.texts))
+               && std::ranges::any_of(a.texts, [&](const QString& text) {
+                      return std::ranges::any_of(b.texts,
+                                                 std::bind_front(keepSignsOfOneLine, text));
+                  }));
+}
+
 bool areOneSubtitle(const Run& a, const Run& b)
 {
     const QString first = consensusOf(a.texts);
@@ -97,8 +134,7 @@ bool areOneSubtitle(const Run& a, const Run& b)
     const Duration gap = gapBetween(a, b);
     const bool isLong =
         std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
-    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine))
-           && isSameSubtitle(first, second);
+    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
 }
 
 // Whether `part` is a brief misreading of its neighbour `whole`.
@@ -263,6 +299,21 @@ void splitBlend(const Run& blend, Run* before, Run* after)
         after->start = middle;
 }
 
+// The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
+// shows only faintly is read amid pieces of the picture, which the engine reads as letters and
+// numbers too ("我 11 他名" where "我不记得他的名字" rises).
+QString inScriptOf(const QString& text, const QString& line)
+{
+    if (ideographCount(line) == 0)
+        return text;
+    QString kept;
+    for (const QChar c : text) {
+        if (isIdeograph(c.unicode()))
+            kept.append(c);
+    }
+    return kept;
+}
+
 // Whether `part`, a single picture, is `line` rising or fading, read in a few of its letters: its
 // picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
 // the frames of a picture reach into the line's, but its letters are seldom the line's in order.
@@ -270,10 +321,10 @@ bool isFaintPart(const Run& part, const Run* line)
 {
     if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line))
         return false;
-    const QString letters = lettersOf(part.texts.first());
     const QString shown = lettersOf(consensusOf(line->texts));
-    return isSameSubtitle(part.faint, consensusOf(line->texts)) && letters.size() < shown.size()
-           && isInOrderIn(letters, shown);
+    const QString letters = inScriptOf(lettersOf(part.texts.first()), shown);
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
+           && letters.size() < shown.size() && isInOrderIn(letters, shown);
 }
 
 // Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where
@@ -349,6 +400,50 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             splitBlend(run, before, after);
         else
             kept.push_back(std::move(run));
+    }
+    runs = std::move(kept);
+}
+
+// Whether `line` is read again in `again`, soon enough after it that the pictures between, at most
+// `kMostMisreadPictures`, are the line misread: over a busy picture, pieces of the picture may fall
+// on the signs of a held line in a picture or two on end, each otherwise ("这作放服从于了" amid
+// readings of "这件衣服太贵了"), while a line of several words or ideographs is seldom shown again,
+// the same, so soon after another. A brief reply may be said twice about another, so it is left.
+bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, const Run& again)
+{
+    const QString first = consensusOf(line.texts);
+    const auto pictures = [](const Run& run) { return run.texts.size(); };
+    const auto misread =
+        std::accumulate(between.begin(), between.end(), qsizetype(0),
+                        [&](qsizetype sum, const Run& run) { return sum + pictures(run); });
+    return !between.empty() && misread <= kMostMisreadPictures
+           && pictures(line) + pictures(again) >= kFewestPicturesOfAHeldLine
+           && signsOf(first).size() >= kLeastSharedSigns
+           && gapBetween(line, again) <= kLongestLossOfALongLine && readOneLine(line, again);
+}
+
+// The pictures between two readings of a long line that `isReadAgainAfterMisreadings` tells are
+// the line misread become part of it.
+void absorbMisreadingsBetween(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        bool absorbed = false;
+        for (std::size_t count = 1; !kept.empty() && count <= kMostMisreadPictures
+                                    && index + count < runs.size() && !absorbed;
+             ++count) {
+            const std::span<const Run> between(runs.data() + index, count);
+            Run& again = runs[index + count];
+            if (isReadAgainAfterMisreadings(kept.back(), between, again)) {
+                kept.back().end = again.end;
+                kept.back().maybeUntil = again.maybeUntil;
+                kept.back().texts.append(again.texts);
+                index += count;
+                absorbed = true;
+            }
+        }
+        if (!absorbed)
+            kept.push_back(std::move(runs[index]));
     }
     runs = std::move(kept);
 }
@@ -446,6 +541,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 
     joinNoisyStretches(runs);
     absorbLoneMisreadings(runs);
+    absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
 
     std::vector<OcrReading> merged;

@@ -26,7 +26,7 @@ constexpr double kLeastShareOfAFaintLine = 1.0 / 3;
 
 // Two unsure readings agree on a line where they read it alike, in enough of it that scenery,
 // read as a few letters or a sign or two, seldom does: an ideograph weighs as much as a short
-// word.
+// word. What weighs is what both read in the same order.
 constexpr int kLeastWeightOfAFaintLine = 9;
 constexpr int kWeightOfAnIdeograph = 3;
 // How far from the pictures that show a line faintly a line read surely may be its own.
@@ -34,11 +34,40 @@ constexpr Duration kReachOfTheLineBeside = 400ms;
 // Pictures on end lie at most this far apart: a sample and the looks between samples.
 constexpr Duration kLargestGap = 100ms;
 
-bool isLongEnough(const QString& line)
+int weightOf(QChar letter)
 {
-    const auto letters = cue_texts::lettersOf(line).size();
-    const int ideographs = ideographCount(line);
-    return int(letters) + (kWeightOfAnIdeograph - 1) * ideographs >= kLeastWeightOfAFaintLine;
+    return isIdeograph(letter.unicode()) ? kWeightOfAnIdeograph : 1;
+}
+
+// The weight of the letters and ideographs that two readings share in the same order, at most.
+// What they share counts, not what each holds: scenery read alike in a sign or two is read beside
+// signs of its own in each picture, as "站总汪" and "站总是".
+int sharedWeight(const QString& a, const QString& b)
+{
+    const QString first = cue_texts::lettersOf(a);
+    const QString second = cue_texts::lettersOf(b);
+    std::vector<int> row(std::size_t(second.size()) + 1);
+    for (const QChar letter : first) {
+        int diagonal = 0;
+        for (qsizetype at = 0; at < second.size(); ++at) {
+            const int above = row[std::size_t(at) + 1];
+            row[std::size_t(at) + 1] = letter == second[at] ? diagonal + weightOf(letter)
+                                                            : std::max(above, row[std::size_t(at)]);
+            diagonal = above;
+        }
+    }
+    return row.back();
+}
+
+// Whether `line`, read without confidence, mixes ideographs with letters or numbers of another
+// script: scenery read as signs takes them from every script the engine knows, while a line that
+// rises or fades shows signs of its own script, and is read unsurely only in their shapes.
+bool mixesScripts(const QString& line)
+{
+    if (ideographCount(line) == 0)
+        return false;
+    return std::ranges::any_of(
+        line, [](QChar c) { return c.isLetterOrNumber() && !isIdeograph(c.unicode()); });
 }
 
 // The line of `unsure` that a line of `other` reads alike, the longest of them; empty where none.
@@ -46,10 +75,11 @@ QString agreedLine(const QString& unsure, const QString& other)
 {
     QString agreed;
     for (const QString& line : unsure.split('\n', Qt::SkipEmptyParts)) {
-        if (line.size() <= agreed.size() || !isLongEnough(line))
+        if (line.size() <= agreed.size() || mixesScripts(line))
             continue;
         if (std::ranges::any_of(other.split('\n', Qt::SkipEmptyParts), [&](const QString& also) {
-                return isLongEnough(also) && isSameSubtitle(line, also);
+                return sharedWeight(line, also) >= kLeastWeightOfAFaintLine
+                       && isSameSubtitle(line, also);
             }))
             agreed = line.trimmed();
     }

@@ -394,12 +394,77 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
     expectCuesOfUnsurePictures(cases);
 }
 
+// The times of the cues, "300-1800".
+QStringList timesOf(const std::vector<Cue>& cues)
+{
+    QStringList times;
+    for (const QString& cue : summaryOf(cues))
+        times << cue.section(' ', 0, 0);
+    return times;
+}
+
+// Over a dark picture of bright specks that change all the time, every picture reads a held line
+// with pieces of the picture beside it and inside it, no two alike. A picture written "?text"
+// showed nothing surely, and "text" without confidence.
+TEST(CueBuilder, TakesAHeldLineReadWithPiecesOfThePictureAsOneLine)
+{
+    const PicturesAndCues cases[]{
+        {"read with other pieces in each picture, and unsurely between",
+         QStringList{"", "了 -3 Te 作。。.昨天的会开了三个小时，", "8 ?用天的下开了三个小时 5",
+                     "?和站\n用天的对开了", "?全一上", "衬。 33 昨天的会开了二个小时..", ""},
+         {"300-1800"}},
+        {"its second line read with pieces of the picture in it",
+         QStringList{"我刚才看见他矛，\n他在车站等公交车", "我刚才看见他了\n二 “他在车站梅公交守",
+                     "我刚才看见他了\n53。他在车站等公父车", "我刚才看见他了\n在征订和公交车，",
+                     "我刚才看见他了\n在征订和公交车，", "我刚才看见他了\n他在车站等公交车", ""},
+         {"0-1800"}},
+        {"two lines that share four signs, each misread otherwise in every picture",
+         QStringList{"我们周末去爬山", "我们周末去爬出", "找们周末去爬山", "我们周末见面吧",
+                     "我们周未见面吧", "我们周末见面叱", ""},
+         {"0-900", "900-1800"}},
+        {"a brief reply between two lines read with pieces of the picture",
+         QStringList{"今天晚上一起吃饭吧 2", "六今天晚上一起吃饭吧", "对", "这本书我已经看完了",
+                     "这本书我已经看完了 1", "1 这本书我已经看完了"},
+         {"0-600", "600-900", "900-1800"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(timesOf(cuesOf(mergeReadings(unsurePicturesOf(pictures)))), cues) << what;
+}
+
+// Over a busy picture a held line may be misread in a picture or two on end, each otherwise, and
+// read again after them.
+TEST(CueBuilder, TakesAFewPicturesMisreadAmidAHeldLineAsIt)
+{
+    const QString dear = "这件衣服太贵了";
+    const QString supper = "你吃过晚饭了吗";
+    const PicturesAndCues cases[]{
+        {"misread otherwise in two pictures",
+         repeated(dear, 3) + QStringList{"-区件不服太 2", "这作放服从于了"} + repeated(dear, 3),
+         {"0-2400 " + dear}},
+        {"misread in one picture, between single readings of it on either side",
+         QStringList{supper, "入二饭一", supper + "；", supper} + repeated("图书馆几点关门", 3),
+         {"0-1200 " + supper, "1200-2100 图书馆几点关门"}},
+        {"misread in one picture, between readings that each hold pieces of the picture",
+         QStringList{"孩子在院和天里玩", "十", "孩子在了子里玩", "孩子在防予里玩", ""},
+         {"0-1200 孩子在了子里玩"}},
+        {"a line of its own held between two showings of a long line",
+         repeated(dear, 3) + repeated("是吗？", 3) + repeated(dear, 3),
+         {"0-900 " + dear, "900-1800 是吗？", "1800-2700 " + dear}},
+        {"a brief reply between two showings of another",
+         repeated("好的。", 2) + QStringList{"嗯"} + repeated("好的。", 2),
+         {"0-600 好的。", "600-900 嗯", "900-1500 好的。"}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line between two others, rising and fading at once, is never shown whole: the pictures
 // of it show it faintly, and the engine reads it without confidence amid scenery, or not at all.
 TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
 {
     const QString coat = "Bring a warm coat.";
     const QString lamp = "I think the lamp is broken.";
+    const QString minutes = "我们还有十分钟";
+    const QString home = "你先回家休息";
     const PicturesAndCues cases[]{
         {"read unsurely amid scenery in the two pictures between",
          repeated(coat, 3)
@@ -434,6 +499,17 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
          repeated(coat, 3) + QStringList{"?wT", "?wT."} + repeated("", 2)
              + QStringList{"?心", "?心"} + repeated(lamp, 3),
          {"0-900 " + coat, "2700-3600 " + lamp}},
+        {"scenery read alike in two of its three ideographs, beside a line",
+         repeated(minutes, 3) + QStringList{"?站总汪\n性下语", "?站总是"} + repeated(home, 3),
+         {"0-900 " + minutes, "1500-2400 " + home}},
+        {"scenery read as ideographs among letters and numbers, beside a line",
+         repeated(minutes, 3)
+             + QStringList{"?上志。，芯 3 到吕，司地上", "?上志。芯 3 到吕，司地上"}
+             + repeated(home, 3),
+         {"0-900 " + minutes, "1500-2400 " + home}},
+        {"a brief line of three ideographs, read alike",
+         repeated(minutes, 3) + QStringList{"?你好吗", "?你好吗\n人"} + repeated(home, 3),
+         {"0-900 " + minutes, "900-1500 你好吗", "1500-2400 " + home}},
     };
     expectCuesOfUnsurePictures(cases);
 }
@@ -445,6 +521,7 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
 {
     const QString gate = "Lock the gate tonight.";
     const QString garden = "Ida keeps the garden behind the house.";
+    const QString name = "我不记得他的名字";
     const struct {
         const char* what;
         QStringList pictures;
@@ -468,6 +545,12 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
         {"a reply read surely before a line, whose picture shows some of it",
          QStringList{"", "Yes.~" + gate} + repeated(gate, 3),
          {"300-600 Yes.", "600-1500 " + gate}},
+        {"a line of ideographs rising, read amid pieces of the picture as letters and numbers",
+         QStringList{"", "我 11 他名~" + name} + repeated(name, 3),
+         {"300-1500 " + name}},
+        {"a reply of ideographs before a line, whose picture shows some of it",
+         QStringList{"", "好。~" + name} + repeated(name, 3),
+         {"300-600 好。", "600-1500 " + name}},
     };
     for (const auto& [what, pictures, cues] : cases) {
         std::vector<OcrReading> readings = picturesOf(pictures);
