@@ -5,6 +5,7 @@
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/language_lanes.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -30,7 +31,9 @@ constexpr Duration kProgressInterval = 200ms;
 // Reads one sample after another, and spares the engine those that look like one read lately.
 class SampleReader {
 public:
-    explicit SampleReader(QStringList languages) : languages_(std::move(languages)) {}
+    SampleReader(const OcrWorker& worker, QStringList languages)
+        : lanes_(worker, std::move(languages))
+    {}
 
     Result<QString> read(const OcrBridgeClient& bridge, const BandSample& sample)
     {
@@ -41,7 +44,7 @@ public:
             unsure_[sample.start].clear();
             return *recalled;
         }
-        Result<BandText> read = readBandAndDoubts(bridge, sample.image, 0, languages_);
+        Result<BandText> read = lanes_.read(bridge, sample.image, 0);
         if (!read)
             return Err(read.error());
         memory_.remember(*hash, sample, read->text);
@@ -85,8 +88,8 @@ public:
                     if (cancelled())
                         return Err(CancelledFailure("字幕识别已取消"));
                     const BandSample& sample = recent_[at].sample;
-                    const Result<BandText> read = readBandAndDoubts(
-                        bridge, withContrastStretched(sample.image), 0, languages_);
+                    const Result<BandText> read =
+                        lanes_.read(bridge, withContrastStretched(sample.image), 0);
                     if (!read)
                         return Err(read.error());
                     // The lines on either side rise and fade too, and are read in part so; a
@@ -127,18 +130,27 @@ private:
         bool isBlank;  // read as nothing, not even unsurely
     };
 
-    QStringList languages_;
+    LanguageLanes lanes_;
     SampleMemory memory_;
     std::map<Duration, QString> unsure_;
     std::deque<Taken> recent_;
     std::map<Duration, BandText> lookedAgain_;
 };
 
-// A film is read in a few parts side by side, each on a thread and with engines of its own.
-// Playback keeps half of the cores: parts beyond them wait for one that ends. A part shorter than
-// a few seconds is not worth the loading of its engines and the start of its ffmpeg.
+// A film is read in a few parts side by side, each on a thread and with engines of its own, and a
+// thread more for each language after the first. Playback keeps half of the cores: parts beyond
+// them wait for one that ends. A part shorter than a few seconds is not worth the loading of its
+// engines and the start of its ffmpeg.
 constexpr int kMostParts = 4;
 constexpr int kFewestIntervalsPerPart = 10;
+
+// How many parts are read at once, where each reads its languages side by side: as many as half
+// of the cores, rounded up, hold.
+std::size_t lanesFor(qsizetype languages)
+{
+    const auto threads = std::max<qsizetype>(1, (QThread::idealThreadCount() + 1) / 2);
+    return std::size_t(std::max<qsizetype>(1, threads / std::max<qsizetype>(1, languages)));
+}
 
 struct FilmPart {
     Duration from;
@@ -218,7 +230,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     const CancelCheck cancelled = [stopped = worker.cancelCheck(), failed = failed_.get_token()] {
         return stopped() || failed.stop_requested();
     };
-    const auto reader = std::make_shared<SampleReader>(request_.languages);
+    const auto reader = std::make_shared<SampleReader>(worker, request_.languages);
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;
@@ -353,8 +365,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
 
     FilmReading reading(*ffmpeg, request);
     const std::vector<FilmPart> parts = partsOf(request.duration);
-    const auto lanes =
-        std::min(parts.size(), std::size_t(std::max(1, QThread::idealThreadCount() / 2)));
+    const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
     std::vector<Task<std::vector<PartReading>>> readers;
     for (std::size_t lane = 0; lane < lanes; ++lane)
         readers.push_back(readLane(reading, *worker, parts, lane, lanes));

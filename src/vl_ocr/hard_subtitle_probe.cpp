@@ -88,8 +88,8 @@ std::vector<Duration> middleOutOrder(const std::vector<Duration>& times)
 
 Future<Result<QString>> HardSubtitleFrameReader::read(QByteArray png)
 {
-    return worker_->run([png = std::move(png), languages = languages_](const auto& bridge) {
-        return readBand(bridge, png, kSubtitleBandTop, languages);
+    return worker_->run([png = std::move(png), lanes = lanes_](const auto& bridge) {
+        return lanes->read(bridge, png, kSubtitleBandTop).map(&BandText::text);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_core/time.h"
+#include "vl_ocr/language_lanes.h"
 #include "vl_ocr/ocr_worker.h"
 
 // Telling from a few frames whether a video has subtitles burnt in.
@@ -30,14 +31,15 @@ class HardSubtitleFrameReader {
 public:
     // `languages` are system tags.
     HardSubtitleFrameReader(std::unique_ptr<OcrWorker> worker, QStringList languages)
-        : worker_(std::move(worker)), languages_(std::move(languages))
+        : worker_(std::move(worker)),
+          lanes_(std::make_shared<const LanguageLanes>(*worker_, std::move(languages)))
     {}
 
     Future<Result<QString>> read(QByteArray png);
 
 private:
     std::unique_ptr<OcrWorker> worker_;
-    QStringList languages_;
+    std::shared_ptr<const LanguageLanes> lanes_;  // with the jobs that read on them
 };
 
 }  // namespace vl

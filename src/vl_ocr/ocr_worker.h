@@ -4,6 +4,7 @@
 #include "vl_ocr/ocr_bridge_client.h"
 #include "vl_platform/memory.h"
 
+#include <future>
 #include <latch>
 
 namespace vl {
@@ -46,6 +47,21 @@ public:
             ThreadEnd::watchThisThread(end);
             return OcrBridgeClient::load(path).and_then(job);
         });
+    }
+
+    // The same for a job of another worker, which waits for the answer there: never on the UI
+    // thread, through whose events `run` answers.
+    template <std::invocable<const OcrBridgeClient&> Job>
+    auto runForWaiter(Job job)
+    {
+        using Answer = decltype(std::declval<Result<OcrBridgeClient>>().and_then(job));
+        auto promise = std::make_shared<std::promise<Answer>>();
+        std::future<Answer> answer = promise->get_future();
+        thread_->run([path = bridgePath_, end = end_, job = std::move(job), promise]() mutable {
+            ThreadEnd::watchThisThread(end);
+            promise->set_value(OcrBridgeClient::load(path).and_then(job));
+        });
+        return answer;
     }
 
 private:

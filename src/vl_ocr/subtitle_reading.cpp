@@ -72,35 +72,33 @@ private:
 template <class Recognize>
 Result<BandText> readIn(const QStringList& languages, Recognize recognize)
 {
-    LinesByKind sure;
-    LinesByKind unsure;
+    std::vector<Result<OcrLines>> read;
     for (const QString& language : languages) {
-        const Result<OcrLines> lines = recognize(language);
-        if (!lines)
-            return Err(lines.error());
-        for (const OcrLine& line : *lines)
-            (line.isUnsure ? unsure : sure).add(line, language);
+        read.push_back(recognize(language));
+        if (!read.back())
+            return Err(read.back().error());
     }
-    // What one engine read surely is the subtitle, whatever another could not be sure of.
-    BandText read{.text = sure.text()};
-    if (read.text.isEmpty())
-        read.unsure = unsure.text();
-    return read;
+    return bandTextOf(languages, read);
 }
 
 }  // namespace
 
-Result<BandText> readBandAndDoubts(const OcrBridgeClient& bridge, const QByteArray& image,
-                                   double bandTop, const QStringList& languages)
+Result<BandText> bandTextOf(const QStringList& languages, const std::vector<Result<OcrLines>>& read)
 {
-    return readIn(languages,
-                  [&](const QString& tag) { return bridge.recognizeBand(image, bandTop, tag); });
-}
-
-Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
-                         const QStringList& languages)
-{
-    return readBandAndDoubts(bridge, image, bandTop, languages).map(&BandText::text);
+    LinesByKind sure;
+    LinesByKind unsure;
+    for (qsizetype index = 0; index < languages.size(); ++index) {
+        const Result<OcrLines>& lines = read[std::size_t(index)];
+        if (!lines)
+            return Err(lines.error());
+        for (const OcrLine& line : *lines)
+            (line.isUnsure ? unsure : sure).add(line, languages[index]);
+    }
+    // What one engine read surely is the subtitle, whatever another could not be sure of.
+    BandText text{.text = sure.text()};
+    if (text.text.isEmpty())
+        text.unsure = unsure.text();
+    return text;
 }
 
 Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,

@@ -18,11 +18,10 @@ struct BandText {
     QString unsure;
 };
 
-Result<BandText> readBandAndDoubts(const OcrBridgeClient& bridge, const QByteArray& image,
-                                   double bandTop, const QStringList& languages);
-
-Result<QString> readBand(const OcrBridgeClient& bridge, const QByteArray& image, double bandTop,
-                         const QStringList& languages);
+// What each of `languages` read of a band, `read` in their order: the first failure, or the lines
+// each language's script holds.
+Result<BandText> bandTextOf(const QStringList& languages,
+                            const std::vector<Result<OcrLines>>& read);
 
 Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,
                            const QStringList& languages);

@@ -6,9 +6,11 @@
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/language_lanes.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
+#include "vl_platform/folders.h"
 
 #include <span>
 
@@ -937,6 +939,50 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = film, .languages = languages})));
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
+}
+
+// Each language's engine sees the bands in the order given, on whichever thread it lives, so the
+// languages read side by side give what one thread reading them by turns gives, band by band.
+TEST_F(OcrService, ReadsTheLanguagesOfABandSideBySideAsOneThreadDoesByTurns)
+{
+    const QStringList lines{"我们明天见\nSee you tomorrow.", "{\\fs20}Where were you?\n你去哪儿了",
+                            "{\\fs16}我不知道"};
+    const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", lines), 18s};
+    const QString program = *await(FfmpegLocator().locate());
+    const auto bands = must(await(sampleBands(program, film.path, 0s, 24, film.duration)));
+    const QStringList languages = await(service.checkOcrLanguages({"en", "zh"})).usableSystemTags();
+    ASSERT_EQ(languages.size(), 2);
+    using Texts = std::vector<BandText>;
+
+    OcrWorker one(bundledLibraryPath("vl_ocr_bridge"));
+    const Texts byTurns = must(await(one.run([&](const OcrBridgeClient& bridge) -> Result<Texts> {
+        Texts texts;
+        for (const BandSample& band : bands) {
+            std::vector<Result<OcrLines>> read;
+            for (const QString& language : languages)
+                read.push_back(bridge.recognizeBand(band.image, 0, language));
+            texts.push_back(must(bandTextOf(languages, read)));
+        }
+        return texts;
+    })));
+    OcrWorker first(bundledLibraryPath("vl_ocr_bridge"));
+    const auto lanes = std::make_shared<const LanguageLanes>(first, languages);
+    const Texts sideBySide =
+        must(await(first.run([&, lanes](const OcrBridgeClient& bridge) -> Result<Texts> {
+            Texts texts;
+            for (const BandSample& band : bands)
+                texts.push_back(must(lanes->read(bridge, band.image, 0)));
+            return texts;
+        })));
+
+    ASSERT_EQ(sideBySide.size(), byTurns.size());
+    EXPECT_TRUE(std::ranges::any_of(byTurns, [](const BandText& read) {
+        return read.text.contains("tomorrow") && read.text.contains("明天");
+    }));
+    for (std::size_t index = 0; index < byTurns.size(); ++index) {
+        EXPECT_EQ(sideBySide[index].text, byTurns[index].text) << "band " << index;
+        EXPECT_EQ(sideBySide[index].unsure, byTurns[index].unsure) << "band " << index;
+    }
 }
 
 // Tesseract reads the semicolon and the colon of a Chinese line as the narrow ones, set apart by

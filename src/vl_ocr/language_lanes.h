@@ -1,0 +1,32 @@
+#pragma once
+
+#include "vl_ocr/ocr_worker.h"
+#include "vl_ocr/subtitle_reading.h"
+
+#include <memory>
+#include <vector>
+
+namespace vl {
+
+// Reads a band in each of several languages side by side: the first on the worker that asks, each
+// other one on a worker of its own. An engine knows one language and lives on one thread, and
+// each sees the bands in the order they are given, as it would if one thread read them all: the
+// readings are the same, only sooner. Asked from the jobs of one worker at a time.
+class LanguageLanes {
+public:
+    // `languages` are system tags; the workers of the second and later are siblings of `first`.
+    LanguageLanes(const OcrWorker& first, QStringList languages);
+
+    // What the band of `image` from `bandTop` down shows, read on the asking worker's `bridge` and
+    // on the lanes' own.
+    Result<BandText> read(const OcrBridgeClient& bridge, const QByteArray& image,
+                          double bandTop) const;
+
+    const QStringList& languages() const { return languages_; }
+
+private:
+    QStringList languages_;
+    std::vector<std::unique_ptr<OcrWorker>> others_;  // of the languages after the first
+};
+
+}  // namespace vl
