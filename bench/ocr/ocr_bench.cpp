@@ -343,6 +343,22 @@ const Look kTuningNarrowMaze{"narrow maze", true,
                              "life_color=0xf0f4f8:death_color=0x202838,scale=%1:%2:flags=neighbor,"
                              "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
+// Mazes of walls a cell wide whose ground is nearly as dark as an outline, grown from other seeds
+// and rules: grey walls of cells three pixels across at 480 lines, amber ones four pixels across
+// at 1080, and pale green ones three pixels across at 720 and two at 480.
+const Look kTuningGreyMaze{"grey maze", true,
+                           "life=s=285x160:r=24:seed=149:rule=B3/S12345:ratio=0.4:"
+                           "life_color=0xd8dce0:death_color=0x383c40,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningAmberMaze{"amber maze", true,
+                            "life=s=480x270:r=24:seed=163:rule=B3/S1234:ratio=0.38:"
+                            "life_color=0xf4e4c0:death_color=0x1e2228,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningGreenMaze{"green maze", true,
+                            "life=s=427x240:r=24:seed=173:rule=B3/S123:ratio=0.4:"
+                            "life_color=0xe0f0e0:death_color=0x243024,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -851,7 +867,15 @@ FilmSet tuningSet()
              {"zh", 720, &kTuningEmberCells, true, "Noto Serif CJK SC SemiBold"},
              fading("zh", 480, &kTuningGlowCells, "Noto Sans CJK SC Bold", 250),
              fading("en", 480, &kTuningPaleCells, "DejaVu Serif", 250),
-             {"zh", 480, &kTuningEmberCells, false}}};
+             {"zh", 480, &kTuningEmberCells, false},
+             // Outlined Chinese and English over more mazes whose ground is nearly as dark as the
+             // outline, in other faces, sizes and colours; at 480 lines over the finest of them,
+             // Chinese that no engine reads.
+             {"zh", 480, &kTuningGreyMaze, true, "Noto Sans CJK SC"},
+             {"zh", 1080, &kTuningAmberMaze, true, "WenQuanYi Zen Hei Sharp", "&H00FFFF&"},
+             {"zh", 720, &kTuningGreenMaze, true, "AR PL UMing CN"},
+             {"zh", 480, &kTuningGreenMaze, true, "Noto Serif CJK SC", {}, 24},
+             {"en", 720, &kTuningGreenMaze, true, "C059"}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -130,9 +130,11 @@ std::vector<bool> ringedByThePicture(const Luma& luma, std::span<const Shape* co
     // The blur between two strokes of a small ideograph lightens the outline there by as much as
     // that, and a ground about as dark rings the picture's walls as the outline rings the text.
     constexpr int kLeastStrokeRingGap = 2 * kLeastRingGap;
-    // Of the band, what the walls of such a maze cover at least; bright cells strewn over a dark
-    // picture, among which the strokes of the text count as many, cover less.
-    constexpr std::size_t kLeastWallQuarters = 1;
+    // Of the band, what the walls of such a maze cover at least. Those ringed by the ground cover a
+    // fifth to a third of it, grown by any rule; cells of another automaton, whose thin strokes
+    // the ring would take from the text, an eighth, and bright cells strewn over a dark picture,
+    // among which the strokes of the text count as many, a twentieth.
+    constexpr std::size_t kLeastWallSixths = 1;
     const std::vector<int> shapeOf = shapeOfEachPixel(luma, shapes);
     std::vector<std::vector<Side>> sides;
     std::vector<Ringed> ringed;
@@ -154,8 +156,8 @@ std::vector<bool> ringedByThePicture(const Luma& luma, std::span<const Shape* co
     if (outline > kLeastRingGap
         || (script == Script::Ideographs
             && (common - outline < kLeastStrokeRingGap
-                || kLeastWallQuarters * area(luma.rect())
-                       > 4 * pixelsOf(std::span(lighter, ringed.end())))))
+                || kLeastWallSixths * area(luma.rect())
+                       > 6 * pixelsOf(std::span(lighter, ringed.end())))))
         return std::vector<bool>(shapes.size());
     const int cut = outline + (common - outline) / kRingGapsToCut;
     // A stroke of an ideograph faces the character's other strokes across gaps that blur fills

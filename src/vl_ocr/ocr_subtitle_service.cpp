@@ -161,14 +161,21 @@ OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> tr
                                 : recognizeFrames(&worker, request));
     if (!cues)
         co_return Err(cues.error());
+    const Failure nothingRead =
+        OcrFailure(track ? "这条字幕轨里没有识别出文字" : "画面底部没有识别出字幕");
     if (cues->empty())
-        co_return Err(OcrFailure(track ? "这条字幕轨里没有识别出文字" : "画面底部没有识别出字幕"));
+        co_return Err(nothingRead);
 
     QStringList texts;
     for (const Cue& cue : *cues)
         texts.append(cue.plainText);
+    // A bitmap track holds nothing but its text; a picture's scenery, read as stray letters, is
+    // not a track in any language.
+    const std::optional<QString> language = mainLanguageOf(texts, job.languages);
+    if (!language && !track)
+        co_return Err(nothingRead);
     RecognizedSubtitle subtitle{.cues = std::move(*cues),
-                                .language = mainLanguageOf(texts, job.languages)};
+                                .language = language.value_or(job.languages.value(0))};
     if (plan->needsInstall())
         subtitle.note = missingPacksText(*plan) + "，已改用 " + *plan->engineLanguage + " 模型";
     co_return subtitle;

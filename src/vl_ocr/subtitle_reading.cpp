@@ -2,6 +2,9 @@
 
 #include "vl_core/cjk.h"
 
+#include <map>
+#include <set>
+
 namespace vl {
 namespace {
 
@@ -10,6 +13,25 @@ bool isChineseLine(const QString& text)
 {
     const auto letters = std::ranges::count_if(text, [](QChar c) { return c.isLetter(); });
     return letters > 0 && 3 * ideographCount(text) >= letters;
+}
+
+// The language of a line that holds enough signs of one script to be read surely: two ideographs,
+// or a word of three letters. Fewer are what an engine makes of a picture's walls, or of ideographs
+// it cannot read, in any script.
+std::optional<QString> sureLanguageOf(const QString& line)
+{
+    constexpr int kLeastIdeographs = 2;
+    constexpr qsizetype kLeastWordLetters = 3;
+    if (isChineseLine(line))
+        return ideographCount(line) >= kLeastIdeographs ? std::optional<QString>("zh")
+                                                        : std::nullopt;
+    qsizetype run = 0;
+    for (const QChar c : line) {
+        run = c.isLetter() ? run + 1 : 0;
+        if (run >= kLeastWordLetters)
+            return "en";
+    }
+    return std::nullopt;
 }
 
 QString tidy(QString text)
@@ -114,20 +136,43 @@ Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& 
 QStringList languagesShownBy(const QStringList& texts)
 {
     constexpr int kStrayOneIn = 5;
-    const QStringList lines = texts.join('\n').split('\n', Qt::SkipEmptyParts);
-    const auto chinese = std::ranges::count_if(lines, isChineseLine);
+    // One picture may catch a picture's walls in a shape that reads as a word.
+    constexpr int kLeastPictures = 2;
+    std::map<QString, int> pictures;
+    std::map<QString, int> lines;
+    int sureLines = 0;
+    for (const QString& text : texts) {
+        std::set<QString> shown;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            if (const std::optional<QString> language = sureLanguageOf(line)) {
+                shown.insert(*language);
+                ++lines[*language];
+                ++sureLines;
+            }
+        }
+        for (const QString& language : shown)
+            ++pictures[language];
+    }
     QStringList languages;
-    if (kStrayOneIn * (lines.size() - chinese) > lines.size())
-        languages.append("en");
-    if (kStrayOneIn * chinese > lines.size())
-        languages.append("zh");
+    for (const QString language : {"en", "zh"}) {
+        if (pictures[language] >= kLeastPictures && kStrayOneIn * lines[language] > sureLines)
+            languages.append(language);
+    }
     return languages;
 }
 
-QString mainLanguageOf(const QStringList& texts, const QStringList& languages)
+std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages)
 {
-    const QStringList lines = texts.join('\n').split('\n', Qt::SkipEmptyParts);
-    const bool mostlyChinese = 2 * std::ranges::count_if(lines, isChineseLine) > lines.size();
+    qsizetype chinese = 0;
+    qsizetype english = 0;
+    for (const QString& line : texts.join('\n').split('\n', Qt::SkipEmptyParts)) {
+        const std::optional<QString> language = sureLanguageOf(line);
+        chinese += language == "zh";
+        english += language == "en";
+    }
+    if (chinese + english == 0)
+        return std::nullopt;
+    const bool mostlyChinese = chinese > english;
     const auto found = std::ranges::find_if(languages, [&](const QString& language) {
         return language.startsWith("zh") == mostlyChinese;
     });

@@ -26,10 +26,14 @@ Result<BandText> bandTextOf(const QStringList& languages,
 Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,
                            const QStringList& languages);
 
-// "en", "zh" or both, for the scripts of which `texts` have more than a stray line.
+// "en", "zh" or both, for the scripts in which `texts`, one for each picture, read surely: lines of
+// two ideographs or of a word of three letters, in more than one picture and in more than a stray
+// line of those. None when no script does, as over a picture whose walls read as stray letters.
 QStringList languagesShownBy(const QStringList& texts);
 
-// Of `languages` that were read, the one in whose script most lines of `texts` are.
-QString mainLanguageOf(const QStringList& texts, const QStringList& languages);
+// Of `languages` that were read, the one in whose script most lines of `texts` read surely; none
+// when no line does, for the few letters an engine makes of walls or of ideographs it cannot read
+// are no language's.
+std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages);
 
 }  // namespace vl

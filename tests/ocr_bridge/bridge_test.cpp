@@ -592,6 +592,25 @@ TEST(OcrBridge, ReadsChineseOverAMazeOfTintedWalls)
     }
 }
 
+// Over a maze of grey walls three pixels across at 480 lines, on a ground nearly as dark as the
+// outline, the walls that their ground rings cover a fifth of the band, less than a maze's were
+// thought to: they were taken for bright cells strewn over a dark picture and kept as ink, and
+// the line was lost among them.
+TEST(OcrBridge, ReadsChineseOverAMazeOfGreyWallsOnANearlyBlackGround)
+{
+    const QString maze = "life=s=285x160:r=24:seed=149:rule=B3/S12345:ratio=0.4:"
+                         "life_color=0xd8dce0:death_color=0x383c40,scale=854x480:flags=neighbor,"
+                         "select=eq(n\\,60)";
+    for (const char* font : {"Noto Sans CJK SC", "Noto Serif CJK SC SemiBold"}) {
+        for (const QString text : {"他每天早上跑步", "我们坐地铁去吧"}) {
+            EXPECT_EQ(
+                chineseOf(burntBand(maze, QString("FontName=%1,FontSize=16.8").arg(font), text)),
+                text)
+                << font;
+        }
+    }
+}
+
 // At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
 // line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
 // read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the

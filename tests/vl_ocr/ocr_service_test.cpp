@@ -10,6 +10,7 @@
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
+#include "vl_ocr/subtitle_reading.h"
 #include "vl_platform/folders.h"
 
 #include <span>
@@ -740,6 +741,33 @@ TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
     ASSERT_EQ(times.size(), 12U);
     EXPECT_THAT(std::span(times).first(3), ElementsAre(323s, 369s, 277s));
     EXPECT_EQ(times.back(), 47s);
+}
+
+// The pictures of a probe, and the cues read from them: the letters that the engines make of a
+// maze's walls under unreadable Chinese lines are no language's, nor is a word that one picture
+// alone shows; a film of few lines that no two pictures show is read in both and labelled by its
+// cues.
+TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
+{
+    const struct {
+        QString pictures;
+        QStringList shown;
+        std::optional<QString> label;
+    } cases[]{
+        {"HE?||Aw?|HE?|Aw?|HE?", {}, std::nullopt},
+        {"HE?|Aw?|HE?|他们走了", {}, "zh"},
+        {"HE?\n他们走了|他们走了|Aw?", {"zh"}, "zh"},
+        {"你好|我们明天见||HE?|Aw?|Ja?|HE?|Aw?", {"zh"}, "zh"},
+        {"Where were you?||Where were you?|Oh.", {"en"}, "en"},
+        {"Where were you?|||", {}, "en"},
+        {"我们明天见\nSee you tomorrow.|我们明天见\nSee you tomorrow.", {"en", "zh"}, "en"},
+        {"Yes.|No.|Yes.", {"en"}, "en"},
+    };
+    for (const auto& [pictures, shown, label] : cases) {
+        const QStringList texts = pictures.split('|');
+        EXPECT_EQ(languagesShownBy(texts), shown) << qPrintable(pictures);
+        EXPECT_EQ(mainLanguageOf(texts, {"en", "zh"}), label) << qPrintable(pictures);
+    }
 }
 
 // Every way the unread frames could turn out: empty, a text already read, a new text, or unread.
