@@ -342,6 +342,21 @@ const Look kTuningNarrowMaze{"narrow maze", true,
                              "life=s=640x360:r=24:seed=61:rule=B3/S12345:ratio=0.4:"
                              "life_color=0xf0f4f8:death_color=0x202838,scale=%1:%2:flags=neighbor,"
                              "format=yuv420p,noise=alls=6:allf=t[picture]"};
+// Mazes for text with a shadow and no outline, grown otherwise again: pale green-white walls two
+// pixels across at 720 lines, sand-white ones four pixels across at 1080, and mint ones three
+// pixels across at 480.
+const Look kTuningPaleMaze{"pale maze", true,
+                           "life=s=640x360:r=24:seed=149:rule=B3/S12345:ratio=0.4:"
+                           "life_color=0xeef2e8:death_color=0x283034,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningSandMaze{"sand maze", true,
+                           "life=s=480x270:r=24:seed=163:rule=B3/S1234:ratio=0.38:"
+                           "life_color=0xf6ecd8:death_color=0x302c34,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningMintMaze{"mint maze", true,
+                           "life=s=285x160:r=24:seed=173:rule=B3/S12345:ratio=0.42:"
+                           "life_color=0xe0f4ec:death_color=0x2c2830,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
 // Mazes of walls a cell wide whose ground is nearly as dark as an outline, grown from other seeds
 // and rules: grey walls of cells three pixels across at 480 lines, amber ones four pixels across
@@ -875,7 +890,15 @@ FilmSet tuningSet()
              {"zh", 1080, &kTuningAmberMaze, true, "WenQuanYi Zen Hei Sharp", "&H00FFFF&"},
              {"zh", 720, &kTuningGreenMaze, true, "AR PL UMing CN"},
              {"zh", 480, &kTuningGreenMaze, true, "Noto Serif CJK SC", {}, 24},
-             {"en", 720, &kTuningGreenMaze, true, "C059"}}};
+             {"en", 720, &kTuningGreenMaze, true, "C059"},
+             // Shadowed text without an outline over mazes of other growths, cells and colours.
+             shadowed("en", 720, &kTuningPaleMaze, "Nimbus Sans", 3),
+             shadowed("en", 1080, &kTuningSandMaze, "DejaVu Sans", 4),
+             shadowed("en", 1080, &kTuningPaleMaze, "C059", 3),
+             shadowed("zh", 480, &kTuningMintMaze, "Noto Sans CJK SC", 2),
+             shadowed("zh", 480, &kTuningSandMaze, "Noto Serif CJK SC", 2),
+             shadowed("zh", 720, &kTuningSandMaze, "Noto Sans CJK SC Medium", 3),
+             {"en", 1080, &kTuningSandMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -1,6 +1,7 @@
 #include "ocr_bridge/recognition.h"
 
 #include "ocr_bridge/band_bitmap.h"
+#include "ocr_bridge/shadows.h"
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
@@ -182,7 +183,12 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
             reading.cut.clear();
         }
     } else if (reading.credible.empty() || isAmongScenery) {
-        Lines white = readInk(whiteInk(luma, engine.script()), engine, kWhenWhite).credible;
+        // Letters that cast a shadow darker than any of the picture's own are text, and their
+        // white ink is held to the confidence of outlined ink.
+        const LeastConfidence least =
+            engine.script() == Script::Letters && ink::shadowOffsetOf(luma) ? kWhenOutlined
+                                                                            : kWhenWhite;
+        Lines white = readInk(whiteInk(luma, engine.script()), engine, least).credible;
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

@@ -611,6 +611,36 @@ TEST(OcrBridge, ReadsChineseOverAMazeOfGreyWallsOnANearlyBlackGround)
     }
 }
 
+// White letters that cast a shadow and have no outline, over a maze of near-white walls a cell wide
+// at 1080 lines: the walls meet the letters on their other sides and are one shape with them, so no
+// outlined ink holds the line, and the white ink read alone is read less surely than white text
+// must be. The shadow, darker than anything of the maze's own, vouches for it: each line is read
+// surely, where nothing was, with a letter or two wrong at most. The maze alone gives no line.
+TEST(OcrBridge, ReadsLettersThatCastAShadowOverAMazeOfWalls)
+{
+    const auto maze = [](int seed) {
+        return QString("life=s=640x360:r=24:seed=%1:rule=B3/S1234:ratio=0.4:life_color=0xf2f2ea:"
+                       "death_color=0x2c3038,scale=1920x1080:flags=neighbor,select=eq(n\\,60)")
+            .arg(seed);
+    };
+    const QString style =
+        "FontName=URW Gothic,FontSize=14.93,Outline=0,Shadow=1.07,BackColour=&H26000000";
+    constexpr int kMostWrong = 2;
+    const struct {
+        int seed;
+        QString text;
+    } cases[]{{137, "I left my coat at home."},
+              {211, "I left my coat at home."},
+              {211, "I hope the bus is on time."},
+              {211, "It was raining all night."}};
+    for (const auto& [seed, text] : cases) {
+        const QString read = textOf(readBand(burntBand(maze(seed), style, text), 0));
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+            << seed << ' ' << text.toStdString() << " read as " << read.toStdString();
+    }
+    EXPECT_EQ(readBand(burntBand(maze(137), style, " "), 0), "");
+}
+
 // At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
 // line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
 // read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include <optional>
+
+// Text that casts a shadow and has no outline, over a picture as bright as itself.
+namespace vl::ink {
+
+// Where the band's text casts its shadow, from the text: the shadow is a dark copy of the text at
+// one offset, darker than anything of the picture's own. None where the band shows no shadow so
+// dark, as where the ground of the picture is as dark as a shadow, or little of it is dark.
+std::optional<QPoint> shadowOffsetOf(const QImage& luma);
+
+}  // namespace vl::ink
