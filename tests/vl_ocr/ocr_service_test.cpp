@@ -969,6 +969,29 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
 }
 
+// A film is read in each language it shows and in no other, for every language costs an engine's
+// reading of every sample; one whose pictures show nothing surely is read in both.
+TEST_F(OcrService, ReadsAFilmInTheLanguagesItShowsAlone)
+{
+    const struct {
+        QStringList lines;
+        QStringList languages;
+    } cases[]{
+        {kDialogue.first(2), {"en"}},
+        {{"我们明天早上出发", "这件衣服太贵了"}, {"zh"}},
+        {{}, {"en", "zh"}},
+    };
+    for (int index = 0; const auto& [lines, languages] : cases) {
+        const QString name = QString("film%1.mp4").arg(++index);
+        const OcrMedia film{lines.isEmpty()
+                                ? makeVideo(folder, name, {.seconds = 12, .size = {640, 360}})
+                                : makeSubtitledVideo(folder, name, lines),
+                            12s};
+        EXPECT_EQ(await(service.resolveHardSubtitleLanguage(film)).languages(), languages)
+            << qPrintable(lines.join(" / "));
+    }
+}
+
 // Each language's engine sees the bands in the order given, on whichever thread it lives, so the
 // languages read side by side give what one thread reading them by turns gives, band by band.
 TEST_F(OcrService, ReadsTheLanguagesOfABandSideBySideAsOneThreadDoesByTurns)
