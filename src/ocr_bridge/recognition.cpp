@@ -250,11 +250,18 @@ float confidenceOf(const Lines& lines)
 
 // Whether `a` reads better than `b`, in letters: the language knows a larger share of its words,
 // or as large a share, and Tesseract is surer of it. Its dictionary knows many a short run of
-// letters that is no word, as "wil" or "arp".
+// letters that is no word, as "wil" or "arp". In ideographs, `a` holds more of them: over a night
+// strewn with small cells, the cells that the enlarging blurs into the strokes of small Chinese
+// leave only a stray character or a part of the line read surely.
 bool readsBetter(const Lines& a, const Lines& b, OcrEngine& engine)
 {
-    if (engine.script() != Script::Letters)
-        return false;
+    if (engine.script() != Script::Letters) {
+        const auto ideographs = [](const Lines& lines) {
+            return std::ranges::count_if(signsOf(lines),
+                                         [](QChar c) { return isIdeograph(c.unicode()); });
+        };
+        return ideographs(a) > ideographs(b);
+    }
     const KnownWords ofA = knownWordsOf(a, engine);
     const KnownWords ofB = knownWordsOf(b, engine);
     const std::int64_t knownOfA = std::int64_t{ofA.known} * ofB.all;

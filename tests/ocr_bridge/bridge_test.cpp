@@ -664,6 +664,38 @@ TEST(OcrBridge, ReadsSmallChineseOverADarkPictureOfBrightCells)
               "");
 }
 
+// At 480 lines over a night strewn with pale cells that live and die, each picture the median of
+// five frames as the films are sampled, and the band as wide as the service takes it: a line of
+// small serif Chinese was read nearly whole at the band's own size, but at twice the size the
+// cells blurred into its strokes and a stray character or part of the line was read surely in
+// its place ("叫"). The reading of more characters is kept.
+TEST(OcrBridge, KeepsTheReadingOfMoreCharactersOfSmallChineseOverCells)
+{
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"Noto Serif CJK SC Medium", "这本书我已经看完了"},
+              {"Noto Serif CJK SC", "我们明天早上出发"}};
+    for (const auto& [font, text] : cases) {
+        const TempFolder folder;
+        const QString srt =
+            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:30,000\n" + text.toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i",
+                "life=s=285x160:r=24:seed=9:ratio=0.3:mold=0:life_color=0xd8dce4:"
+                "death_color=0x0e1218,scale=854:480:flags=neighbor,format=yuv420p",
+                "-vf",
+                QString("subtitles=%1:force_style='Outline=1.2,Shadow=0,FontName=%2,FontSize=13.2',"
+                        "trim=start_frame=120,tmedian=radius=2,crop=iw:ih*0.3:0:ih-oh,"
+                        "scale=960:-2")
+                    .arg(srt, font),
+                "-frames:v", "1", band});
+        const QString read = chineseOf(QImage(band));
+        EXPECT_LE(3 * editDistances(text, read).back().back(), text.size())
+            << font << ' ' << read.toStdString();
+    }
+}
+
 // At 480 lines a face of hairlines is blurred below the brightness of ink in every stroke, which
 // its outline still encloses, and a character whose parts stand one above the other, alone as a
 // reply is, falls apart into two rows, each read as a character of its own. The lines of a
