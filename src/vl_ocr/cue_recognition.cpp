@@ -407,17 +407,23 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.unsure = again->unsure;
         }
     }
-    for (const CloserLook& look : closerLooksOf(readings)) {
+    // The frames of the closer looks are decoded side by side, each from a seek of its own.
+    const std::vector<CloserLook> looks = closerLooksOf(readings);
+    std::vector<Task<Result<std::vector<BandSample>>>> decodes;
+    for (const CloserLook& look : looks) {
         const Duration middle = kSampleStep / 2;
-        auto frames =
-            co_await sampleFrames(ffmpeg_, request_.path, readings[look.before].start + middle,
-                                  readings[look.after].start + middle);
-        if (!frames) {
-            fail(frames.error());
-            co_return Err(frames.error());
+        decodes.push_back(sampleFrames(ffmpeg_, request_.path, readings[look.before].start + middle,
+                                       readings[look.after].start + middle));
+    }
+    std::vector<Result<std::vector<BandSample>>> decoded = co_await whenAll(std::move(decodes));
+    for (std::size_t index = 0; index < looks.size(); ++index) {
+        const CloserLook& look = looks[index];
+        if (!decoded[index]) {
+            fail(decoded[index].error());
+            co_return Err(decoded[index].error());
         }
         const auto found = co_await worker.run(
-            [reader, shown = std::move(*frames), before = readings[look.before].text,
+            [reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
              after = readings[look.after].text, cancelled](const auto& bridge) {
                 return reader->lookCloser(bridge, shown, before, after, cancelled);
             });
