@@ -245,6 +245,37 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
     }
 }
 
+// Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
+// `reader`. The frames of the looks are decoded side by side, each from a seek of its own, and
+// read in turn.
+Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWorker& worker,
+                              SampleReader& reader, std::vector<OcrReading>& readings,
+                              std::vector<CloserLook> looks, CancelCheck cancelled)
+{
+    std::vector<Task<Result<std::vector<BandSample>>>> decodes;
+    for (const CloserLook& look : looks) {
+        const Duration middle = kSampleStep / 2;
+        decodes.push_back(sampleFrames(ffmpeg, path, readings[look.before].start + middle,
+                                       readings[look.after].start + middle));
+    }
+    std::vector<Result<std::vector<BandSample>>> decoded = co_await whenAll(std::move(decodes));
+    for (std::size_t index = 0; index < looks.size(); ++index) {
+        const CloserLook& look = looks[index];
+        if (!decoded[index])
+            co_return Err(decoded[index].error());
+        const auto found = co_await worker.run(
+            [&reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
+             after = readings[look.after].text, cancelled](const auto& bridge) {
+                return reader.lookCloser(bridge, shown, before, after, cancelled);
+            });
+        if (!found)
+            co_return Err(found.error());
+        if (*found)
+            withCloserLook(readings, look, (*found)->first, (*found)->second);
+    }
+    co_return {};
+}
+
 // A film is read in a few parts side by side, each on a thread and with engines of its own, and a
 // thread more for each language after the first. Playback keeps half of the cores: parts beyond
 // them wait for one that ends. A part shorter than a few seconds is not worth the loading of its
@@ -407,32 +438,11 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.unsure = again->unsure;
         }
     }
-    // The frames of the closer looks are decoded side by side, each from a seek of its own.
-    const std::vector<CloserLook> looks = closerLooksOf(readings);
-    std::vector<Task<Result<std::vector<BandSample>>>> decodes;
-    for (const CloserLook& look : looks) {
-        const Duration middle = kSampleStep / 2;
-        decodes.push_back(sampleFrames(ffmpeg_, request_.path, readings[look.before].start + middle,
-                                       readings[look.after].start + middle));
-    }
-    std::vector<Result<std::vector<BandSample>>> decoded = co_await whenAll(std::move(decodes));
-    for (std::size_t index = 0; index < looks.size(); ++index) {
-        const CloserLook& look = looks[index];
-        if (!decoded[index]) {
-            fail(decoded[index].error());
-            co_return Err(decoded[index].error());
-        }
-        const auto found = co_await worker.run(
-            [reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
-             after = readings[look.after].text, cancelled](const auto& bridge) {
-                return reader->lookCloser(bridge, shown, before, after, cancelled);
-            });
-        if (!found) {
-            fail(found.error());
-            co_return Err(found.error());
-        }
-        if (*found)
-            withCloserLook(readings, look, (*found)->first, (*found)->second);
+    if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,
+                                                  closerLooksOf(readings), cancelled);
+        !looked) {
+        fail(looked.error());
+        co_return Err(looked.error());
     }
     co_return readings;
 }
@@ -508,13 +518,30 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     if (reading.failure)
         co_return Err(*reading.failure);
 
-    // A part ends with the sample with which the next begins.
+    // A part ends with the sample with which the next begins. Each part took the closer looks
+    // within it; those across the edge between two are taken now.
     std::vector<OcrReading> readings;
+    std::vector<std::size_t> edges;
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const PartReading& part = lanesRead[index % lanes][index / lanes];
         if (!readings.empty() && !part->empty() && readings.back().start == part->front().start)
             readings.pop_back();
+        edges.push_back(readings.size());
         readings.insert(readings.end(), part->begin(), part->end());
+    }
+    std::vector<CloserLook> acrossEdges;
+    for (const CloserLook& look : closerLooksOf(readings)) {
+        if (std::ranges::any_of(
+                edges, [&](std::size_t edge) { return look.before < edge && edge < look.after; }))
+            acrossEdges.push_back(look);
+    }
+    if (!acrossEdges.empty()) {
+        SampleReader reader(*worker, request.languages);
+        if (Result<void> looked =
+                co_await lookCloser(*ffmpeg, request.path, *worker, reader, readings,
+                                    std::move(acrossEdges), worker->cancelCheck());
+            !looked)
+            co_return Err(looked.error());
     }
     request.onPosition(request.duration);
     co_return co_await runOnWorker(
