@@ -96,6 +96,28 @@ Task<Duration> seekBefore(const QString& ffmpeg, const QString& path, Duration s
     co_return seek;
 }
 
+// The PPM files that ffmpeg run with `arguments` writes, the first at `from` and each `step` after
+// the one before.
+Task<Result<std::vector<BandSample>>> imagesOf(const QString& ffmpeg, const QStringList& arguments,
+                                               Duration from, Duration step)
+{
+    std::vector<BandSample> samples;
+    QByteArray pending;
+    const auto cut = [&](const QByteArray& output) {
+        pending += output;
+        for (qsizetype size = 0; (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
+            samples.push_back({from + std::ssize(samples) * step, pending.first(size)});
+            pending.remove(0, size);
+        }
+    };
+    const ProcessResult run =
+        co_await runFfmpeg({.program = ffmpeg, .arguments = arguments, .onOutput = cut});
+    cut(run.output);
+    if (!run.succeeded())
+        co_return Err(OcrFailure("无法读取视频画面", run.errorText));
+    co_return samples;
+}
+
 }  // namespace
 
 std::vector<int> brightnessOf(const QByteArray& image)
@@ -150,21 +172,24 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
 
-    std::vector<BandSample> samples;
-    QByteArray pending;
-    const auto cut = [&](const QByteArray& output) {
-        pending += output;
-        for (qsizetype size = 0; (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
-            samples.push_back({from + std::ssize(samples) * kSampleStep, pending.first(size)});
-            pending.remove(0, size);
-        }
-    };
-    const ProcessResult run =
-        co_await runFfmpeg({.program = ffmpeg, .arguments = arguments, .onOutput = cut});
-    cut(run.output);
-    if (!run.succeeded())
-        co_return Err(OcrFailure("无法读取视频画面", run.errorText));
-    co_return samples;
+    co_return co_await imagesOf(ffmpeg, arguments, from, kSampleStep);
+}
+
+Task<Result<std::vector<BandSample>>> sampleFrames(QString ffmpeg, QString path, Duration from,
+                                                   Duration to)
+{
+    const Duration frame = Duration(1s) / kFramesPerSecond;
+    const QString filters = QString("crop=iw:ih*%1:0:ih-oh,fps=%2:start_time=0,"
+                                    "scale=%3:-2:in_color_matrix=bt601:flags=%4,format=rgb24")
+                                .arg(1 - kSubtitleBandTop)
+                                .arg(kFramesPerSecond)
+                                .arg(kBandWidth)
+                                .arg("bicubic+accurate_rnd+full_chroma_int");
+    QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
+    arguments << videoOnly() << "-vf" << filters << "-frames:v"
+              << QString::number(std::max<std::int64_t>(1, (to - from) / frame));
+    arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    co_return co_await imagesOf(ffmpeg, arguments, from, frame);
 }
 
 bool looksUnchanged(const BandSample& before, const BandSample& after)

@@ -43,6 +43,9 @@ constexpr int kLeastLoneSharedSigns = 3;
 // are short: "Yes" has two where "Put the keys down" has them.
 constexpr double kLeastBlendedShare = 2.0 / 3;
 constexpr int kLeastBlendedLetters = 3;
+// A picture beside that of a brief line's peak, as the line rises or fades, reads two thirds of
+// its letters or fewer.
+constexpr double kMostLettersOfAPart = 2.0 / 3;
 // Where one line gives way straight to the next, the picture between them shows most of one of
 // them, while a brief reply said between two lines holds far fewer letters than the longer, and
 // a few of them are bound to stand where one of the two has them ("Yes." between "Are you sure?"
@@ -76,6 +79,9 @@ struct Run {
     Duration maybeUntil = {};
     // The line of a neighbour that its one picture shows faintly.
     QString faint = {};
+    // Whether a picture beside its one reading showed it in part, as a brief line rising or
+    // fading: the reading is no blend of its neighbours, whose letters it may share.
+    bool isShownInPart = false;
 };
 
 Duration gapBetween(const Run& a, const Run& b)
@@ -213,6 +219,28 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
            && !std::ranges::search(wholeSigns, signs).empty();
 }
 
+// Whether `part`, a single picture beside the single picture `line`, is that brief line rising or
+// fading, read in a few of its letters: a brief line that rises and fades at once between two
+// others is held whole for an instant, and the picture beside the one of that instant shows it in
+// part, in two thirds of its letters or fewer, most of them in its order. A picture that blends
+// it with a neighbour holds letters of both, about as many as the line's.
+bool isPartOfABriefLine(const Run& part, const Run* line)
+{
+    if (!line || part.texts.size() != 1 || line->texts.size() != 1 || !areAdjacent(part, *line))
+        return false;
+    const auto lettersIn = [](const QString& text) {
+        QStringList letters;
+        for (const QChar letter : lettersOf(text))
+            letters.append(letter);
+        return letters;
+    };
+    const QStringList letters = lettersIn(part.texts.first());
+    const QStringList shown = lettersIn(line->texts.first());
+    return letters.size() >= kLeastBlendedLetters
+           && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
+           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+}
+
 // Whether `text` is a blend of `first` and `second`, or of one of them where the other is empty.
 bool blendsLetters(const QString& text, const QString& first, const QString& second)
 {
@@ -235,7 +263,9 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
         return run && areAdjacent(part, *run) && run->texts.size() > 1;
     };
     const auto shown = [&](const Run* run) {
-        return run && areAdjacent(part, *run) ? consensusOf(run->texts) : QString();
+        return run && areAdjacent(part, *run) && !isPartOfABriefLine(*run, &part)
+                   ? consensusOf(run->texts)
+                   : QString();
     };
     if (part.texts.size() != 1 || !(held(before) || held(after)))
         return false;
@@ -387,8 +417,14 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             after->start = run.start;
         else if (isFaintPart(run, before))
             before->end = run.end;
-        else if (before
-                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
+        else if (isPartOfABriefLine(run, after)) {
+            after->start = run.start;
+            after->isShownInPart = true;
+        } else if (isPartOfABriefLine(run, before)) {
+            before->end = run.end;
+            before->isShownInPart = true;
+        } else if (before
+                   && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;
@@ -396,7 +432,8 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (isCutPart(run, after))
             after->start = run.start;
-        else if (isBlend(run, before, after) && !isLineBetweenBlends(run, before, after, beyond))
+        else if (!run.isShownInPart && isBlend(run, before, after)
+                 && !isLineBetweenBlends(run, before, after, beyond))
             splitBlend(run, before, after);
         else
             kept.push_back(std::move(run));

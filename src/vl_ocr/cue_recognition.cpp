@@ -4,6 +4,7 @@
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
 #include "vl_ocr/sample_grid.h"
@@ -112,6 +113,32 @@ public:
         return {};
     }
 
+    // What the frames between two samples that read different lines show where a line shows at
+    // its strongest, read surely, if it is neither of those lines: a brief line that rises and
+    // fades at once is held whole for an instant or not at all, and the median of a sample's
+    // frames shows it no more strongly than most of them. The lines on either side rise and fade
+    // too, and are read in part so. A frame and its time, or none.
+    template <typename Cancelled>
+    Result<std::optional<std::pair<Duration, BandText>>>
+    lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
+               const QString& before, const QString& after, const Cancelled& cancelled)
+    {
+        std::vector<int> ink;
+        for (const BandSample& frame : frames)
+            ink.push_back(inkOf(frame.image));
+        for (const std::size_t peak : peaksOfInk(ink, kMostPeaksRead)) {
+            if (cancelled())
+                return Err(CancelledFailure("字幕识别已取消"));
+            Result<BandText> read = lanes_.read(bridge, frames[peak].image, 0);
+            if (!read)
+                return Err(read.error());
+            if (!read->text.isEmpty() && !isShownBeside(read->text, before)
+                && !isShownBeside(read->text, after))
+                return std::optional(std::pair(frames[peak].start, std::move(*read)));
+        }
+        return std::nullopt;
+    }
+
     // What the sample at `start` showed when it was looked at again, if it was.
     std::optional<BandText> lookedAgainAt(Duration start) const
     {
@@ -123,6 +150,9 @@ private:
     // Samples that read nothing surely between two lines: a brief line between them, with its
     // fades and theirs, is not longer.
     static constexpr std::size_t kLongestFaintRun = 3;
+    // Peaks of ink read between two samples: the brief line's, and one of the moving picture's
+    // that may outdo it.
+    static constexpr std::size_t kMostPeaksRead = 2;
 
     struct Taken {
         BandSample sample;
@@ -136,6 +166,115 @@ private:
     std::deque<Taken> recent_;
     std::map<Duration, BandText> lookedAgain_;
 };
+
+// Where a brief line may hide between two samples that read different lines: at most a few
+// samples between them that read nothing surely, or a single one that reads a line of neither,
+// as a line that rises and fades at once is read in a few of its letters.
+struct CloserLook {
+    std::size_t before;
+    std::size_t after;
+    std::optional<std::size_t> lone;
+};
+
+// Samples that read nothing surely between two lines: a brief line between them, with its fades
+// and theirs, is not longer.
+constexpr std::size_t kLongestRunBetween = 3;
+
+std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
+{
+    std::vector<std::size_t> sure;
+    for (std::size_t at = 0; at < readings.size(); ++at) {
+        if (!readings[at].text.isEmpty())
+            sure.push_back(at);
+    }
+    const auto differ = [&](std::size_t a, std::size_t b) {
+        return !isSameSubtitle(readings[a].text, readings[b].text);
+    };
+    std::vector<CloserLook> looks;
+    for (std::size_t at = 0; at + 1 < sure.size(); ++at) {
+        const std::size_t before = sure[at];
+        const std::size_t next = sure[at + 1];
+        if (!differ(before, next))
+            continue;
+        if (at + 2 < sure.size()) {
+            const std::size_t after = sure[at + 2];
+            if (after - before - 2 <= kLongestRunBetween && differ(next, after)
+                && differ(before, after)) {
+                looks.push_back({before, after, next});
+                ++at;
+                continue;
+            }
+        }
+        if (next - before > 1 && next - before - 1 <= kLongestRunBetween)
+            looks.push_back({before, next, std::nullopt});
+    }
+    return looks;
+}
+
+// Gives the line that a closer look read, at `time`, to the samples between that it stands for:
+// the one that read a line of its own where it reads a shorter one, as a few of its letters, else
+// those that read nothing surely about the time of a brief line whose peak that is, or the nearest.
+void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
+                    const BandText& read)
+{
+    constexpr Duration kHalfABriefLine = 250ms;
+    constexpr int kLongerThanAFew = 3;  // in halves
+    const auto letters = [](const QString& text) { return cue_texts::lettersOf(text).size(); };
+    if (look.lone) {
+        OcrReading& lone = readings[*look.lone];
+        if (!isSameSubtitle(lone.text, read.text)
+            && 2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)) {
+            lone.text = read.text;
+            lone.unsure = read.unsure;
+        }
+        return;
+    }
+    std::size_t nearest = look.before + 1;
+    const auto from = [&](std::size_t at) {
+        return std::chrono::abs(readings[at].start + kSampleStep / 2 - time);
+    };
+    for (std::size_t at = look.before + 1; at < look.after; ++at) {
+        if (from(at) < from(nearest))
+            nearest = at;
+    }
+    for (std::size_t at = look.before + 1; at < look.after; ++at) {
+        if (at == nearest || from(at) <= kHalfABriefLine) {
+            readings[at].text = read.text;
+            readings[at].unsure = read.unsure;
+        }
+    }
+}
+
+// Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
+// `reader`. The frames of the looks are decoded side by side, each from a seek of its own, and
+// read in turn.
+Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWorker& worker,
+                              SampleReader& reader, std::vector<OcrReading>& readings,
+                              std::vector<CloserLook> looks, CancelCheck cancelled)
+{
+    std::vector<Task<Result<std::vector<BandSample>>>> decodes;
+    for (const CloserLook& look : looks) {
+        const Duration middle = kSampleStep / 2;
+        decodes.push_back(sampleFrames(ffmpeg, path, readings[look.before].start + middle,
+                                       readings[look.after].start + middle));
+    }
+    std::vector<Result<std::vector<BandSample>>> decoded = co_await whenAll(std::move(decodes));
+    for (std::size_t index = 0; index < looks.size(); ++index) {
+        const CloserLook& look = looks[index];
+        if (!decoded[index])
+            co_return Err(decoded[index].error());
+        const auto found = co_await worker.run(
+            [&reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
+             after = readings[look.after].text, cancelled](const auto& bridge) {
+                return reader.lookCloser(bridge, shown, before, after, cancelled);
+            });
+        if (!found)
+            co_return Err(found.error());
+        if (*found)
+            withCloserLook(readings, look, (*found)->first, (*found)->second);
+    }
+    co_return {};
+}
 
 // A film is read in a few parts side by side, each on a thread and with engines of its own, and a
 // thread more for each language after the first. Playback keeps half of the cores: parts beyond
@@ -299,6 +438,12 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.unsure = again->unsure;
         }
     }
+    if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,
+                                                  closerLooksOf(readings), cancelled);
+        !looked) {
+        fail(looked.error());
+        co_return Err(looked.error());
+    }
     co_return readings;
 }
 
@@ -373,13 +518,30 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     if (reading.failure)
         co_return Err(*reading.failure);
 
-    // A part ends with the sample with which the next begins.
+    // A part ends with the sample with which the next begins. Each part took the closer looks
+    // within it; those across the edge between two are taken now.
     std::vector<OcrReading> readings;
+    std::vector<std::size_t> edges;
     for (std::size_t index = 0; index < parts.size(); ++index) {
         const PartReading& part = lanesRead[index % lanes][index / lanes];
         if (!readings.empty() && !part->empty() && readings.back().start == part->front().start)
             readings.pop_back();
+        edges.push_back(readings.size());
         readings.insert(readings.end(), part->begin(), part->end());
+    }
+    std::vector<CloserLook> acrossEdges;
+    for (const CloserLook& look : closerLooksOf(readings)) {
+        if (std::ranges::any_of(
+                edges, [&](std::size_t edge) { return look.before < edge && edge < look.after; }))
+            acrossEdges.push_back(look);
+    }
+    if (!acrossEdges.empty()) {
+        SampleReader reader(*worker, request.languages);
+        if (Result<void> looked =
+                co_await lookCloser(*ffmpeg, request.path, *worker, reader, readings,
+                                    std::move(acrossEdges), worker->cancelCheck());
+            !looked)
+            co_return Err(looked.error());
     }
     request.onPosition(request.duration);
     co_return co_await runOnWorker(

@@ -4,6 +4,9 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/cue_texts.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 
 namespace vl {
@@ -103,7 +106,69 @@ std::vector<int> lumaOf(const QByteArray& image)
     return luma;
 }
 
+// Ink and its outline, as the recogniser takes them.
+constexpr int kBrightestOfAnOutline = 90;
+constexpr int kDarkestOfInk = 215;
+constexpr int kReachOfAnOutline = 3;
+// A peak stands out from the least ink on either side of it by a share of itself, and by more than
+// grain or a moving picture changes a few pixels.
+constexpr int kLeastRiseOfAPeak = 100;
+constexpr int kShareOfAPeaksRise = 3;
+
 }  // namespace
+
+int inkOf(const QByteArray& image)
+{
+    const std::vector<int> luma = lumaOf(image);
+    if (luma.empty())
+        return 0;
+    const QRegularExpressionMatch header =
+        QRegularExpression(R"(^P6\n(\d+) )").match(QString::fromLatin1(image.first(16)));
+    const auto width = std::ptrdiff_t(header.captured(1).toLongLong());
+    if (width <= 0)
+        return 0;
+    const std::ptrdiff_t height = std::ssize(luma) / width;
+    // How far the nearest dark pixel lies along the row and the column, from either side.
+    constexpr int kFar = 1 << 20;
+    std::vector<int> nearest(luma.size(), kFar);
+    const auto sweep = [&](std::ptrdiff_t first, std::ptrdiff_t step, std::ptrdiff_t count) {
+        int since = kFar;
+        for (std::ptrdiff_t i = 0; i < count; ++i) {
+            const auto at = std::size_t(first + i * step);
+            since = luma[at] < kBrightestOfAnOutline ? 0 : std::min(kFar, since + 1);
+            nearest[at] = std::min(nearest[at], since);
+        }
+    };
+    for (std::ptrdiff_t y = 0; y < height; ++y) {
+        sweep(y * width, 1, width);
+        sweep(y * width + width - 1, -1, width);
+    }
+    for (std::ptrdiff_t x = 0; x < width; ++x) {
+        sweep(x, width, height);
+        sweep((height - 1) * width + x, -width, height);
+    }
+    int ink = 0;
+    for (std::size_t at = 0; at < std::size_t(width * height); ++at)
+        ink += int{luma[at] >= kDarkestOfInk && nearest[at] <= kReachOfAnOutline};
+    return ink;
+}
+
+std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count)
+{
+    std::vector<std::size_t> peaks;
+    for (std::size_t at = 1; at + 1 < ink.size(); ++at) {
+        if (ink[at] <= ink[at - 1] || ink[at] < ink[at + 1])
+            continue;
+        const int before = *std::min_element(ink.begin(), ink.begin() + std::ptrdiff_t(at));
+        const int after = *std::min_element(ink.begin() + std::ptrdiff_t(at) + 1, ink.end());
+        const int rise = ink[at] - std::max(before, after);
+        if (rise >= kLeastRiseOfAPeak && kShareOfAPeaksRise * rise >= ink[at])
+            peaks.push_back(at);
+    }
+    std::ranges::stable_sort(peaks, std::greater(), [&](std::size_t at) { return ink[at]; });
+    peaks.resize(std::min(peaks.size(), count));
+    return peaks;
+}
 
 double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteArray& shown,
                   const QByteArray& alsoShown)

@@ -40,6 +40,18 @@ std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings);
 // its time show it no more strongly than that. The same image where it is not one.
 QByteArray withContrastStretched(const QByteArray& image);
 
+// How much ink of a line a sample's image, a PPM file, shows: the pixels bright enough for a
+// line's letters that lie within a few pixels of one dark enough for its outline or shadow. A line
+// that rises or fades shows neither so brightly nor so darkly over most grounds. None where the
+// image is not one.
+int inkOf(const QByteArray& image);
+
+// Of pictures in a row, those where a line shows at its strongest between a weaker look before and
+// after it, the most ink first, at most `count`: where a brief line rises and fades at once
+// between two others, that is the frame at its peak, while a line that gives way to the next
+// shows none between them.
+std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count);
+
 // Tells which line each of a row of samples, read one after another, shows faintly: that of a
 // neighbour shown in two samples on end, where the neighbour on its other side shows no text and
 // the sample itself no other line surely. One that shows a few letters of the line may be such a

@@ -159,6 +159,11 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("我的手机找不到了", 3) + QStringList{"明天会不会下雨"}
              + repeated("这道菜有点辣", 3),
          {"0-900 我的手机找不到了", "900-1200 明天会不会下雨", "1200-2100 这道菜有点辣"}},
+        {"a brief line between two others, after a picture of a few of its letters as it rises",
+         repeated("What did the doctor say?", 3) + QStringList{"hyfint cr.", "They found the car."}
+             + repeated("Put the keys on the table.", 3),
+         {"0-900 What did the doctor say?", "900-1500 They found the car.",
+          "1500-2400 Put the keys on the table."}},
         {"a reply in a single picture that differs from the next in one of its two signs",
          repeated("你去吧", 3) + QStringList{"好的。"} + repeated("好吧。", 3),
          {"0-900 你去吧", "900-1200 好的。", "1200-2100 好吧。"}},
@@ -921,6 +926,71 @@ TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
     ASSERT_NE(brief, read.cues.end()) << summaryOf(read.cues).join(" | ").toStdString();
     EXPECT_LE(std::abs(toSeconds(brief->start - times[1])), 0.3);
     EXPECT_LE(std::abs(toSeconds(brief->end - times[2])), 0.3);
+}
+
+// Brief lines between two others, each rising and fading in 200 to 300 ms, are held whole for an
+// instant or not at all: whether that instant falls near a sample's middle or midway between two,
+// the line is found in its time, and no line that was not shown, over a still picture and over
+// bright cells that are born and die on a dark night, which the median of a sample's frames blends
+// with a line shown so briefly.
+TEST_F(OcrService, ReadsBriefLinesThatRiseAndFadeWhereverTheirPeakFalls)
+{
+    struct Line {
+        QString text;
+        Duration start;
+        Duration end;
+        int fade;  // ms
+    };
+    // The samples' middles lie at 0.15 s and every 0.3 s after it; the peaks of the brief lines at
+    // 3.3 s, 6.35 s, 9.3 s and 12.375 s.
+    const std::vector<Line> lines{
+        {"Where were you last night?", 1s, 3050ms, 250},
+        {"Nobody believes that story.", 3050ms, 3550ms, 300},
+        {"Give me five more minutes.", 3550ms, 6100ms, 250},
+        {"I was working late.", 6100ms, 6600ms, 250},
+        {"What did the doctor say?", 6600ms, 9050ms, 300},
+        {"They found the car.", 9050ms, 9550ms, 200},
+        {"Put the keys on the table.", 9550ms, 12125ms, 200},
+        {"Keep your voice down.", 12125ms, 12625ms, 300},
+        {"Could you speak more slowly?", 12625ms, 15s, 250},
+    };
+    QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                  "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+                  "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                  "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
+                  "[Events]\nFormat: Layer, Start, End, Style, Text\n";
+    for (const Line& line : lines) {
+        ass += QString("Dialogue: 0,0:00:%1,0:00:%2,Default,{\\fad(%3,%3)}%4\n")
+                   .arg(toSeconds(line.start), 5, 'f', 2, QChar('0'))
+                   .arg(toSeconds(line.end), 5, 'f', 2, QChar('0'))
+                   .arg(line.fade)
+                   .arg(line.text);
+    }
+    const QString burn = "subtitles=" + folder.write("fading.ass", ass.toUtf8());
+    const QString still = makeVideo(
+        folder, "still.mp4", {.seconds = 16, .size = {640, 360}, .outputOptions = {"-vf", burn}});
+    const QString cells = folder.path("cells.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "life=s=320x180:r=24:seed=7:ratio=0.3:mold=10:life_color=0x907060:"
+            "death_color=0x0a0c10:mold_color=0x203048,scale=640:360:flags=neighbor,"
+            "format=yuv420p,"
+                + burn,
+            "-t", "16", "-c:v", "libx264", "-preset", "ultrafast", cells});
+    for (const QString& path : {still, cells}) {
+        const auto read = must(await(service.recognizeHardSubtitle({.media = {path, 16s}})));
+        const QString summary = summaryOf(read.cues).join(" | ");
+        for (const Line& line : lines) {
+            const auto cue = std::ranges::find_if(read.cues, [&](const Cue& cue) {
+                return isSameSubtitle(cue.plainText, line.text);
+            });
+            ASSERT_NE(cue, read.cues.end()) << qPrintable(line.text + " in " + summary);
+            if (line.end - line.start > 500ms)
+                continue;
+            EXPECT_LE(std::abs(toSeconds(cue->start - line.start)), 0.3) << qPrintable(summary);
+            EXPECT_LE(std::abs(toSeconds(cue->end - line.end)), 0.3) << qPrintable(summary);
+        }
+        EXPECT_EQ(read.cues.size(), lines.size()) << qPrintable(summary);
+    }
 }
 
 // Three parts, each from a seek of its own, in a film whose key frames are 5 s apart with
