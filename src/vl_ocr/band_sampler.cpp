@@ -133,6 +133,11 @@ std::vector<int> brightnessOf(const QByteArray& image)
     return brightness;
 }
 
+int widthOf(const QByteArray& image)
+{
+    return headerOf(image).captured(1).toInt();
+}
+
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count, Duration length)
 {

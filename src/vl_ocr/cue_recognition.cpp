@@ -28,6 +28,9 @@ constexpr int kIntervalsPerBatch = 30;
 constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
 constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 constexpr Duration kProgressInterval = 200ms;
+// Samples that read nothing surely between two lines: a brief line between them, with its fades
+// and theirs, is not longer.
+constexpr std::size_t kLongestFaintRun = 3;
 
 // Reads one sample after another, and spares the engine those that look like one read lately.
 class SampleReader {
@@ -147,9 +150,6 @@ public:
     }
 
 private:
-    // Samples that read nothing surely between two lines: a brief line between them, with its
-    // fades and theirs, is not longer.
-    static constexpr std::size_t kLongestFaintRun = 3;
     // Peaks of ink read between two samples: the brief line's, and one of the moving picture's
     // that may outdo it.
     static constexpr std::size_t kMostPeaksRead = 2;
@@ -176,10 +176,6 @@ struct CloserLook {
     std::optional<std::size_t> lone;
 };
 
-// Samples that read nothing surely between two lines: a brief line between them, with its fades
-// and theirs, is not longer.
-constexpr std::size_t kLongestRunBetween = 3;
-
 std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
 {
     std::vector<std::size_t> sure;
@@ -198,14 +194,14 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
             continue;
         if (at + 2 < sure.size()) {
             const std::size_t after = sure[at + 2];
-            if (after - before - 2 <= kLongestRunBetween && differ(next, after)
+            if (after - before - 2 <= kLongestFaintRun && differ(next, after)
                 && differ(before, after)) {
                 looks.push_back({before, after, next});
                 ++at;
                 continue;
             }
         }
-        if (next - before > 1 && next - before - 1 <= kLongestRunBetween)
+        if (next - before > 1 && next - before - 1 <= kLongestFaintRun)
             looks.push_back({before, next, std::nullopt});
     }
     return looks;

@@ -4,8 +4,6 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/cue_texts.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 
@@ -122,9 +120,7 @@ int inkOf(const QByteArray& image)
     const std::vector<int> luma = lumaOf(image);
     if (luma.empty())
         return 0;
-    const QRegularExpressionMatch header =
-        QRegularExpression(R"(^P6\n(\d+) )").match(QString::fromLatin1(image.first(16)));
-    const auto width = std::ptrdiff_t(header.captured(1).toLongLong());
+    const std::ptrdiff_t width = widthOf(image);
     if (width <= 0)
         return 0;
     const std::ptrdiff_t height = std::ssize(luma) / width;
