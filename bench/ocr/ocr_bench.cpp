@@ -898,7 +898,13 @@ FilmSet tuningSet()
              shadowed("zh", 480, &kTuningMintMaze, "Noto Sans CJK SC", 2),
              shadowed("zh", 480, &kTuningSandMaze, "Noto Serif CJK SC", 2),
              shadowed("zh", 720, &kTuningSandMaze, "Noto Sans CJK SC Medium", 3),
-             {"en", 1080, &kTuningSandMaze, false}}};
+             {"en", 1080, &kTuningSandMaze, false},
+             // Ming faces of hairline horizontals at 360 and 480 lines over a plain, grainy
+             // ground, where a hairline a pixel across fades into the outline around it.
+             {"zh", 480, &kTuningPlain, true, "Noto Serif CJK SC Light"},
+             {"zh", 360, &kTuningPlain, true, "Noto Serif CJK SC Light"},
+             inFace(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 24),
+             ofFlatStrokes(360, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 0)}};
 }
 
 constexpr Duration kShortLine = 500ms;

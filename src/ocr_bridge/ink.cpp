@@ -308,10 +308,15 @@ QImage judgedBy(const QImage& luma, int lightness)
 }
 
 // Whether the picture just above and below a line, beyond its outline, is commonly as bright as
-// ink and of the text's colour, or as dark as the outline.
+// ink and of the text's colour, or as dark as the outline and strewn with bright cells. A dark
+// ground without any, however grainy, shows nothing between the outlines of two strokes that
+// could pass for a stroke: the faint strokes apart from the line's ink are its own, as the
+// hairline bars and hooks of a Ming face at 360 and 480 lines are, and a page without them reads
+// another character surely ("吧" as "巴", "晚" as "免").
 bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
 {
     constexpr int kCommonTenths = 7;
+    constexpr int kPixelsPerBrightOne = 200;  // at most, beside a line over bright cells
     const QRect& line = row.bounds;
     const int height = line.height() / 2;
     std::vector<int> ofTextColour;
@@ -327,9 +332,11 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
             }
         }
     }
+    const auto bright = std::ranges::count_if(levels, [](int level) { return level >= kBright; });
     return !levels.empty()
            && (quantileOf(std::move(ofTextColour), kCommonTenths) >= kLeastPeak
-               || quantileOf(std::move(levels), kCommonTenths) <= luma.dark());
+               || (kPixelsPerBrightOne * bright >= std::ssize(levels)
+                   && quantileOf(std::move(levels), kCommonTenths) <= luma.dark()));
 }
 
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,

@@ -751,6 +751,21 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
 }
 
+// A Ming face at 360 and 480 lines blurs its hairline bars and hooks into strokes apart from the
+// line's ink. Over a dark ground strewn with no bright cell nothing of the picture between two
+// outlines can pass for such a stroke, but the line was read without them too, and that reading,
+// surer of another character, was kept ("我们坐地铁去巴", "他说的IE我斤千懂", "免安，做个好梦").
+TEST(OcrBridge, KeepsTheHairlinesOfAMingFaceOverADarkPlainGround)
+{
+    const SmallChinese at360[]{
+        {"Noto Serif CJK SC ExtraLight", "16.8", "我们坐地铁去吧"},
+        {"Noto Serif CJK SC", "16.8", "他说的话我听不懂"},
+    };
+    expectSmallChineseRead("color=c=0x4a3424:s=640x360,noise=alls=16:allf=u", at360);
+    const SmallChinese at480[]{{"Noto Serif CJK SC", "16.8", "晚安，做个好梦"}};
+    expectSmallChineseRead("color=c=0x4a3424:s=854x480,noise=alls=16:allf=u", at480);
+}
+
 // At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
 // 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
 // without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its
