@@ -1,0 +1,336 @@
+#include "vl_ocr/cue_runs.h"
+
+#include "vl_core/cjk.h"
+#include "vl_ocr/cue_builder.h"
+#include "vl_ocr/cue_texts.h"
+
+#include <map>
+#include <numeric>
+
+namespace vl::cue_runs {
+namespace {
+
+using namespace cue_texts;
+
+// A stretch this short that reads like most of its neighbour's signs, in about as many, is that
+// line misread: two lines that follow each other seldom share half their signs.
+constexpr Duration kLongestMisreading = 1s;
+constexpr double kLargestMisreadShare = 1.0 / 2;
+constexpr double kLargestLengthChange = 1.0 / 4;
+// But a short line often differs from the next in half its signs, as "好的。" from "好吧。", or
+// "I'm fine." from "I'm here.": only so many signs in common tell a misreading.
+constexpr int kLeastSharedSigns = 4;
+// Over a busy picture a line is often misread in a single picture of its own, most of all where
+// it gives way to the next and the picture's specks weigh most. Such a reading keeps half the
+// line's signs or more, in their order and about their number. Two lines that follow each other
+// seldom do, unless they are long, and a line shown so briefly is rarely long; but two short ones
+// often share a sign or two.
+constexpr double kLeastLoneShare = 1.0 / 2;
+constexpr int kLeastLoneSharedSigns = 3;
+// Where one line gives way to another, or rises out of nothing or fades into it, a picture whose
+// frames show both is read as a blend of their letters, each where its line has it: most of its
+// letters stand in order where one of the two lines has them, within a few signs of the place,
+// three or more. Two lines of their own seldom share so many letters in their places, unless they
+// are short: "Yes" has two where "Put the keys down" has them.
+constexpr double kLeastBlendedShare = 2.0 / 3;
+constexpr int kLeastBlendedLetters = 3;
+// A picture beside that of a brief line's peak, as the line rises or fades, reads two thirds of
+// its letters or fewer.
+constexpr double kMostLettersOfAPart = 2.0 / 3;
+// Where one line gives way straight to the next, the picture between them shows most of one of
+// them, while a brief reply said between two lines holds far fewer letters than the longer, and
+// a few of them are bound to stand where one of the two has them ("Yes." between "Are you sure?"
+// and "Then let's go.").
+constexpr double kLeastChangeLength = 1.0 / 2;
+// Over a busy picture a held line may be lost for longer, in two pictures or three on end. A brief
+// reply is often said twice with a breath between, but a line of several words or ideographs is
+// seldom shown again, the same, so soon.
+constexpr Duration kLongestLossOfALongLine = 1s;
+// Two readings that keep two thirds of the shorter one's signs, in order, and five signs or more,
+// read one line: two lines that follow each other seldom share so many, while a brief reply that
+// shares a few signs with its neighbour ("我们周末见" after "我们周末去爬山") is short.
+constexpr double kLeastKeptShare = 2.0 / 3;
+constexpr int kLeastSignsKept = 5;
+// A brief reply read over a picture that changes behind it differs from one reading to the next in
+// a letter or so.
+constexpr int kMostLettersOfAVariant = 1;
+
+// Whether `text` could be a misreading of `line`, in more of its signs than a reading of the whole
+// subtitle would be.
+bool resembles(const QString& text, const QString& line)
+{
+    const QString first = lettersOf(text);
+    const QString second = lettersOf(line);
+    const auto longer = std::max(first.size(), second.size());
+    const int apart = distance(first, second);
+    return std::abs(first.size() - second.size()) <= kLargestLengthChange * double(longer)
+           && apart <= kLargestMisreadShare * double(longer) && longer - apart >= kLeastSharedSigns;
+}
+
+// Whether two readings share most of the signs of the shorter, in their order, and enough of
+// them that two lines of their own seldom do. Over a busy picture each picture of a held line reads
+// it with pieces of the picture beside it and inside it ("1 -二站二我人还有 I 分部" and
+// "我人还有上分"), so that the readings differ in length and in many signs, but keep the line's
+// signs in order.
+bool keepSignsOfOneLine(const QString& a, const QString& b)
+{
+    const QStringList first = signsOf(a);
+    const QStringList second = signsOf(b);
+    const int shared = sharedInOrder(first, second);
+    const auto shorter = std::min(first.size(), second.size());
+    return shared >= kLeastSignsKept && shared >= kLeastKeptShare * double(shorter)
+           && shared < shorter;
+}
+
+// Whether two runs read one line, alike or, where one of them reads otherwise in every picture,
+// each with pieces of the picture.
+bool readOneLine(const Run& a, const Run& b)
+{
+    return isSameSubtitle(consensusOf(a.texts), consensusOf(b.texts))
+           || ((isEachReadOnce(a.texts) || isEachReadOnce(b.texts))
+               && std::ranges::any_of(a.texts, [&](const QString& text) {
+                      return std::ranges::any_of(b.texts,
+                                                 std::bind_front(keepSignsOfOneLine, text));
+                  }));
+}
+
+// Whether `part` is a brief misreading of its neighbour `whole`.
+bool isMisreading(const Run& part, const Run& whole)
+{
+    const QString text = consensusOf(part.texts);
+    return areAdjacent(part, whole) && part.end - part.start <= kLongestMisreading
+           && part.end - part.start < whole.end - whole.start
+           && std::ranges::any_of(whole.texts, std::bind_front(resembles, text));
+}
+
+// Of the signs of the longer text, the share that the other has in the same order, if there are
+// enough of them.
+double likenessOf(const QString& a, const QString& b)
+{
+    const QStringList first = signsOf(a);
+    const QStringList second = signsOf(b);
+    const auto longer = std::max(first.size(), second.size());
+    const int shared = sharedInOrder(first, second);
+    if (shared < kLeastLoneSharedSigns
+        || std::abs(first.size() - second.size()) > kLargestLengthChange * double(longer))
+        return 0;
+    return shared / double(longer);
+}
+
+// Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
+// busy picture, however often, and also after the whole was lost for a picture or so. Each line
+// left is read as one of the whole's, or misread in less than half its signs.
+bool isPartialReading(const Run& part, const Run& whole)
+{
+    const QStringList lines = consensusOf(whole.texts).split('\n');
+    const QStringList partLines = consensusOf(part.texts).split('\n');
+    return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
+           && std::ranges::all_of(
+               partLines,
+               [&](const QString& line) {
+                   return std::ranges::any_of(lines, [&](const QString& shown) {
+                       return isSameSubtitle(line, shown)
+                              || likenessOf(line, shown) >= kLeastLoneShare;
+                   });
+               });
+}
+
+// The likeness of two runs' texts; none for runs that do not meet.
+double likeness(const Run& part, const Run* whole)
+{
+    if (!whole || !areAdjacent(part, *whole))
+        return 0;
+    return likenessOf(consensusOf(part.texts), consensusOf(whole->texts));
+}
+
+// Whether `text` is a blend of `first` and `second`, or of one of them where the other is empty.
+bool blendsLetters(const QString& text, const QString& first, const QString& second)
+{
+    const auto letters = lettersOf(text).size();
+    if (!first.isEmpty() && !second.isEmpty()
+        && double(letters)
+               < kLeastChangeLength
+                     * double(std::max(lettersOf(first).size(), lettersOf(second).size())))
+        return false;
+    const int blended = blendedLetters(text, first, second);
+    return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
+}
+
+// The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
+// shows only faintly is read amid pieces of the picture, which the engine reads as letters and
+// numbers too ("我 11 他名" where "我不记得他的名字" rises).
+QString inScriptOf(const QString& text, const QString& line)
+{
+    if (ideographCount(line) == 0)
+        return text;
+    QString kept;
+    for (const QChar c : text) {
+        if (isIdeograph(c.unicode()))
+            kept.append(c);
+    }
+    return kept;
+}
+
+// Whether `text` is `line` with one of its letters read as two narrow ones, as an m is read "rn"
+// or "in", and a w "vv".
+bool readsOneLetterAsTwo(const QString& text, const QString& line)
+{
+    static const std::map<QChar, QStringList> kReadAsTwo{{u'm', {"rn", "in", "nn", "ni"}},
+                                                         {u'w', {"vv"}}};
+    if (text.size() != line.size() + 1)
+        return false;
+    qsizetype same = 0;
+    while (same < line.size() && text[same] == line[same])
+        ++same;
+    const auto pairs = same < line.size() ? kReadAsTwo.find(line[same]) : kReadAsTwo.end();
+    return pairs != kReadAsTwo.end() && pairs->second.contains(text.sliced(same, 2))
+           && QStringView(text).sliced(same + 2) == QStringView(line).sliced(same + 1);
+}
+
+}  // namespace
+
+bool areOneSubtitle(const Run& a, const Run& b)
+{
+    const QString first = consensusOf(a.texts);
+    const QString second = consensusOf(b.texts);
+    const Duration gap = gapBetween(a, b);
+    const bool isLong =
+        std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
+    return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
+}
+
+bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
+{
+    const double share = likeness(part, whole);
+    return part.texts.size() == 1 && whole->texts.size() > 1 && share >= kLeastLoneShare
+           && share >= likeness(part, other);
+}
+
+bool isFadingPart(const Run& part, const Run& whole, const Run* next)
+{
+    const bool isStillShown =
+        whole.maybeUntil > whole.end && part.start - whole.maybeUntil <= kLargestGap;
+    if (part.texts.size() != 1 || whole.texts.size() < 2
+        || !(areAdjacent(whole, part) || isStillShown) || (next && areAdjacent(part, *next)))
+        return false;
+    const QStringList signs = signsOf(consensusOf(part.texts));
+    const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
+    return signs.size() >= (isStillShown ? 1 : 2) && signs.size() < wholeSigns.size()
+           && !std::ranges::search(wholeSigns, signs).empty();
+}
+
+bool isPartOfABriefLine(const Run& part, const Run* line)
+{
+    if (!line || part.texts.size() != 1 || line->texts.size() != 1 || !areAdjacent(part, *line))
+        return false;
+    const auto lettersIn = [](const QString& text) {
+        QStringList letters;
+        for (const QChar letter : lettersOf(text))
+            letters.append(letter);
+        return letters;
+    };
+    const QStringList letters = lettersIn(part.texts.first());
+    const QStringList shown = lettersIn(line->texts.first());
+    return letters.size() >= kLeastBlendedLetters
+           && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
+           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+}
+
+bool isBlend(const Run& part, const Run* before, const Run* after)
+{
+    const auto held = [&](const Run* run) {
+        return run && areAdjacent(part, *run) && run->texts.size() > 1;
+    };
+    const auto shown = [&](const Run* run) {
+        return run && areAdjacent(part, *run) && !isPartOfABriefLine(*run, &part)
+                   ? consensusOf(run->texts)
+                   : QString();
+    };
+    if (part.texts.size() != 1 || !(held(before) || held(after)))
+        return false;
+    return blendsLetters(part.texts.first(), shown(before), shown(after));
+}
+
+bool isLineBetweenBlends(const Run& part, const Run* before, const Run* after, const Run* beyond)
+{
+    const auto held = [](const Run* run) { return run && run->texts.size() > 1; };
+    if (part.texts.size() != 1 || !held(before) || !after || after->texts.size() != 1
+        || !held(beyond) || !areAdjacent(*before, part) || !areAdjacent(part, *after)
+        || !areAdjacent(*after, *beyond))
+        return false;
+    const QString& text = part.texts.first();
+    const QString first = consensusOf(before->texts);
+    const QString last = consensusOf(beyond->texts);
+    return !isSameSubtitle(first, last) && !blendsLetters(text, first, last)
+           && blendsLetters(after->texts.first(), text, last);
+}
+
+bool goesOnNoisyStretch(const Run& stretch, const Run& next)
+{
+    return next.texts.size() == 1 && isEachReadOnce(stretch.texts)
+           && next.start - std::max(stretch.end, stretch.maybeUntil) <= kLongestLoss
+           && std::ranges::any_of(stretch.texts, [&](const QString& text) {
+                  return likenessOf(next.texts.first(), text) >= kLeastLoneShare;
+              });
+}
+
+bool isFaintPart(const Run& part, const Run* line)
+{
+    if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line))
+        return false;
+    const QString shown = lettersOf(consensusOf(line->texts));
+    const QString letters = inScriptOf(lettersOf(part.texts.first()), shown);
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
+           && letters.size() < shown.size() && isInOrderIn(letters, shown);
+}
+
+bool isCutPart(const Run& part, const Run* line)
+{
+    return line && part.texts.size() == 1 && line->texts.size() > 1
+           && gapBetween(part, *line) <= kLongestLoss
+           && std::ranges::any_of(line->texts, std::bind_front(isCutStretchOf, part.texts.first()));
+}
+
+bool isVariantBetween(const Run& part, const Run* before, const Run* after)
+{
+    if (!before || !after || part.texts.size() != 1 || gapBetween(*before, part) > kLongestLoss
+        || gapBetween(part, *after) > kLongestLoss)
+        return false;
+    const QString line = consensusOf(before->texts);
+    const QString text = lettersOf(part.texts.first());
+    return isSameSubtitle(line, consensusOf(after->texts)) && !text.isEmpty()
+           && (isSameSubtitle(part.texts.first(), line)
+               || distance(text, lettersOf(line)) <= kMostLettersOfAVariant
+               || readsOneLetterAsTwo(text, lettersOf(line)));
+}
+
+bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, const Run& again)
+{
+    const QString first = consensusOf(line.texts);
+    const auto pictures = [](const Run& run) { return run.texts.size(); };
+    const auto misread =
+        std::accumulate(between.begin(), between.end(), qsizetype(0),
+                        [&](qsizetype sum, const Run& run) { return sum + pictures(run); });
+    return !between.empty() && misread <= kMostMisreadPictures
+           && pictures(line) + pictures(again) >= kFewestPicturesOfAHeldLine
+           && signsOf(first).size() >= kLeastSharedSigns
+           && gapBetween(line, again) <= kLongestLossOfALongLine && readOneLine(line, again);
+}
+
+bool explains(const Run& whole, const Run& part)
+{
+    return isPartialReading(part, whole) || isMisreading(part, whole);
+}
+
+bool mayShow(const QString& unsure, const QString& subtitle)
+{
+    const QStringList lines = subtitle.split('\n');
+    return std::ranges::any_of(unsure.split('\n', Qt::SkipEmptyParts), [&](const QString& line) {
+        return std::ranges::any_of(lines, [&](const QString& shown) {
+            return (isSameSubtitle(line, shown) && resembles(line, shown))
+                   || likenessOf(line, shown) >= kLeastLoneShare;
+        });
+    });
+}
+
+}  // namespace vl::cue_runs

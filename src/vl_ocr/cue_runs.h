@@ -1,0 +1,119 @@
+#pragma once
+
+#include "vl_core/entities/cue.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <span>
+
+// What a run of pictures that read one line is beside the runs around it: the judgements by which
+// the cue builder takes a picture misread, cut, blended, faint or rising as part of a line.
+namespace vl::cue_runs {
+
+constexpr Duration kLargestGap = 100ms;
+// A line is seldom taken down and shown again so soon, while over a busy picture the engine often
+// loses it in a picture or two.
+constexpr Duration kLongestLoss = 400ms;
+// A film of subtitles holds some of its lines for a second or more, and each is read in most of
+// the pictures of its time. Over a busy picture without them the engine may read a sign or two
+// of scenery in a picture here and there, and now and then the same in two pictures on end, but
+// seldom so in three.
+constexpr int kFewestPicturesOfAHeldLine = 3;
+// How many pictures on end a held line may be misread in, each otherwise, amid its readings.
+constexpr qsizetype kMostMisreadPictures = 2;
+
+struct Run {
+    Duration start;
+    Duration end;
+    QStringList texts;
+    // Until when it may have been read without confidence after its last sure reading.
+    Duration maybeUntil = {};
+    // The line of a neighbour that its one picture shows faintly.
+    QString faint = {};
+    // Whether a picture beside its one reading showed it in part, as a brief line rising or
+    // fading: the reading is no blend of its neighbours, whose letters it may share.
+    bool isShownInPart = false;
+};
+
+inline Duration gapBetween(const Run& a, const Run& b)
+{
+    return std::max(a.start, b.start) - std::min(a.end, b.end);
+}
+
+inline bool areAdjacent(const Run& a, const Run& b)
+{
+    return gapBetween(a, b) <= kLargestGap;
+}
+
+bool areOneSubtitle(const Run& a, const Run& b);
+
+// Whether `part`, a single picture, is its neighbour `whole` misread, and more like it than the
+// neighbour on its `other` side. Amid readings of one line both are alike.
+bool isLoneMisreading(const Run& part, const Run* whole, const Run* other);
+
+// Whether `part`, a single picture after `whole` and before a pause, shows only a stretch of its
+// signs: where a line gives way to nothing, its last picture is made of frames that show it and
+// frames that do not, and only the part of it over a dark stretch of the picture stands out. Where
+// the line was read unsurely right up to the picture, it was still shown, and a single sign of it
+// is its last showing too.
+bool isFadingPart(const Run& part, const Run& whole, const Run* next);
+
+// Whether `part`, a single picture beside the single picture `line`, is that brief line rising or
+// fading, read in a few of its letters: a brief line that rises and fades at once between two
+// others is held whole for an instant, and the picture beside the one of that instant shows it in
+// part, in two thirds of its letters or fewer, most of them in its order. A picture that blends
+// it with a neighbour holds letters of both, about as many as the line's.
+bool isPartOfABriefLine(const Run& part, const Run* line);
+
+// Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
+// of them rising or fading where the other side is a pause. A line of its own that a held line
+// rises from, or fades into, is told by its letters in places of their own.
+bool isBlend(const Run& part, const Run* before, const Run* after);
+
+// Whether `part`, a single picture after the held line `before`, is a line of its own that the
+// single picture `after` blends with the held line `beyond`. A brief line that rises and fades
+// between two others is read in full in a picture or none, and the pictures on either side of it
+// blend it with its neighbours, so that it stands in the places of the blend after it. Its own
+// letters seldom stand where the lines on either side have theirs.
+bool isLineBetweenBlends(const Run& part, const Run* before, const Run* after, const Run* beyond);
+
+// Whether `next`, a single picture, goes on `stretch`, a run of pictures that each read the line
+// otherwise: over a picture that moves behind a line, every picture misreads other signs of it,
+// and no reading of it is made twice. Each is alike one read before it in half its signs or more.
+bool goesOnNoisyStretch(const Run& stretch, const Run& next);
+
+// Whether `part`, a single picture, is `line` rising or fading, read in a few of its letters: its
+// picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
+// the frames of a picture reach into the line's, but its letters are seldom the line's in order.
+bool isFaintPart(const Run& part, const Run* line);
+
+// Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where
+// a line rises, fades or gives way to another, the frames of a picture show it in part, and the
+// stretch of it that stands out from the picture is read, cut wherever the picture cuts it, often
+// inside a word. A brief line of its own is made of whole words, even where they are its
+// neighbour's too, as "Thank you." before "Thank you, Captain.".
+bool isCutPart(const Run& part, const Run* line);
+
+// Whether `part`, a single picture, is the line read on both sides of it, read a little otherwise:
+// over a picture that changes behind a brief reply, each picture reads it its own way, and one
+// reading of two letters may differ from the others in one of them. Two brief lines of their own
+// seldom come one after the other and again, so soon.
+bool isVariantBetween(const Run& part, const Run* before, const Run* after);
+
+// Whether `line` is read again in `again`, soon enough after it that the pictures between, at most
+// `kMostMisreadPictures`, are the line misread: over a busy picture, pieces of the picture may fall
+// on the signs of a held line in a picture or two on end, each otherwise ("这作放服从于了" amid
+// readings of "这件衣服太贵了"), while a line of several words or ideographs is seldom shown again,
+// the same, so soon after another. A brief reply may be said twice about another, so it is left.
+bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, const Run& again);
+
+bool explains(const Run& whole, const Run& part);
+
+// Whether the lines read without confidence may be `subtitle`, or one of its lines: over a busy
+// picture a subtitle is often read so for a second or more on end, while scenery is seldom read
+// as letters like it, in as many signs as a misreading keeps. Whether it was is told by what is
+// read surely after them.
+bool mayShow(const QString& unsure, const QString& subtitle);
+
+}  // namespace vl::cue_runs
