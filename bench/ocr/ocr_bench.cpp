@@ -369,6 +369,13 @@ const Look kTuningAmberMaze{"amber maze", true,
                             "life=s=480x270:r=24:seed=163:rule=B3/S1234:ratio=0.38:"
                             "life_color=0xf4e4c0:death_color=0x1e2228,scale=%1:%2:flags=neighbor,"
                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
+// Fine cells of an elementary automaton, at 360 lines two pixels across, pale over a dusky ground.
+const Look kTuningHalfCells{"half cells", true,
+                            "cellauto=s=320x180:r=24:seed=61:rule=150:random_fill_ratio=0.5,"
+                            "scale=%1:%2:flags=neighbor,format=gbrp,"
+                            "geq=r='if(gt(r(X,Y),127),225,70)':g='if(gt(g(X,Y),127),230,62)':"
+                            "b='if(gt(b(X,Y),127),210,80)',format=yuv420p,noise=alls=8:allf=t+u"
+                            "[picture]"};
 const Look kTuningGreenMaze{"green maze", true,
                             "life=s=427x240:r=24:seed=173:rule=B3/S123:ratio=0.4:"
                             "life_color=0xe0f0e0:death_color=0x243024,scale=%1:%2:flags=neighbor,"
@@ -904,7 +911,16 @@ FilmSet tuningSet()
              {"zh", 480, &kTuningPlain, true, "Noto Serif CJK SC Light"},
              {"zh", 360, &kTuningPlain, true, "Noto Serif CJK SC Light"},
              inFace(480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 24),
-             ofFlatStrokes(360, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 0)}};
+             ofFlatStrokes(360, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 0),
+             // Ming faces of other foundries and writings, whose hairline bars keep less than a
+             // third of the ink's brightness at 360 and 480 lines: plain, over a lit room, over
+             // fine cells at half the picture's resolution, and yellow over bright cells at 720.
+             {"zh", 360, &kTuningPlain, true, "Noto Serif CJK TC", {}, 21},
+             {"zh", 480, &kTuningPlain, true, "AR PL UMing TW", {}, 27},
+             inFace(480, &kTuningLamps, "Noto Serif CJK TC", 24),
+             {"zh", 360, &kTuningHalfCells, true, "Noto Serif CJK SC"},
+             {"zh", 720, &kTuningLitCells, true, "Noto Serif CJK JP", "&H00FFFF&"},
+             {"zh", 360, &kTuningLeaves, true, "AR PL UKai TW", {}, 22}}};
 }
 
 constexpr Duration kShortLine = 500ms;
