@@ -687,13 +687,16 @@ TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
 }
 
 // Each letter is what one sample shows, an underscore a sample without text; every fourth sample
-// is read first.
+// is read first. Far from any line, samples between two blanks are not read: a stretch that reads
+// nothing costs a reading every fourth sample, and a line there is found where one of those shows
+// it.
 TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
 {
     const struct {
         QString shown;
         QString found;
         int reads;
+        bool nearALine = true;
     } cases[]{
         {"AAAAAAAAA", "AAAAAAAAA", 3},
         {"AAAAABCCC", "AAAAABCCC", 5},  // a line of one sample between two others
@@ -702,14 +705,18 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
         {"AAABAAAAA", "AAAAAAAAA", 3},
         {"___B_____", "___B_____", 9},  // a short line amid gaps
         {"AAAAA__B_", "AAAAA__B_", 6},
+        {"_____________", "_____________", 4, false},
+        {"___B_____", "_________", 3, false},
+        {"____B____", "____B____", 9, false},  // a fourth sample shows a line: all are read
+        {"AAAAA__B_", "AAAAA__B_", 6, false},
     };
-    for (const auto& [shown, found, reads] : cases) {
+    for (const auto& [shown, found, reads, nearALine] : cases) {
         int made = 0;
         const auto read = [&](int index) -> Result<QString> {
             ++made;
             return shown[index] == '_' ? QString() : shown.mid(index, 1);
         };
-        const auto texts = readSampleGrid(int(shown.size()), 4, read);
+        const auto texts = readSampleGrid(int(shown.size()), 4, read, nearALine);
         ASSERT_TRUE(texts) << qPrintable(shown);
         EXPECT_EQ(QStringList(*texts).replaceInStrings(QRegularExpression("^$"), "_").join(""),
                   found);
