@@ -935,6 +935,31 @@ TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
     EXPECT_LE(std::abs(toSeconds(brief->end - times[2])), 0.3);
 }
 
+// Between samples that read nothing, far from any line, nothing more is read; but a brief line
+// alone in a pause, eight seconds after the line before it and between two samples, is still
+// looked for between them and found.
+TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
+{
+    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                        "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
+                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                        "Dialogue: 0,0:00:01.00,0:00:02.50,Default,Where were you last night?\n"
+                        "Dialogue: 0,0:00:11.05,0:00:11.55,Default,Keep your voice down.\n";
+    const QString burn = "subtitles=" + folder.write("pause.ass", ass.toUtf8());
+    const OcrMedia film{
+        makeVideo(folder, "film.mp4",
+                  {.seconds = 16, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        16s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    const auto brief = std::ranges::find(read.cues, "Keep your voice down.", &Cue::plainText);
+    ASSERT_NE(brief, read.cues.end()) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(brief->start - 11050ms)), 0.3) << qPrintable(summary);
+}
+
 // Brief lines between two others, each rising and fading in 200 to 300 ms, are held whole for an
 // instant or not at all: whether that instant falls near a sample's middle or midway between two,
 // the line is found in its time, and no line that was not shown, over a still picture and over
