@@ -381,6 +381,22 @@ const Look kTuningGreenMaze{"green maze", true,
                             "life_color=0xe0f0e0:death_color=0x243024,scale=%1:%2:flags=neighbor,"
                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
+// Mazes of walls a cell wide as bright as white text, on dark grounds, grown by rules whose
+// corridors run long and straight: cells two pixels across at 720 lines and three at 1080 on dark
+// slate, two pixels across at 480 lines and three at 720 on maroon, and two at 1080 on olive.
+const Look kTuningSlateMaze{"slate maze", true,
+                            "life=s=640x360:r=24:seed=229:rule=B37/S1234:ratio=0.4:"
+                            "life_color=0xf6f6fa:death_color=0x1e2a2c,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningMaroonMaze{"maroon maze", true,
+                             "life=s=427x240:r=24:seed=223:rule=B38/S12345:ratio=0.4:"
+                             "life_color=0xfcf8f0:death_color=0x3a2228,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
+const Look kTuningOliveMaze{"olive maze", true,
+                            "life=s=960x540:r=24:seed=241:rule=B38/S12345:ratio=0.4:"
+                            "life_color=0xfafaf6:death_color=0x2e3020,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=6:allf=t[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -920,7 +936,15 @@ FilmSet tuningSet()
              inFace(480, &kTuningLamps, "Noto Serif CJK TC", 24),
              {"zh", 360, &kTuningHalfCells, true, "Noto Serif CJK SC"},
              {"zh", 720, &kTuningLitCells, true, "Noto Serif CJK JP", "&H00FFFF&"},
-             {"zh", 360, &kTuningLeaves, true, "AR PL UKai TW", {}, 22}}};
+             {"zh", 360, &kTuningLeaves, true, "AR PL UKai TW", {}, 22},
+             // Shadowed Ming and serif faces without an outline, and outlined ones, over mazes of
+             // walls as bright as the text, finer at the larger sizes; and such a maze alone.
+             shadowed("zh", 720, &kTuningSlateMaze, "AR PL UMing CN", 3),
+             shadowed("en", 1080, &kTuningSlateMaze, "Nimbus Roman", 3),
+             shadowed("zh", 1080, &kTuningOliveMaze, "Noto Serif CJK SC", 4),
+             {"en", 480, &kTuningMaroonMaze, true, "C059"},
+             {"zh", 720, &kTuningMaroonMaze, true, "Noto Serif CJK SC SemiBold"},
+             {"zh", 720, &kTuningSlateMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

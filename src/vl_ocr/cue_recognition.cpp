@@ -167,6 +167,62 @@ private:
     std::map<Duration, BandText> lookedAgain_;
 };
 
+// Samples that read nothing, far from any line, are read once an interval and not between: a
+// picture in which the engine finds no line, as a busy one through a long pause or a film
+// without text, costs one reading an interval. An interval of such samples is held back until it
+// is seen whether a line follows within reach, and is read between then: a brief line after a
+// pause lies close before the next line or close after the last one. Over a busy picture the
+// samples of a line or two on end may all read nothing surely, so the reach is about ten seconds.
+constexpr std::size_t kIntervalsOfReach = 8;
+
+// An interval of samples read, not yet taken.
+struct HeldInterval {
+    std::vector<BandSample> samples;
+    QStringList texts;
+    bool isFirstTaken;  // with the interval before
+    bool ends;          // the part
+};
+
+bool holdsALine(const QStringList& texts)
+{
+    return std::ranges::any_of(texts, [](const QString& text) { return !text.isEmpty(); });
+}
+
+// Reads the samples of a held interval of blanks between its every-interval ones.
+Task<Result<void>> readBetween(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
+                               HeldInterval& held, CancelCheck cancelled)
+{
+    auto read = co_await worker.run([reader, &held, cancelled](const auto& bridge) {
+        const auto count = int(held.samples.size());
+        return readSampleGrid(count, kStepsPerInterval, [&](int index) -> Result<QString> {
+            if (index % kStepsPerInterval == 0 || index == count - 1)
+                return held.texts[index];
+            if (cancelled())
+                return Err(CancelledFailure("字幕识别已取消"));
+            return reader->read(bridge, held.samples[std::size_t(index)]);
+        });
+    });
+    if (!read)
+        co_return Err(read.error());
+    held.texts = std::move(*read);
+    co_return {};
+}
+
+// Looks again at a held interval's samples between two different lines, and takes them.
+Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
+                          HeldInterval held, CancelCheck cancelled,
+                          std::function<void(const BandSample&, const QString&)> take)
+{
+    Result<void> looked = co_await worker.run([reader, &held, cancelled](const auto& bridge) {
+        return reader->lookAgain(bridge, held.samples, held.texts, held.isFirstTaken, cancelled);
+    });
+    if (!looked)
+        co_return looked;
+    for (qsizetype index = 0; index < held.texts.size() - (held.ends ? 0 : 1); ++index)
+        take(held.samples[std::size_t(index)], held.texts[index]);
+    co_return {};
+}
+
 // Where a brief line may hide between two samples that read different lines: at most a few
 // samples between them that read nothing surely, or a single one that reads a line of neither,
 // as a line that rises and fades at once is read in a few of its letters.
@@ -375,6 +431,19 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
         if (const std::optional<QString> faint = faintLines.next(sample, text))
             readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
     };
+    std::deque<HeldInterval> held;
+    std::size_t sinceLine = kIntervalsOfReach + 1;  // intervals since the last that held a line
+    const auto settleHeld = [&](std::size_t count) -> Task<Result<void>> {
+        for (; count > 0; --count) {
+            HeldInterval first = std::move(held.front());
+            held.pop_front();
+            if (Result<void> settled =
+                    co_await settle(worker, reader, std::move(first), cancelled, take);
+                !settled)
+                co_return settled;
+        }
+        co_return {};
+    };
     auto batch = decode(part.from);
     for (Duration from = part.from; from < part.to; from += kBatchLength) {
         const auto samples = co_await batch;
@@ -391,38 +460,57 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             const std::ptrdiff_t last =
                 std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
             std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
-            const auto texts =
-                co_await worker.run([reader, interval, carried, cancelled](const auto& bridge) {
-                    Result<QStringList> read = readSampleGrid(
-                        int(interval.size()), kStepsPerInterval, [&](int index) -> Result<QString> {
+            const bool nearALine = sinceLine <= kIntervalsOfReach;
+            auto texts = co_await worker.run(
+                [reader, interval, carried, nearALine, cancelled](const auto& bridge) {
+                    return readSampleGrid(
+                        int(interval.size()), kStepsPerInterval,
+                        [&](int index) -> Result<QString> {
                             if (index == 0 && carried)
                                 return *carried;
                             if (cancelled())
                                 return Err(CancelledFailure("字幕识别已取消"));
                             return reader->read(bridge, interval[index]);
-                        });
-                    if (!read)
-                        return read;
-                    if (Result<void> looked =
-                            reader->lookAgain(bridge, interval, *read, bool(carried), cancelled);
-                        !looked)
-                        return Result<QStringList>(Err(looked.error()));
-                    return read;
+                        },
+                        nearALine);
                 });
             if (!texts) {
                 fail(texts.error());
                 co_return Err(texts.error());
             }
+            const Duration readTo = interval.back().start;
+            const bool holdsLine = holdsALine(*texts);
             const bool ends = isLast && last == size - 1;
-            for (qsizetype index = 0; index < texts->size() - (ends ? 0 : 1); ++index)
-                take(interval[std::size_t(index)], (*texts)[index]);
+            held.push_back({std::move(interval), *texts, bool(carried), ends});
             carried = texts->back();
-            noteRead(partIndex, std::clamp(interval.back().start, part.from, part.to) - part.from);
+            std::size_t settled = held.size() > kIntervalsOfReach ? 1 : 0;
+            if (holdsLine) {
+                for (std::size_t at = 0; at + 1 < held.size(); ++at) {
+                    if (Result<void> read =
+                            co_await readBetween(worker, reader, held[at], cancelled);
+                        !read) {
+                        fail(read.error());
+                        co_return Err(read.error());
+                    }
+                }
+            }
+            if (holdsLine || nearALine)
+                settled = held.size();
+            sinceLine = holdsLine ? 0 : sinceLine + 1;
+            if (Result<void> done = co_await settleHeld(settled); !done) {
+                fail(done.error());
+                co_return Err(done.error());
+            }
+            noteRead(partIndex, std::clamp(readTo, part.from, part.to) - part.from);
             if (last == size - 1)
                 break;
         }
         if (isLast)
             break;
+    }
+    if (Result<void> done = co_await settleHeld(held.size()); !done) {
+        fail(done.error());
+        co_return Err(done.error());
     }
     const QStringList faint = faintLines.last();
     for (qsizetype index = 0; index < faint.size(); ++index)

@@ -205,18 +205,28 @@ Task<Result<HardSubtitleFrameReader>> OcrSubtitleService::openHardSubtitleFrameR
 
 // One text for each frame that could be read, in the order of their times. A frame is cut by
 // decoding from the key frame before it, which takes seconds where key frames are far apart, so
-// runs of frames are cut side by side, as many as there are grabs at once; the first frames are
-// read while the others go on, and no run is begun once there are enough texts.
+// runs of frames are cut side by side, as many as there are grabs at once; as many frames are read
+// side by side, each by a reader of its own, for a busy picture takes a second or more of each
+// engine. The first frames are read while the others go on, and no run is begun once there are
+// enough texts.
 Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughTexts enough) const
 {
     const auto grabber = co_await HardSubtitleFrameGrabber::create();
-    auto reader = co_await openHardSubtitleFrameReader();
-    if (!grabber || !reader)
+    if (!grabber)
         co_return {};
-
     const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
     const auto grabsAtOnce =
         std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
+    std::vector<HardSubtitleFrameReader> readers;
+    for (std::size_t index = 0; index < std::min(grabsAtOnce, times.size()); ++index) {
+        auto reader = co_await openHardSubtitleFrameReader();
+        if (!reader)
+            co_return {};
+        readers.push_back(std::move(*reader));
+    }
+    if (readers.empty())
+        co_return {};
+
     const std::vector<std::vector<Duration>> runs =
         runsOf(times, std::max<std::size_t>(1, (times.size() + grabsAtOnce - 1) / grabsAtOnce));
     Scope grabbing;
@@ -224,8 +234,8 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
     std::size_t run = 0;
     std::deque<std::optional<QByteArray>> cut;  // of the times from `next` on, of runs taken
     QStringList texts;
-    std::optional<Future<Result<QString>>> reading;
-    for (std::size_t next = 0; next < times.size() || reading; ++next) {
+    std::deque<std::optional<Future<Result<QString>>>> reading;  // of the frames before `next`
+    for (std::size_t next = 0; next < times.size() || !reading.empty(); ++next) {
         while (run + grabs.size() < runs.size() && grabs.size() < grabsAtOnce)
             grabs.push_back(grabbing.start(grabber->grabRun(runs[run + grabs.size()], media.path)));
         std::optional<QByteArray> png;
@@ -238,16 +248,21 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
             png = std::move(cut.front());
             cut.pop_front();
         }
-        if (reading) {
-            if (const auto text = co_await *reading)
-                texts.append(*text);
-            reading.reset();
+        // The oldest frame is waited for once every reader has one, or once all are cut.
+        while (!reading.empty() && (reading.size() >= readers.size() || next >= times.size())) {
+            if (reading.front()) {
+                if (const auto text = co_await *reading.front())
+                    texts.append(*text);
+            }
+            reading.pop_front();
+            const auto unread =
+                static_cast<int>(std::ssize(times) + std::ssize(reading)) - static_cast<int>(next);
+            if (enough && enough(texts, std::max(0, unread)))
+                co_return texts;
         }
-        const auto unread = static_cast<int>(std::ssize(times)) - static_cast<int>(next);
-        if (enough && enough(texts, std::max(0, unread)))
-            co_return texts;
-        if (png)
-            reading = reader->read(*png);
+        if (next < times.size())
+            reading.push_back(png ? std::optional(readers[next % readers.size()].read(*png))
+                                  : std::nullopt);
     }
     co_return texts;
 }

@@ -9,6 +9,8 @@ class GridReading {
 public:
     GridReading(int count, const ReadSample& read) : texts_(count), read_(read) {}
 
+    bool readsBetweenBlanks = true;
+
     Result<void> readAt(int index)
     {
         Result<QString> text = read_(index);
@@ -28,7 +30,7 @@ public:
                 texts_[index] = texts_[first];
             return {};
         }
-        if (last - first < 2)
+        if (last - first < 2 || (bothEmpty && !readsBetweenBlanks))
             return {};
         const int middle = (first + last) / 2;
         return readAt(middle).and_then([&] { return refine(first, middle); }).and_then([&] {
@@ -45,16 +47,20 @@ private:
 
 }  // namespace
 
-Result<QStringList> readSampleGrid(int count, int stride, const ReadSample& read)
+Result<QStringList> readSampleGrid(int count, int stride, const ReadSample& read,
+                                   bool blanksMayHideLines)
 {
     if (count <= 0)
         return QStringList();
     GridReading grid(count, read);
     Result<void> done = grid.readAt(0);
-    for (int first = 0; done && first < count - 1; first += stride) {
-        const int last = std::min(first + stride, count - 1);
-        done = grid.readAt(last).and_then([&] { return grid.refine(first, last); });
-    }
+    for (int at = stride; done && at < count - 1 + stride; at += stride)
+        done = grid.readAt(std::min(at, count - 1));
+    grid.readsBetweenBlanks =
+        blanksMayHideLines
+        || std::ranges::any_of(grid.texts(), [](const QString& text) { return !text.isEmpty(); });
+    for (int first = 0; done && first < count - 1; first += stride)
+        done = grid.refine(first, std::min(first + stride, count - 1));
     if (!done)
         return Err(done.error());
     return std::move(grid.texts());

@@ -687,13 +687,16 @@ TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
 }
 
 // Each letter is what one sample shows, an underscore a sample without text; every fourth sample
-// is read first.
+// is read first. Far from any line, samples between two blanks are not read: a stretch that reads
+// nothing costs a reading every fourth sample, and a line there is found where one of those shows
+// it.
 TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
 {
     const struct {
         QString shown;
         QString found;
         int reads;
+        bool nearALine = true;
     } cases[]{
         {"AAAAAAAAA", "AAAAAAAAA", 3},
         {"AAAAABCCC", "AAAAABCCC", 5},  // a line of one sample between two others
@@ -702,14 +705,18 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
         {"AAABAAAAA", "AAAAAAAAA", 3},
         {"___B_____", "___B_____", 9},  // a short line amid gaps
         {"AAAAA__B_", "AAAAA__B_", 6},
+        {"_____________", "_____________", 4, false},
+        {"___B_____", "_________", 3, false},
+        {"____B____", "____B____", 9, false},  // a fourth sample shows a line: all are read
+        {"AAAAA__B_", "AAAAA__B_", 6, false},
     };
-    for (const auto& [shown, found, reads] : cases) {
+    for (const auto& [shown, found, reads, nearALine] : cases) {
         int made = 0;
         const auto read = [&](int index) -> Result<QString> {
             ++made;
             return shown[index] == '_' ? QString() : shown.mid(index, 1);
         };
-        const auto texts = readSampleGrid(int(shown.size()), 4, read);
+        const auto texts = readSampleGrid(int(shown.size()), 4, read, nearALine);
         ASSERT_TRUE(texts) << qPrintable(shown);
         EXPECT_EQ(QStringList(*texts).replaceInStrings(QRegularExpression("^$"), "_").join(""),
                   found);
@@ -926,6 +933,31 @@ TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
     ASSERT_NE(brief, read.cues.end()) << summaryOf(read.cues).join(" | ").toStdString();
     EXPECT_LE(std::abs(toSeconds(brief->start - times[1])), 0.3);
     EXPECT_LE(std::abs(toSeconds(brief->end - times[2])), 0.3);
+}
+
+// Between samples that read nothing, far from any line, nothing more is read; but a brief line
+// alone in a pause, eight seconds after the line before it and between two samples, is still
+// looked for between them and found.
+TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
+{
+    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                        "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
+                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                        "Dialogue: 0,0:00:01.00,0:00:02.50,Default,Where were you last night?\n"
+                        "Dialogue: 0,0:00:11.05,0:00:11.55,Default,Keep your voice down.\n";
+    const QString burn = "subtitles=" + folder.write("pause.ass", ass.toUtf8());
+    const OcrMedia film{
+        makeVideo(folder, "film.mp4",
+                  {.seconds = 16, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        16s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    const auto brief = std::ranges::find(read.cues, "Keep your voice down.", &Cue::plainText);
+    ASSERT_NE(brief, read.cues.end()) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(brief->start - 11050ms)), 0.3) << qPrintable(summary);
 }
 
 // Brief lines between two others, each rising and fading in 200 to 300 ms, are held whole for an
