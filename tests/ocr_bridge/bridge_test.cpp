@@ -810,6 +810,24 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
     }
 }
 
+// A film of 360 lines, whose band is scaled up twice before it is read. The blur keeps an
+// apostrophe, a small mark at the top of the line, below the brightness of ink, as it does a thin
+// stem: "I m not hungry.", "Its me.".
+TEST(OcrBridge, KeepsTheApostrophesOfSmallLettersScaledUp)
+{
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"Lato", "It's late, isn't it?"},
+              {"Liberation Sans", "I'm not hungry."},
+              {"Liberation Sans", "It's me."}};
+    for (const auto& [font, text] : cases) {
+        const QImage band = burntBand("color=c=0x35506a:s=640x360,noise=alls=10:allf=u",
+                                      QString("FontName=%1,FontSize=15").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+    }
+}
+
 // The thin stems of i and l in a serif face, in small print read again at twice the size: the blur
 // of both edges dims all of a stroke a few pixels wide below the brightness of the line's thicker
 // strokes, so that "fill" was read "fll" and "hill" "hil". The hairlines of a geometric face a
