@@ -72,6 +72,9 @@ const char* const kTuningIlNames =
     "We met Ilka in Ilford.|Is Ilse coming, Ilka?|Ilona, wait for me!|The train to Ilford is late.|"
     "Tell Ilse I called.";
 const char* const kTuningIlReplies = "Ilka?|Ilse!|Ilona.|Ilford?";
+// Brief replies of a word or two that begin with a capital I, as are said between two lines.
+const char* const kTuningIReplies =
+    "I do.|It's me.|I won't.|Is it?|I agree.|If so.|I'm out.|It is.";
 
 const char* const kTuningChinese =
     "我们下个星期去北京|这件衣服太贵了|他每天早上跑步|请把窗户关上|外面下雪了\n路上小心|"
@@ -332,6 +335,15 @@ const Look kTuningGlowCells{
     "c2=0xff7070:c3=0x90ffb0,scale=%1:%2[light];"
     "cellauto=s=%1x%2:r=24:seed=43:rule=150:random_fill_ratio=0.45,format=yuv420p[cells];"
     "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+// Fine cells of an elementary automaton, two pixels across, that scroll down and darken a bright
+// drifting gradient.
+const Look kTuningDimmedCells{
+    "dimmed cells", true,
+    "gradients=s=320x180:r=24:seed=29:speed=0.05:n=3:c0=0xfff4d0:c1=0xd0f0ff:c2=0xffd8e8,"
+    "scale=%1:%2[light];"
+    "cellauto=s=427x240:r=24:seed=31:rule=110:random_fill_ratio=0.5,scale=%1:%2:flags=neighbor,"
+    "format=yuv420p,lutyuv=y='128+val/2'[cells];"
+    "[light][cells]blend=all_mode=multiply,noise=alls=6:allf=t[picture]"};
 // The fractal's edge at another place, bright filaments in every colour, panned slowly.
 const Look kTuningFilaments{"filaments", true,
                             "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
@@ -519,6 +531,16 @@ Film withReplies(const char* language, int height, const Look* look, const char*
             .font = font,
             .replies = QString(language) == "en" ? kTuningEnglishShortReplies
                                                  : kTuningChineseShortReplies};
+}
+
+Film withIReplies(int height, const Look* look, const char* font, int textPixels)
+{
+    return {.language = "en",
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .replies = kTuningIReplies};
 }
 
 // Text whose every line rises and fades in `fade` ms, with each short line between two others.
@@ -944,7 +966,17 @@ FilmSet tuningSet()
              shadowed("zh", 1080, &kTuningOliveMaze, "Noto Serif CJK SC", 4),
              {"en", 480, &kTuningMaroonMaze, true, "C059"},
              {"zh", 720, &kTuningMaroonMaze, true, "Noto Serif CJK SC SemiBold"},
-             {"zh", 720, &kTuningSlateMaze, false}}};
+             {"zh", 720, &kTuningSlateMaze, false},
+             // Outlined sans text of 18 to 25 pixels at 360 and 480 lines over lit rooms, leaves
+             // and fine cells, and on plain grounds, with brief replies that begin with a capital
+             // I between two lines.
+             withIReplies(360, &kTuningLamps, "Lato", 20),
+             withIReplies(480, &kTuningDimmedCells, "FreeSans", 24),
+             withIReplies(360, &kTuningLeaves, "DejaVu Sans", 19),
+             withIReplies(480, &kTuningLamps, "Nimbus Sans", 23),
+             withIReplies(360, &kTuningPlain, "Lato", 18),
+             withIReplies(480, &kTuningPlain, "FreeSans", 25),
+             withIReplies(1080, &kTuningFractal, "Lato", 0)}};
 }
 
 constexpr Duration kShortLine = 500ms;

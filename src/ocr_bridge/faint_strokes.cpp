@@ -394,11 +394,35 @@ void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector
     }
 }
 
+namespace {
+
+// An apostrophe or a quote is a small upright mark that hangs from the top of its line, beside a
+// letter. Scaled up from a small picture, its blur keeps it below the brightness of ink, as it
+// does a stem, and "I'm" is read as "I m".
+bool isHangingMark(const Row& row, const QRect& mark)
+{
+    constexpr int kMostShareOfTheLine = 3;  // a third of its height
+    constexpr int kHighestTop = 6;          // within a sixth of the line's height from its top
+    const int height = row.bounds.height();
+    const auto isBeside = [&](const Shape& letter) {
+        const int gap =
+            std::max(letter.bounds.left() - mark.right(), mark.left() - letter.bounds.right());
+        return 3 * letter.bounds.height() >= height && 2 * gap <= height;
+    };
+    return mark.height() >= mark.width() && kMostShareOfTheLine * mark.height() <= height
+           && kHighestTop * (mark.top() - row.bounds.top()) <= height
+           && 2 * (mark.bottom() - row.bounds.top()) <= height
+           && std::ranges::any_of(row.shapes, isBeside);
+}
+
+}  // namespace
+
 // A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
 // the brightness that ink must reach. Where the line's own letters have such soft edges, a slender
 // upright shape outlined on its own beside them, at least half as tall as the line, is a letter
 // too if it is nearly as bright. In sharp small print, the rasteriser lays a hairline stem across
-// two columns of pixels, neither as bright as ink: there it must be a lone stem of the line.
+// two columns of pixels, neither as bright as ink: there it must be a lone stem of the line. So,
+// in a blurred line of letters, is an apostrophe kept.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
                      Script script)
 {
@@ -410,17 +434,22 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     }
     for (Shape& shape : dim) {
         const QRect& bounds = shape.bounds;
-        if (shape.peak < kLeastStemPeak || bounds.height() < kLeastStemSlenderness * bounds.width()
-            || coreShareOf(shape) >= kLeastPatchCore || !isOutlined(luma, shape, script))
+        const bool mayBeStem = shape.peak >= kLeastStemPeak
+                               && bounds.height() >= kLeastStemSlenderness * bounds.width();
+        if (!(mayBeStem || script == Script::Letters) || coreShareOf(shape) >= kLeastPatchCore
+            || !isOutlined(luma, shape, script))
             continue;
         for (std::size_t index = 0; index < rows.size(); ++index) {
             Row& row = rows[index];
             const int height = row.bounds.height();
             const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
-            const bool isStem = blurred[index]
-                                    ? 2 * bounds.height() >= height
-                                    : lines[index] && isLoneStem(luma, shape, *lines[index]);
-            if (reach.contains(bounds) && isStem) {
+            const bool isStem =
+                mayBeStem
+                && (blurred[index] ? 2 * bounds.height() >= height
+                                   : lines[index] && isLoneStem(luma, shape, *lines[index]));
+            const bool isMark =
+                script == Script::Letters && blurred[index] && isHangingMark(row, bounds);
+            if (reach.contains(bounds) && (isStem || isMark)) {
                 row.bounds |= bounds;
                 row.shapes.push_back(std::move(shape));
                 break;

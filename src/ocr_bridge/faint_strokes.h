@@ -37,7 +37,8 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows);
 // strokes alone, where `takesApart` marks the row or the row's ink stands on both sides of them.
 void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart);
 
-// Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink.
+// Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink, and to
+// those of letters their apostrophes and quotes.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
                      Script script);
 

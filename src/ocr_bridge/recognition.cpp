@@ -289,21 +289,41 @@ QString recognitionText(const Reading& reading, double bitmapHeight)
     return recognitionText(reading.unsure, bitmapHeight, kFieldSeparator + QStringLiteral("?"));
 }
 
+// A brief line of a few letters, as "It is.", gives Tesseract little to go by, and at the size of
+// most subtitles it reads the letters rightly but seldom surely; the same letters twice as large it
+// reads surely. But enlarged, a few letters of scenery may be read surely too: the larger reading
+// counts where the language knows all of its words.
+bool isFewLettersReadUnsurely(const Reading& reading)
+{
+    constexpr int kMostLettersOfAFew = 8;
+    return reading.credible.empty() && reading.unsure.size() == 1
+           && letterCount(reading.unsure.front().text) <= kMostLettersOfAFew;
+}
+
+bool isAllKnownWords(const Lines& lines, OcrEngine& engine)
+{
+    const KnownWords words = knownWordsOf(lines, engine);
+    return words.all > 0 && words.known == words.all;
+}
+
 }  // namespace
 
-// Small print is read again at twice the size, where Tesseract tells its letters apart better. But
-// the enlarging blurs a hairline a pixel wide, sharp at first, below the brightness of ink, and
-// its letters fall apart into signs that make no words: the first reading is kept where it reads
-// better.
+// Small print, and a line of a few letters read unsurely, are read again at twice the size, where
+// Tesseract tells its letters apart better and is surer of them. But the enlarging blurs a
+// hairline a pixel wide, sharp at first, below the brightness of ink, and its letters fall apart
+// into signs that make no words: the first reading is kept where it reads better.
 QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
 {
     Reading first = subtitleLines(band, engine);
     const QSize doubled = band.size() * kRetryScale;
-    if (isSmall(first.credible, band.size())
+    const bool isSmallPrint = isSmall(first.credible, band.size());
+    const bool isFewLetters = engine.script() == Script::Letters && isFewLettersReadUnsurely(first);
+    if ((isSmallPrint || isFewLetters)
         && std::max(doubled.width(), doubled.height()) <= kMaxImageDimension) {
         const Reading second = subtitleLines(
             band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
-        if (!second.credible.empty() && !readsBetter(first.credible, second.credible, engine))
+        if (!second.credible.empty() && (isSmallPrint || isAllKnownWords(second.credible, engine))
+            && !readsBetter(first.credible, second.credible, engine))
             return recognitionText(second, doubled.height());
         // A lone ideograph this small is flat, as 一 is, and so is a bar of the picture; but
         // only the real one is read again at twice the size.

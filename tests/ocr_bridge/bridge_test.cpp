@@ -810,6 +810,45 @@ TEST(OcrBridge, ReadsSmallLettersScaledUp)
     }
 }
 
+// A film of 360 lines, whose band is scaled up twice before it is read. The blur keeps an
+// apostrophe, a small mark at the top of the line, below the brightness of ink, as it does a thin
+// stem: "I m not hungry.", "Its me.".
+TEST(OcrBridge, KeepsTheApostrophesOfSmallLettersScaledUp)
+{
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"Lato", "It's late, isn't it?"},
+              {"Liberation Sans", "I'm not hungry."},
+              {"Liberation Sans", "It's me."}};
+    for (const auto& [font, text] : cases) {
+        const QImage band = burntBand("color=c=0x35506a:s=640x360,noise=alls=10:allf=u",
+                                      QString("FontName=%1,FontSize=15").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+    }
+}
+
+// A brief line of a few letters, as "It is.", is read rightly at the size of most subtitles but
+// without confidence, and then only its neighbours in time could tell it from scenery; larger, it
+// is read surely.
+TEST(OcrBridge, ReadsABriefLineOfAFewLettersSurely)
+{
+    const struct {
+        const char* film;
+        const char* font;
+        const char* fontSize;  // of a picture 288 high
+    } cases[]{{"854x480", "FreeSans", "15"},
+              {"854x480", "FreeSans", "17"},
+              {"854x480", "Liberation Sans", "14"},
+              {"640x360", "FreeSans", "17"}};
+    for (const auto& [film, font, fontSize] : cases) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), "It is.");
+        EXPECT_EQ(textOf(readBand(band, 0)), "It is.") << font << ' ' << film << ' ' << fontSize;
+    }
+}
+
 // The thin stems of i and l in a serif face, in small print read again at twice the size: the blur
 // of both edges dims all of a stroke a few pixels wide below the brightness of the line's thicker
 // strokes, so that "fill" was read "fll" and "hill" "hil". The hairlines of a geometric face a
