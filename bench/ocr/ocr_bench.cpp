@@ -516,6 +516,15 @@ Film fading(const char* language, int height, const Look* look, const char* font
             .repliesBetween = true};
 }
 
+// Outlined text of `colour` whose every line rises and fades in `fade` ms.
+Film fadingIn(const char* language, int height, const Look* look, const char* font, int fade,
+              const char* colour)
+{
+    Film film = fading(language, height, look, font, fade);
+    film.colour = colour;
+    return film;
+}
+
 // Yellow text that casts a shadow and has no outline, and rises and fades in `fade` ms.
 Film fadingShadowed(const char* language, int height, const Look* look, const char* font, int fade)
 {
@@ -920,7 +929,16 @@ FilmSet tuningSet()
              inFace(480, &kTuningLamps, "Noto Serif CJK TC", 24),
              {"zh", 360, &kTuningHalfCells, true, "Noto Serif CJK SC"},
              {"zh", 720, &kTuningLitCells, true, "Noto Serif CJK JP", "&H00FFFF&"},
-             {"zh", 360, &kTuningLeaves, true, "AR PL UKai TW", {}, 22}}};
+             {"zh", 360, &kTuningLeaves, true, "AR PL UKai TW", {}, 22},
+             // More lines that rise and fade, with brief lines between two others: light faces
+             // at 360 lines, yellow Ming and sans text over busy grounds at 360 and 720 lines,
+             // and slower fades of 300 ms.
+             fading("en", 360, &kTuningPlain, "Open Sans Light", 250),
+             fading("en", 720, &kTuningPlain, "Roboto Condensed Light", 300),
+             fadingIn("zh", 720, &kTuningFineMaze, "AR PL UMing CN", 300, "&H00FFFF&"),
+             fading("zh", 360, &kTuningLeaves, "Noto Sans CJK SC", 250),
+             fadingIn("en", 360, &kTuningLamps, "Nimbus Sans", 300, "&H00FFFF&"),
+             fading("zh", 360, &kTuningPlain, "Noto Sans CJK SC Light", 300)}};
 }
 
 constexpr Duration kShortLine = 500ms;
