@@ -554,6 +554,15 @@ Film fading(const char* language, int height, const Look* look, const char* font
             .repliesBetween = true};
 }
 
+// Outlined text of `colour` whose every line rises and fades in `fade` ms.
+Film fadingIn(const char* language, int height, const Look* look, const char* font, int fade,
+              const char* colour)
+{
+    Film film = fading(language, height, look, font, fade);
+    film.colour = colour;
+    return film;
+}
+
 // Yellow text that casts a shadow and has no outline, and rises and fades in `fade` ms.
 Film fadingShadowed(const char* language, int height, const Look* look, const char* font, int fade)
 {
@@ -970,13 +979,22 @@ FilmSet tuningSet()
              // Outlined sans text of 18 to 25 pixels at 360 and 480 lines over lit rooms, leaves
              // and fine cells, and on plain grounds, with brief replies that begin with a capital
              // I between two lines.
-             withIReplies(360, &kTuningLamps, "Lato", 20),
-             withIReplies(480, &kTuningDimmedCells, "FreeSans", 24),
+             withIReplies(360, &kTuningLamps, "Liberation Sans", 20),
+             withIReplies(480, &kTuningDimmedCells, "DejaVu Sans Condensed", 24),
              withIReplies(360, &kTuningLeaves, "DejaVu Sans", 19),
              withIReplies(480, &kTuningLamps, "Nimbus Sans", 23),
-             withIReplies(360, &kTuningPlain, "Lato", 18),
-             withIReplies(480, &kTuningPlain, "FreeSans", 25),
-             withIReplies(1080, &kTuningFractal, "Lato", 0)}};
+             withIReplies(360, &kTuningPlain, "URW Gothic", 18),
+             withIReplies(480, &kTuningPlain, "Liberation Sans", 25),
+             withIReplies(1080, &kTuningFractal, "Nimbus Sans Narrow", 0),
+             // More lines that rise and fade, with brief lines between two others: light faces
+             // at 360 lines, yellow Ming and sans text over busy grounds at 360 and 720 lines,
+             // and slower fades of 300 ms.
+             fading("en", 360, &kTuningPlain, "DejaVu Sans Light", 250),
+             fading("en", 720, &kTuningPlain, "Noto Sans CJK JP Light", 300),
+             fadingIn("zh", 720, &kTuningFineMaze, "AR PL UMing CN", 300, "&H00FFFF&"),
+             fading("zh", 360, &kTuningLeaves, "Noto Sans CJK SC", 250),
+             fadingIn("en", 360, &kTuningLamps, "Nimbus Sans", 300, "&H00FFFF&"),
+             fading("zh", 360, &kTuningPlain, "Noto Sans CJK SC Light", 300)}};
 }
 
 constexpr Duration kShortLine = 500ms;

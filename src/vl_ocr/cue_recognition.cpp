@@ -120,7 +120,10 @@ public:
     // its strongest, read surely, if it is neither of those lines: a brief line that rises and
     // fades at once is held whole for an instant or not at all, and the median of a sample's
     // frames shows it no more strongly than most of them. The lines on either side rise and fade
-    // too, and are read in part so. A frame and its time, or none.
+    // too, and are read in part so. Where no frame shows a line's letters as brightly as a line
+    // shown whole, the peak is sought in dimmer ones, and a peak that reads nothing new is read
+    // again with its contrast stretched: a brief line may never show at its full strength. A
+    // frame and its time, or none.
     template <typename Cancelled>
     Result<std::optional<std::pair<Duration, BandText>>>
     lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
@@ -129,15 +132,25 @@ public:
         std::vector<int> ink;
         for (const BandSample& frame : frames)
             ink.push_back(inkOf(frame.image));
-        for (const std::size_t peak : peaksOfInk(ink, kMostPeaksRead)) {
+        std::vector<std::size_t> peaks = peaksOfInk(ink, kMostPeaksRead);
+        if (peaks.empty()) {
+            ink.clear();
+            for (const BandSample& frame : frames)
+                ink.push_back(inkOf(frame.image, true));
+            peaks = peaksOfInk(ink, kMostPeaksRead, kLeastRiseOfADimPeak);
+        }
+        for (const std::size_t peak : peaks) {
             if (cancelled())
                 return Err(CancelledFailure("字幕识别已取消"));
-            Result<BandText> read = lanes_.read(bridge, frames[peak].image, 0);
-            if (!read)
-                return Err(read.error());
-            if (!read->text.isEmpty() && !isShownBeside(read->text, before)
-                && !isShownBeside(read->text, after))
-                return std::optional(std::pair(frames[peak].start, std::move(*read)));
+            for (const QByteArray& image :
+                 {frames[peak].image, withContrastStretched(frames[peak].image, kPeakStretch)}) {
+                Result<BandText> read = lanes_.read(bridge, image, 0);
+                if (!read)
+                    return Err(read.error());
+                if (!read->text.isEmpty() && !isShownBeside(read->text, before)
+                    && !isShownBeside(read->text, after))
+                    return std::optional(std::pair(frames[peak].start, std::move(*read)));
+            }
         }
         return std::nullopt;
     }
@@ -153,6 +166,12 @@ private:
     // Peaks of ink read between two samples: the brief line's, and one of the moving picture's
     // that may outdo it.
     static constexpr std::size_t kMostPeaksRead = 2;
+    // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
+    // strength, which its peak's frame, where it reads nothing new as it is, is stretched back to.
+    static constexpr int kPeakStretch = 3;
+    // Where no frame shows a line's letters as brightly as a line shown whole, they may show
+    // dimly; fewer pixels of a thin face at a small size rise so.
+    static constexpr int kLeastRiseOfADimPeak = 40;
 
     struct Taken {
         BandSample sample;
@@ -264,15 +283,20 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
 }
 
 // Gives the line that a closer look read, at `time`, to the samples between that it stands for:
-// the one that read a line of its own where it reads a shorter one, as a few of its letters, else
-// those that read nothing surely about the time of a brief line whose peak that is, or the nearest.
+// the one that read a line of its own about that time where it reads a shorter one, as a few of
+// its letters, else those that read nothing surely about the time of a brief line whose peak that
+// is, or the nearest. A line read at another time than the peak's is another: the rising or fading
+// part of a neighbour.
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read)
 {
     constexpr Duration kHalfABriefLine = 250ms;
     constexpr int kLongerThanAFew = 3;  // in halves
     const auto letters = [](const QString& text) { return cue_texts::lettersOf(text).size(); };
-    if (look.lone) {
+    const auto from = [&](std::size_t at) {
+        return std::chrono::abs(readings[at].start + kSampleStep / 2 - time);
+    };
+    if (look.lone && from(*look.lone) <= kHalfABriefLine) {
         OcrReading& lone = readings[*look.lone];
         if (!isSameSubtitle(lone.text, read.text)
             && 2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)) {
@@ -281,16 +305,13 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
         }
         return;
     }
-    std::size_t nearest = look.before + 1;
-    const auto from = [&](std::size_t at) {
-        return std::chrono::abs(readings[at].start + kSampleStep / 2 - time);
-    };
+    std::optional<std::size_t> nearest;
     for (std::size_t at = look.before + 1; at < look.after; ++at) {
-        if (from(at) < from(nearest))
+        if (at != look.lone && (!nearest || from(at) < from(*nearest)))
             nearest = at;
     }
     for (std::size_t at = look.before + 1; at < look.after; ++at) {
-        if (at == nearest || from(at) <= kHalfABriefLine) {
+        if (at != look.lone && (at == nearest || from(at) <= kHalfABriefLine)) {
             readings[at].text = read.text;
             readings[at].unsure = read.unsure;
         }

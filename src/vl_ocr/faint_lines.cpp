@@ -104,18 +104,27 @@ std::vector<int> lumaOf(const QByteArray& image)
     return luma;
 }
 
-// Ink and its outline, as the recogniser takes them.
+// The band's middle brightness, that of its ground.
+int middleOf(std::vector<int> luma)
+{
+    const auto middle = luma.begin() + std::ssize(luma) / 2;
+    std::ranges::nth_element(luma, middle);
+    return *middle;
+}
+
+// Ink and its outline, as the recogniser takes them; and dim ink, which stands out from the band's
+// middle brightness, its ground's, by as much as the letters of a line shown at two thirds of its
+// strength over a dark ground do.
 constexpr int kBrightestOfAnOutline = 90;
 constexpr int kDarkestOfInk = 215;
+constexpr int kLeastRiseOfDimInk = 100;
 constexpr int kReachOfAnOutline = 3;
-// A peak stands out from the least ink on either side of it by a share of itself, and by more than
-// grain or a moving picture changes a few pixels.
-constexpr int kLeastRiseOfAPeak = 100;
+// A peak stands out from the least ink on either side of it by a share of itself.
 constexpr int kShareOfAPeaksRise = 3;
 
 }  // namespace
 
-int inkOf(const QByteArray& image)
+int inkOf(const QByteArray& image, bool isDim)
 {
     const std::vector<int> luma = lumaOf(image);
     if (luma.empty())
@@ -124,6 +133,8 @@ int inkOf(const QByteArray& image)
     if (width <= 0)
         return 0;
     const std::ptrdiff_t height = std::ssize(luma) / width;
+    const int darkestOfInk =
+        isDim ? std::min(kDarkestOfInk, middleOf(luma) + kLeastRiseOfDimInk) : kDarkestOfInk;
     // How far the nearest dark pixel lies along the row and the column, from either side.
     constexpr int kFar = 1 << 20;
     std::vector<int> nearest(luma.size(), kFar);
@@ -145,11 +156,11 @@ int inkOf(const QByteArray& image)
     }
     int ink = 0;
     for (std::size_t at = 0; at < std::size_t(width * height); ++at)
-        ink += int{luma[at] >= kDarkestOfInk && nearest[at] <= kReachOfAnOutline};
+        ink += int{luma[at] >= darkestOfInk && nearest[at] <= kReachOfAnOutline};
     return ink;
 }
 
-std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count)
+std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count, int leastRise)
 {
     std::vector<std::size_t> peaks;
     for (std::size_t at = 1; at + 1 < ink.size(); ++at) {
@@ -158,7 +169,7 @@ std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t cou
         const int before = *std::min_element(ink.begin(), ink.begin() + std::ptrdiff_t(at));
         const int after = *std::min_element(ink.begin() + std::ptrdiff_t(at) + 1, ink.end());
         const int rise = ink[at] - std::max(before, after);
-        if (rise >= kLeastRiseOfAPeak && kShareOfAPeaksRise * rise >= ink[at])
+        if (rise >= leastRise && kShareOfAPeaksRise * rise >= ink[at])
             peaks.push_back(at);
     }
     std::ranges::stable_sort(peaks, std::greater(), [&](std::size_t at) { return ink[at]; });
@@ -210,21 +221,17 @@ double shareShown(const QByteArray& bare, const QByteArray& faint, const QByteAr
     return share.value_or(0);
 }
 
-QByteArray withContrastStretched(const QByteArray& image)
+QByteArray withContrastStretched(const QByteArray& image, int halves)
 {
-    constexpr int kStretchInHalves = 5;
     const std::vector<int> luma = lumaOf(image);
     if (luma.empty())
         return image;
-    std::vector<int> sorted = luma;
-    const auto middle = sorted.begin() + std::ssize(sorted) / 2;
-    std::ranges::nth_element(sorted, middle);
-    const int level = *middle;
+    const int level = middleOf(luma);
     QByteArray stretched = image;
     for (qsizetype at = stretched.size() - qsizetype(3 * luma.size()); at < stretched.size();
          ++at) {
         const int value = uchar(stretched[at]);
-        stretched[at] = char(std::clamp(level + kStretchInHalves * (value - level) / 2, 0, 255));
+        stretched[at] = char(std::clamp(level + halves * (value - level) / 2, 0, 255));
     }
     return stretched;
 }

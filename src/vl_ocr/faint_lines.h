@@ -35,22 +35,27 @@ bool isShownBeside(const QString& text, const QString& shown);
 std::vector<OcrReading> withLinesOfFaintLooks(std::vector<OcrReading> readings);
 
 // The image of a sample, a PPM file, with its contrast about the band's middle brightness
-// stretched as far as a line shown at two fifths of its strength needs to stand out as brightly
-// and darkly as a line shown whole: where a brief line rises and fades at once, the pictures of
-// its time show it no more strongly than that. The same image where it is not one.
-QByteArray withContrastStretched(const QByteArray& image);
+// stretched `halves` halves times, by default as far as a line shown at two fifths of its
+// strength needs to stand out as brightly and darkly as a line shown whole: where a brief line
+// rises and fades at once, the pictures of its time show it no more strongly than that. The same
+// image where it is not one.
+QByteArray withContrastStretched(const QByteArray& image, int halves = 5);
 
 // How much ink of a line a sample's image, a PPM file, shows: the pixels bright enough for a
 // line's letters that lie within a few pixels of one dark enough for its outline or shadow. A line
-// that rises or fades shows neither so brightly nor so darkly over most grounds. None where the
-// image is not one.
-int inkOf(const QByteArray& image);
+// that rises or fades shows neither so brightly nor so darkly over most grounds. Dim ink is
+// bright enough where it stands well above the ground: over a dark ground, a brief line that peaks
+// at two thirds of its strength, and thin strokes at a small size even whole, show no brighter,
+// while a busy ground of bright and dark cells shows much of it. None where the image is not one.
+int inkOf(const QByteArray& image, bool isDim = false);
 
 // Of pictures in a row, those where a line shows at its strongest between a weaker look before and
-// after it, the most ink first, at most `count`: where a brief line rises and fades at once
-// between two others, that is the frame at its peak, while a line that gives way to the next
-// shows none between them.
-std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count);
+// after it, by `leastRise` pixels of ink or more, the most ink first, at most `count`: where a
+// brief line rises and fades at once between two others, that is the frame at its peak, while a
+// line that gives way to the next shows none between them. A rise of fewer pixels is grain, or a
+// moving picture.
+std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count,
+                                    int leastRise = 100);
 
 // Tells which line each of a row of samples, read one after another, shows faintly: that of a
 // neighbour shown in two samples on end, where the neighbour on its other side shows no text and

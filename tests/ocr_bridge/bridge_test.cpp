@@ -818,7 +818,7 @@ TEST(OcrBridge, KeepsTheApostrophesOfSmallLettersScaledUp)
     const struct {
         const char* font;
         QString text;
-    } cases[]{{"Lato", "It's late, isn't it?"},
+    } cases[]{{"DejaVu Sans", "It's late, isn't it?"},
               {"Liberation Sans", "I'm not hungry."},
               {"Liberation Sans", "It's me."}};
     for (const auto& [font, text] : cases) {

@@ -1025,6 +1025,67 @@ TEST_F(OcrService, ReadsBriefLinesThatRiseAndFadeWhereverTheirPeakFalls)
     }
 }
 
+// A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
+// strength, and its letters never show as brightly as a line shown whole: yellow ones over a dark
+// ground, and the thin strokes of a light face at 360 lines, which never do even whole. Each brief
+// line is found in its time, and no cue is made of a few of its letters.
+TEST_F(OcrService, ReadsABriefLineAtItsPeakWhereItShowsDimly)
+{
+    struct Line {
+        QString text;
+        Duration start;
+        Duration end;
+    };
+    // The samples' middles lie at 0.15 s and every 0.3 s after it; the peaks of the brief lines at
+    // 3.35 s, 6.4 s, 9.35 s and 12.425 s.
+    const std::vector<Line> lines{
+        {"Where were you last night?", 1s, 3050ms},
+        {"Nobody believes that story.", 3050ms, 3550ms},
+        {"Give me five more minutes.", 3550ms, 6100ms},
+        {"Leave it to me.", 6100ms, 6600ms},
+        {"What did the doctor say?", 6600ms, 9050ms},
+        {"They found the car.", 9050ms, 9550ms},
+        {"Put the keys on the table.", 9550ms, 12125ms},
+        {"I see.", 12125ms, 12625ms},
+        {"Could you speak more slowly?", 12625ms, 15s},
+    };
+    const struct {
+        const char* face;
+        const char* colour;
+    } looks[]{{"DejaVu Sans", "&H0000FFFF"}, {"Open Sans Light", "&H00FFFFFF"}};
+    for (const auto& [face, colour] : looks) {
+        QString ass = QString("[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                              "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                              "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                              "Style: Default,%1,22,%2,&H00000000,1,1.2,0,2,14\n\n"
+                              "[Events]\nFormat: Layer, Start, End, Style, Text\n")
+                          .arg(face, colour);
+        for (const Line& line : lines) {
+            ass += QString("Dialogue: 0,0:00:%1,0:00:%2,Default,{\\fad(300,300)}%3\n")
+                       .arg(toSeconds(line.start), 5, 'f', 2, QChar('0'))
+                       .arg(toSeconds(line.end), 5, 'f', 2, QChar('0'))
+                       .arg(line.text);
+        }
+        const QString film = folder.path("film.mp4");
+        ffmpeg({"-y", "-f", "lavfi", "-i",
+                "color=c=0x4a3424:s=640x360:r=24,noise=alls=16:allf=t+u,format=yuv420p,"
+                "subtitles="
+                    + folder.write("fading.ass", ass.toUtf8()),
+                "-t", "16", "-c:v", "libx264", "-preset", "ultrafast", film});
+        const auto read = must(await(service.recognizeHardSubtitle({.media = {film, 16s}})));
+        const QString summary = QString(face) + ": " + summaryOf(read.cues).join(" | ");
+        for (const Line& line : lines) {
+            const auto cue = std::ranges::find_if(read.cues, [&](const Cue& cue) {
+                return isSameSubtitle(cue.plainText, line.text);
+            });
+            ASSERT_NE(cue, read.cues.end()) << qPrintable(line.text + " in " + summary);
+            EXPECT_LE(std::abs(toSeconds(cue->start - line.start)), 0.3) << qPrintable(summary);
+            EXPECT_LE(std::abs(toSeconds(cue->end - line.end)), 0.3) << qPrintable(summary);
+        }
+        EXPECT_EQ(read.cues.size(), lines.size()) << qPrintable(summary);
+    }
+}
+
 // Three parts, each from a seek of its own, in a film whose key frames are 5 s apart with
 // B-frames between: as MPEG-TS, which starts late and whose seeks land anywhere before the point,
 // and the same frames in MP4.
