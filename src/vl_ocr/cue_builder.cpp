@@ -64,8 +64,12 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         } else if (isPartOfABriefLine(run, before)) {
             before->end = run.end;
             before->isShownInPart = true;
-        } else if (before
-                   && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
+        } else if (isPartOfALineBesideABriefOne(run, before, after))
+            before->end = run.end;
+        else if (isPartOfALineBesideABriefOne(run, after, before))
+            after->start = run.start;
+        else if (before
+                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
             after->start = run.start;

@@ -219,20 +219,40 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
            && !std::ranges::search(wholeSigns, signs).empty();
 }
 
+namespace {
+
+QStringList lettersIn(const QString& text)
+{
+    QStringList letters;
+    for (const QChar letter : lettersOf(text))
+        letters.append(letter);
+    return letters;
+}
+
+}  // namespace
+
 bool isPartOfABriefLine(const Run& part, const Run* line)
 {
     if (!line || part.texts.size() != 1 || line->texts.size() != 1 || !areAdjacent(part, *line))
         return false;
-    const auto lettersIn = [](const QString& text) {
-        QStringList letters;
-        for (const QChar letter : lettersOf(text))
-            letters.append(letter);
-        return letters;
-    };
     const QStringList letters = lettersIn(part.texts.first());
     const QStringList shown = lettersIn(line->texts.first());
     return letters.size() >= kLeastBlendedLetters
            && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
+           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+}
+
+bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)
+{
+    if (!line || !brief || part.texts.size() != 1 || line->texts.size() < 2
+        || brief->texts.size() != 1 || !areAdjacent(part, *line) || !areAdjacent(part, *brief))
+        return false;
+    const QStringList letters = lettersIn(part.texts.first());
+    const QStringList shown = lettersIn(consensusOf(line->texts));
+    const auto few = [&](const QStringList& of) {
+        return double(letters.size()) <= kMostLettersOfAPart * double(of.size());
+    };
+    return !letters.isEmpty() && few(shown) && few(lettersIn(brief->texts.first()))
            && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
 }
 

@@ -66,6 +66,14 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next);
 // it with a neighbour holds letters of both, about as many as the line's.
 bool isPartOfABriefLine(const Run& part, const Run* line);
 
+// Whether `part`, a single picture between the held line `line` and the single picture `brief`,
+// is `line` rising or fading, read in a few of its letters: a brief line that rises and fades at
+// once between two others blends with each of them in the pictures beside it, and the engine may
+// read only a few letters of the neighbour there, most of them in its order ("I dr" before "Igor
+// will drive us"), far fewer than the brief line holds. A brief line of its own seldom stands
+// beside another picture that reads a brief line.
+bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief);
+
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
 // rises from, or fades into, is told by its letters in places of their own.

@@ -271,6 +271,18 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("Lunch is on the table.", 3),
          {"0-1050 Where is the ladder?", "1050-1650 It isn't far now.",
           "1650-2700 Lunch is on the table."}},
+        {"a few letters of a held line fading, and of the next rising, beside a brief line",
+         repeated("Is that your final answer?", 3)
+             + QStringList{"an.", "Lock the gate tonight.", "I dr"}
+             + repeated("Igor will drive us to the airport.", 3),
+         {"0-1200 Is that your final answer?", "1200-1500 Lock the gate tonight.",
+          "1500-2700 Igor will drive us to the airport."}},
+        {"a few letters of the next line, some of them misread, as it rises after a brief line",
+         repeated("Ingrid said the bus was late again.", 3)
+             + QStringList{"Illinois is a long way from here.", "m aot"}
+             + repeated("I'm not hungry.", 3),
+         {"0-900 Ingrid said the bus was late again.", "900-1200 Illinois is a long way from here.",
+          "1200-2400 I'm not hungry."}},
         {"two pictures in a row that each blend the lines around them",
          repeated("Where is the ladder?", 3)
              + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
