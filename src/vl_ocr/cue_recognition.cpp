@@ -3,6 +3,7 @@
 #include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
+#include "vl_ocr/closer_looks.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
@@ -28,9 +29,6 @@ constexpr int kIntervalsPerBatch = 30;
 constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
 constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 constexpr Duration kProgressInterval = 200ms;
-// Samples that read nothing surely between two lines: a brief line between them, with its fades
-// and theirs, is not longer.
-constexpr std::size_t kLongestFaintRun = 3;
 
 // Reads one sample after another, and spares the engine those that look like one read lately.
 class SampleReader {
@@ -240,82 +238,6 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
     for (qsizetype index = 0; index < held.texts.size() - (held.ends ? 0 : 1); ++index)
         take(held.samples[std::size_t(index)], held.texts[index]);
     co_return {};
-}
-
-// Where a brief line may hide between two samples that read different lines: at most a few
-// samples between them that read nothing surely, or a single one that reads a line of neither,
-// as a line that rises and fades at once is read in a few of its letters.
-struct CloserLook {
-    std::size_t before;
-    std::size_t after;
-    std::optional<std::size_t> lone;
-};
-
-std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
-{
-    std::vector<std::size_t> sure;
-    for (std::size_t at = 0; at < readings.size(); ++at) {
-        if (!readings[at].text.isEmpty())
-            sure.push_back(at);
-    }
-    const auto differ = [&](std::size_t a, std::size_t b) {
-        return !isSameSubtitle(readings[a].text, readings[b].text);
-    };
-    std::vector<CloserLook> looks;
-    for (std::size_t at = 0; at + 1 < sure.size(); ++at) {
-        const std::size_t before = sure[at];
-        const std::size_t next = sure[at + 1];
-        if (!differ(before, next))
-            continue;
-        if (at + 2 < sure.size()) {
-            const std::size_t after = sure[at + 2];
-            if (after - before - 2 <= kLongestFaintRun && differ(next, after)
-                && differ(before, after)) {
-                looks.push_back({before, after, next});
-                ++at;
-                continue;
-            }
-        }
-        if (next - before > 1 && next - before - 1 <= kLongestFaintRun)
-            looks.push_back({before, next, std::nullopt});
-    }
-    return looks;
-}
-
-// Gives the line that a closer look read, at `time`, to the samples between that it stands for:
-// the one that read a line of its own about that time where it reads a shorter one, as a few of
-// its letters, else those that read nothing surely about the time of a brief line whose peak that
-// is, or the nearest. A line read at another time than the peak's is another: the rising or fading
-// part of a neighbour.
-void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
-                    const BandText& read)
-{
-    constexpr Duration kHalfABriefLine = 250ms;
-    constexpr int kLongerThanAFew = 3;  // in halves
-    const auto letters = [](const QString& text) { return cue_texts::lettersOf(text).size(); };
-    const auto from = [&](std::size_t at) {
-        return std::chrono::abs(readings[at].start + kSampleStep / 2 - time);
-    };
-    if (look.lone && from(*look.lone) <= kHalfABriefLine) {
-        OcrReading& lone = readings[*look.lone];
-        if (!isSameSubtitle(lone.text, read.text)
-            && 2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)) {
-            lone.text = read.text;
-            lone.unsure = read.unsure;
-        }
-        return;
-    }
-    std::optional<std::size_t> nearest;
-    for (std::size_t at = look.before + 1; at < look.after; ++at) {
-        if (at != look.lone && (!nearest || from(at) < from(*nearest)))
-            nearest = at;
-    }
-    for (std::size_t at = look.before + 1; at < look.after; ++at) {
-        if (at != look.lone && (at == nearest || from(at) <= kHalfABriefLine)) {
-            readings[at].text = read.text;
-            readings[at].unsure = read.unsure;
-        }
-    }
 }
 
 // Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of

@@ -1,0 +1,72 @@
+#include "vl_ocr/closer_looks.h"
+
+#include "vl_ocr/band_sampler.h"
+#include "vl_ocr/cue_texts.h"
+
+#include <chrono>
+
+namespace vl {
+
+std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
+{
+    std::vector<std::size_t> sure;
+    for (std::size_t at = 0; at < readings.size(); ++at) {
+        if (!readings[at].text.isEmpty())
+            sure.push_back(at);
+    }
+    const auto differ = [&](std::size_t a, std::size_t b) {
+        return !isSameSubtitle(readings[a].text, readings[b].text);
+    };
+    std::vector<CloserLook> looks;
+    for (std::size_t at = 0; at + 1 < sure.size(); ++at) {
+        const std::size_t before = sure[at];
+        const std::size_t next = sure[at + 1];
+        if (!differ(before, next))
+            continue;
+        if (at + 2 < sure.size()) {
+            const std::size_t after = sure[at + 2];
+            if (after - before - 2 <= kLongestFaintRun && differ(next, after)
+                && differ(before, after)) {
+                looks.push_back({before, after, next});
+                ++at;
+                continue;
+            }
+        }
+        if (next - before > 1 && next - before - 1 <= kLongestFaintRun)
+            looks.push_back({before, next, std::nullopt});
+    }
+    return looks;
+}
+
+void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
+                    const BandText& read)
+{
+    constexpr Duration kHalfABriefLine = 250ms;
+    constexpr int kLongerThanAFew = 3;  // in halves
+    const auto letters = [](const QString& text) { return cue_texts::lettersOf(text).size(); };
+    const auto from = [&](std::size_t at) {
+        return std::chrono::abs(readings[at].start + kSampleStep / 2 - time);
+    };
+    if (look.lone && from(*look.lone) <= kHalfABriefLine) {
+        OcrReading& lone = readings[*look.lone];
+        if (!isSameSubtitle(lone.text, read.text)
+            && 2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)) {
+            lone.text = read.text;
+            lone.unsure = read.unsure;
+        }
+        return;
+    }
+    std::optional<std::size_t> nearest;
+    for (std::size_t at = look.before + 1; at < look.after; ++at) {
+        if (at != look.lone && (!nearest || from(at) < from(*nearest)))
+            nearest = at;
+    }
+    for (std::size_t at = look.before + 1; at < look.after; ++at) {
+        if (at != look.lone && (at == nearest || from(at) <= kHalfABriefLine)) {
+            readings[at].text = read.text;
+            readings[at].unsure = read.unsure;
+        }
+    }
+}
+
+}  // namespace vl
