@@ -240,6 +240,13 @@ int quantileOf(std::vector<int> values, int tenths)
     return *at;
 }
 
+std::array<QRect, 2> stripsBeside(const QRect& line)
+{
+    const int height = line.height() / 2;
+    return {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
+            QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)};
+}
+
 double coreShareOf(const Shape& shape)
 {
     const ShapeMask mask(shape);

@@ -188,6 +188,10 @@ int medianOf(std::vector<int>& values);
 // The value below which `tenths` tenths of the values lie.
 int quantileOf(std::vector<int> values, int tenths);
 
+// The strips of picture just above and below a line, beyond the reach of its outline, each half
+// as high as the line.
+std::array<QRect, 2> stripsBeside(const QRect& line);
+
 QRect boundsOf(const std::vector<Shape>& shapes);
 
 // The share of a shape's pixels whose eight neighbours are in it too: small for a stroke, large for
