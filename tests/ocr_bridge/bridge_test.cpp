@@ -447,7 +447,8 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
 // pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
 // parted from its character's knots by the outline, yet has a body of its own, as the picture
 // between two strokes does, and was left out ("飞刀" for "飞机", "请把窗户“上" for "请把窗户关上").
-// The leaves alone give no line.
+// Along a thin stroke the outline blurs to well above black, though far below the leaves, and
+// the stroke was not found outlined ("孩站" for "孩子"). The leaves alone give no line.
 TEST(OcrBridge, ReadsTheThinStrokesOfSmallChineseOverABrightPicture)
 {
     const QString leaves = "nullsrc=s=640x360,format=gbrp,"
@@ -457,6 +458,7 @@ TEST(OcrBridge, ReadsTheThinStrokesOfSmallChineseOverABrightPicture)
         {"AR PL UKai CN", "17.6", "我们的飞机晚上十点起飞"},
         {"AR PL UKai CN", "17.6", "请把窗户关上"},
         {"AR PL UKai TW", "16.8", "快进来吧，外面在下雨"},
+        {"AR PL UKai TW", "16.8", "电视声音小一点，孩子在睡觉"},
     };
     for (const auto& [font, fontSize, text] : cases) {
         const QImage band = burntBand(
