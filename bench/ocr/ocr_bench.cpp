@@ -409,6 +409,32 @@ const Look kTuningOliveMaze{"olive maze", true,
                             "life_color=0xfafaf6:death_color=0x2e3020,scale=%1:%2:flags=neighbor,"
                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
 
+// Bright, busy grounds nearly as bright as white text, on which a thin outline is all that parts
+// the text from the picture: sunlit leaves in yellow-green light, swaying; a hedge in the sun,
+// finer and still; pale blossoms against a bright sky, drifting; and fine pale cells two pixels
+// across at 360 lines over a light ground.
+const Look kTuningSunlitLeaves{
+    "sunlit leaves", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='175+55*sin(X/4+2*sin(Y/7+T/2))*cos(Y/5-T/3)':g='205+40*cos(X/5-T/2)*sin(Y/6+X/17)':"
+    "b='90+60*sin((X-Y)/6+T)',noise=alls=6:allf=t,format=yuv420p[picture]"};
+const Look kTuningHedge{"hedge", true,
+                        "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                        "geq=r='150+50*sin(X/2.3+3*sin(Y/3.1))*cos(Y/2.7-X/5)':"
+                        "g='185+45*cos(X/3.3)*sin(Y/2.1+2*cos(X/7))':b='70+40*sin((X+2*Y)/3)',"
+                        "noise=alls=6:allf=t,format=yuv420p[picture]"};
+const Look kTuningBlossoms{
+    "blossoms", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='225+25*sin(X/3+2*cos(Y/5+T/3))':g='185+50*sin((X+9*T)/3.5)*cos(Y/4+sin(X/9))':"
+    "b='205+40*cos(X/6+Y/5-T/2)',noise=alls=6:allf=t,format=yuv420p[picture]"};
+const Look kTuningPaleHalfCells{"pale half cells", true,
+                                "cellauto=s=320x180:r=24:seed=71:rule=30:random_fill_ratio=0.5,"
+                                "scale=%1:%2:flags=neighbor,format=gbrp,"
+                                "geq=r='if(gt(r(X,Y),127),245,150)':g='if(gt(g(X,Y),127),240,"
+                                "175)':b='if(gt(b(X,Y),127),220,120)',format=yuv420p,"
+                                "noise=alls=8:allf=t+u[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -994,7 +1020,44 @@ FilmSet tuningSet()
              fadingIn("zh", 720, &kTuningFineMaze, "AR PL UMing CN", 300, "&H00FFFF&"),
              fading("zh", 360, &kTuningLeaves, "Noto Sans CJK SC", 250),
              fadingIn("en", 360, &kTuningLamps, "Nimbus Sans", 300, "&H00FFFF&"),
-             fading("zh", 360, &kTuningPlain, "Noto Sans CJK SC Light", 300)}};
+             fading("zh", 360, &kTuningPlain, "Noto Sans CJK SC Light", 300),
+             // Small Chinese outlined by a single pixel at 360 lines over bright, busy grounds
+             // nearly as bright as the text, in brush, Ming and sans faces, held and fading; the
+             // brush face at 480 lines; and the leaves without text.
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningSunlitLeaves,
+              .font = "AR PL UKai CN",
+              .textPixels = 22,
+              .fade = 300,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningHedge,
+              .font = "AR PL UKai TW",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningBlossoms,
+              .font = "Noto Serif CJK SC",
+              .textPixels = 22,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPaleHalfCells,
+              .font = "AR PL UMing CN",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningHedge,
+              .font = "Noto Sans CJK SC",
+              .textPixels = 20,
+              .fade = 250,
+              .outlinePixels = 1},
+             {"zh", 480, &kTuningSunlitLeaves, true, "AR PL UKai CN", {}, 24},
+             {"zh", 360, &kTuningSunlitLeaves, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

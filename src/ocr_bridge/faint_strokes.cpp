@@ -78,6 +78,35 @@ std::vector<char> maskOf(const Luma& luma, std::span<const std::span<const QPoin
     return mask;
 }
 
+// Over a bright picture, as sunlit leaves, the thin strokes of small white ideographs outlined by a
+// single pixel blur to nearly the brightness of ink once scaled up, and a bar of them two or three
+// pixels thick keeps a body of its own, parted by its outline from the knots of its character. The
+// picture seen between the outlines of two strokes has a body too: over a ground that is bright
+// nearly everywhere it is of the picture's colour, or dimmer than ink inside; where the picture
+// has dark parts, as bright cells or a maze on a dark ground, it may be as white as a stroke, and
+// is taken for none.
+bool isOverBrightGround(const Luma& luma, const QRect& line)
+{
+    constexpr int kLeastGround = 130;  // as bright as a faint stroke, or brighter
+    constexpr int kDarkerTenths = 2;   // of the picture beside the line, at most
+    std::vector<int> levels;
+    for (const QRect& strip : stripsBeside(line)) {
+        const QRect within = strip & luma.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            const uchar* levelsHere = luma.scanLine(y);
+            levels.insert(levels.end(), levelsHere + within.left(),
+                          levelsHere + within.right() + 1);
+        }
+    }
+    return !levels.empty() && quantileOf(std::move(levels), kDarkerTenths) >= kLeastGround;
+}
+
+bool isBrightStrokeOfTextColour(const Luma& luma, const Shape& shape)
+{
+    return shape.body && *shape.body >= kBright
+           && std::ranges::none_of(shape.pixels, [&](QPoint at) { return luma.isOffColour(at); });
+}
+
 }  // namespace
 
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one. A
@@ -231,13 +260,14 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 // grow out of the ink within its line are ink too, and so are thin ones outlined on their own
 // there, where blur softens the line's edges or the strokes are those of letters. A faint patch
 // with a body is the picture between the outlines of strokes, but for a whole letter of thin
-// strokes that blur dimmed. Beside ideographs, a detailed picture strews faint specks of its own,
-// which Tesseract reads as strokes of the character they touch: a faint shape apart from the ink of
-// sharp ones is such a speck, and so is one that grows only out of a bright speck let in beside
-// them, for the strokes of a character are joined to a shape of a character's size. Where the
-// picture beside a line shows faint shapes of its own, those that joined it on their own may be
-// specks of it seen between the outlines of letters: the line keeps where they are. Ideographs take
-// in no thin shape on its own without `takesStrokesApart`, and mark those they take.
+// strokes that blur dimmed, and a white stroke of an ideograph over a bright picture. Beside
+// ideographs, a detailed picture strews faint specks of its own, which Tesseract reads as strokes
+// of the character they touch: a faint shape apart from the ink of sharp ones is such a speck, and
+// so is one that grows only out of a bright speck let in beside them, for the strokes of a
+// character are joined to a shape of a character's size. Where the picture beside a line shows
+// faint shapes of its own, those that joined it on their own may be specks of it seen between the
+// outlines of letters: the line keeps where they are. Ideographs take in no thin shape on its own
+// without `takesStrokesApart`, and mark those they take.
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
                      Script script, bool takesStrokesApart)
 {
@@ -252,9 +282,11 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         takesApart = blurredRowsOf(luma, rows);
     std::vector<std::optional<LineHeights>> lines;
     std::vector<bool> blurred;
+    std::vector<bool> overBrightGround;
     for (const Row& row : rows) {
         lines.push_back(ideographs ? std::nullopt : heightsOf(row));
         blurred.push_back(lines.back() && isBlurred(luma, row));
+        overBrightGround.push_back(ideographs && isOverBrightGround(luma, row.bounds));
     }
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
@@ -287,7 +319,8 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         } else if (const auto found = std::ranges::find_if(rows, inside); found != rows.end()) {
             const std::size_t index = found - rows.begin();
             const bool isStroke =
-                !shape.body || (blurred[index] && isBlurredLetter(shape, *lines[index]));
+                !shape.body || (blurred[index] && isBlurredLetter(shape, *lines[index]))
+                || (overBrightGround[index] && isBrightStrokeOfTextColour(luma, shape));
             row = takesApart[index] && isStroke && isOutlined(luma, shape, script) ? &*found
                                                                                    : nullptr;
         }

@@ -317,13 +317,9 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
 {
     constexpr int kCommonTenths = 7;
     constexpr int kPixelsPerBrightOne = 200;  // at most, beside a line over bright cells
-    const QRect& line = row.bounds;
-    const int height = line.height() / 2;
     std::vector<int> ofTextColour;
     std::vector<int> levels;
-    for (const QRect strip :
-         {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
-          QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)}) {
+    for (const QRect& strip : stripsBeside(row.bounds)) {
         const QRect within = strip & luma.rect();
         for (int y = within.top(); y <= within.bottom(); ++y) {
             for (int x = within.left(); x <= within.right(); ++x) {

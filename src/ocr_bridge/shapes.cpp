@@ -34,11 +34,14 @@ constexpr int kMostGrainSpread = 12;  // between the ground's quartiles
 constexpr int kGrainReach = 2;        // spreads beyond a quartile
 constexpr int kRounding = 3;          // levels, of the film's conversions
 
-// The quartiles of a band's levels: of its ground, for text covers little of it.
+// The quartiles of a band's levels, of its ground, for text covers little of it; and the levels
+// below which a twentieth and a fifth of it lie.
 struct Quartiles {
     int low = 0;
     int median = 0;
     int high = 0;
+    int twentieth = 0;
+    int fifth = 0;
 };
 
 std::optional<Quartiles> quartilesOf(const QImage& luma)
@@ -51,26 +54,35 @@ std::optional<Quartiles> quartilesOf(const QImage& luma)
     const qsizetype all = qsizetype(luma.width()) * luma.height();
     if (all == 0)
         return std::nullopt;
-    const auto quartile = [&](int quarters) {
+    const auto below = [&](int parts, int of) {
         qsizetype seen = 0;
         for (int level = 0; level < 256; ++level) {
             seen += counts[level];
-            if (4 * seen > quarters * all)
+            if (of * seen > parts * all)
                 return level;
         }
         return 255;
     };
-    return Quartiles{quartile(1), quartile(2), quartile(3)};
+    return Quartiles{below(1, 4), below(2, 4), below(3, 4), below(1, 20), below(1, 5)};
 }
 
 }  // namespace
 
+// Over a picture bright nearly everywhere, as sunlit leaves, an outline of a single pixel blurred
+// by scaling stays above kDark along thin strokes, yet far below the darkest of the picture: there
+// the outline is what lies well below the picture's darkest twentieth.
 int outlineDarkOf(const QImage& luma)
 {
     constexpr int kGroundAboveDark = 20;  // at most, of its median
+    constexpr int kLeastBrightGround = 150;
+    constexpr int kOutlineBelowGround = 25;
+    constexpr int kMostDarkOverBrightGround = 100;
     const std::optional<Quartiles> ground = quartilesOf(luma);
     if (!ground)
         return kDark;
+    if (ground->fifth >= kLeastBrightGround)
+        return std::clamp(ground->twentieth - kOutlineBelowGround, kDark,
+                          kMostDarkOverBrightGround);
     const int spread = ground->high - ground->low;
     if (spread > kMostGrainSpread || ground->median + spread < kDark
         || ground->median > kDark + kGroundAboveDark)
@@ -238,6 +250,13 @@ int quantileOf(std::vector<int> values, int tenths)
     const auto at = values.begin() + std::ssize(values) * tenths / 10;
     std::ranges::nth_element(values, at);
     return *at;
+}
+
+std::array<QRect, 2> stripsBeside(const QRect& line)
+{
+    const int height = line.height() / 2;
+    return {QRect(line.left(), line.top() - kOutlineReach - height, line.width(), height),
+            QRect(line.left(), line.bottom() + kOutlineReach + 1, line.width(), height)};
 }
 
 double coreShareOf(const Shape& shape)

@@ -27,7 +27,7 @@ constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0
 // Below what the outline of text in a luma bitmap lies: kDark, or just above the picture's own
 // ground where that is plain and about as dark. A shadow cast to one side leaves a letter's other
 // sides to the ground, and a ground whose grain lies about kDark would outline some letters of a
-// line and not others.
+// line and not others. Over a picture bright nearly everywhere, higher: below its darkest parts.
 int outlineDarkOf(const QImage& luma);
 
 // The level just below the grain of a plain ground, which the outline of text over it lies under
@@ -187,6 +187,10 @@ int medianOf(std::vector<int>& values);
 
 // The value below which `tenths` tenths of the values lie.
 int quantileOf(std::vector<int> values, int tenths);
+
+// The strips of picture just above and below a line, beyond the reach of its outline, each half
+// as high as the line.
+std::array<QRect, 2> stripsBeside(const QRect& line);
 
 QRect boundsOf(const std::vector<Shape>& shapes);
 

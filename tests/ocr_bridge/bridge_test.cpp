@@ -443,6 +443,33 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
     }
 }
 
+// At 360 lines over sunlit leaves nearly as bright as the text, a brush face outlined by a single
+// pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
+// parted from its character's knots by the outline, yet has a body of its own, as the picture
+// between two strokes does, and was left out ("飞刀" for "飞机", "请把窗户“上" for "请把窗户关上").
+// Along a thin stroke the outline blurs to well above black, though far below the leaves, and
+// the stroke was not found outlined ("孩站" for "孩子"). The leaves alone give no line.
+TEST(OcrBridge, ReadsTheThinStrokesOfSmallChineseOverABrightPicture)
+{
+    const QString leaves = "nullsrc=s=640x360,format=gbrp,"
+                           "geq=r='170+50*sin(X/4+2*sin(Y/7))*cos(Y/5)':"
+                           "g='200+40*cos(X/5)*sin(Y/6+X/17)':b='90+50*sin((X-Y)/6)'";
+    const SmallChinese cases[]{
+        {"AR PL UKai CN", "17.6", "我们的飞机晚上十点起飞"},
+        {"AR PL UKai CN", "17.6", "请把窗户关上"},
+        {"AR PL UKai TW", "16.8", "快进来吧，外面在下雨"},
+        {"AR PL UKai TW", "16.8", "电视声音小一点，孩子在睡觉"},
+    };
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand(
+            leaves, QString("FontName=%1,FontSize=%2,Outline=0.8").arg(font, fontSize), text);
+        EXPECT_EQ(chineseOf(band), text) << font;
+    }
+    EXPECT_EQ(readBand(burntBand(leaves, "FontName=AR PL UKai CN,FontSize=17.6,Outline=0.8", " "),
+                       0, "zh"),
+              "");
+}
+
 // At 480 lines over a maze of sharp bright cells, each outlined by the dark ones around it, the
 // outlined ink is the maze as much as the text, all in one row as tall as the band: a stray few of
 // its characters were read surely ("上发" of "我们明天早上出发", "休息" of "你先回家休息"), or
