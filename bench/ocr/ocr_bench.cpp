@@ -408,6 +408,21 @@ const Look kTuningOliveMaze{"olive maze", true,
                             "life=s=960x540:r=24:seed=241:rule=B38/S12345:ratio=0.4:"
                             "life_color=0xfafaf6:death_color=0x2e3020,scale=%1:%2:flags=neighbor,"
                             "format=yuv420p,noise=alls=6:allf=t[picture]"};
+// Mazes of walls a cell wide as bright as white text that fill the frame, on dark grounds under
+// grain, grown by other rules: cells two pixels across on navy and three on dark green at 480
+// lines, and two at 360 lines on deep plum.
+const Look kTuningNavyMaze{"navy maze", true,
+                           "life=s=427x240:r=24:seed=251:rule=B378/S12345:ratio=0.4:"
+                           "life_color=0xfafafa:death_color=0x1a2244,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningForestMaze{"forest maze", true,
+                             "life=s=285x160:r=24:seed=263:rule=B38/S1234:ratio=0.4:"
+                             "life_color=0xfcfcf8:death_color=0x1e3020,scale=%1:%2:flags=neighbor,"
+                             "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningPlumMaze{"plum maze", true,
+                           "life=s=320x180:r=24:seed=269:rule=B3/S1235:ratio=0.4:"
+                           "life_color=0xf8f8fc:death_color=0x2c1a30,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
 
 // Bright, busy grounds nearly as bright as white text, on which a thin outline is all that parts
 // the text from the picture: sunlit leaves in yellow-green light, swaying; a hedge in the sun,
@@ -546,6 +561,18 @@ Film shadowed(const char* language, int height, const Look* look, const char* fo
             .look = look,
             .font = font,
             .shadowPixels = shadowPixels};
+}
+
+// White text of `textPixels` (the set's size where 0) with a black outline of 1.5 pixels.
+Film outlinedThinly(const char* language, int height, const Look* look, const char* font,
+                    int textPixels)
+{
+    return {.language = language,
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .outlinePixels = 1.5};
 }
 
 // Lines of the set's, and short replies among them.
@@ -1057,7 +1084,18 @@ FilmSet tuningSet()
               .fade = 250,
               .outlinePixels = 1},
              {"zh", 480, &kTuningSunlitLeaves, true, "AR PL UKai CN", {}, 24},
-             {"zh", 360, &kTuningSunlitLeaves, false}}};
+             {"zh", 360, &kTuningSunlitLeaves, false},
+             // Text over mazes whose walls are as bright as it and fill the frame: white with a
+             // thin outline of 1.5 pixels in sans and Ming faces at 360 and 480 lines, white with a
+             // shadow of 2 pixels, and such a maze alone.
+             outlinedThinly("zh", 360, &kTuningPlumMaze, "Noto Sans CJK SC", 23),
+             outlinedThinly("zh", 480, &kTuningNavyMaze, "WenQuanYi Zen Hei Sharp", 27),
+             outlinedThinly("zh", 480, &kTuningForestMaze, "Noto Serif CJK SC", 25),
+             outlinedThinly("en", 480, &kTuningForestMaze, "Nimbus Roman", 0),
+             outlinedThinly("en", 360, &kTuningNavyMaze, "DejaVu Sans", 0),
+             shadowed("en", 720, &kTuningNavyMaze, "URW Gothic", 2),
+             shadowed("zh", 480, &kTuningPlumMaze, "Noto Sans CJK SC Medium", 2),
+             {"en", 480, &kTuningNavyMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
