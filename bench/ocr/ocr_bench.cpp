@@ -994,7 +994,17 @@ FilmSet tuningSet()
              fadingIn("zh", 720, &kTuningFineMaze, "AR PL UMing CN", 300, "&H00FFFF&"),
              fading("zh", 360, &kTuningLeaves, "Noto Sans CJK SC", 250),
              fadingIn("en", 360, &kTuningLamps, "Nimbus Sans", 300, "&H00FFFF&"),
-             fading("zh", 360, &kTuningPlain, "Noto Sans CJK SC Light", 300)}};
+             fading("zh", 360, &kTuningPlain, "Noto Sans CJK SC Light", 300),
+             // Lines that rise and fade over foliage and heavy grain, where a picture of a line's
+             // rise or fall reads a broken copy of it: Chinese at 360 and 480 lines with fades of
+             // 300 ms, and English at 360 and 480 lines with quicker fades, over foliage, heavy
+             // grain and grainy mid-grey grounds.
+             fading("zh", 360, &kTuningLeaves, "Noto Serif CJK SC", 300),
+             fading("zh", 480, &kTuningFoliageStill, "Noto Sans CJK SC DemiLight", 300),
+             fading("en", 480, &kTuningHeavyGrain, "FreeSans", 200),
+             fading("en", 360, &kTuningFoliageStill, "Nimbus Sans Narrow", 250),
+             fading("en", 480, &kTuningGrey90, "DejaVu Sans Condensed", 200),
+             fading("en", 480, &kTuningGrey100, "FreeSans", 200)}};
 }
 
 constexpr Duration kShortLine = 500ms;
