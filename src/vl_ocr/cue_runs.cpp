@@ -256,6 +256,29 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
            && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
 }
 
+bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
+{
+    if (!line || part.texts.size() != 1 || !areAdjacent(part, *line))
+        return false;
+    const QString text = consensusOf(line->texts);
+    const QStringList shown = signsOf(text);
+    const QStringList signs = signsOf(part.texts.first());
+    if (ideographCount(text) < kLeastSharedSigns || signs.isEmpty())
+        return false;
+    const bool isOnAPause = !other || !areAdjacent(part, *other);
+    const int shared = sharedInOrder(signs, shown);
+    const int sharedWithOther =
+        isOnAPause ? 0 : sharedInOrder(signs, signsOf(consensusOf(other->texts)));
+    if (shared == 0 || shared <= sharedWithOther)
+        return false;
+    if (!part.faint.isEmpty() && isSameSubtitle(part.faint, text))
+        return true;
+    const bool isBroken = shared < signs.size() && 2 * shared >= signs.size();
+    const bool isBesideABriefLine = line->texts.size() == 1 && isOnAPause;
+    return double(signs.size()) <= kMostLettersOfAPart * double(shown.size())
+           && (isBroken || isBesideABriefLine);
+}
+
 bool isBlend(const Run& part, const Run* before, const Run* after)
 {
     const auto held = [&](const Run* run) {
