@@ -51,6 +51,11 @@ constexpr Duration kLongestLossOfALongLine = 1s;
 // shares a few signs with its neighbour ("我们周末见" after "我们周末去爬山") is short.
 constexpr double kLeastKeptShare = 2.0 / 3;
 constexpr int kLeastSignsKept = 5;
+// A picture that shows a line faintly as it rises or fades, and reads two of its signs or more in
+// their order amid signs of the picture's, reads that line: a reply of its own that the line rises
+// from or fades into may share a common sign with it ("好吧。" before "好的，我知道了"), but seldom
+// two, with others of its own.
+constexpr int kLeastSignsOfAFaintCopy = 2;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
@@ -272,7 +277,7 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
     if (shared == 0 || shared <= sharedWithOther)
         return false;
     if (!part.faint.isEmpty() && isSameSubtitle(part.faint, text))
-        return true;
+        return shared >= kLeastSignsOfAFaintCopy;
     const bool isBroken = shared < signs.size() && 2 * shared >= signs.size();
     const bool isBesideABriefLine = line->texts.size() == 1 && isOnAPause;
     return double(signs.size()) <= kMostLettersOfAPart * double(shown.size())

@@ -80,10 +80,10 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // "你的中文说得很好", "我人" before "我们在门口见面"), and it holds far fewer signs than the line,
 // and more of them the line's than its other neighbour's, `other`. A reply of its own that repeats
 // some of a line's ideographs is read whole in its picture, without signs of its own among them
-// ("对" before "对，我确定"). Where the picture shows `line` faintly, any of its signs in order
-// amid signs of the picture's tell its rise or fall, however many they are. Where `line` is a brief
-// one, read in a single picture beside a pause, `part` on the pause's side is its rise or fall if
-// it holds any of its ideographs: a reply is seldom said between a brief line and a pause.
+// ("对" before "对，我确定"). Where the picture shows `line` faintly, two of its signs or more in
+// order amid signs of the picture's tell its rise or fall, however many those are. Where `line` is
+// a brief one, read in a single picture beside a pause, `part` on the pause's side is its rise or
+// fall if it holds any of its ideographs: a reply is seldom said between a brief line and a pause.
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other);
 
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one

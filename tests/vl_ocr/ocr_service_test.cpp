@@ -379,6 +379,10 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
         {"a held line fading into a pause, shown faintly",
          repeated("妈妈在厨房做饭", 3) + QStringList{"妈. 4 = 于“ 做小~妈妈在厨房做饭", "", ""},
          {"0-1050 妈妈在厨房做饭"}},
+        {"a reply that shares a sign with the line after it, whose picture shows that line faintly",
+         repeated("这个问题很难回答", 3) + QStringList{"好吧。~好的，我知道了"}
+             + repeated("好的，我知道了", 3),
+         {"0-900 这个问题很难回答", "900-1200 好吧。", "1200-2100 好的，我知道了"}},
         {"a brief line rising out of a pause, in one of its signs",
          repeated("", 3) + QStringList{"很", "山上的风景很美"} + repeated("", 3)
              + repeated("这个问题很难回答", 3),
