@@ -403,6 +403,28 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
+// A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
+// the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
+TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
+{
+    const struct {
+        QStringList readings;
+        QString text;
+    } cases[]{
+        {{".ock the ate toni ht.", "Lock the gate tonight."}, "Lock the gate tonight."},
+        {{"In the mo ning\nwe climb the last hill.", "In the morning\nwe climb the last hill."},
+         "In the morning\nwe climb the last hill."},
+        {{"别忘了 ”和雨伴", "别忘了带雨伴"}, "别忘了带雨伴"},
+        {{"老师今天生病了", "老师今天生病了 “三和"}, "老师今天生病了"},
+    };
+    for (const auto& [readings, text] : cases) {
+        const QStringList pictures = repeated("", 2) + readings + repeated("", 2);
+        EXPECT_THAT(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))),
+                    ElementsAre("600-1200 " + text))
+            << qUtf8Printable(readings.join(" | "));
+    }
+}
+
 // A busy picture without subtitles is read as a sign or two in a picture here and there, now and
 // then in two on end; a film of subtitles holds its lines.
 TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
