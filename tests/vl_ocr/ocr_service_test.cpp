@@ -405,6 +405,7 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
 
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
+// Beside ideographs, pieces of the picture are read as letters and numbers as well.
 TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
 {
     const struct {
@@ -416,6 +417,9 @@ TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
          "In the morning\nwe climb the last hill."},
         {{"别忘了 ”和雨伴", "别忘了带雨伴"}, "别忘了带雨伴"},
         {{"老师今天生病了", "老师今天生病了 “三和"}, "老师今天生病了"},
+        {{"“4 今天晚上一起吃饭吧\n你想去哪家白店",
+          "“44 伶天晚上一起吃饭吧。阅一和和\n5 你想去哪家饭店"},
+         "“4 今天晚上一起吃饭吧\n你想去哪家白店"},
     };
     for (const auto& [readings, text] : cases) {
         const QStringList pictures = repeated("", 2) + readings + repeated("", 2);
