@@ -1095,7 +1095,17 @@ FilmSet tuningSet()
              outlinedThinly("en", 360, &kTuningNavyMaze, "DejaVu Sans", 0),
              shadowed("en", 720, &kTuningNavyMaze, "URW Gothic", 2),
              shadowed("zh", 480, &kTuningPlumMaze, "Noto Sans CJK SC Medium", 2),
-             {"en", 480, &kTuningNavyMaze, false}}};
+             {"en", 480, &kTuningNavyMaze, false},
+             // Lines that rise and fade over foliage and heavy grain, where a picture of a line's
+             // rise or fall reads a broken copy of it: Chinese at 360 and 480 lines with fades of
+             // 300 ms, and English at 360 and 480 lines with quicker fades, over foliage, heavy
+             // grain and grainy mid-grey grounds.
+             fading("zh", 360, &kTuningLeaves, "Noto Serif CJK SC", 300),
+             fading("zh", 480, &kTuningFoliageStill, "Noto Sans CJK SC DemiLight", 300),
+             fading("en", 480, &kTuningHeavyGrain, "Liberation Sans", 200),
+             fading("en", 360, &kTuningFoliageStill, "Nimbus Sans Narrow", 250),
+             fading("en", 480, &kTuningGrey90, "DejaVu Sans Condensed", 200),
+             fading("en", 480, &kTuningGrey100, "Nimbus Sans", 200)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -45,7 +45,8 @@ void splitBlend(const Run& blend, Run* before, Run* after)
 
 // A single picture that is a misreading of the run before or after it, or the fading end of the
 // run before it, or the rising start of the one after it, or a stretch of either cut from it, or
-// the line on both sides of it read otherwise, becomes part of that run.
+// the line on both sides of it read otherwise, becomes part of that run. One that is a broken copy
+// of either, or a blend of both, is the change between them.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;
@@ -77,6 +78,8 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (isCutPart(run, after))
             after->start = run.start;
+        else if (isBrokenCopy(run, after, before) || isBrokenCopy(run, before, after))
+            splitBlend(run, before, after);
         else if (!run.isShownInPart && isBlend(run, before, after)
                  && !isLineBetweenBlends(run, before, after, beyond))
             splitBlend(run, before, after);

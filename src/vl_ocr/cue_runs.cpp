@@ -51,6 +51,11 @@ constexpr Duration kLongestLossOfALongLine = 1s;
 // shares a few signs with its neighbour ("我们周末见" after "我们周末去爬山") is short.
 constexpr double kLeastKeptShare = 2.0 / 3;
 constexpr int kLeastSignsKept = 5;
+// A picture that shows a line faintly as it rises or fades, and reads two of its signs or more in
+// their order amid signs of the picture's, reads that line: a reply of its own that the line rises
+// from or fades into may share a common sign with it ("好吧。" before "好的，我知道了"), but seldom
+// two, with others of its own.
+constexpr int kLeastSignsOfAFaintCopy = 2;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
@@ -254,6 +259,29 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
     };
     return !letters.isEmpty() && few(shown) && few(lettersIn(brief->texts.first()))
            && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+}
+
+bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
+{
+    if (!line || part.texts.size() != 1 || !areAdjacent(part, *line))
+        return false;
+    const QString text = consensusOf(line->texts);
+    const QStringList shown = signsOf(text);
+    const QStringList signs = signsOf(part.texts.first());
+    if (ideographCount(text) < kLeastSharedSigns || signs.isEmpty())
+        return false;
+    const bool isOnAPause = !other || !areAdjacent(part, *other);
+    const int shared = sharedInOrder(signs, shown);
+    const int sharedWithOther =
+        isOnAPause ? 0 : sharedInOrder(signs, signsOf(consensusOf(other->texts)));
+    if (shared == 0 || shared <= sharedWithOther)
+        return false;
+    if (!part.faint.isEmpty() && isSameSubtitle(part.faint, text))
+        return shared >= kLeastSignsOfAFaintCopy;
+    const bool isBroken = shared < signs.size() && 2 * shared >= signs.size();
+    const bool isBesideABriefLine = line->texts.size() == 1 && isOnAPause;
+    return double(signs.size()) <= kMostLettersOfAPart * double(shown.size())
+           && (isBroken || isBesideABriefLine);
 }
 
 bool isBlend(const Run& part, const Run* before, const Run* after)

@@ -74,6 +74,18 @@ bool isPartOfABriefLine(const Run& part, const Run* line);
 // beside another picture that reads a brief line.
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief);
 
+// Whether `part`, a single picture beside `line`, a line of ideographs, is that line rising or
+// fading over a busy picture, read as a broken copy of it: half its signs or more are the line's,
+// in their order, amid signs that the picture makes of the rest ("文光得" before
+// "你的中文说得很好", "我人" before "我们在门口见面"), and it holds far fewer signs than the line,
+// and more of them the line's than its other neighbour's, `other`. A reply of its own that repeats
+// some of a line's ideographs is read whole in its picture, without signs of its own among them
+// ("对" before "对，我确定"). Where the picture shows `line` faintly, two of its signs or more in
+// order amid signs of the picture's tell its rise or fall, however many those are. Where `line` is
+// a brief one, read in a single picture beside a pause, `part` on the pause's side is its rise or
+// fall if it holds any of its ideographs: a reply is seldom said between a brief line and a pause.
+bool isBrokenCopy(const Run& part, const Run* line, const Run* other);
+
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
 // rises from, or fades into, is told by its letters in places of their own.

@@ -27,6 +27,36 @@ struct PlacedLetter {
     double slack;
 };
 
+// Where a line is read twice, as a brief line is, each its own way, neither reading is nearer to
+// the other: the clearer is the one with more of its letters and fewer specks read as marks
+// ("别忘了带雨伴" rather than "别忘了 ”和雨伴", "Lock the gate tonight." rather than
+// ".ock the ate toni ht."). A speck costs more than a letter, for the engine often reads a speck
+// of the picture beside a line as a mark and a sign or two ("老师今天生病了 “三和"), and beside a
+// line of ideographs as letters and numbers ("“44 伶天晚上一起吃饭吧。阅一和和").
+constexpr int kLettersOfASpeck = 3;
+
+bool isMarkOfAText(QChar c, bool startsALine)
+{
+    static const QString kMarks = QStringLiteral(".,!?;:'’，。！？、；：…");
+    return c.isSpace() || kMarks.contains(c) || (startsALine && (c == '-' || c == u'—'));
+}
+
+int clearnessOf(const QString& text)
+{
+    // Beside a line of ideographs, pieces of the picture are read as letters and numbers too.
+    const bool isOfIdeographs = ideographCount(text) > 0;
+    int clearness = 0;
+    bool startsALine = true;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() && (!isOfIdeographs || isIdeograph(c.unicode())))
+            ++clearness;
+        else if (!isMarkOfAText(c, startsALine))
+            clearness -= kLettersOfASpeck;
+        startsALine = c == '\n' || (startsALine && c.isSpace());
+    }
+    return clearness;
+}
+
 std::vector<PlacedLetter> placedLettersOf(const QString& text)
 {
     std::vector<PlacedLetter> letters;
@@ -130,7 +160,7 @@ QString consensusOf(const QStringList& texts)
         int sum = 0;
         for (const auto& [text, count] : votes)
             sum += count * distance(candidate.first, text);
-        return sum;
+        return std::pair(sum, texts.size() == 2 ? -clearnessOf(candidate.first) : 0);
     };
     return std::ranges::min_element(votes, {}, dissent)->first;
 }

@@ -91,6 +91,20 @@ std::vector<OcrReading> unsurePicturesOf(const QStringList& texts)
     return readings;
 }
 
+// The same, where a picture written "text~line" read "text", and showed the ink of "line" faintly.
+std::vector<OcrReading> faintPicturesOf(const QStringList& texts)
+{
+    std::vector<OcrReading> readings = picturesOf(texts);
+    for (OcrReading& reading : readings) {
+        const auto faint = reading.text.indexOf('~');
+        if (faint >= 0) {
+            reading.faint = reading.text.mid(faint + 1);
+            reading.text.truncate(faint);
+        }
+    }
+    return readings;
+}
+
 // Pictures in a row, some read only without confidence ("?text"), and the cues they must make.
 struct PicturesAndCues {
     const char* what;
@@ -333,6 +347,88 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
+// Over a busy picture, the picture in which a line of ideographs rises or fades is read as a
+// broken copy of it: a few of its signs in order amid the picture's own. That is the change
+// between the line and its neighbour, not a cue; a reply of its own that shares a line's signs
+// stays. A picture written "text~line" read "text", and showed the ink of "line" faintly.
+TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"a held line rising after another",
+         repeated("桌上有一封信", 3) + QStringList{"文光得"} + repeated("你的中文说得很好", 3),
+         {"0-1050 桌上有一封信", "1050-2100 你的中文说得很好"}},
+        {"a held line fading before another, with a number of the picture's",
+         repeated("快点，我们要迟到了", 3) + QStringList{"到 4"} + repeated("晚安，做个好梦", 3),
+         {"0-1050 快点，我们要迟到了", "1050-2100 晚安，做个好梦"}},
+        {"a brief line rising after a held one",
+         repeated("你的中文说得很好", 3) + QStringList{"我人", "我们在门口见面"}
+             + repeated("山上的风景很美", 3),
+         {"0-1050 你的中文说得很好", "1050-1500 我们在门口见面", "1500-2400 山上的风景很美"}},
+        {"a brief line fading before a held one",
+         repeated("我们下个星期去北京", 3) + QStringList{"这件衣服太责条", "必衣服、尾"}
+             + repeated("他每天早上跑步", 3),
+         {"0-900 我们下个星期去北京", "900-1350 这件衣服太责条", "1350-2400 他每天早上跑步"}},
+        {"a held line rising, shown faintly, read in a few of its signs amid more of the picture's",
+         repeated("孩子在院子里玩", 3) + QStringList{"了人蕊了带 1 企~别忘了带雨伞"}
+             + repeated("别忘了带雨伞", 3),
+         {"0-1050 孩子在院子里玩", "1050-2100 别忘了带雨伞"}},
+        {"a held line fading into a pause, shown faintly",
+         repeated("妈妈在厨房做饭", 3) + QStringList{"妈. 4 = 于“ 做小~妈妈在厨房做饭", "", ""},
+         {"0-1050 妈妈在厨房做饭"}},
+        {"a reply that shares a sign with the line after it, whose picture shows that line faintly",
+         repeated("这个问题很难回答", 3) + QStringList{"好吧。~好的，我知道了"}
+             + repeated("好的，我知道了", 3),
+         {"0-900 这个问题很难回答", "900-1200 好吧。", "1200-2100 好的，我知道了"}},
+        {"a brief line rising out of a pause, in one of its signs",
+         repeated("", 3) + QStringList{"很", "山上的风景很美"} + repeated("", 3)
+             + repeated("这个问题很难回答", 3),
+         {"1050-1500 山上的风景很美", "2400-3300 这个问题很难回答"}},
+        {"a reply that repeats two ideographs of the question before it",
+         repeated("你明天来吗？", 3) + QStringList{"你来。"} + repeated("那我们在门口见面", 3),
+         {"0-900 你明天来吗？", "900-1200 你来。", "1200-2100 那我们在门口见面"}},
+        {"a reply that shares one ideograph with the line before it",
+         repeated("我明天去北京", 3) + QStringList{"去哪儿？"} + repeated("这个问题很难回答", 3),
+         {"0-900 我明天去北京", "900-1200 去哪儿？", "1200-2100 这个问题很难回答"}},
+        {"a brief reply after a brief question",
+         repeated("这个问题很难回答", 3) + QStringList{"你去哪儿？", "去北京。"}
+             + repeated("晚安，做个好梦", 3),
+         {"0-900 这个问题很难回答", "900-1200 你去哪儿？", "1200-1500 去北京。",
+          "1500-2400 晚安，做个好梦"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
+}
+
+// A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
+// the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
+// Beside ideographs, pieces of the picture are read as letters and numbers as well.
+TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
+{
+    const struct {
+        QStringList readings;
+        QString text;
+    } cases[]{
+        {{".ock the ate toni ht.", "Lock the gate tonight."}, "Lock the gate tonight."},
+        {{"In the mo ning\nwe climb the last hill.", "In the morning\nwe climb the last hill."},
+         "In the morning\nwe climb the last hill."},
+        {{"别忘了 ”和雨伴", "别忘了带雨伴"}, "别忘了带雨伴"},
+        {{"老师今天生病了", "老师今天生病了 “三和"}, "老师今天生病了"},
+        {{"“4 今天晚上一起吃饭吧\n你想去哪家白店",
+          "“44 伶天晚上一起吃饭吧。阅一和和\n5 你想去哪家饭店"},
+         "“4 今天晚上一起吃饭吧\n你想去哪家白店"},
+    };
+    for (const auto& [readings, text] : cases) {
+        const QStringList pictures = repeated("", 2) + readings + repeated("", 2);
+        EXPECT_THAT(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))),
+                    ElementsAre("600-1200 " + text))
+            << qUtf8Printable(readings.join(" | "));
+    }
+}
+
 // A busy picture without subtitles is read as a sign or two in a picture here and there, now and
 // then in two on end; a film of subtitles holds its lines.
 TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
@@ -572,17 +668,8 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
          QStringList{"", "好。~" + name} + repeated(name, 3),
          {"300-600 好。", "600-1500 " + name}},
     };
-    for (const auto& [what, pictures, cues] : cases) {
-        std::vector<OcrReading> readings = picturesOf(pictures);
-        for (OcrReading& reading : readings) {
-            const auto faint = reading.text.indexOf('~');
-            if (faint >= 0) {
-                reading.faint = reading.text.mid(faint + 1);
-                reading.text.truncate(faint);
-            }
-        }
-        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(readings))), cues) << what;
-    }
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
 // A band, as the sampler gives it, in which the ink of a line of `width` pixels starts at `from`.
