@@ -105,16 +105,18 @@ Future<Result<>> SqliteSubtitleRepository::saveTrackWithCues(const SubtitleTrack
     mayGiveUp_.removeIf([](const auto& save) { return save.value().expired(); });
     mayGiveUp_.insert(track.id, mayGiveUp);
     const auto givenUp = [stop, mayGiveUp] { return stop.stop_requested() && *mayGiveUp; };
-    return database_.runBeside("保存字幕内容",
-                               [track, cues = std::move(cues), givenUp](sqlite::Connection& db) {
-                                   // Given up, the whole transaction is taken back.
-                                   db.transaction([&] {
-                                       db.unlessGivenUp(givenUp, [&] {
-                                           writeTrack(db, track);
-                                           replaceCues(db, track.id, cues);
-                                       });
-                                   });
-                               });
+    return database_.runBeside("保存字幕内容", [track, cues = std::move(cues), givenUp,
+                                                held = held_](sqlite::Connection& db) {
+        if (held.valid())
+            held.wait();
+        // Given up, the whole transaction is taken back.
+        db.transaction([&] {
+            db.unlessGivenUp(givenUp, [&] {
+                writeTrack(db, track);
+                replaceCues(db, track.id, cues);
+            });
+        });
+    });
 }
 
 void SqliteSubtitleRepository::keepSaveUnderWay(const QString& trackId)

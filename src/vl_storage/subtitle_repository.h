@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <stop_token>
 
@@ -41,6 +42,11 @@ public:
     // for something else first.
     void keepSaveUnderWay(const QString& trackId);
 
+    // Makes the saves of a track with its cues asked for from now on wait, on the database's
+    // thread and before they write, until `released` is ready or its promise is gone. A test holds
+    // a long save this way, to leave its film while it is under way whatever the machine's speed.
+    void holdSavesUntil(std::shared_future<void> released) { held_ = std::move(released); }
+
     Future<Result<std::vector<Cue>>> loadCues(const QString& trackId);
 
     // Without `scaleFactor` the stored scale stays.
@@ -56,6 +62,7 @@ public:
 private:
     VlDatabase& database_;
     QHash<QString, std::weak_ptr<std::atomic_bool>> mayGiveUp_;  // of saves under way, by track
+    std::shared_future<void> held_;                              // none unless a test holds them
 };
 
 }  // namespace vl

@@ -167,7 +167,8 @@ TEST_F(PlayerControls, AFilmLeftBeforeItsSubtitleCameIsLetGoWithItsPositionKept)
 }
 
 // A film left while its long subtitle is read and stored gives that work up, so that it does not
-// hold up the film opened next. The track stays whole, as it was stored before.
+// hold up the film opened next. The track stays whole, as it was stored before. The store is held
+// until the film is left, for on a busy machine it could otherwise end first.
 TEST_F(PlayerControls, AFilmLeftWhileItsSubtitleIsStoredKeepsTheTrackAsItWas)
 {
     start();
@@ -191,10 +192,13 @@ TEST_F(PlayerControls, AFilmLeftWhileItsSubtitleIsStoredKeepsTheTrackAsItWas)
     // Picked, and again from the recents.
     for (const auto& open : std::initializer_list<std::function<void()>>{
              [&] { paste(film); }, [] { click("film.mkv"); }}) {
+        std::promise<void> left;  // the store waits for it, however soon it would end
+        services().storage->subtitles().holdSavesUntil(left.get_future().share());
         open();
         ASSERT_TRUE(eventually([&] { return session().timeline().cues().size() == 500'000; }));
         navigator().maybePop();
         ASSERT_TRUE(eventually([&] { return navigator().depth() == 1; }));
+        left.set_value();
 
         const auto cues = stored();
         ASSERT_EQ(cues.size(), 1U);

@@ -979,6 +979,11 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
     }
 }
 
+// Reading a whole film is the longest wait of these tests: one of 16 s with brief lines, each
+// looked for again between two samples, took over a minute under the sanitizers beside the rest of
+// the suite.
+constexpr Duration kReadingPatience = kToolPatience;
+
 class OcrService : public testing::Test {
 protected:
     TempFolder folder;
@@ -1026,7 +1031,7 @@ TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
         makeVideo(folder, "film.mp4",
                   {.seconds = 8, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
         8s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
 
     const auto brief = std::ranges::find(read.cues, lines[1], &Cue::plainText);
     ASSERT_NE(brief, read.cues.end()) << summaryOf(read.cues).join(" | ").toStdString();
@@ -1108,7 +1113,8 @@ TEST_F(OcrService, ReadsBriefLinesThatRiseAndFadeWhereverTheirPeakFalls)
                 + burn,
             "-t", "16", "-c:v", "libx264", "-preset", "ultrafast", cells});
     for (const QString& path : {still, cells}) {
-        const auto read = must(await(service.recognizeHardSubtitle({.media = {path, 16s}})));
+        const auto read =
+            must(await(service.recognizeHardSubtitle({.media = {path, 16s}}), kReadingPatience));
         const QString summary = summaryOf(read.cues).join(" | ");
         for (const Line& line : lines) {
             const auto cue = std::ranges::find_if(read.cues, [&](const Cue& cue) {
@@ -1171,7 +1177,8 @@ TEST_F(OcrService, ReadsABriefLineAtItsPeakWhereItShowsDimly)
                 "subtitles="
                     + folder.write("fading.ass", ass.toUtf8()),
                 "-t", "16", "-c:v", "libx264", "-preset", "ultrafast", film});
-        const auto read = must(await(service.recognizeHardSubtitle({.media = {film, 16s}})));
+        const auto read =
+            must(await(service.recognizeHardSubtitle({.media = {film, 16s}}), kReadingPatience));
         const QString summary = QString(face) + ": " + summaryOf(read.cues).join(" | ");
         for (const Line& line : lines) {
             const auto cue = std::ranges::find_if(read.cues, [&](const Cue& cue) {

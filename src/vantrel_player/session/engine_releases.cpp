@@ -30,7 +30,14 @@ Task<> EngineReleases::runRelease(std::unique_ptr<PlaybackEngine> engine, QStrin
 
 Task<> EngineReleases::captureExitCover(PlaybackEngine* engine, QString mediaId, Duration position)
 {
-    const auto frame = co_await engine->screenshot();
+    // Just after a seek the engine may not hold the picture that it landed on: that comes a moment
+    // later, and on a busy machine many moments. A medium without pictures has none to wait for.
+    constexpr Duration kAgainAfter = 100ms;
+    auto frame = co_await engine->screenshot();
+    while (!frame && !engine->snapshot().videoTracks.empty()) {
+        co_await sleep(kAgainAfter);
+        frame = co_await engine->screenshot();
+    }
     if (!frame)
         co_return;
     co_await runOnWorker([=, folder = coversFolder_] {

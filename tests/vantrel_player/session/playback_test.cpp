@@ -155,6 +155,19 @@ TEST_F(Session, TheDelayFollowsTheOutputDevice)
               R"({"headphones":-1000})");
 }
 
+// The learner's delay may still be on its way to the engine when the first output device becomes
+// known, as when a calibration ends just as the film starts: that device keeps it.
+TEST_F(Session, TheFirstDeviceKnownKeepsTheDelayBeingSet)
+{
+    const auto engine = must(MpvPlaybackAdapter::create());
+    SessionCore core(*engine, {});
+    AudioDelayControl delay(core, services->storage->settings());
+    delay.setAudioDelay(-300ms);
+    delay.onAudioDeviceKey("headphones");
+    delay.nudgeAudioDelay(1);
+    EXPECT_TRUE(eventually([&] { return delay.audioDelay() == -275ms; }));
+}
+
 TEST_F(Session, ACollectedWordIsMarkedAndKeepsItsCueInMediaTime)
 {
     open(filmWithCues());

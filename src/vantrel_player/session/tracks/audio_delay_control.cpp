@@ -35,11 +35,15 @@ void AudioDelayControl::onAudioDeviceKey(const QString& key)
     const auto previous = std::exchange(deviceKey_, key);
     if (previous == key || calibration_)
         return;
-    // A delay set before any device was known belongs to the first one.
-    if (!previous && byDevice_.isEmpty() && delayMs_ != 0)
-        changes_.run([this] { return apply(delayMs_, Origin::Learner); });
-    else
-        changes_.run(apply(byDevice_.valueFor(key).value_or(0), Origin::Automatic));
+    // Decided in turn, once the changes asked for before are made: the learner's delay may still
+    // be on its way to the engine as the device becomes known.
+    changes_.run([this, first = !previous, key]() -> Task<> {
+        // A delay set before any device was known belongs to the first one.
+        if (first && byDevice_.isEmpty() && delayMs_ != 0)
+            co_await apply(delayMs_, Origin::Learner);
+        else
+            co_await apply(byDevice_.valueFor(key).value_or(0), Origin::Automatic);
+    });
 }
 
 void AudioDelayControl::setAudioDelay(Duration delay)
