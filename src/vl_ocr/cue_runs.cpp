@@ -278,7 +278,12 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
         return false;
     if (!part.faint.isEmpty() && isSameSubtitle(part.faint, text))
         return shared >= kLeastSignsOfAFaintCopy;
-    const bool isBroken = shared < signs.size() && 2 * shared >= signs.size();
+    // A reply of two ideographs often shares a common one with a line beside it ("你好" before
+    // "…你来不来", "是我。" before "我们…"): a copy that shares a single ideograph with its line
+    // begins as the line begins, or has only specks of the picture beside it.
+    const bool sharesEnough =
+        shared > 1 || ideographCount(part.texts.first()) <= 1 || signs.first() == shown.first();
+    const bool isBroken = sharesEnough && shared < signs.size() && 2 * shared >= signs.size();
     const bool isBesideABriefLine = line->texts.size() == 1 && isOnAPause;
     return double(signs.size()) <= kMostLettersOfAPart * double(shown.size())
            && (isBroken || isBesideABriefLine);

@@ -81,7 +81,9 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // and more of them the line's than its other neighbour's, `other`. A reply of its own that repeats
 // some of a line's ideographs is read whole in its picture, without signs of its own among them
 // ("对" before "对，我确定"). Where the picture shows `line` faintly, two of its signs or more in
-// order amid signs of the picture's tell its rise or fall, however many those are. Where `line` is
+// order amid signs of the picture's tell its rise or fall, however many those are. A part that
+// shares a single ideograph with `line` and holds another begins as `line` begins: a reply of two
+// ideographs often shares a common one with a line beside it ("你好", "是我。"). Where `line` is
 // a brief one, read in a single picture beside a pause, `part` on the pause's side is its rise or
 // fall if it holds any of its ideographs: a reply is seldom said between a brief line and a pause.
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other);

@@ -393,6 +393,12 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
         {"a reply that shares one ideograph with the line before it",
          repeated("我明天去北京", 3) + QStringList{"去哪儿？"} + repeated("这个问题很难回答", 3),
          {"0-900 我明天去北京", "900-1200 去哪儿？", "1200-2100 这个问题很难回答"}},
+        {"replies of two ideographs that share a common one with a line beside them",
+         repeated("电视声音小一点，孩子在睡觉", 3) + QStringList{"你好"}
+             + repeated("我们晚上吃饺子你来不来", 3) + QStringList{"是我。"}
+             + repeated("我们的飞机晚上十点起飞", 3),
+         {"0-900 电视声音小一点，孩子在睡觉", "900-1200 你好", "1200-2100 我们晚上吃饺子你来不来",
+          "2100-2400 是我。", "2400-3300 我们的飞机晚上十点起飞"}},
         {"a brief reply after a brief question",
          repeated("这个问题很难回答", 3) + QStringList{"你去哪儿？", "去北京。"}
              + repeated("晚安，做个好梦", 3),
