@@ -39,12 +39,13 @@ std::optional<QString> sureLanguageOf(const QString& line)
 // Over a busy picture the engine reads specks of it between the characters of a Chinese line as
 // marks or letters of their own, set apart by spaces: "电影马 - 头要开始了", "\\ 件衣 R 太贵了".
 // A Chinese line sets no sign apart so, and a hyphen, a backslash, an equals sign or a lone Latin
-// letter or digit between its characters is none of its own. A full stop or a comma read narrow is,
-// and so are numbers and Latin words written into it ("我有3个苹果", "用 Wi-Fi 上网").
+// letter between its characters is none of its own. A full stop or a comma read narrow is, and so
+// are Latin words written into it ("用 Wi-Fi 上网"), and numbers, which the engine sets apart
+// just as it does specks ("我有 3 个苹果").
 bool mayBeSpeck(const QString& word)
 {
     static const QString kStopsOfTheLine = QStringLiteral(",.!?;:");
-    if (word.size() != 1 || word[0].unicode() >= 0x80)
+    if (word.size() != 1 || word[0].unicode() >= 0x80 || word[0].isDigit())
         return false;
     return !kStopsOfTheLine.contains(word[0]);
 }
@@ -82,8 +83,8 @@ QString withoutSpecksAmidIdeographs(const QString& text)
     return kept.join(' ');
 }
 
-// Between the characters of a Chinese line, and its marks, no space stands; Tesseract sets each
-// narrow sign apart, the quotation marks among them.
+// Between the characters of a Chinese line, its marks and its numbers, no space stands; Tesseract
+// sets each narrow sign apart, the quotation marks and digits among them.
 QString tidy(QString text)
 {
     static const QRegularExpression gapInChinese(
@@ -96,7 +97,10 @@ QString tidy(QString text)
         {QRegularExpression(R"((?<=\p{Han}); *)"), "；"},
         {QRegularExpression(R"((?<=\p{Han}): *)"), "："},
     }};
+    static const QRegularExpression gapBesideNumber(
+        R"((?<=\p{Han}) +(?=[0-9])|(?<=[0-9]) +(?=\p{Han}))");
     text.remove(gapInChinese);
+    text.remove(gapBesideNumber);
     for (const auto& [narrow, wide] : kFullWidth)
         text.replace(narrow, wide);
     return text;
