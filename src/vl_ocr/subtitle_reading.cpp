@@ -38,14 +38,14 @@ std::optional<QString> sureLanguageOf(const QString& line)
 
 // Over a busy picture the engine reads specks of it between the characters of a Chinese line as
 // marks or letters of their own, set apart by spaces: "电影马 - 头要开始了", "\\ 件衣 R 太贵了".
-// A Chinese line sets no sign apart so, and a hyphen, a backslash, an equals sign or a lone Latin
-// letter between its characters is none of its own. A full stop or a comma read narrow is, and so
-// are Latin words written into it ("用 Wi-Fi 上网"), and numbers, which the engine sets apart
-// just as it does specks ("我有 3 个苹果").
+// A Chinese line sets no sign apart so, and a hyphen, a backslash, an equals sign or a lone small
+// Latin letter between its characters is none of its own. A full stop or a comma read narrow is,
+// and so are Latin words written into it ("用 Wi-Fi 上网"), a lone capital ("我是 A 型血",
+// "穿 T 恤"), and numbers, which the engine sets apart just as it does specks ("我有 3 个苹果").
 bool mayBeSpeck(const QString& word)
 {
     static const QString kStopsOfTheLine = QStringLiteral(",.!?;:");
-    if (word.size() != 1 || word[0].unicode() >= 0x80 || word[0].isDigit())
+    if (word.size() != 1 || word[0].unicode() >= 0x80 || word[0].isDigit() || word[0].isUpper())
         return false;
     return !kStopsOfTheLine.contains(word[0]);
 }

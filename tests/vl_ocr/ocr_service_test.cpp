@@ -892,7 +892,9 @@ TEST(SubtitleReading, TidiesTheSpecksAndSpacesOutOfALineOfIdeographs)
         QString text;
     } cases[]{
         {"电影马 - 头要开始了", "电影马头要开始了"},
-        {"\\ 件衣 R 太贵了", "件衣太贵了"},
+        {"\\ 件衣 r 太贵了", "件衣太贵了"},
+        {"\\ 件衣 R 太贵了", "件衣 R 太贵了"},
+        {"我是 A 型血", "我是 A 型血"},
         {"别忘了 ”和雨伞", "别忘了”和雨伞"},
         {"妈. = 于“ 做小", "妈.于“做小"},
         {"我们 = 走 吧 /", "我们走吧"},
