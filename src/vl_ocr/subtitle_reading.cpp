@@ -2,6 +2,8 @@
 
 #include "vl_core/cjk.h"
 
+#include <QRegularExpression>
+
 #include <map>
 #include <set>
 
@@ -34,10 +36,60 @@ std::optional<QString> sureLanguageOf(const QString& line)
     return std::nullopt;
 }
 
+// Over a busy picture the engine reads specks of it between the characters of a Chinese line as
+// marks or letters of their own, set apart by spaces: "电影马 - 头要开始了", "\\ 件衣 R 太贵了".
+// A Chinese line sets no sign apart so, and a hyphen, a backslash, an equals sign or a lone small
+// Latin letter between its characters is none of its own. A full stop or a comma read narrow is,
+// and so are Latin words written into it ("用 Wi-Fi 上网"), a lone capital ("我是 A 型血",
+// "穿 T 恤"), and numbers, which the engine sets apart just as it does specks ("我有 3 个苹果").
+bool mayBeSpeck(const QString& word)
+{
+    static const QString kStopsOfTheLine = QStringLiteral(",.!?;:");
+    if (word.size() != 1 || word[0].unicode() >= 0x80 || word[0].isDigit() || word[0].isUpper())
+        return false;
+    return !kStopsOfTheLine.contains(word[0]);
+}
+
+QString withoutSpecksAmidIdeographs(const QString& text)
+{
+    QStringList words = text.split(' ', Qt::SkipEmptyParts);
+    if (std::ranges::none_of(words, [](const QString& word) { return ideographCount(word) > 0; }))
+        return text;
+    const auto isSpeck = [&](qsizetype at) {
+        if (!mayBeSpeck(words[at]))
+            return false;
+        // The nearest words that are no specks themselves, on either side.
+        qsizetype before = at - 1;
+        while (before >= 0 && mayBeSpeck(words[before]))
+            --before;
+        qsizetype after = at + 1;
+        while (after < words.size() && mayBeSpeck(words[after]))
+            ++after;
+        // At an end of the line a letter may be its own, and a dash that leads it is a speaker's.
+        const bool atAnEnd = before < 0 || after == words.size();
+        if ((atAnEnd && words[at][0].isLetterOrNumber()) || (at == 0 && words[at] == "-"))
+            return false;
+        const auto isOfIdeographs = [&](qsizetype index) {
+            return index < 0 || index == words.size() || ideographCount(words[index]) > 0;
+        };
+        return !(before < 0 && after == words.size()) && isOfIdeographs(before)
+               && isOfIdeographs(after);
+    };
+    QStringList kept;
+    for (qsizetype at = 0; at < words.size(); ++at) {
+        if (!isSpeck(at))
+            kept.append(words[at]);
+    }
+    return kept.join(' ');
+}
+
+// Between the characters of a Chinese line, its marks and its numbers, no space stands; Tesseract
+// sets each narrow sign apart, the quotation marks and digits among them.
 QString tidy(QString text)
 {
     static const QRegularExpression gapInChinese(
-        R"((?<=[\p{Han}，。！？、：；]) +(?=[\p{Han},.!?;:，。！？、：；]))");
+        R"((?<=\p{Han}|[，。！？、：；]|\p{Han}[“”‘’,.!?;:]) +(?=[\p{Han},.!?;:，。！？、：；]|[“”‘’]\p{Han}))");
+    text = withoutSpecksAmidIdeographs(text);
     static const std::array<std::pair<QRegularExpression, QString>, 5> kFullWidth{{
         {QRegularExpression(R"((?<=\p{Han}), *)"), "，"},
         {QRegularExpression(R"((?<=\p{Han})\? *)"), "？"},
@@ -45,7 +97,10 @@ QString tidy(QString text)
         {QRegularExpression(R"((?<=\p{Han}); *)"), "；"},
         {QRegularExpression(R"((?<=\p{Han}): *)"), "："},
     }};
+    static const QRegularExpression gapBesideNumber(
+        R"((?<=\p{Han}) +(?=[0-9])|(?<=[0-9]) +(?=\p{Han}))");
     text.remove(gapInChinese);
+    text.remove(gapBesideNumber);
     for (const auto& [narrow, wide] : kFullWidth)
         text.replace(narrow, wide);
     return text;

@@ -887,6 +887,41 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
     }
 }
 
+// What the engines read of a band, and the text of the band: specks of a busy picture read as
+// marks and lone letters between the characters of a Chinese line go, and so do the spaces set
+// between its characters, marks and numbers; the line's own stops, numbers and Latin words stay,
+// and a line of letters is as it was read.
+TEST(SubtitleReading, TidiesTheSpecksAndSpacesOutOfALineOfIdeographs)
+{
+    const struct {
+        QString read;
+        QString text;
+    } cases[]{
+        {"电影马 - 头要开始了", "电影马头要开始了"},
+        {"\\ 件衣 r 太贵了", "件衣太贵了"},
+        {"\\ 件衣 R 太贵了", "件衣 R 太贵了"},
+        {"我是 A 型血", "我是 A 型血"},
+        {"别忘了 ”和雨伞", "别忘了”和雨伞"},
+        {"妈. = 于“ 做小", "妈.于“做小"},
+        {"我们 = 走 吧 /", "我们走吧"},
+        {"他说 “你好” 。", "他说“你好”。"},
+        {"我有 3 个苹果", "我有3个苹果"},
+        {"我们 8 点在 12 号门见", "我们8点在12号门见"},
+        {"用 Wi-Fi 上网", "用 Wi-Fi 上网"},
+        {"我买了 DVD", "我买了 DVD"},
+        {"A 计划", "A 计划"},
+        {"- 你去哪儿", "- 你去哪儿"},
+        {"好 , 我们走 ?", "好，我们走？"},
+        {"Wait - a B = C \\ minute", "Wait - a B = C \\ minute"},
+        {"“Yes” “No”", "“Yes” “No”"},
+    };
+    for (const auto& [read, text] : cases) {
+        const std::vector<Result<OcrLines>> lines{
+            OcrLines{{.top = 0.2, .height = 0.3, .text = read}}};
+        EXPECT_EQ(must(bandTextOf({"zh"}, lines)).text, text) << qPrintable(read);
+    }
+}
+
 // Every way the unread frames could turn out: empty, a text already read, a new text, or unread.
 void expectEveryEndingAgrees(const QStringList& read, int unread, bool verdict)
 {
