@@ -247,13 +247,14 @@ QStringList lettersIn(const QString& text)
 
 // Whether `text` is read as a line of its own: it begins with a capital or a number, after any
 // speaker's dash or quote, and ends in a stop. The piece of a line that a rising or fading picture
-// shows is cut wherever the picture cuts it, and seldom so.
+// shows is cut wherever the picture cuts it, and seldom so. The engine may read a capital I as an
+// l ("lt is."), so that counts as a capital too.
 bool readsAsALineOfItsOwn(const QString& text)
 {
     static const QString kStops = QStringLiteral(".!?…");
     const QString read = text.trimmed();
     const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
-    return first != read.end() && (first->isUpper() || first->isNumber())
+    return first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
            && kStops.contains(read.back());
 }
 

@@ -422,6 +422,10 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
          repeated("Bring a warm coat.", 3) + QStringList{"Sure"}
              + repeated("Is that your final answer?", 3),
          {"0-900 Bring a warm coat.", "900-1200 Sure", "1200-2100 Is that your final answer?"}},
+        {"a reply of letters whose capital I is read as l, the line after it holding its letters",
+         repeated("Bring a warm coat.", 3) + QStringList{"lt is."}
+             + repeated("It is late, Ilona.", 3),
+         {"0-900 Bring a warm coat.", "900-1200 lt is.", "1200-2100 It is late, Ilona."}},
         {"a reply of letters made of words of the line after it",
          repeated("Is anyone there?", 3) + QStringList{"I know."}
              + repeated("I know you are tired.", 3),
