@@ -46,7 +46,8 @@ void splitBlend(const Run& blend, Run* before, Run* after)
 // A single picture that is a misreading of the run before or after it, or the fading end of the
 // run before it, or the rising start of the one after it, or a stretch of either cut from it, or
 // the line on both sides of it read otherwise, becomes part of that run. One that is a broken copy
-// of either, or a blend of both, is the change between them.
+// of either, or a blend of both, is the change between them, and so are the two pictures of a
+// line of letters broken in both.
 void absorbLoneMisreadings(std::vector<Run>& runs)
 {
     std::vector<Run> kept;

@@ -56,6 +56,17 @@ constexpr int kLeastSignsKept = 5;
 // from or fades into may share a common sign with it ("好吧。" before "好的，我知道了"), but seldom
 // two, with others of its own.
 constexpr int kLeastSignsOfAFaintCopy = 2;
+// A picture in which a line of letters rises or fades over a busy picture reads pieces of its
+// words, three quarters of its letters or more in their order, with letters that the picture makes
+// amid them ("t ok like" as "It looks like rain, doesn't it?" rises). A reply of its own beside the
+// line seldom keeps so many of the line's letters in order, unless it is made of the line's words.
+constexpr double kLeastLettersOfABrokenCopy = 3.0 / 4;
+// The piece of a line that such a picture shows is a stretch of it, whose letters the reading keeps
+// within twice their number, while a reply of its own whose letters the line happens to hold in
+// order finds them far apart ("Sure" in "Is that your final answer?").
+constexpr qsizetype kLongestStretchPerLetterOfABrokenCopy = 2;
+// Letters rise and fade in a picture or two.
+constexpr qsizetype kMostPicturesOfABrokenCopy = 2;
 // A brief reply read over a picture that changes behind it differs from one reading to the next in
 // a letter or so.
 constexpr int kMostLettersOfAVariant = 1;
@@ -234,6 +245,41 @@ QStringList lettersIn(const QString& text)
     return letters;
 }
 
+// Whether `text` is read as a line of its own: it begins with a capital or a number, after any
+// speaker's dash or quote, and ends in a stop. The piece of a line that a rising or fading picture
+// shows is cut wherever the picture cuts it, and seldom so. The engine may read a capital I as an
+// l ("lt is."), so that counts as a capital too.
+bool readsAsALineOfItsOwn(const QString& text)
+{
+    static const QString kStops = QStringLiteral(".!?…");
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    return first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
+           && kStops.contains(read.back());
+}
+
+// Whether `text`, a reading of one picture beside `line`, a line of letters, is that line rising or
+// fading over a busy picture, read as a broken copy of it: three quarters of its letters or more
+// are those of a stretch of the line, in their order, and more of them than its other neighbour's,
+// `other`, it holds far fewer letters than the line, and some of its words are none of the line's
+// but pieces of them.
+bool isBrokenCopyOfLetters(const QString& text, const QString& line, const QString& other)
+{
+    const QStringList letters = lettersIn(text);
+    const QStringList shown = lettersIn(line);
+    const QStringList lineWords = signsOf(line);
+    const qsizetype stretch = kLongestStretchPerLetterOfABrokenCopy * letters.size();
+    int shared = 0;
+    for (qsizetype at = 0; at == 0 || at + stretch <= shown.size(); ++at)
+        shared = std::max(shared, sharedInOrder(letters, shown.mid(at, stretch)));
+    return letters.size() >= kLeastBlendedLetters
+           && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
+           && shared >= kLeastLettersOfABrokenCopy * double(letters.size())
+           && shared > sharedInOrder(letters, lettersIn(other)) && !readsAsALineOfItsOwn(text)
+           && std::ranges::any_of(signsOf(text),
+                                  [&](const QString& word) { return !lineWords.contains(word); });
+}
+
 }  // namespace
 
 bool isPartOfABriefLine(const Run& part, const Run* line)
@@ -263,14 +309,23 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
 {
-    if (!line || part.texts.size() != 1 || !areAdjacent(part, *line))
+    if (!line || part.texts.isEmpty() || !areAdjacent(part, *line))
         return false;
     const QString text = consensusOf(line->texts);
+    const bool isOnAPause = !other || !areAdjacent(part, *other);
+    if (ideographCount(text) == 0) {
+        const QString otherText = isOnAPause ? QString() : consensusOf(other->texts);
+        return part.texts.size() <= kMostPicturesOfABrokenCopy
+               && std::ranges::all_of(part.texts, [&](const QString& read) {
+                      return isBrokenCopyOfLetters(read, text, otherText);
+                  });
+    }
+    if (part.texts.size() != 1)
+        return false;
     const QStringList shown = signsOf(text);
     const QStringList signs = signsOf(part.texts.first());
     if (ideographCount(text) < kLeastSharedSigns || signs.isEmpty())
         return false;
-    const bool isOnAPause = !other || !areAdjacent(part, *other);
     const int shared = sharedInOrder(signs, shown);
     const int sharedWithOther =
         isOnAPause ? 0 : sharedInOrder(signs, signsOf(consensusOf(other->texts)));

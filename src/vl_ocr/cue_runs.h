@@ -86,6 +86,11 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // ideographs often shares a common one with a line beside it ("你好", "是我。"). Where `line` is
 // a brief one, read in a single picture beside a pause, `part` on the pause's side is its rise or
 // fall if it holds any of its ideographs: a reply is seldom said between a brief line and a pause.
+// Beside a line of letters, `part`, in a picture or two, is its rise or fall where each reading
+// holds three quarters of its letters or more in their order, far fewer letters than the line, and
+// words of the line's broken or misread ("t ok like" before "It looks like rain, doesn't it?",
+// "ou an the sea" before "You can see the sea from here."), and reads as no line of its own, which
+// begins with a capital and ends in a stop ("Wait!" before "Waiting is all we do.").
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other);
 
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one

@@ -347,10 +347,11 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
 }
 
-// Over a busy picture, the picture in which a line of ideographs rises or fades is read as a
-// broken copy of it: a few of its signs in order amid the picture's own. That is the change
-// between the line and its neighbour, not a cue; a reply of its own that shares a line's signs
-// stays. A picture written "text~line" read "text", and showed the ink of "line" faintly.
+// Over a busy picture, the picture in which a line rises or fades is read as a broken copy of it:
+// a few of its ideographs in order amid the picture's own, or pieces of its words. That is the
+// change between the line and its neighbour, not a cue; a reply of its own that shares a line's
+// signs or words stays. A picture written "text~line" read "text", and showed the ink of "line"
+// faintly.
 TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
 {
     const struct {
@@ -404,6 +405,31 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
              + repeated("晚安，做个好梦", 3),
          {"0-900 这个问题很难回答", "900-1200 你去哪儿？", "1200-1500 去北京。",
           "1500-2400 晚安，做个好梦"}},
+        {"a held line of letters rising after another, in pieces of its words",
+         repeated("Bring a warm coat.", 3) + QStringList{"t ok like"}
+             + repeated("It looks like rain, doesn't it?", 3),
+         {"0-1050 Bring a warm coat.", "1050-2100 It looks like rain, doesn't it?"}},
+        {"a brief line of letters rising in two pictures, each its own way",
+         repeated("Look at the boats.", 3) + QStringList{"ou an the sea", "ou can the sea"}
+             + QStringList{"You can see the sea from here."} + repeated("Bring a warm coat.", 3),
+         {"0-1200 Look at the boats.", "1200-1800 You can see the sea from here.",
+          "1800-2700 Bring a warm coat."}},
+        {"a reply of letters that repeats the start of the line after it",
+         repeated("Is anyone there?", 3) + QStringList{"Wait!"}
+             + repeated("Waiting is all we do.", 3),
+         {"0-900 Is anyone there?", "900-1200 Wait!", "1200-2100 Waiting is all we do."}},
+        {"a reply of letters, its stop lost, whose letters the line after it holds far apart",
+         repeated("Bring a warm coat.", 3) + QStringList{"Sure"}
+             + repeated("Is that your final answer?", 3),
+         {"0-900 Bring a warm coat.", "900-1200 Sure", "1200-2100 Is that your final answer?"}},
+        {"a reply of letters whose capital I is read as l, the line after it holding its letters",
+         repeated("Bring a warm coat.", 3) + QStringList{"lt is."}
+             + repeated("It is late, Ilona.", 3),
+         {"0-900 Bring a warm coat.", "900-1200 lt is.", "1200-2100 It is late, Ilona."}},
+        {"a reply of letters made of words of the line after it",
+         repeated("Is anyone there?", 3) + QStringList{"I know."}
+             + repeated("I know you are tired.", 3),
+         {"0-900 Is anyone there?", "900-1200 I know.", "1200-2100 I know you are tired."}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
