@@ -141,7 +141,7 @@ void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
 InkPage blankPageFor(const QRect& area)
 {
     InkPage page{QImage(area.size() + 2 * QSize(kPadding, kPadding), QImage::Format_Grayscale8),
-                 area.top() - kPadding};
+                 area.top() - kPadding, area.left() - kPadding};
     page.pixels.fill(Qt::white);
     return page;
 }

@@ -156,6 +156,48 @@ bool readsMoreOf(const Lines& whole, const Lines& part)
     return kMostMissedShare * (missed - 1) <= less.size();
 }
 
+// Whether two pages draw nearly the same dark pixels in the same places of the band.
+bool drawsTheSameInk(const InkPage& a, const InkPage& b)
+{
+    constexpr int kDark = 128;
+    constexpr double kLeastSharedInk = 0.95;
+    const auto isDark = [](const InkPage& page, int x, int y) {
+        x -= page.left;
+        y -= page.top;
+        return x >= 0 && y >= 0 && x < page.pixels.width() && y < page.pixels.height()
+               && page.pixels.constScanLine(y)[x] < kDark;
+    };
+    const QRect ofA(QPoint(a.left, a.top), a.pixels.size());
+    const QRect ofB(QPoint(b.left, b.top), b.pixels.size());
+    const QRect place = ofA.united(ofB);
+    const QRect common = ofA.intersected(ofB);
+    const auto areaOf = [](const QRect& rect) {
+        return std::int64_t{rect.width()} * rect.height();
+    };
+    if (double(areaOf(common)) < kLeastSharedInk * double(areaOf(place)))
+        return false;
+    std::int64_t shared = 0;
+    std::int64_t either = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y) {
+        for (int x = place.left(); x <= place.right(); ++x) {
+            const bool inA = isDark(a, x, y);
+            const bool inB = isDark(b, x, y);
+            shared += inA && inB;
+            either += inA || inB;
+        }
+    }
+    return double(shared) >= kLeastSharedInk * double(either);
+}
+
+// Whether each of `again` draws the ink of one of `before`.
+bool isInkAgain(const InkPages& again, const InkPages& before)
+{
+    return std::ranges::all_of(again, [&](const InkPage& page) {
+        return std::ranges::any_of(
+            before, [&](const InkPage& other) { return drawsTheSameInk(page, other); });
+    });
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -188,7 +230,13 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         const LeastConfidence least =
             engine.script() == Script::Letters && ink::shadowOffsetOf(luma) ? kWhenOutlined
                                                                             : kWhenWhite;
-        Lines white = readInk(whiteInk(luma, engine.script()), engine, least).credible;
+        // Over a maze whose walls are as white as the text, the ground rings every wall as an
+        // outline does, and the white ink is the outlined ink again, a page as large as the band:
+        // read again, it would give what the outlined ink gave, held to as high a confidence.
+        const InkPages whitePages = whiteInk(luma, engine.script());
+        Lines white = isInkAgain(whitePages, outlined)
+                          ? Lines()
+                          : readInk(whitePages, engine, least).credible;
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
