@@ -423,6 +423,17 @@ const Look kTuningPlumMaze{"plum maze", true,
                            "life=s=320x180:r=24:seed=269:rule=B3/S1235:ratio=0.4:"
                            "life_color=0xf8f8fc:death_color=0x2c1a30,scale=%1:%2:flags=neighbor,"
                            "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+// More mazes of walls a cell wide as bright as white text that fill the frame, under grain, grown
+// by other rules from other seeds: cells three pixels across at 720 lines and two at 480 on a
+// dark blue-green ground, and four and a half at 1080 lines and two at 480 on dark violet.
+const Look kTuningIceMaze{"ice maze", true,
+                          "life=s=427x240:r=24:seed=277:rule=B37/S12345:ratio=0.4:"
+                          "life_color=0xf4f8fc:death_color=0x183038,scale=%1:%2:flags=neighbor,"
+                          "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningHeatherMaze{"heather maze", true,
+                              "life=s=427x240:r=24:seed=283:rule=B3/S1234:ratio=0.42:"
+                              "life_color=0xfaf6fc:death_color=0x2a2438,scale=%1:%2:"
+                              "flags=neighbor,format=yuv420p,noise=alls=8:allf=t+u[picture]"};
 
 // Bright, busy grounds nearly as bright as white text, on which a thin outline is all that parts
 // the text from the picture: sunlit leaves in yellow-green light, swaying; a hedge in the sun,
@@ -1105,7 +1116,13 @@ FilmSet tuningSet()
              fading("en", 480, &kTuningHeavyGrain, "Liberation Sans", 200),
              fading("en", 360, &kTuningFoliageStill, "Nimbus Sans Narrow", 250),
              fading("en", 480, &kTuningGrey90, "DejaVu Sans Condensed", 200),
-             fading("en", 480, &kTuningGrey100, "Nimbus Sans", 200)}};
+             fading("en", 480, &kTuningGrey100, "Nimbus Sans", 200),
+             // Shadowed Ming and serif faces at 720 and 1080 lines, and outlined sans and brush
+             // faces at 480 lines, over more mazes of walls as bright as the text.
+             shadowed("zh", 720, &kTuningIceMaze, "Noto Serif CJK SC Medium", 3),
+             shadowed("en", 1080, &kTuningHeatherMaze, "DejaVu Serif", 4),
+             {"en", 480, &kTuningIceMaze, true, "Nimbus Sans"},
+             {"zh", 480, &kTuningHeatherMaze, true, "AR PL UKai CN"}}};
 }
 
 constexpr Duration kShortLine = 500ms;
