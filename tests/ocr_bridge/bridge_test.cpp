@@ -401,11 +401,13 @@ struct SmallChinese {
     QString text;
 };
 
-void expectSmallChineseRead(const QString& picture, std::span<const SmallChinese> cases)
+// `style` holds more of the subtitles' style, as ",Outline=0.9".
+void expectSmallChineseRead(const QString& picture, std::span<const SmallChinese> cases,
+                            const QString& style = {})
 {
     for (const auto& [font, fontSize, text] : cases) {
-        const QImage band =
-            burntBand(picture, QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        const QImage band = burntBand(
+            picture, QString("FontName=%1,FontSize=%2").arg(font, fontSize) + style, text);
         EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
     }
 }
@@ -796,11 +798,7 @@ TEST(OcrBridge, KeepsTheFlatStrokesOfAMingFaceOverABrightLitRoom)
         {"AR PL UMing CN", "15", "一点，孩子们，周末在家看书"},
         {"Noto Serif CJK SC Medium", "14.4", "一路上小心"},
     };
-    for (const auto& [font, fontSize, text] : cases) {
-        const QImage band = burntBand(
-            room, QString("FontName=%1,FontSize=%2,Outline=0.9").arg(font, fontSize), text);
-        EXPECT_EQ(chineseOf(band), text) << font;
-    }
+    expectSmallChineseRead(room, cases, ",Outline=0.9");
     EXPECT_EQ(
         readBand(burntBand(room, "FontName=AR PL UMing CN,FontSize=15,Outline=0.9", " "), 0, "zh"),
         "");
