@@ -461,6 +461,30 @@ const Look kTuningPaleHalfCells{"pale half cells", true,
                                 "175)':b='if(gt(b(X,Y),127),220,120)',format=yuv420p,"
                                 "noise=alls=8:allf=t+u[picture]"};
 
+// Ming faces over bright, busy pictures: a room lit by warm lamps whose walls are nearly as bright
+// as white text, with a fine weave; fine cells one pixel across of an elementary automaton, lit
+// by bright drifting light; and an orchard of pale leaves in the sun, swaying.
+#define VL_LAMP "exp(-(pow(mod(X+30*T,260)-130,2)+pow(mod(Y+8*T,150)-95,2))/700)"
+const Look kTuningBrightRoom{"bright room", true,
+                             "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                             "geq=r='min(255,170+90*" VL_LAMP "+25*sin(X/2.5)*sin(Y/3.5))':"
+                             "g='min(255,145+100*" VL_LAMP "+25*sin(X/2.5)*sin(Y/3.5))':"
+                             "b='min(255,105+130*" VL_LAMP "+20*sin(X/2.5)*sin(Y/3.5))',"
+                             "noise=alls=8:allf=t,format=yuv420p[picture]"};
+#undef VL_LAMP
+const Look kTuningSunCells{
+    "sun cells", true,
+    "gradients=s=320x180:r=24:seed=47:speed=0.04:n=4:c0=0xffe890:c1=0xa0e0ff:c2=0xffa0b0:"
+    "c3=0xd0ffa0,scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=53:rule=105:random_fill_ratio=0.5,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+const Look kTuningOrchard{
+    "orchard", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='min(255,185+60*sin(X/3.5+2*cos(Y/6+T/2))*cos(Y/4.5+X/19))':"
+    "g='min(255,200+50*cos(X/4.2+T/3)*sin(Y/5+2*sin(X/11)))':b='120+70*sin((X+Y)/4.5-T)',"
+    "noise=alls=6:allf=t,format=yuv420p[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -1122,7 +1146,43 @@ FilmSet tuningSet()
              shadowed("zh", 720, &kTuningIceMaze, "Noto Serif CJK SC Medium", 3),
              shadowed("en", 1080, &kTuningHeatherMaze, "DejaVu Serif", 4),
              {"en", 480, &kTuningIceMaze, true, "Nimbus Sans"},
-             {"zh", 480, &kTuningHeatherMaze, true, "AR PL UKai CN"}}};
+             {"zh", 480, &kTuningHeatherMaze, true, "AR PL UKai CN"},
+             // Ming faces, white with a thin outline at 480 lines over a bright lit room and an
+             // orchard in the sun, yellow and rising and fading at 720 lines over fine bright
+             // cells, and at 360 lines over the same cells; and the pictures alone.
+             outlinedThinly("zh", 480, &kTuningBrightRoom, "AR PL UMing CN", 25),
+             outlinedThinly("zh", 480, &kTuningBrightRoom, "Noto Serif CJK SC", 28),
+             outlinedThinly("zh", 480, &kTuningOrchard, "Noto Serif CJK SC Medium", 23),
+             fadingIn("zh", 720, &kTuningSunCells, "AR PL UMing TW", 300, "&H00FFFF&"),
+             {.language = "zh",
+              .height = 720,
+              .look = &kTuningSunCells,
+              .font = "Noto Serif CJK SC",
+              .colour = "&H20F0FF&",
+              .textPixels = 34,
+              .fade = 300,
+              .repliesBetween = true},
+             {"zh", 360, &kTuningSunCells, true, "AR PL UMing HK", {}, 21},
+             {"zh", 480, &kTuningBrightRoom, false},
+             {"zh", 720, &kTuningSunCells, false},
+             // Lines that begin with 一 or hold flat strokes alone, in Ming faces with a thin
+             // outline over the bright room and the orchard.
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningBrightRoom,
+              .font = "AR PL UMing TW",
+              .textPixels = 26,
+              .lines = kTuningChineseFlatStrokes,
+              .replies = kTuningChineseLoneReplies,
+              .outlinePixels = 1.5},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningOrchard,
+              .font = "Noto Serif CJK SC Light",
+              .textPixels = 24,
+              .lines = kTuningChineseFlatStrokes,
+              .replies = kTuningChineseLoneReplies,
+              .outlinePixels = 1.5}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -365,9 +365,14 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
 
 // The horizontal strokes of small ideographs are a pixel or two thin, and blur keeps them far
 // below the brightness of the upright ones: whatever is lighter than the outline and grows out of
-// a character's ink within its line is part of it.
+// a character's ink within its line is part of it. The flat stroke of 一 in a Ming face keeps only
+// the wedge at its right end at the brightness of ink, and at the start of a line reaches out of
+// the line's ink by most of a character: a flat bar, low beside the line's height, that grows out
+// of the ink reaches as far as a character before the line. What grows so far beyond the end of a
+// line is the picture beside it, as sparkle is.
 void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 {
+    constexpr int kFlatness = 3;  // of a bar's length to its height, and of a line's height to it
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
     for (Shape& shape : shapesOf(luma, kDimStroke)) {
@@ -376,8 +381,13 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
         if (seeded == shape.pixels.end())
             continue;
         Row& row = rows[rowOfPixel[seeded->y() * width + seeded->x()]];
-        if (reachOf(row.bounds).contains(shape.bounds)) {
-            row.bounds |= shape.bounds;
+        const QRect& bar = shape.bounds;
+        QRect reach = reachOf(row.bounds);
+        if (kFlatness * bar.height() <= bar.width()
+            && kFlatness * bar.height() <= row.bounds.height())
+            reach.setLeft(reachOf(row.bounds, Script::Ideographs).left());
+        if (reach.contains(bar)) {
+            row.bounds |= bar;
             row.shapes.push_back(std::move(shape));
         }
     }

@@ -401,11 +401,13 @@ struct SmallChinese {
     QString text;
 };
 
-void expectSmallChineseRead(const QString& picture, std::span<const SmallChinese> cases)
+// `style` holds more of the subtitles' style, as ",Outline=0.9".
+void expectSmallChineseRead(const QString& picture, std::span<const SmallChinese> cases,
+                            const QString& style = {})
 {
     for (const auto& [font, fontSize, text] : cases) {
-        const QImage band =
-            burntBand(picture, QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        const QImage band = burntBand(
+            picture, QString("FontName=%1,FontSize=%2").arg(font, fontSize) + style, text);
         EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
     }
 }
@@ -776,6 +778,30 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
         {"Noto Serif CJK SC Light", "14.4", "只要你愿意就好"},
     };
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
+}
+
+// At 480 lines over a bright lit room, a Ming face with a thin outline keeps of the flat stroke of
+// 一 only the wedge at its end at the brightness of ink: at the start of a line the stroke reaches
+// out of the line's ink by most of a character, and was left out ("-个人去太危险",
+// "点，孩子们"). The room alone gives no line.
+TEST(OcrBridge, KeepsTheFlatStrokesOfAMingFaceOverABrightLitRoom)
+{
+    const QString room = "nullsrc=s=854x480,format=gbrp,"
+                         "geq=r='min(255,165+95*exp(-(pow(X-300,2)+pow(Y-380,2))/900)"
+                         "+25*sin(X/2.5)*sin(Y/3.5))':"
+                         "g='min(255,140+105*exp(-(pow(X-300,2)+pow(Y-380,2))/900)"
+                         "+25*sin(X/2.5)*sin(Y/3.5))':"
+                         "b='min(255,100+135*exp(-(pow(X-300,2)+pow(Y-380,2))/900)"
+                         "+20*sin(X/2.5)*sin(Y/3.5))'";
+    const SmallChinese cases[]{
+        {"Noto Serif CJK SC", "16.2", "一个人去太危险"},
+        {"AR PL UMing CN", "15", "一点，孩子们，周末在家看书"},
+        {"Noto Serif CJK SC Medium", "14.4", "一路上小心"},
+    };
+    expectSmallChineseRead(room, cases, ",Outline=0.9");
+    EXPECT_EQ(
+        readBand(burntBand(room, "FontName=AR PL UMing CN,FontSize=15,Outline=0.9", " "), 0, "zh"),
+        "");
 }
 
 // A Ming face at 360 and 480 lines blurs its hairline bars and hooks into strokes apart from the
