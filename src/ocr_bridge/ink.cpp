@@ -408,7 +408,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
     std::vector<Row> rows =
         rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropSliversBetweenWords(rows, faint);
-    addBlurredStems(luma, rows, std::move(dim), script);
+    addBlurredStems(luma, rows, std::move(dim), faint, script);
     addLoneStems(luma, rows, faint);
     addCutDescenders(luma, rows, faint);
     addBrightSpecksToLoose(rows);

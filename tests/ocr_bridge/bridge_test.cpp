@@ -1504,6 +1504,31 @@ TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
     }
 }
 
+// The bar of an exclamation mark at 360 lines, in an extra-light face or thinly outlined, tapers to
+// its foot, and scaled up it keeps only its upper part at the brightness of a stroke, above the
+// baseline and shorter than a stem, over a dot dimmer still: it was left out, and the mark read as
+// a full stop ("Inside.", "Run.", "In here.").
+TEST(OcrBridge, KeepsTheExclamationMarksOfThinStrokesScaledUp)
+{
+    const QString lamps = "exp(-(pow(mod(X,110)-55,2)+pow(Y-335,2))/150)";
+    const struct {
+        QString picture;
+        const char* style;
+        QString text;
+    } cases[]{{"color=c=0x46502c:s=640x360,noise=alls=9:allf=u",
+               "FontName=DejaVu Sans ExtraLight,FontSize=16,Outline=1", "Inside!"},
+              {"color=c=0x5a5434:s=640x360,noise=alls=9:allf=u",
+               "FontName=DejaVu Sans ExtraLight,FontSize=17,Outline=1", "Run!"},
+              {QString("nullsrc=s=640x360,format=gbrp,geq=r='min(255,190+40*sin(X/23)+240*%1)':"
+                       "g='min(255,160+35*sin(X/23)+240*%1)':"
+                       "b='min(255,110+25*sin(X/23)+220*%1)',format=yuv420p")
+                   .arg(lamps),
+               "FontName=Nimbus Sans,FontSize=15.2,Outline=0.8", "In here!"}};
+    for (const auto& [picture, style, text] : cases) {
+        EXPECT_EQ(textOf(readBand(burntBand(picture, style, text), 0)), text) << style;
+    }
+}
+
 // Heavy faces over a maze of sharp cells as bright as blurred ink, each ringed by the dark ones
 // around it as a letter is by its outline. The ink found makes the line whole, however many of the
 // cells are outlined faint shapes too: judged by the cells' brightness, as a light face is by its
