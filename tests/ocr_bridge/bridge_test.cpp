@@ -1004,6 +1004,27 @@ TEST(OcrBridge, LeavesOutSliversOfABrightPictureBetweenWords)
     }
 }
 
+// A row of lamps behind a line at 360 lines: where a lamp's white core lies behind a c or a b, the
+// picture seen through the letter's counter is outlined by the letter's own outline and as bright
+// as ink, and the letter was read as nothing ("bak", "luk"). `shift` moves the lamps along.
+TEST(OcrBridge, LeavesOutLampsSeenThroughTheCountersOfLetters)
+{
+    const struct {
+        int shift;  // pixels
+        QString text;
+    } cases[]{{80, "Come back before dark."}, {90, "Good luck, Captain."}};
+    for (const auto& [shift, text] : cases) {
+        const QString lamp = QString("exp(-(pow(mod(X+%1,110)-55,2)+pow(Y-335,2))/150)").arg(shift);
+        const QImage band = burntBand(QString("nullsrc=s=640x360,format=gbrp,"
+                                              "geq=r='min(255,190+40*sin(X/23)+240*%1)':"
+                                              "g='min(255,160+35*sin(X/23)+240*%1)':"
+                                              "b='min(255,110+25*sin(X/23)+220*%1)',format=yuv420p")
+                                          .arg(lamp),
+                                      "FontName=DejaVu Sans,FontSize=16", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << shift;
+    }
+}
+
 // Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
 // and looks like ink.
 TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
