@@ -113,6 +113,17 @@ const char* const kTuningEnglishHeldReplies =
 const char* const kTuningChineseHeldReplies =
     "等等！|好吧。|过来。|不行！|快走|真的吗？|谢谢。|别动|是你？|算了吧|嗯。|再见";
 
+// Lines that end in a stop of every kind, begin with a capital I, or are a word or two, for small
+// light faces.
+const char* const kTuningStops =
+    "Ivy wants to ride the old pony.|It's Ivo!|Inside, all of you!|Is the gate still open?|"
+    "I found the map in his coat.|Hurry, the bus is leaving!|I told them, didn't I?|"
+    "Ian forgot his keys again.|We'll miss the ferry.|Look at the sky!|I'd rather walk home.|"
+    "Is it broken?|Iona sang at the wedding.|Enough!|I'm sorry, I forgot your coat.|"
+    "Bring the dog back before noon.";
+const char* const kTuningStopReplies =
+    "I'm out.|I see.|Indeed!|It's Ida!|Ivo?|In here!|Ice.|I can.";
+
 struct Look {
     const char* name;
     bool busy;
@@ -484,6 +495,41 @@ const Look kTuningOrchard{
     "geq=r='min(255,185+60*sin(X/3.5+2*cos(Y/6+T/2))*cos(Y/4.5+X/19))':"
     "g='min(255,200+50*cos(X/4.2+T/3)*sin(Y/5+2*sin(X/11)))':b='120+70*sin((X+Y)/4.5-T)',"
     "noise=alls=6:allf=t,format=yuv420p[picture]"};
+// A lit room at 360 lines: bright warm walls with the shelves and frames of a room, and small
+// lamps whose cores are white, drifting past; and a picture strewn with bright spots a few pixels
+// across, as of sun through leaves or lights of a town, on a mid-bright ground.
+#define VL_LAMP "exp(-(pow(mod(X+30*T,150)-75,2)+pow(mod(Y+5*T,90)-70,2))/90)"
+const Look kTuningLitRoom{
+    "lit room", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='min(255,165+40*sin(X/23)+30*gt(sin(Y/7+X/41),0.7)+200*" VL_LAMP "+20*sin(X/2.7))':"
+    "g='min(255,135+35*sin(X/23)+25*gt(sin(Y/7+X/41),0.7)+200*" VL_LAMP "+20*sin(X/2.7))':"
+    "b='min(255,95+25*sin(X/23)+20*gt(sin(Y/7+X/41),0.7)+180*" VL_LAMP "+15*sin(X/2.7))',"
+    "noise=alls=6:allf=t,format=yuv420p[picture]"};
+#undef VL_LAMP
+#define VL_SPOT "gt(sin(X/2.9+T)*sin(Y/3.3-X/7.1)*cos((X+2*Y)/5.2+T/2),0.6)"
+const Look kTuningSpots{"bright spots", true,
+                        "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                        "geq=r='min(255,110+40*sin(X/31+T)+150*" VL_SPOT ")':"
+                        "g='min(255,105+30*cos(Y/17)+150*" VL_SPOT ")':"
+                        "b='min(255,80+30*sin((X-Y)/29)+160*" VL_SPOT ")',"
+                        "noise=alls=6:allf=t,format=yuv420p[picture]"};
+#undef VL_SPOT
+// Lamps in a row along the line of text at 360 lines, their white cores as wide as a letter,
+// drifting past behind it over a warm wall.
+#define VL_LAMP "exp(-(pow(mod(X+30*T,110)-55,2)+pow(Y-335,2))/150)"
+const Look kTuningLampRow{"lamp row", true,
+                          "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                          "geq=r='min(255,190+40*sin(X/23)+240*" VL_LAMP ")':"
+                          "g='min(255,160+35*sin(X/23)+240*" VL_LAMP ")':"
+                          "b='min(255,110+25*sin(X/23)+220*" VL_LAMP ")',"
+                          "noise=alls=6:allf=t,format=yuv420p[picture]"};
+#undef VL_LAMP
+// Plain grounds of moss and khaki, for light faces that rise and fade.
+const Look kTuningMoss{"moss", false,
+                       "color=c=0x46502c:s=%1x%2:r=24,noise=alls=10:allf=t+u[picture]"};
+const Look kTuningKhaki{"khaki", false,
+                        "color=c=0x5a5434:s=%1x%2:r=24,noise=alls=8:allf=t+u[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -669,6 +715,27 @@ Film lightOverGrey(int height, const Look* look, const char* font, int textPixel
             .font = font,
             .textPixels = textPixels,
             .outlinePixels = 2};
+}
+
+// Lines that end in stops of every kind, with brief replies among them.
+Film withStops(int height, const Look* look, const char* font, int textPixels)
+{
+    return {.language = "en",
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .lines = kTuningStops,
+            .replies = kTuningStopReplies};
+}
+
+// The same at 360 lines, rising and fading in 250 ms, with each brief reply between two lines.
+Film fadingWithStops(const Look* look, const char* font, int textPixels)
+{
+    Film film = withStops(360, look, font, textPixels);
+    film.fade = 250;
+    film.repliesBetween = true;
+    return film;
 }
 
 FilmSet tuningSet()
@@ -1183,6 +1250,43 @@ FilmSet tuningSet()
               .lines = kTuningChineseFlatStrokes,
               .replies = kTuningChineseLoneReplies,
               .outlinePixels = 1.5}}};
+             // English at 360 lines of 18 to 24 pixels, outlined by one or two pixels, over lit
+             // rooms whose lamps and bright walls touch the letters' outlines and over bright
+             // spots, in sans and serif faces; and light faces rising and fading in 250 ms over
+             // plain grounds, with brief lines between two others.
+             withStops(360, &kTuningLitRoom, "DejaVu Sans", 20),
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningLitRoom,
+              .font = "Open Sans",
+              .textPixels = 22,
+              .lines = kTuningStops,
+              .replies = kTuningStopReplies,
+              .outlinePixels = 2},
+             {"en", 360, &kTuningLitRoom, true, "Liberation Serif", {}, 22},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningSpots,
+              .font = "Noto Sans CJK SC",
+              .textPixels = 19,
+              .lines = kTuningStops,
+              .replies = kTuningStopReplies,
+              .outlinePixels = 1},
+             {"en", 360, &kTuningSpots, true, "Nimbus Sans", {}, 24},
+             fadingWithStops(&kTuningMoss, "Open Sans Light", 20),
+             fadingWithStops(&kTuningKhaki, "DejaVu Sans ExtraLight", 22),
+             fadingWithStops(&kTuningMoss, "Noto Sans CJK SC Light", 21),
+             {"en", 360, &kTuningLitRoom, false},
+             {"en", 360, &kTuningLampRow, true, "DejaVu Sans", {}, 20},
+             {.language = "en",
+              .height = 360,
+              .look = &kTuningLampRow,
+              .font = "Nimbus Sans",
+              .textPixels = 19,
+              .lines = kTuningStops,
+              .replies = kTuningStopReplies,
+              .outlinePixels = 1},
+             withStops(360, &kTuningLampRow, "Noto Sans CJK SC", 21)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -458,6 +458,29 @@ bool isHangingMark(const Row& row, const QRect& mark)
            && std::ranges::any_of(row.shapes, isBeside);
 }
 
+// The bar of an exclamation mark tapers to its foot, and in a light face the blur dims its lower
+// part below a stroke's brightness first: what is left of it at that brightness is shorter than a
+// stem and ends above the baseline, but it stands over the mark's dot, a small shape close below
+// it, of the line or only as bright as a faint stroke, and with the dot it is as tall as a stem
+// would be. Without it, "Inside!" is read as "Inside." and "Listen!" as "Lister".
+bool standsOverADot(const Row& row, std::span<const QRect> dots, const QRect& bar)
+{
+    constexpr int kMostGapShare = 2;  // half the line's height, between bar and dot
+    constexpr int kMostDotShare = 3;  // a third of the line's height, of the dot's side
+    const int height = row.bounds.height();
+    const auto isDot = [&](const QRect& dot) {
+        const int gap = dot.top() - bar.bottom() - 1;
+        return gap > 0 && kMostGapShare * gap <= height && dot.left() <= bar.right()
+               && bar.left() <= dot.right() && kMostDotShare * dot.height() <= height
+               && kMostDotShare * dot.width() <= height
+               && 2 * (dot.bottom() - bar.top() + 1) >= height
+               && dot.bottom() <= row.bounds.bottom();
+    };
+    return std::ranges::any_of(dots, isDot)
+           || std::ranges::any_of(row.shapes,
+                                  [&](const Shape& shape) { return isDot(shape.bounds); });
+}
+
 }  // namespace
 
 // A stem of a pixel or two, as of an I or an l, is dimmed by the blur of a scaled-up picture below
@@ -467,7 +490,7 @@ bool isHangingMark(const Row& row, const QRect& mark)
 // two columns of pixels, neither as bright as ink: there it must be a lone stem of the line. So,
 // in a blurred line of letters, is an apostrophe kept.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
-                     Script script)
+                     const std::vector<Shape>& faint, Script script)
 {
     std::vector<bool> blurred;
     std::vector<std::optional<LineHeights>> lines;
@@ -475,10 +498,15 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         blurred.push_back(isBlurred(luma, row));
         lines.push_back(blurred.back() ? std::nullopt : heightsOf(row));
     }
+    std::vector<QRect> dots;
+    for (const auto& shapes : {std::cref(dim), std::cref(faint)}) {
+        for (const Shape& shape : shapes.get())
+            dots.push_back(shape.bounds);
+    }
     for (Shape& shape : dim) {
         const QRect& bounds = shape.bounds;
-        const bool mayBeStem = shape.peak >= kLeastStemPeak
-                               && bounds.height() >= kLeastStemSlenderness * bounds.width();
+        const bool isSlender = bounds.height() >= kLeastStemSlenderness * bounds.width();
+        const bool mayBeStem = shape.peak >= kLeastStemPeak && isSlender;
         if (!(mayBeStem || script == Script::Letters) || coreShareOf(shape) >= kLeastPatchCore
             || !isOutlined(luma, shape, script))
             continue;
@@ -487,9 +515,10 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             const int height = row.bounds.height();
             const QRect reach = reachOf(row.bounds).adjusted(-height, 0, height, 0);
             const bool isStem =
-                mayBeStem
-                && (blurred[index] ? 2 * bounds.height() >= height
-                                   : lines[index] && isLoneStem(luma, shape, *lines[index]));
+                (mayBeStem
+                 && (blurred[index] ? 2 * bounds.height() >= height
+                                    : lines[index] && isLoneStem(luma, shape, *lines[index])))
+                || (isSlender && script == Script::Letters && standsOverADot(row, dots, bounds));
             const bool isMark =
                 script == Script::Letters && blurred[index] && isHangingMark(row, bounds);
             if (reach.contains(bounds) && (isStem || isMark)) {

@@ -38,9 +38,10 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows);
 void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart);
 
 // Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink, and to
-// those of letters their apostrophes and quotes.
+// those of letters their apostrophes and quotes, and the bars of their exclamation marks, whose
+// dots may be among `dim` or `faint`.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
-                     Script script);
+                     const std::vector<Shape>& faint, Script script);
 
 // How bright the strokes of white text are along their middle, where they all blur below the
 // brightness of ink, as a small face of hairlines or a light face scaled up does; else 255.

@@ -1030,6 +1030,27 @@ TEST(OcrBridge, LeavesOutSliversOfABrightPictureBetweenWords)
     }
 }
 
+// A row of lamps behind a line at 360 lines: where a lamp's white core lies behind a c or a b, the
+// picture seen through the letter's counter is outlined by the letter's own outline and as bright
+// as ink, and the letter was read as nothing ("bak", "luk"). `shift` moves the lamps along.
+TEST(OcrBridge, LeavesOutLampsSeenThroughTheCountersOfLetters)
+{
+    const struct {
+        int shift;  // pixels
+        QString text;
+    } cases[]{{80, "Come back before dark."}, {90, "Good luck, Captain."}};
+    for (const auto& [shift, text] : cases) {
+        const QString lamp = QString("exp(-(pow(mod(X+%1,110)-55,2)+pow(Y-335,2))/150)").arg(shift);
+        const QImage band = burntBand(QString("nullsrc=s=640x360,format=gbrp,"
+                                              "geq=r='min(255,190+40*sin(X/23)+240*%1)':"
+                                              "g='min(255,160+35*sin(X/23)+240*%1)':"
+                                              "b='min(255,110+25*sin(X/23)+220*%1)',format=yuv420p")
+                                          .arg(lamp),
+                                      "FontName=DejaVu Sans,FontSize=16", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << shift;
+    }
+}
+
 // Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
 // and looks like ink.
 TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
@@ -1527,6 +1548,31 @@ TEST(OcrBridge, ReadsTheRoundLettersOfLightFacesScaledUp)
             burntBand(folder, height, QString("color=c=%1:s=%2x%3,noise=alls=7:allf=t").arg(ground),
                       {event(text, style)});
         EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << style;
+    }
+}
+
+// The bar of an exclamation mark at 360 lines, in an extra-light face or thinly outlined, tapers to
+// its foot, and scaled up it keeps only its upper part at the brightness of a stroke, above the
+// baseline and shorter than a stem, over a dot dimmer still: it was left out, and the mark read as
+// a full stop ("Inside.", "Run.", "In here.").
+TEST(OcrBridge, KeepsTheExclamationMarksOfThinStrokesScaledUp)
+{
+    const QString lamps = "exp(-(pow(mod(X,110)-55,2)+pow(Y-335,2))/150)";
+    const struct {
+        QString picture;
+        const char* style;
+        QString text;
+    } cases[]{{"color=c=0x46502c:s=640x360,noise=alls=9:allf=u",
+               "FontName=DejaVu Sans ExtraLight,FontSize=16,Outline=1", "Inside!"},
+              {"color=c=0x5a5434:s=640x360,noise=alls=9:allf=u",
+               "FontName=DejaVu Sans ExtraLight,FontSize=17,Outline=1", "Run!"},
+              {QString("nullsrc=s=640x360,format=gbrp,geq=r='min(255,190+40*sin(X/23)+240*%1)':"
+                       "g='min(255,160+35*sin(X/23)+240*%1)':"
+                       "b='min(255,110+25*sin(X/23)+220*%1)',format=yuv420p")
+                   .arg(lamps),
+               "FontName=Nimbus Sans,FontSize=15.2,Outline=0.8", "In here!"}};
+    for (const auto& [picture, style, text] : cases) {
+        EXPECT_EQ(textOf(readBand(burntBand(picture, style, text), 0)), text) << style;
     }
 }
 
