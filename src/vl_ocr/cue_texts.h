@@ -26,6 +26,10 @@ bool isEachReadOnce(const QStringList& texts);
 // The text of a run of readings of one line.
 QString textOf(const QStringList& texts);
 
+// Whether `a` reads a line more clearly than `b`: it holds as many of its letters or more, and
+// fewer specks read as marks or, beside ideographs, as letters and numbers.
+bool isClearerThan(const QString& a, const QString& b);
+
 // How many letters of `blend` stand, in order, where `first` or `second` has them.
 int blendedLetters(const QString& blend, const QString& first, const QString& second);
 
