@@ -76,9 +76,11 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
     };
     if (look.lone && from(*look.lone) <= kHalfABriefLine) {
         OcrReading& lone = readings[*look.lone];
-        if ((!isSameSubtitle(lone.text, read.text)
-             && 2 * letters(read.text) >= kLongerThanAFew * letters(lone.text))
-            || cue_texts::isClearerThan(read.text, lone.text)) {
+        const bool isAnother = !isSameSubtitle(lone.text, read.text);
+        if ((isAnother
+             && (2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)
+                 || cue_texts::isClearerThan(read.text, lone.text)))
+            || cue_texts::isCleanerThan(read.text, lone.text)) {
             lone.text = read.text;
             lone.unsure = read.unsure;
         }

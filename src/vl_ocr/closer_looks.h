@@ -42,7 +42,8 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
 // Gives the line that a closer look read, at `time`, to the samples between that it stands for:
 // the one that read a line of its own about that time where it reads a shorter one, as a few of
 // its letters, or reads it less clearly, amid specks of the picture (its median blends the frames
-// of the line's rise and fall), else those that read nothing surely about the time of a brief line
+// of the line's rise and fall), or, where it reads that line, with more specks and no more
+// letters, else those that read nothing surely about the time of a brief line
 // whose peak that is, or the nearest. A line read at another time than the peak's is another: the
 // rising or fading part of a neighbour.
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,

@@ -179,6 +179,11 @@ QString consensusOf(const QStringList& texts)
 
 bool isClearerThan(const QString& a, const QString& b)
 {
+    return clearnessOf(a) > clearnessOf(b);
+}
+
+bool isCleanerThan(const QString& a, const QString& b)
+{
     const Clearness first = clearnessPartsOf(a);
     const Clearness second = clearnessPartsOf(b);
     return first.letters >= second.letters && first.specks < second.specks;
