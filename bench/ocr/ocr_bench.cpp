@@ -1287,6 +1287,13 @@ FilmSet tuningSet()
               .replies = kTuningStopReplies,
               .outlinePixels = 1},
              withStops(360, &kTuningLampRow, "Noto Sans CJK SC", 21)}};
+             // Brief lines between two others where the samples about them read little: yellow
+             // Ming over a bright maze and over foliage, Kai over sunlit leaves, and a light Latin
+             // face at 360 lines, with fades of 250 and 300 ms.
+             fadingIn("zh", 720, &kTuningBrightMaze, "AR PL UMing TW", 300, "&H00FFFF&"),
+             fadingIn("zh", 480, &kTuningLeaves, "AR PL UMing HK", 250, "&H00FFFF&"),
+             fading("zh", 360, &kTuningSunlitLeaves, "AR PL UKai TW", 300),
+             fading("en", 360, &kTuningPlain, "Noto Sans CJK KR DemiLight", 250)}};
 }
 
 constexpr Duration kShortLine = 500ms;

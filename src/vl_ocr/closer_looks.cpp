@@ -2,6 +2,7 @@
 
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_texts.h"
+#include "vl_ocr/faint_lines.h"
 
 #include <chrono>
 
@@ -25,17 +26,43 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
             continue;
         if (at + 2 < sure.size()) {
             const std::size_t after = sure[at + 2];
-            if (after - before - 2 <= kLongestFaintRun && differ(next, after)
+            if (after - before - 2 <= kLongestRunOfACloserLook && differ(next, after)
                 && differ(before, after)) {
                 looks.push_back({before, after, next});
                 ++at;
                 continue;
             }
         }
-        if (next - before > 1 && next - before - 1 <= kLongestFaintRun)
+        if (next - before > 1 && next - before - 1 <= kLongestRunOfACloserLook)
             looks.push_back({before, next, std::nullopt});
     }
     return looks;
+}
+
+std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
+                                        std::optional<Duration> lone)
+{
+    // The brief line's peak, and one of the moving picture's that may outdo it.
+    constexpr std::size_t kMostPeaksRead = 2;
+    // Fewer pixels of a thin face at a small size rise so.
+    constexpr int kLeastRiseOfADimPeak = 40;
+    std::vector<int> ink;
+    for (const BandSample& frame : frames)
+        ink.push_back(inkOf(frame.image));
+    std::vector<std::size_t> peaks = peaksOfInk(ink, kMostPeaksRead);
+    if (peaks.empty()) {
+        ink.clear();
+        for (const BandSample& frame : frames)
+            ink.push_back(inkOf(frame.image, true));
+        peaks = peaksOfInk(ink, kMostPeaksRead, kLeastRiseOfADimPeak);
+    }
+    if (peaks.empty() && lone && !frames.empty()) {
+        const auto nearest = std::ranges::min_element(frames, {}, [&](const BandSample& frame) {
+            return std::chrono::abs(frame.start - *lone);
+        });
+        peaks.push_back(std::size_t(nearest - frames.begin()));
+    }
+    return peaks;
 }
 
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
@@ -49,8 +76,11 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
     };
     if (look.lone && from(*look.lone) <= kHalfABriefLine) {
         OcrReading& lone = readings[*look.lone];
-        if (!isSameSubtitle(lone.text, read.text)
-            && 2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)) {
+        const bool isAnother = !isSameSubtitle(lone.text, read.text);
+        if ((isAnother
+             && (2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)
+                 || cue_texts::isClearerThan(read.text, lone.text)))
+            || cue_texts::isCleanerThan(read.text, lone.text)) {
             lone.text = read.text;
             lone.unsure = read.unsure;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_core/time.h"
+#include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/subtitle_reading.h"
 
@@ -13,6 +14,10 @@ namespace vl {
 // Samples that read nothing surely between two lines: a brief line between them, with its fades
 // and theirs, is not longer.
 constexpr std::size_t kLongestFaintRun = 3;
+// Samples between two lines that a closer look spans. Over a busy picture the samples of the lines
+// on either side as they rise and fade, and a sample of each at its full strength too, may read
+// nothing surely, so that a brief line between them lies amid a sample or two more.
+constexpr std::size_t kLongestRunOfACloserLook = 5;
 
 // Where a brief line may hide between two samples that read different lines: at most a few
 // samples between them that read nothing surely, or a single one that reads a line of neither,
@@ -26,11 +31,21 @@ struct CloserLook {
 // The closer looks that `readings`, samples in a row, call for.
 std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings);
 
+// Which of `frames`, those of a closer look in a row, are read: where a line's ink peaks, the most
+// first (the brief line's, and one of a moving picture's that may outdo it); where no frame shows
+// a line's letters as brightly as a line shown whole, where dimmer ink peaks; and where no frame
+// stands out at all, as over a busy picture whose own ink outweighs a brief line's, the frame at
+// `lone`, the middle of a sample between that read a line of neither, in part.
+std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
+                                        std::optional<Duration> lone);
+
 // Gives the line that a closer look read, at `time`, to the samples between that it stands for:
 // the one that read a line of its own about that time where it reads a shorter one, as a few of
-// its letters, else those that read nothing surely about the time of a brief line whose peak that
-// is, or the nearest. A line read at another time than the peak's is another: the rising or fading
-// part of a neighbour.
+// its letters, or reads it less clearly, amid specks of the picture (its median blends the frames
+// of the line's rise and fall), or, where it reads that line, with more specks and no more
+// letters, else those that read nothing surely about the time of a brief line
+// whose peak that is, or the nearest. A line read at another time than the peak's is another: the
+// rising or fading part of a neighbour.
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read);
 

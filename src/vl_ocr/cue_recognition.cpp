@@ -125,18 +125,10 @@ public:
     template <typename Cancelled>
     Result<std::optional<std::pair<Duration, BandText>>>
     lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
-               const QString& before, const QString& after, const Cancelled& cancelled)
+               const QString& before, const QString& after, std::optional<Duration> lone,
+               const Cancelled& cancelled)
     {
-        std::vector<int> ink;
-        for (const BandSample& frame : frames)
-            ink.push_back(inkOf(frame.image));
-        std::vector<std::size_t> peaks = peaksOfInk(ink, kMostPeaksRead);
-        if (peaks.empty()) {
-            ink.clear();
-            for (const BandSample& frame : frames)
-                ink.push_back(inkOf(frame.image, true));
-            peaks = peaksOfInk(ink, kMostPeaksRead, kLeastRiseOfADimPeak);
-        }
+        const std::vector<std::size_t> peaks = framesToReadOf(frames, lone);
         for (const std::size_t peak : peaks) {
             if (cancelled())
                 return Err(CancelledFailure("字幕识别已取消"));
@@ -161,15 +153,9 @@ public:
     }
 
 private:
-    // Peaks of ink read between two samples: the brief line's, and one of the moving picture's
-    // that may outdo it.
-    static constexpr std::size_t kMostPeaksRead = 2;
     // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
     // strength, which its peak's frame, where it reads nothing new as it is, is stretched back to.
     static constexpr int kPeakStretch = 3;
-    // Where no frame shows a line's letters as brightly as a line shown whole, they may show
-    // dimly; fewer pixels of a thin face at a small size rise so.
-    static constexpr int kLeastRiseOfADimPeak = 40;
 
     struct Taken {
         BandSample sample;
@@ -260,8 +246,11 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
             co_return Err(decoded[index].error());
         const auto found = co_await worker.run(
             [&reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
-             after = readings[look.after].text, cancelled](const auto& bridge) {
-                return reader.lookCloser(bridge, shown, before, after, cancelled);
+             after = readings[look.after].text,
+             lone = look.lone ? std::optional(readings[*look.lone].start + kSampleStep / 2)
+                              : std::nullopt,
+             cancelled](const auto& bridge) {
+                return reader.lookCloser(bridge, shown, before, after, lone, cancelled);
             });
         if (!found)
             co_return Err(found.error());

@@ -41,20 +41,32 @@ bool isMarkOfAText(QChar c, bool startsALine)
     return c.isSpace() || kMarks.contains(c) || (startsALine && (c == '-' || c == u'—'));
 }
 
-int clearnessOf(const QString& text)
+// The letters of a reading, and the specks read as marks among them.
+struct Clearness {
+    int letters = 0;
+    int specks = 0;
+};
+
+Clearness clearnessPartsOf(const QString& text)
 {
     // Beside a line of ideographs, pieces of the picture are read as letters and numbers too.
     const bool isOfIdeographs = ideographCount(text) > 0;
-    int clearness = 0;
+    Clearness clearness;
     bool startsALine = true;
     for (const QChar c : text) {
         if (c.isLetterOrNumber() && (!isOfIdeographs || isIdeograph(c.unicode())))
-            ++clearness;
+            ++clearness.letters;
         else if (!isMarkOfAText(c, startsALine))
-            clearness -= kLettersOfASpeck;
+            ++clearness.specks;
         startsALine = c == '\n' || (startsALine && c.isSpace());
     }
     return clearness;
+}
+
+int clearnessOf(const QString& text)
+{
+    const Clearness clearness = clearnessPartsOf(text);
+    return clearness.letters - kLettersOfASpeck * clearness.specks;
 }
 
 std::vector<PlacedLetter> placedLettersOf(const QString& text)
@@ -163,6 +175,18 @@ QString consensusOf(const QStringList& texts)
         return std::pair(sum, texts.size() == 2 ? -clearnessOf(candidate.first) : 0);
     };
     return std::ranges::min_element(votes, {}, dissent)->first;
+}
+
+bool isClearerThan(const QString& a, const QString& b)
+{
+    return clearnessOf(a) > clearnessOf(b);
+}
+
+bool isCleanerThan(const QString& a, const QString& b)
+{
+    const Clearness first = clearnessPartsOf(a);
+    const Clearness second = clearnessPartsOf(b);
+    return first.letters >= second.letters && first.specks < second.specks;
 }
 
 bool isEachReadOnce(const QStringList& texts)

@@ -26,6 +26,14 @@ bool isEachReadOnce(const QStringList& texts);
 // The text of a run of readings of one line.
 QString textOf(const QStringList& texts);
 
+// Whether `a` reads a line more clearly than `b`: more of its letters, and fewer specks read as
+// marks or, beside ideographs, as letters and numbers, a speck weighing as three letters.
+bool isClearerThan(const QString& a, const QString& b);
+
+// Whether `a` reads a line with as many of its letters or more than `b`, and fewer specks: a
+// reading of the line itself, cleaner.
+bool isCleanerThan(const QString& a, const QString& b);
+
 // How many letters of `blend` stand, in order, where `first` or `second` has them.
 int blendedLetters(const QString& blend, const QString& first, const QString& second);
 

@@ -4,6 +4,7 @@
 #include "vl_core/edit_distance.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
+#include "vl_ocr/closer_looks.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
@@ -704,6 +705,72 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
+// Between two samples that read different lines, the frames are looked at closely and the line read
+// where its ink peaks goes to the samples it stands for. A brief line that rises and fades between
+// two others that rise and fade too is lost in the samples about it, and over a busy picture so are
+// a sample or two of each neighbour. A pause is longer. Each case gives the pictures, the frame
+// and the line that a closer look would read between any two lines, and the cues.
+TEST(CueBuilder, TakesTheLineThatACloserLookReadsAtItsPeak)
+{
+    const QString keys = "我的手机找不到了";
+    const QString dish = "这道菜有点辣";
+    const QString name = "我不记得他的名字";
+    const struct {
+        const char* what;
+        QStringList pictures;
+        Duration peak;
+        QString read;
+        QStringList cues;
+    } cases[]{
+        {"amid three samples that read nothing",
+         repeated(keys, 3) + repeated("", 3) + repeated(dish, 3),
+         1350ms,
+         name,
+         {"0-900 " + keys, "1200-1500 " + name, "1800-2700 " + dish}},
+        {"amid four, the neighbours lost as they fade and rise",
+         repeated(keys, 3) + repeated("", 4) + repeated(dish, 3),
+         1500ms,
+         name,
+         {"0-900 " + keys, "1200-1800 " + name, "2100-3000 " + dish}},
+        {"amid five",
+         repeated(keys, 3) + repeated("", 5) + repeated(dish, 3),
+         1650ms,
+         name,
+         {"0-900 " + keys, "1500-1800 " + name, "2400-3300 " + dish}},
+        {"a pause, which no closer look spans",
+         repeated(keys, 3) + repeated("", 8) + repeated(dish, 3),
+         2100ms,
+         name,
+         {"0-900 " + keys, "3300-4200 " + dish}},
+        {"read in a sample as a broken copy, amid specks, and with fewer at its peak",
+         repeated(keys, 3) + QStringList{"", "我不.f 他的疡", ""} + repeated(dish, 3),
+         1250ms,
+         "我不记 1 他的名字",
+         {"0-900 " + keys, "1200-1500 我不记 1 他的名字", "1800-2700 " + dish}},
+        {"read in its sample with a speck, and whole at its peak",
+         repeated(keys, 3) + QStringList{"", "件衣 R 太贵了", ""} + repeated(dish, 3),
+         1250ms,
+         "这件衣服太贵了",
+         {"0-900 " + keys, "1200-1500 这件衣服太贵了", "1800-2700 " + dish}},
+        {"read well in its sample, and a little otherwise at its peak",
+         repeated(keys, 3) + QStringList{"", name, ""} + repeated(dish, 3),
+         1250ms,
+         "我不记得他的名字了",
+         {"0-900 " + keys, "1200-1500 " + name, "1800-2700 " + dish}},
+        {"read in its sample, and as specks at its peak",
+         repeated(keys, 3) + QStringList{"", name, ""} + repeated(dish, 3),
+         1250ms,
+         "我不 .- 他",
+         {"0-900 " + keys, "1200-1500 " + name, "1800-2700 " + dish}},
+    };
+    for (const auto& [what, pictures, peak, read, cues] : cases) {
+        std::vector<OcrReading> readings = picturesOf(pictures);
+        for (const CloserLook& look : closerLooksOf(readings))
+            withCloserLook(readings, look, peak, {.text = read, .unsure = {}});
+        EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues) << what;
+    }
+}
+
 // A band, as the sampler gives it, in which the ink of a line of `width` pixels starts at `from`.
 QByteArray bandWithLine(int from, int width)
 {
@@ -783,6 +850,51 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
 
 // A line shown at two fifths of its strength over a plain ground, as where a brief line rises and
 // fades at once, stands out as a whole one once the band's contrast is stretched.
+// Of the frames between two samples that read different lines, those read are where a brief line's
+// ink peaks. Over a busy picture, bright bars beside dark ones that move, the picture's own ink
+// outweighs the line's and no frame stands out: the frame in the middle of the sample between that
+// read a line of neither, in part, is read, and none where no sample did.
+TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
+{
+    // A band over a ground of 40 with a line of `brightness`, and where `busy`, bars of 240 two
+    // pixels wide, two apart, across its right half, shifted by `shift`.
+    const auto band = [](Duration start, int brightness, bool busy, int shift) {
+        constexpr int kWidth = 200;
+        constexpr int kHeight = 20;
+        QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * 3, char(40));
+        char* const pixels = image.end() - kWidth * kHeight * 3;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool isLine = y >= 8 && y < 12 && x >= 20 && x < 80;
+                const bool isBar = busy && x >= 100 && (x + shift) % 4 < 2;
+                if (isLine || isBar)
+                    std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(isLine ? brightness : 240));
+            }
+        }
+        return BandSample{start, image};
+    };
+    const int rise[]{40, 120, 200, 240, 200, 120, 40};
+    const struct {
+        const char* what;
+        bool busy;
+        std::optional<Duration> lone;
+        std::vector<std::size_t> read;
+    } cases[]{
+        {"over a plain picture, at the peak", false, 100ms, {3}},
+        {"over a busy picture, in the middle of the sample that read a line of neither",
+         true,
+         100ms,
+         {2}},
+        {"over a busy picture, where no sample between read a line", true, std::nullopt, {}},
+    };
+    for (const auto& [what, busy, lone, read] : cases) {
+        std::vector<BandSample> frames;
+        for (std::size_t at = 0; at < std::size(rise); ++at)
+            frames.push_back(band(std::ssize(frames) * 50ms, rise[at], busy, int(at)));
+        EXPECT_EQ(framesToReadOf(frames, lone), read) << what;
+    }
+}
+
 TEST(FaintLines, StretchesABandToShowAFaintLineWhole)
 {
     EXPECT_EQ(withContrastStretched(bandShowing(0ms, 120).image), bandShowing(0ms, 240).image);
