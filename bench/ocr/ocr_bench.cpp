@@ -1249,7 +1249,7 @@ FilmSet tuningSet()
               .textPixels = 24,
               .lines = kTuningChineseFlatStrokes,
               .replies = kTuningChineseLoneReplies,
-              .outlinePixels = 1.5}}};
+              .outlinePixels = 1.5},
              // English at 360 lines of 18 to 24 pixels, outlined by one or two pixels, over lit
              // rooms whose lamps and bright walls touch the letters' outlines and over bright
              // spots, in sans and serif faces; and light faces rising and fading in 250 ms over
@@ -1286,7 +1286,7 @@ FilmSet tuningSet()
               .lines = kTuningStops,
               .replies = kTuningStopReplies,
               .outlinePixels = 1},
-             withStops(360, &kTuningLampRow, "Noto Sans CJK SC", 21)}};
+             withStops(360, &kTuningLampRow, "Noto Sans CJK SC", 21),
              // Brief lines between two others where the samples about them read little: yellow
              // Ming over a bright maze and over foliage, Kai over sunlit leaves, and a light Latin
              // face at 360 lines, with fades of 250 and 300 ms.
