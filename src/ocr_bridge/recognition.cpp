@@ -189,13 +189,14 @@ bool drawsTheSameInk(const InkPage& a, const InkPage& b)
     return double(shared) >= kLeastSharedInk * double(either);
 }
 
-// Whether each of `again` draws the ink of one of `before`.
+// Whether `again` is `before` drawn again, page for page. Which lines a reading keeps depends on
+// all its pages, so a part of them is not the same reading.
 bool isInkAgain(const InkPages& again, const InkPages& before)
 {
-    return std::ranges::all_of(again, [&](const InkPage& page) {
-        return std::ranges::any_of(
-            before, [&](const InkPage& other) { return drawsTheSameInk(page, other); });
-    });
+    return again.size() == before.size() && std::ranges::all_of(again, [&](const InkPage& page) {
+               return std::ranges::any_of(
+                   before, [&](const InkPage& other) { return drawsTheSameInk(page, other); });
+           });
 }
 
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
