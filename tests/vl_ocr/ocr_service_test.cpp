@@ -848,8 +848,6 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
               (QStringList{"", "", "Lamp", "", "", "", "", "Lamp", "", "", "", ""}));
 }
 
-// A line shown at two fifths of its strength over a plain ground, as where a brief line rises and
-// fades at once, stands out as a whole one once the band's contrast is stretched.
 // Of the frames between two samples that read different lines, those read are where a brief line's
 // ink peaks. Over a busy picture, bright bars beside dark ones that move, the picture's own ink
 // outweighs the line's and no frame stands out: the frame in the middle of the sample between that
@@ -895,6 +893,8 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
     }
 }
 
+// A line shown at two fifths of its strength over a plain ground, as where a brief line rises and
+// fades at once, stands out as a whole one once the band's contrast is stretched.
 TEST(FaintLines, StretchesABandToShowAFaintLineWhole)
 {
     EXPECT_EQ(withContrastStretched(bandShowing(0ms, 120).image), bandShowing(0ms, 240).image);
