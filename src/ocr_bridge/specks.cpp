@@ -64,6 +64,37 @@ void dropBlobsSetApart(Row& row, int letter)
     row.shapes = std::move(kept);
 }
 
+// Through the counter of an o, a b or a c the picture shows, and where a lamp or a lit wall lies
+// behind it, that bit of picture is outlined by the letter's own outline and as bright as ink: it
+// stands inside the letter as a shape of its own, and Tesseract reads the letter as another or
+// leaves it out ("bak" for "back"). Such a shape lies below the letter's top and above the
+// baseline, at most half as tall as the letter, with its middle within the letter's bounds, and
+// the letter's ink stands above it, below it and to one side at least: the open side of a c lets
+// it reach beyond. A piece of a letter that blur parted from it, or of two letters run together,
+// has the rest of them beside it, not round it; no mark of a line lies so either, for its stops
+// and commas reach the baseline and its quotes stand beside a letter. A character does, as the
+// inner box of 回, so only letters are judged so.
+bool liesInsideTheCounterOf(const Shape& letter, const QRect& inner)
+{
+    constexpr int kLeastMargin = 10;  // a tenth of the letter's height, below its top
+    const QRect& bounds = letter.bounds;
+    const QPoint middle = inner.center();
+    if (!(bounds.left() < inner.left() && middle.x() < bounds.right()
+          && kLeastMargin * (inner.top() - bounds.top()) >= bounds.height()
+          && inner.bottom() < bounds.bottom() && 2 * inner.height() <= bounds.height()
+          && inner.width() < bounds.width()))
+        return false;
+    const ShapeMask mask(letter);
+    const auto meets = [&](QPoint step) {
+        for (QPoint at = middle; bounds.contains(at); at += step) {
+            if (mask.contains(at))
+                return true;
+        }
+        return false;
+    };
+    return meets({0, -1}) && meets({0, 1}) && (meets({-1, 0}) || meets({1, 0}));
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -167,6 +198,29 @@ void addBrightSpecksToLoose(std::vector<Row>& rows)
                 && (isOverALetter(speck) || speck.center().y() >= smallLetterTop))
                 row.loose.push_back(speck);
         }
+    }
+}
+
+void dropPictureInsideLetters(std::vector<Row>& rows)
+{
+    for (Row& row : rows) {
+        const std::optional<LineHeights> line = heightsOf(row);
+        if (!line)
+            continue;
+        const int slack = slackOf(*line);
+        std::vector<bool> inside(row.shapes.size());
+        for (std::size_t index = 0; index < row.shapes.size(); ++index) {
+            const QRect& inner = row.shapes[index].bounds;
+            inside[index] = inner.bottom() < line->baseline - slack
+                            && std::ranges::any_of(
+                                row.shapes,
+                                [&](const Shape& letter) {
+                                    return &letter != &row.shapes[index]
+                                           && liesInsideTheCounterOf(letter, inner);
+                                });
+        }
+        std::size_t index = 0;
+        std::erase_if(row.shapes, [&](const Shape&) { return inside[index++]; });
     }
 }
 

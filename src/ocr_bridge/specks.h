@@ -24,4 +24,8 @@ void dropFarSpecks(Row& row, int width);
 // its own is judged with the faint ones.
 void addBrightSpecksToLoose(std::vector<Row>& rows);
 
+// Through the counter of an o, a b or a c the picture shows, and a lamp or a lit wall behind it is
+// ringed by the letter's own outline, as bright as ink: such a shape inside a letter is left out.
+void dropPictureInsideLetters(std::vector<Row>& rows);
+
 }  // namespace vl::ink
