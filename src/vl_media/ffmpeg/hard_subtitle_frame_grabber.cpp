@@ -76,9 +76,9 @@ HardSubtitleFrameGrabber::grabRun(std::vector<Duration> times, const QString& in
         outputs << "-map" << QString("[out%1]").arg(index) << "-frames:v" << "1" << "-f"
                 << "image2pipe" << "-vcodec" << "png" << folder.filePath(QString::number(index));
     }
-    QStringList arguments{"-threads",
-                          "1",
-                          "-copyts",
+    // A run decodes every frame from the key frame before its first time on to its last, which
+    // threads decode several times sooner; the few that they decode beyond it are wasted.
+    QStringList arguments{"-copyts",
                           "-start_at_zero",
                           "-ss",
                           seekText(times.front()),
