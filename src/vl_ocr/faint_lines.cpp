@@ -104,12 +104,19 @@ std::vector<int> lumaOf(const QByteArray& image)
     return luma;
 }
 
-// The band's middle brightness, that of its ground.
-int middleOf(std::vector<int> luma)
+// The band's middle brightness, that of its ground: the level of the pixel that would stand in the
+// middle of them all, were they sorted by it.
+int middleOf(const std::vector<int>& luma)
 {
-    const auto middle = luma.begin() + std::ssize(luma) / 2;
-    std::ranges::nth_element(luma, middle);
-    return *middle;
+    std::array<std::ptrdiff_t, 256> count{};
+    for (const int level : luma)
+        ++count[std::size_t(level)];
+    std::ptrdiff_t below = 0;
+    for (int level = 0;; ++level) {
+        below += count[std::size_t(level)];
+        if (below > std::ssize(luma) / 2)
+            return level;
+    }
 }
 
 // Ink and its outline, as the recogniser takes them; and dim ink, which stands out from the band's
@@ -135,28 +142,35 @@ int inkOf(const QByteArray& image, bool isDim)
     const std::ptrdiff_t height = std::ssize(luma) / width;
     const int darkestOfInk =
         isDim ? std::min(kDarkestOfInk, middleOf(luma) + kLeastRiseOfDimInk) : kDarkestOfInk;
-    // How far the nearest dark pixel lies along the row and the column, from either side.
-    constexpr int kFar = 1 << 20;
-    std::vector<int> nearest(luma.size(), kFar);
-    const auto sweep = [&](std::ptrdiff_t first, std::ptrdiff_t step, std::ptrdiff_t count) {
-        int since = kFar;
-        for (std::ptrdiff_t i = 0; i < count; ++i) {
-            const auto at = std::size_t(first + i * step);
-            since = luma[at] < kBrightestOfAnOutline ? 0 : std::min(kFar, since + 1);
-            nearest[at] = std::min(nearest[at], since);
-        }
+    const auto isDark = [&](std::ptrdiff_t y, std::ptrdiff_t x) {
+        return int{luma[std::size_t(y * width + x)] < kBrightestOfAnOutline};
     };
-    for (std::ptrdiff_t y = 0; y < height; ++y) {
-        sweep(y * width, 1, width);
-        sweep(y * width + width - 1, -1, width);
-    }
-    for (std::ptrdiff_t x = 0; x < width; ++x) {
-        sweep(x, width, height);
-        sweep((height - 1) * width + x, -width, height);
+    // A pixel lies near a dark one along its column where the rows around hold one there, counted
+    // column by column as the rows go by, and along its row where the pixels around it do.
+    constexpr std::ptrdiff_t kReach = kReachOfAnOutline;
+    std::vector<int> darkInColumn(std::size_t(width), 0);
+    std::vector<int> darkBefore(std::size_t(width) + 1, 0);
+    for (std::ptrdiff_t y = 0; y < std::min(kReach, height); ++y) {
+        for (std::ptrdiff_t x = 0; x < width; ++x)
+            darkInColumn[std::size_t(x)] += isDark(y, x);
     }
     int ink = 0;
-    for (std::size_t at = 0; at < std::size_t(width * height); ++at)
-        ink += int{luma[at] >= darkestOfInk && nearest[at] <= kReachOfAnOutline};
+    for (std::ptrdiff_t y = 0; y < height; ++y) {
+        for (std::ptrdiff_t x = 0; x < width; ++x) {
+            if (y + kReach < height)
+                darkInColumn[std::size_t(x)] += isDark(y + kReach, x);
+            if (y - kReach > 0)
+                darkInColumn[std::size_t(x)] -= isDark(y - kReach - 1, x);
+            darkBefore[std::size_t(x) + 1] = darkBefore[std::size_t(x)] + isDark(y, x);
+        }
+        for (std::ptrdiff_t x = 0; x < width; ++x) {
+            if (luma[std::size_t(y * width + x)] < darkestOfInk)
+                continue;
+            const auto from = std::size_t(std::max<std::ptrdiff_t>(0, x - kReach));
+            const auto to = std::size_t(std::min(width, x + kReach + 1));
+            ink += int{darkInColumn[std::size_t(x)] > 0 || darkBefore[to] > darkBefore[from]};
+        }
+    }
     return ink;
 }
 

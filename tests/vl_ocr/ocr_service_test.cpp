@@ -893,6 +893,54 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
     }
 }
 
+// Ink is a bright pixel within three pixels of a dark one along its row or its column, up to the
+// edges of the band; dim ink is bright only for its ground.
+TEST(FaintLines, CountsTheInkNearAnOutline)
+{
+    struct Pixel {
+        int x;
+        int y;
+        int level;
+    };
+    const struct {
+        const char* what;
+        int ground;
+        std::vector<Pixel> pixels;
+        bool isDim;
+        int ink;
+    } cases[]{
+        {"three along the row either way, not four",
+         120,
+         {{10, 4, 30}, {7, 4, 230}, {13, 4, 230}, {6, 4, 230}, {14, 4, 230}},
+         false,
+         2},
+        {"three along the column either way, not four",
+         120,
+         {{10, 4, 30}, {10, 1, 230}, {10, 7, 230}, {10, 0, 230}, {10, 8, 230}},
+         false,
+         2},
+        {"never aslant", 120, {{10, 4, 30}, {11, 5, 230}, {12, 6, 230}}, false, 0},
+        {"at the corners of the band",
+         120,
+         {{0, 0, 30}, {3, 0, 230}, {0, 3, 230}, {19, 8, 30}, {16, 8, 230}, {19, 5, 230}},
+         false,
+         4},
+        {"dim over a dark ground", 60, {{10, 4, 30}, {12, 4, 170}}, true, 1},
+        {"not bright enough over a dark ground", 60, {{10, 4, 30}, {12, 4, 170}}, false, 0},
+        {"dim only well above its ground", 100, {{10, 4, 30}, {12, 4, 170}}, true, 0},
+    };
+    constexpr int kWidth = 20;
+    constexpr int kHeight = 9;
+    for (const auto& [what, ground, pixels, isDim, ink] : cases) {
+        QByteArray image = "P6\n20 9\n255\n" + QByteArray(kWidth * kHeight * 3, char(ground));
+        char* const bits = image.end() - kWidth * kHeight * 3;
+        for (const auto& [x, y, level] : pixels)
+            std::fill_n(bits + (y * kWidth + x) * 3, 3, char(level));
+        EXPECT_EQ(inkOf(image, isDim), ink) << what;
+    }
+    EXPECT_EQ(inkOf("not an image"), 0);
+}
+
 // A line shown at two fifths of its strength over a plain ground, as where a brief line rises and
 // fades at once, stands out as a whole one once the band's contrast is stretched.
 TEST(FaintLines, StretchesABandToShowAFaintLineWhole)
