@@ -531,6 +531,30 @@ const Look kTuningMoss{"moss", false,
 const Look kTuningKhaki{"khaki", false,
                         "color=c=0x5a5434:s=%1x%2:r=24,noise=alls=8:allf=t+u[picture]"};
 
+// Bright, busy grounds behind small Chinese with a thin outline, other than those above: fine
+// cells of another elementary automaton, one pixel across, under pale drifting light; a hedge in
+// full sun, finer and brighter; and a hall lit by broad lamps over a fine weave, drifting past.
+const Look kTuningPaleCells360{
+    "pale fine cells", true,
+    "gradients=s=320x180:r=24:seed=59:speed=0.05:n=4:c0=0xfff0a0:c1=0xb0d0ff:c2=0xffb0c0:"
+    "c3=0xc0ffb0,scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=67:rule=73:random_fill_ratio=0.45,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+const Look kTuningSunnyHedge{
+    "sunny hedge", true,
+    "nullsrc=s=%1x%2:r=24,format=gbrp,"
+    "geq=r='170+55*sin(X/2.1+2*sin(Y/2.9))*cos(Y/2.5-X/6)':"
+    "g='200+40*cos(X/3.1)*sin(Y/2.3+2*cos(X/6))':"
+    "b='90+50*sin((2*X+Y)/3.4)',noise=alls=6:allf=t,format=yuv420p[picture]"};
+#define VL_LAMP "exp(-(pow(mod(X+25*T,300)-150,2)+pow(mod(Y+6*T,170)-110,2))/800)"
+const Look kTuningLitHall{"lit hall", true,
+                          "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                          "geq=r='min(255,180+80*" VL_LAMP "+20*sin(X/2.2)*sin(Y/3.1))':"
+                          "g='min(255,155+90*" VL_LAMP "+20*sin(X/2.2)*sin(Y/3.1))':"
+                          "b='min(255,115+120*" VL_LAMP "+18*sin(X/2.2)*sin(Y/3.1))',"
+                          "noise=alls=8:allf=t,format=yuv420p[picture]"};
+#undef VL_LAMP
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -1293,7 +1317,39 @@ FilmSet tuningSet()
              fadingIn("zh", 720, &kTuningBrightMaze, "AR PL UMing TW", 300, "&H00FFFF&"),
              fadingIn("zh", 480, &kTuningLeaves, "AR PL UMing HK", 250, "&H00FFFF&"),
              fading("zh", 360, &kTuningSunlitLeaves, "AR PL UKai TW", 300),
-             fading("en", 360, &kTuningPlain, "Noto Sans CJK KR DemiLight", 250)}};
+             fading("en", 360, &kTuningPlain, "Noto Sans CJK KR DemiLight", 250),
+             // Small Chinese outlined by a pixel at 360 lines and by one and a half at 480, over
+             // fine pale cells, a hedge in full sun and a lit hall, in Ming, Kai and sans faces of
+             // other writings and weights; and the pictures alone.
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPaleCells360,
+              .font = "AR PL UMing TW MBE",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPaleCells360,
+              .font = "Noto Serif CJK KR",
+              .textPixels = 22,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningSunnyHedge,
+              .font = "AR PL UKai HK",
+              .textPixels = 22,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningSunnyHedge,
+              .font = "Noto Sans CJK TC",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             outlinedThinly("zh", 480, &kTuningLitHall, "Noto Serif CJK TC", 26),
+             outlinedThinly("zh", 480, &kTuningLitHall, "AR PL UMing HK", 24),
+             outlinedThinly("zh", 480, &kTuningSunnyHedge, "AR PL UKai TW MBE", 25),
+             {"zh", 360, &kTuningPaleCells360, false},
+             {"zh", 360, &kTuningSunnyHedge, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -78,6 +78,8 @@ std::vector<char> maskOf(const Luma& luma, std::span<const std::span<const QPoin
     return mask;
 }
 
+}  // namespace
+
 // Over a bright picture, as sunlit leaves, the thin strokes of small white ideographs outlined by a
 // single pixel blur to nearly the brightness of ink once scaled up, and a bar of them two or three
 // pixels thick keeps a body of its own, parted by its outline from the knots of its character. The
@@ -100,6 +102,8 @@ bool isOverBrightGround(const Luma& luma, const QRect& line)
     }
     return !levels.empty() && quantileOf(std::move(levels), kDarkerTenths) >= kLeastGround;
 }
+
+namespace {
 
 bool isBrightStrokeOfTextColour(const Luma& luma, const Shape& shape)
 {

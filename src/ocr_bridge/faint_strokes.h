@@ -15,6 +15,10 @@ namespace vl::ink {
 // Whether the letters of a row have the soft edges of a picture scaled up from a smaller one.
 bool isBlurred(const Luma& luma, const Row& row);
 
+// Whether the picture just above and below a line of ideographs is bright nearly everywhere, as
+// sunlit leaves are: as bright as a faint stroke, or brighter.
+bool isOverBrightGround(const Luma& luma, const QRect& line);
+
 // Whether each row of ideographs is blurred by scaling; the lines of one subtitle are judged alike.
 std::vector<bool> blurredRowsOf(const Luma& luma, const std::vector<Row>& rows);
 

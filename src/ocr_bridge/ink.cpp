@@ -8,6 +8,7 @@
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
 #include "ocr_bridge/text_colour.h"
+#include "ocr_bridge/within_outline.h"
 
 #include <algorithm>
 #include <array>
@@ -351,16 +352,36 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     return rows;
 }
 
+// Small ideographs outlined by a single pixel over a picture nearly as bright, scaled up, keep only
+// the knots of their strokes at the brightness of ink, and their thin strokes blur into the
+// picture beside them wherever the outline is fainter than the stroke: a page of their ink alone
+// reads another character ("星" as "果", "厨" as "寺"). Such a line is drawn as the picture shows
+// it within its outline too, for the reading to choose.
+void addPagesWithinOutline(const Luma& luma, const QImage& picture, const std::vector<Row>& rows,
+                           InkPages& pages)
+{
+    const Luma levels(picture);
+    const std::vector<bool> blurred = blurredRowsOf(luma, rows);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (!blurred[index] || !isOverBrightGround(levels, rows[index].bounds))
+            continue;
+        InkPage& page = pages[index];
+        page.withinOutline =
+            withinOutline(levels, QRect(QPoint(page.left, page.top), page.pixels.size()));
+    }
+}
+
 // What shows of the picture between the outlines of two strokes of a character is as bright as a
 // stroke that blur parted from its character, and outlined as it is, where the picture is pale,
 // and where it is dark but strewn with bright cells. Such a line, where it took in faint strokes
 // apart from its ink, is drawn without them too, for the reading to choose. Beside a picture of
 // middling brightness the choice is left alone: it would take the dots of 雨 for scenery.
-InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<Shape> faint,
-                      bool isWhite)
+InkPages ideographsOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
+                      std::vector<Shape> faint, bool isWhite)
 {
     const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
     InkPages pages = outlinedPagesOf(luma, rows, isWhite);
+    addPagesWithinOutline(luma, picture, rows, pages);
     std::vector<bool> isDoubtful;
     for (const Row& row : rows) {
         isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
@@ -387,7 +408,8 @@ InkPages ideographsOf(const Luma& luma, std::vector<Shape> shapes, std::vector<S
 }
 
 // Of text white or judged by its own colour's brightness, as `isWhite` says.
-InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool isWhite)
+InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes, Script script,
+               bool isWhite)
 {
     const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> faint = shapesOf(luma, kFaint);
@@ -404,7 +426,7 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
     }
     dropShapesRingedByThePicture(luma, shapes, script);
     if (ideographs)
-        return ideographsOf(luma, std::move(shapes), std::move(faint), isWhite);
+        return ideographsOf(luma, picture, std::move(shapes), std::move(faint), isWhite);
     std::vector<Row> rows =
         rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::KeptWhereBlurred, script);
     dropPictureInsideLetters(rows);
@@ -420,17 +442,19 @@ InkPages inkOf(const Luma& luma, std::vector<Shape> shapes, Script script, bool 
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
 // `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
 // Text judged by that brightness is white where its shapes are white at heart, though its thin
-// strokes took on the colour of a patch beside them.
-InkPages inkOfColour(const QImage& image, std::vector<Shape> bright, const QImage& colours,
-                     Chroma text, int least, int dark, Script script, bool isWhiteAtHeart = false)
+// strokes took on the colour of a patch beside them. `picture` is the band's own luma, which
+// `image` may judge by another brightness.
+InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Shape> bright,
+                     const QImage& colours, Chroma text, int least, int dark, Script script,
+                     bool isWhiteAtHeart = false)
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour = offColourPixels(colours, text, least);
     if (offColour.empty())
-        return inkOf(Luma(image, {}, dark), std::move(bright), script, isWhite);
+        return inkOf(Luma(image, {}, dark), picture, std::move(bright), script, isWhite);
     const Luma luma(image, std::move(offColour), dark);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
-    return inkOf(luma, std::move(bright), script, isWhite);
+    return inkOf(luma, picture, std::move(bright), script, isWhite);
 }
 
 // How dark the outline of strokes judged by their own brightness is, in the picture's levels: as
@@ -514,7 +538,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     const ColourShare share = shareOf(colours, byChannel, coloured);
     if (coloured != Chroma{} && share.pixels > pixelsOf(byLuma)) {
         const QImage judged = judgedBy(image, share.lightness);
-        return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours, coloured,
+        return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, coloured,
                            kBright * share.lightness / 255, kDark, script);
     }
     // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
@@ -527,7 +551,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
             const QImage judged = judgedBy(image, lightness);
             const Chroma text = textColourOf(colours, byLuma);
             const auto inkJudgedBy = [&](int outline) {
-                return inkOfColour(judged, shapesOf(Luma(judged), kBright), colours, text,
+                return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, text,
                                    kBright * lightness / 255,
                                    std::clamp(outline * 255 / lightness, kDark, kBright - 1),
                                    script);
@@ -541,8 +565,8 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
             return pages;
         }
     }
-    return inkOfColour(image, std::move(bright), colours, textColourOf(colours, byLuma), kBright,
-                       dark, script, isWhiteAtHeart(colours, byLuma));
+    return inkOfColour(image, image, std::move(bright), colours, textColourOf(colours, byLuma),
+                       kBright, dark, script, isWhiteAtHeart(colours, byLuma));
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner

@@ -23,6 +23,9 @@ struct InkPage {
     // For a line of ideographs, the page without the faint strokes that joined it apart from its
     // ink, which may be the picture seen between the outlines of two strokes; null where none did.
     QImage withoutStrokesApart = {};
+    // For a small line of ideographs over a picture nearly as bright, the line as the picture
+    // shows it within its outline, thin strokes that blurred below ink and all; null elsewhere.
+    QImage withinOutline = {};
 };
 
 // From the top down. Lines get a page each where they can be told apart, for Tesseract is apt to

@@ -187,16 +187,11 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
 // parted from their character, or the picture seen between the outlines of two strokes, as bright
 // as they are where the picture is pale or strewn with bright cells. Tesseract reads the picture as
 // a stroke of its own and the character as another ("天" as "英"), though less surely. So the page
-// is read without them too, and that reading is kept where it reads as many characters and
-// Tesseract is surer of the sign it is least sure of.
+// is read without them too, and a small line over a bright picture as the picture shows it within
+// its outline; a reading of another page is kept where it reads as many characters and Tesseract
+// is surer of the sign it is least sure of.
 std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
 {
-    PageReading full = read(page);
-    if (page.withoutStrokesApart.isNull())
-        return readByKindred(page, std::move(full.lines));
-    InkPage without = page;
-    without.pixels = page.withoutStrokesApart;
-    PageReading other = read(without);
     const auto characters = [](const PageReading& reading) {
         qsizetype count = 0;
         for (const RecognizedLine& line : reading.lines)
@@ -204,10 +199,18 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
                 line.text, [](QChar c) { return c.isLetter() || c == QChar(u'—'); });
         return count;
     };
-    if (characters(other) >= characters(full)
-        && other.leastSignConfidence > full.leastSignConfidence)
-        return readByKindred(page, std::move(other.lines));
-    return readByKindred(page, std::move(full.lines));
+    PageReading surest = read(page);
+    for (const QImage* other : {&page.withoutStrokesApart, &page.withinOutline}) {
+        if (other->isNull())
+            continue;
+        InkPage drawn = page;
+        drawn.pixels = *other;
+        PageReading reading = read(drawn);
+        if (characters(reading) >= characters(surest)
+            && reading.leastSignConfidence > surest.leastSignConfidence)
+            surest = std::move(reading);
+    }
+    return readByKindred(page, std::move(surest.lines));
 }
 
 // A lone character read unsurely is read again by the model of the script's other writing, which

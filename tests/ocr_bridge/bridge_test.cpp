@@ -472,6 +472,25 @@ TEST(OcrBridge, ReadsTheThinStrokesOfSmallChineseOverABrightPicture)
               "");
 }
 
+// At 360 lines over a sunlit hedge nearly as bright as the text, small characters outlined by a
+// single pixel keep only the knots of their strokes at the brightness of ink, and their thin
+// strokes blur into the hedge wherever the outline is fainter than they are: the page of the ink
+// alone read 病 as 商, 跑 as 中, 换 as 拘 and 期 as 切. The line as the hedge shows it within the
+// outline reads them, in a sans and a brush face.
+TEST(OcrBridge, ReadsDenseSmallChineseOverABrightHedge)
+{
+    const QString hedge = "nullsrc=s=640x360,format=gbrp,"
+                          "geq=r='150+50*sin(X/2.3+3*sin(Y/3.1))*cos(Y/2.7-X/5)':"
+                          "g='185+45*cos(X/3.3)*sin(Y/2.1+2*cos(X/7))':b='70+40*sin((X+2*Y)/3)'";
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC", "16", "老师今天生病了"},
+        {"Noto Sans CJK SC", "16", "他每天早上跑步"},
+        {"AR PL UKai CN", "16.8", "我想换一个工作"},
+        {"AR PL UKai CN", "16.8", "我们下个星期去北京"},
+    };
+    expectSmallChineseRead(hedge, cases, ",Outline=0.8");
+}
+
 // At 480 lines over a maze of sharp bright cells, each outlined by the dark ones around it, the
 // outlined ink is the maze as much as the text, all in one row as tall as the band: a stray few of
 // its characters were read surely ("上发" of "我们明天早上出发", "休息" of "你先回家休息"), or

@@ -1,0 +1,84 @@
+#include "ocr_bridge/within_outline.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vl::ink {
+namespace {
+
+// Below a faint stroke's brightness, and below all of a bright picture but for its darkest
+// specks: what is as bright as this and reaches the edge of the page is the picture.
+constexpr int kLeastPicture = 120;
+
+// Inside the outline, about half of what is not the picture is the outline itself, blurred across
+// the thinnest strokes, and a few pixels of the strokes are as white as the text.
+constexpr int kOutlineTenths = 5;
+constexpr int kWhiteHundredths = 95;
+
+}  // namespace
+
+QImage withinOutline(const Luma& luma, const QRect& area)
+{
+    const int width = area.width();
+    const int height = area.height();
+    // Beyond the band lies more of the picture.
+    const auto levelAt = [&](int x, int y) {
+        const QPoint at = area.topLeft() + QPoint(x, y);
+        return luma.contains(at) ? luma.at(at) : 255;
+    };
+    std::vector<char> isPicture(std::size_t(width) * height);
+    std::vector<QPoint> reached;
+    const auto reach = [&](int x, int y) {
+        char& picture = isPicture[std::size_t(y) * width + x];
+        if (!picture && levelAt(x, y) >= kLeastPicture) {
+            picture = 1;
+            reached.emplace_back(x, y);
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        reach(x, 0);
+        reach(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        reach(0, y);
+        reach(width - 1, y);
+    }
+    while (!reached.empty()) {
+        const QPoint at = reached.back();
+        reached.pop_back();
+        if (at.x() > 0)
+            reach(at.x() - 1, at.y());
+        if (at.x() + 1 < width)
+            reach(at.x() + 1, at.y());
+        if (at.y() > 0)
+            reach(at.x(), at.y() - 1);
+        if (at.y() + 1 < height)
+            reach(at.x(), at.y() + 1);
+    }
+
+    std::vector<int> levels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!isPicture[std::size_t(y) * width + x])
+                levels.push_back(levelAt(x, y));
+        }
+    }
+    QImage page(area.size(), QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    if (levels.empty())
+        return page;
+    std::ranges::sort(levels);
+    const int outline = levels[levels.size() * kOutlineTenths / 10];
+    const int white = levels[(levels.size() - 1) * kWhiteHundredths / 100];
+    const int span = std::max(1, white - outline);
+    for (int y = 0; y < height; ++y) {
+        uchar* line = page.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            if (!isPicture[std::size_t(y) * width + x])
+                line[x] = uchar(255 - std::clamp((levelAt(x, y) - outline) * 255 / span, 0, 255));
+        }
+    }
+    return page;
+}
+
+}  // namespace vl::ink
