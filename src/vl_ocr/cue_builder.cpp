@@ -32,6 +32,24 @@ void joinNoisyStretches(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Two single pictures in a row that read one brief line each its own way become one run.
+void joinBriefLinesReadTwice(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        Run& run = runs[index];
+        const Run* const beforeLast = kept.size() > 1 ? &kept[kept.size() - 2] : nullptr;
+        const Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
+        if (!kept.empty() && areOneBriefLineReadTwice(kept.back(), run, beforeLast, after)) {
+            kept.back().end = run.end;
+            kept.back().texts.append(run.texts);
+        } else {
+            kept.push_back(std::move(run));
+        }
+    }
+    runs = std::move(kept);
+}
+
 // The change that a blend shows lies within the frames of its picture, about its middle: each
 // neighbour that meets it reaches there.
 void splitBlend(const Run& blend, Run* before, Run* after)
@@ -188,6 +206,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     }
 
     joinNoisyStretches(runs);
+    joinBriefLinesReadTwice(runs);
     absorbLoneMisreadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);

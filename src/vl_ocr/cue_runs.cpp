@@ -215,6 +215,30 @@ bool areOneSubtitle(const Run& a, const Run& b)
     return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
 }
 
+bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB)
+{
+    if (a.texts.size() != 1 || b.texts.size() != 1 || !areAdjacent(a, b))
+        return false;
+    const auto ideographs = [](const Run& run) {
+        QStringList signs = signsOf(run.texts.first());
+        signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
+        return signs;
+    };
+    const QStringList first = ideographs(a);
+    const QStringList second = ideographs(b);
+    const int shared = sharedInOrder(first, second);
+    const auto sharedBeside = [&](const QStringList& signs, const Run* other, const Run& run) {
+        return other && areAdjacent(run, *other)
+                   ? sharedInOrder(signs, signsOf(consensusOf(other->texts)))
+                   : 0;
+    };
+    const QString& one = a.texts.first();
+    const QString& other = b.texts.first();
+    return shared >= kLeastLoneSharedSigns && shared > sharedBeside(first, beforeA, a)
+           && shared > sharedBeside(second, afterB, b)
+           && (isCleanerThan(one, other) || isCleanerThan(other, one));
+}
+
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
 {
     const double share = likeness(part, whole);

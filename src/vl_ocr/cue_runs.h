@@ -48,6 +48,14 @@ inline bool areAdjacent(const Run& a, const Run& b)
 
 bool areOneSubtitle(const Run& a, const Run& b);
 
+// Whether `a` and `b`, single pictures in a row, are one brief line read each its own way: as a
+// brief line rises or fades over a busy picture, the picture of its rise or fall reads it amid
+// specks and pieces of the picture ("他说的十我？人1" before "他帝的话我听不懂"), in three of its
+// ideographs or more in their order, and more of them than either shares with its other
+// neighbour, `beforeA` or `afterB`, while the other reads it more cleanly. Two brief lines of their
+// own in a row seldom share three ideographs, and each is read as cleanly as the other.
+bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB);
+
 // Whether `part`, a single picture, is its neighbour `whole` misread, and more like it than the
 // neighbour on its `other` side. Amid readings of one line both are alike.
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other);

@@ -436,6 +436,35 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
+// Over a busy picture a brief line is read in the two pictures of its time each its own way, the
+// one of its rise or fall amid specks and pieces of the picture, in fewer than half its signs.
+TEST(CueBuilder, TakesTwoPicturesThatReadABriefLineEachItsOwnWayAsIt)
+{
+    const PicturesAndCues cases[]{
+        {"rising, after a held line that fades faintly",
+         repeated("电影马上就要开始了", 3)
+             + QStringList{"电，马上戏 <x 引 I 人了~电影马上就要开始了", "他说的十我？人1",
+                           "他帝的话我听不懂"}
+             + repeated("桌上有一封们", 3),
+         {"0-1050 电影马上就要开始了", "1050-1800 他帝的话我听不懂", "1800-2700 桌上有一封们"}},
+        {"rising, after a held line",
+         repeated("山上的风景很美", 3) + QStringList{"1 我不十二他日 口", "我不记得他的各字"}
+             + repeated("快点，我们要迟到了", 3),
+         {"0-900 山上的风景很美", "900-1500 我不记得他的各字", "1500-2400 快点，我们要迟到了"}},
+        {"fading, before a held line",
+         repeated("山上的风景很美", 3) + QStringList{"我不记得他的各字", "我不 2 十二他日 口"}
+             + repeated("快点，我们要迟到了", 3),
+         {"0-900 山上的风景很美", "900-1500 我不记得他的各字", "1500-2400 快点，我们要迟到了"}},
+        {"two brief lines of their own that share three ideographs, each read cleanly",
+         repeated("山上的风景很美", 3) + QStringList{"今天晚上吃什么？", "晚上吃饺子吧"}
+             + repeated("快点，我们要迟到了", 3),
+         {"0-900 山上的风景很美", "900-1200 今天晚上吃什么？", "1200-1500 晚上吃饺子吧",
+          "1500-2400 快点，我们要迟到了"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
+}
+
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
 // Beside ideographs, pieces of the picture are read as letters and numbers as well.
