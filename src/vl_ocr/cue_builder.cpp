@@ -50,6 +50,50 @@ void joinBriefLinesReadTwice(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// The longest chain of single pictures before a held line, or after one, that `isChainOfPieces`
+// tells are its rise or fall becomes part of it.
+void absorbChainsOfPieces(std::vector<Run>& runs)
+{
+    const auto chainLength = [&](std::size_t from, std::size_t to) {
+        return from < to ? to - from : from - to;
+    };
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        if (runs[at].texts.size() < 2)
+            continue;
+        // Before the held line, then after it.
+        for (const bool isBefore : {true, false}) {
+            std::size_t edge = at;
+            while (true) {
+                const std::size_t next = isBefore ? edge - 1 : edge + 1;
+                if ((isBefore && edge == 0) || (!isBefore && next >= runs.size())
+                    || runs[next].texts.size() != 1)
+                    break;
+                edge = next;
+            }
+            std::size_t chain = chainLength(at, edge);
+            for (; chain >= 2; --chain) {
+                const std::size_t first = isBefore ? at - chain : at + 1;
+                const std::size_t beyond = isBefore ? first - 1 : first + chain;
+                const Run* const other =
+                    (isBefore ? first > 0 : beyond < runs.size()) ? &runs[beyond] : nullptr;
+                if (isChainOfPieces(std::span(runs).subspan(first, chain), runs[at], other))
+                    break;
+            }
+            if (chain < 2)
+                continue;
+            const std::size_t first = isBefore ? at - chain : at + 1;
+            if (isBefore)
+                runs[at].start = runs[first].start;
+            else
+                runs[at].end = runs[first + chain - 1].end;
+            runs.erase(runs.begin() + std::ptrdiff_t(first),
+                       runs.begin() + std::ptrdiff_t(first + chain));
+            if (isBefore)
+                at -= chain;
+        }
+    }
+}
+
 // The change that a blend shows lies within the frames of its picture, about its middle: each
 // neighbour that meets it reaches there.
 void splitBlend(const Run& blend, Run* before, Run* after)
@@ -207,6 +251,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 
     joinNoisyStretches(runs);
     joinBriefLinesReadTwice(runs);
+    absorbChainsOfPieces(runs);
     absorbLoneMisreadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);

@@ -215,28 +215,57 @@ bool areOneSubtitle(const Run& a, const Run& b)
     return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
 }
 
+namespace {
+
+QStringList ideographsOf(const QString& text)
+{
+    QStringList signs = signsOf(text);
+    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
+    return signs;
+}
+
+}  // namespace
+
+int ideographsSharedBeside(const QString& text, const Run* line, const Run& run)
+{
+    return line && areAdjacent(run, *line)
+               ? sharedInOrder(ideographsOf(text), ideographsOf(consensusOf(line->texts)))
+               : 0;
+}
+
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB)
 {
     if (a.texts.size() != 1 || b.texts.size() != 1 || !areAdjacent(a, b))
         return false;
-    const auto ideographs = [](const Run& run) {
-        QStringList signs = signsOf(run.texts.first());
-        signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
-        return signs;
-    };
-    const QStringList first = ideographs(a);
-    const QStringList second = ideographs(b);
-    const int shared = sharedInOrder(first, second);
-    const auto sharedBeside = [&](const QStringList& signs, const Run* other, const Run& run) {
-        return other && areAdjacent(run, *other)
-                   ? sharedInOrder(signs, signsOf(consensusOf(other->texts)))
-                   : 0;
-    };
     const QString& one = a.texts.first();
     const QString& other = b.texts.first();
-    return shared >= kLeastLoneSharedSigns && shared > sharedBeside(first, beforeA, a)
-           && shared > sharedBeside(second, afterB, b)
+    const int shared = ideographsSharedBeside(one, &b, a);
+    return shared >= kLeastLoneSharedSigns && shared > ideographsSharedBeside(one, beforeA, a)
+           && shared > ideographsSharedBeside(other, afterB, b)
            && (isCleanerThan(one, other) || isCleanerThan(other, one));
+}
+
+bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other)
+{
+    if (chain.size() < 2 || line.texts.size() < 2)
+        return false;
+    for (std::size_t at = 0; at < chain.size(); ++at) {
+        const Run& piece = chain[at];
+        if (piece.texts.size() != 1 || (at > 0 && !areAdjacent(chain[at - 1], piece)))
+            return false;
+    }
+    const bool isBefore = chain.back().end <= line.start;
+    const Run& nearest = isBefore ? chain.back() : chain.front();
+    const Run& farthest = isBefore ? chain.front() : chain.back();
+    if (!areAdjacent(nearest, line))
+        return false;
+    const QString shown = consensusOf(line.texts);
+    return std::ranges::all_of(chain, [&](const Run& piece) {
+        const QString& text = piece.texts.first();
+        const int shared = sharedInOrder(ideographsOf(text), ideographsOf(shown));
+        return shared >= kLeastLoneSharedSigns
+               && shared > ideographsSharedBeside(text, other, farthest);
+    });
 }
 
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)

@@ -56,6 +56,18 @@ bool areOneSubtitle(const Run& a, const Run& b);
 // own in a row seldom share three ideographs, and each is read as cleanly as the other.
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB);
 
+// How many of the ideographs of `text` the run `line` shares in their order, where it meets `run`;
+// none where it does not.
+int ideographsSharedBeside(const QString& text, const Run* line, const Run& run);
+
+// Whether `chain`, two single pictures or more in a row, each read otherwise, are the held line
+// `line` beside them rising or fading over a busy picture, each read amid pieces of the picture
+// ("我们晚上二吃饮子", "我个晚上史饺巴 你张人来", "我们唤上网绞呈" before "我们晚上吃匀子
+// 你来环来"): each shares three of its ideographs or more with it in their order, and more than
+// with `other`, the line on the chain's other side. A brief line of its own is read alike in the
+// pictures of its time, and so is one run.
+bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other);
+
 // Whether `part`, a single picture, is its neighbour `whole` misread, and more like it than the
 // neighbour on its `other` side. Amid readings of one line both are alike.
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other);

@@ -465,6 +465,34 @@ TEST(CueBuilder, TakesTwoPicturesThatReadABriefLineEachItsOwnWayAsIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
+// Over a busy picture a held line that rises or fades is read otherwise in each picture of its
+// rise or fall, each time in fewer than half its signs amid pieces of the picture.
+TEST(CueBuilder, TakesPicturesInARowThatEachReadAPieceOfAHeldLineAsItsRiseOrFall)
+{
+    const QString river = "这条河很深，不要游泳";
+    const QString train = "火车晚点了半个小时";
+    const PicturesAndCues cases[]{
+        {"rising after another line, in three pictures",
+         repeated(train, 3)
+             + QStringList{"这个河二史深口占", "条名很上不斗游吧二", "二这条人的很巴"}
+             + repeated(river, 3),
+         {"0-900 " + train, "900-2700 " + river}},
+        {"rising out of a pause, in two pictures",
+         repeated("", 2) + QStringList{"这个河二史深口占", "条名很上不斗游吧二"}
+             + repeated(river, 3),
+         {"600-2100 " + river}},
+        {"fading into a pause, in two pictures",
+         repeated(river, 3) + QStringList{"条名很上不斗游吧二", "这个河二史深口占"}
+             + repeated("", 2) + repeated(train, 3),
+         {"0-1500 " + river, "2100-3000 " + train}},
+        {"rising after a brief line of its own, which stays",
+         repeated(train, 3) + QStringList{"我们周末见", "这个河二史深口占", "条名很上不斗游吧二"}
+             + repeated(river, 3),
+         {"0-900 " + train, "900-1200 我们周末见", "1200-2700 " + river}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
 // Beside ideographs, pieces of the picture are read as letters and numbers as well.
