@@ -1293,7 +1293,27 @@ FilmSet tuningSet()
              fadingIn("zh", 720, &kTuningBrightMaze, "AR PL UMing TW", 300, "&H00FFFF&"),
              fadingIn("zh", 480, &kTuningLeaves, "AR PL UMing HK", 250, "&H00FFFF&"),
              fading("zh", 360, &kTuningSunlitLeaves, "AR PL UKai TW", 300),
-             fading("en", 360, &kTuningPlain, "Noto Sans CJK KR DemiLight", 250)}};
+             fading("en", 360, &kTuningPlain, "Noto Sans CJK KR DemiLight", 250),
+             // Lines that rise and fade in 300 ms over foliage and fine bright cells, where a line
+             // is read a little otherwise in each of the samples of its rise and fall: Kai with a
+             // thin outline at 360 lines, yellow Ming at 720 lines, and a serif Latin face with a
+             // thin outline at 480 lines.
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningHedge,
+              .font = "AR PL UKai CN",
+              .textPixels = 22,
+              .fade = 300,
+              .repliesBetween = true,
+              .outlinePixels = 1},
+             fadingIn("zh", 720, &kTuningSunCells, "Noto Serif CJK SC Medium", 300, "&H00FFFF&"),
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningSunlitLeaves,
+              .font = "URW Bookman",
+              .fade = 300,
+              .repliesBetween = true,
+              .outlinePixels = 1}}};
 }
 
 constexpr Duration kShortLine = 500ms;
