@@ -141,7 +141,9 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (isCutPart(run, after))
             after->start = run.start;
-        else if (isBrokenCopy(run, after, before) || isBrokenCopy(run, before, after))
+        else if (isBrokenCopy(run, after, before) || isBrokenCopy(run, before, after)
+                 || isFaintPieceBesideAPause(run, after, before)
+                 || isFaintPieceBesideAPause(run, before, after))
             splitBlend(run, before, after);
         else if (!run.isShownInPart && isBlend(run, before, after)
                  && !isLineBetweenBlends(run, before, after, beyond))
@@ -250,9 +252,9 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     }
 
     joinNoisyStretches(runs);
-    joinBriefLinesReadTwice(runs);
     absorbChainsOfPieces(runs);
     absorbLoneMisreadings(runs);
+    joinBriefLinesReadTwice(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
 

@@ -224,14 +224,16 @@ QStringList ideographsOf(const QString& text)
     return signs;
 }
 
-}  // namespace
-
+// How many of the ideographs of `text` the run `line` shares in their order, where it meets `run`;
+// none where it does not.
 int ideographsSharedBeside(const QString& text, const Run* line, const Run& run)
 {
     return line && areAdjacent(run, *line)
                ? sharedInOrder(ideographsOf(text), ideographsOf(consensusOf(line->texts)))
                : 0;
 }
+
+}  // namespace
 
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB)
 {
@@ -443,6 +445,22 @@ bool isFaintPart(const Run& part, const Run* line)
     const QString letters = inScriptOf(lettersOf(part.texts.first()), shown);
     return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
            && letters.size() < shown.size() && isInOrderIn(letters, shown);
+}
+
+bool isFaintPieceBesideAPause(const Run& part, const Run* line, const Run* other)
+{
+    static const QString kStops = QStringLiteral(".!?…。！？");
+    if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line)
+        || (other && areAdjacent(part, *other)))
+        return false;
+    const QString text = part.texts.first().trimmed();
+    const QString shown = lettersOf(consensusOf(line->texts));
+    const QString letters = inScriptOf(lettersOf(text), shown);
+    const bool isALineOfItsOwn = ideographCount(shown) > 0
+                                     ? !text.isEmpty() && kStops.contains(text.back())
+                                     : readsAsALineOfItsOwn(text);
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
+           && letters.size() < shown.size() && !isALineOfItsOwn;
 }
 
 bool isCutPart(const Run& part, const Run* line)

@@ -56,10 +56,6 @@ bool areOneSubtitle(const Run& a, const Run& b);
 // own in a row seldom share three ideographs, and each is read as cleanly as the other.
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB);
 
-// How many of the ideographs of `text` the run `line` shares in their order, where it meets `run`;
-// none where it does not.
-int ideographsSharedBeside(const QString& text, const Run* line, const Run& run);
-
 // Whether `chain`, two single pictures or more in a row, each read otherwise, are the held line
 // `line` beside them rising or fading over a busy picture, each read amid pieces of the picture
 // ("我们晚上二吃饮子", "我个晚上史饺巴 你张人来", "我们唤上网绞呈" before "我们晚上吃匀子
@@ -134,6 +130,14 @@ bool goesOnNoisyStretch(const Run& stretch, const Run& next);
 // picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
 // the frames of a picture reach into the line's, but its letters are seldom the line's in order.
 bool isFaintPart(const Run& part, const Run* line);
+
+// Whether `part`, a single picture between `line` and a pause, where `other`, the neighbour on its
+// other side, does not meet it, is `line` rising out of the pause or fading into it over a busy
+// picture: its picture shows the line's ink faintly, and it reads fewer letters than the line,
+// whatever they are ("月" as "明天会不会下雨" rises, "vive he te." as "Have you seen the
+// letters?" does), but not as a line of its own, which ends in a stop and, in letters, begins with
+// a capital ("Yes.", "好。"), as a reply said just before a line or after one is read.
+bool isFaintPieceBesideAPause(const Run& part, const Run* line, const Run* other);
 
 // Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where
 // a line rises, fades or gives way to another, the frames of a picture show it in part, and the

@@ -757,6 +757,15 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
         {"a reply of ideographs before a line, whose picture shows some of it",
          QStringList{"", "好。~" + name} + repeated(name, 3),
          {"300-600 好。", "600-1500 " + name}},
+        {"a line of ideographs rising over a busy picture, read as signs of neither",
+         QStringList{"", "月~" + name} + repeated(name, 3),
+         {"450-1500 " + name}},
+        {"a line of ideographs fading into a pause, read as a sign that is none of its own",
+         repeated(name, 3) + QStringList{"卢~" + name, ""},
+         {"0-1050 " + name}},
+        {"a line of letters rising over a busy picture, read as broken words",
+         QStringList{"", "vive he te.~" + garden} + repeated(garden, 3),
+         {"450-1500 " + garden}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
