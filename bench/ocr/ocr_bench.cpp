@@ -1349,7 +1349,27 @@ FilmSet tuningSet()
              outlinedThinly("zh", 480, &kTuningLitHall, "AR PL UMing HK", 24),
              outlinedThinly("zh", 480, &kTuningSunnyHedge, "AR PL UKai TW MBE", 25),
              {"zh", 360, &kTuningPaleCells360, false},
-             {"zh", 360, &kTuningSunnyHedge, false}}};
+             {"zh", 360, &kTuningSunnyHedge, false},
+             // Lines that rise and fade in 300 ms over foliage and fine bright cells, where a line
+             // is read a little otherwise in each of the samples of its rise and fall: Kai with a
+             // thin outline at 360 lines, yellow Ming at 720 lines, and a serif Latin face with a
+             // thin outline at 480 lines.
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningHedge,
+              .font = "AR PL UKai CN",
+              .textPixels = 22,
+              .fade = 300,
+              .repliesBetween = true,
+              .outlinePixels = 1},
+             fadingIn("zh", 720, &kTuningSunCells, "Noto Serif CJK SC Medium", 300, "&H00FFFF&"),
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningSunlitLeaves,
+              .font = "URW Bookman",
+              .fade = 300,
+              .repliesBetween = true,
+              .outlinePixels = 1}}};
 }
 
 constexpr Duration kShortLine = 500ms;

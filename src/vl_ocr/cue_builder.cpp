@@ -32,6 +32,68 @@ void joinNoisyStretches(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Two single pictures in a row that read one brief line each its own way become one run.
+void joinBriefLinesReadTwice(std::vector<Run>& runs)
+{
+    std::vector<Run> kept;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        Run& run = runs[index];
+        const Run* const beforeLast = kept.size() > 1 ? &kept[kept.size() - 2] : nullptr;
+        const Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
+        if (!kept.empty() && areOneBriefLineReadTwice(kept.back(), run, beforeLast, after)) {
+            kept.back().end = run.end;
+            kept.back().texts.append(run.texts);
+        } else {
+            kept.push_back(std::move(run));
+        }
+    }
+    runs = std::move(kept);
+}
+
+// The longest chain of single pictures before a held line, or after one, that `isChainOfPieces`
+// tells are its rise or fall becomes part of it.
+void absorbChainsOfPieces(std::vector<Run>& runs)
+{
+    const auto chainLength = [&](std::size_t from, std::size_t to) {
+        return from < to ? to - from : from - to;
+    };
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        if (runs[at].texts.size() < 2)
+            continue;
+        // Before the held line, then after it.
+        for (const bool isBefore : {true, false}) {
+            std::size_t edge = at;
+            while (true) {
+                const std::size_t next = isBefore ? edge - 1 : edge + 1;
+                if ((isBefore && edge == 0) || (!isBefore && next >= runs.size())
+                    || runs[next].texts.size() != 1)
+                    break;
+                edge = next;
+            }
+            std::size_t chain = chainLength(at, edge);
+            for (; chain >= 2; --chain) {
+                const std::size_t first = isBefore ? at - chain : at + 1;
+                const std::size_t beyond = isBefore ? first - 1 : first + chain;
+                const Run* const other =
+                    (isBefore ? first > 0 : beyond < runs.size()) ? &runs[beyond] : nullptr;
+                if (isChainOfPieces(std::span(runs).subspan(first, chain), runs[at], other))
+                    break;
+            }
+            if (chain < 2)
+                continue;
+            const std::size_t first = isBefore ? at - chain : at + 1;
+            if (isBefore)
+                runs[at].start = runs[first].start;
+            else
+                runs[at].end = runs[first + chain - 1].end;
+            runs.erase(runs.begin() + std::ptrdiff_t(first),
+                       runs.begin() + std::ptrdiff_t(first + chain));
+            if (isBefore)
+                at -= chain;
+        }
+    }
+}
+
 // The change that a blend shows lies within the frames of its picture, about its middle: each
 // neighbour that meets it reaches there.
 void splitBlend(const Run& blend, Run* before, Run* after)
@@ -79,7 +141,9 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (isCutPart(run, after))
             after->start = run.start;
-        else if (isBrokenCopy(run, after, before) || isBrokenCopy(run, before, after))
+        else if (isBrokenCopy(run, after, before) || isBrokenCopy(run, before, after)
+                 || isFaintPieceBesideAPause(run, after, before)
+                 || isFaintPieceBesideAPause(run, before, after))
             splitBlend(run, before, after);
         else if (!run.isShownInPart && isBlend(run, before, after)
                  && !isLineBetweenBlends(run, before, after, beyond))
@@ -188,7 +252,9 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     }
 
     joinNoisyStretches(runs);
+    absorbChainsOfPieces(runs);
     absorbLoneMisreadings(runs);
+    joinBriefLinesReadTwice(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
 

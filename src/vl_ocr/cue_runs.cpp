@@ -215,6 +215,61 @@ bool areOneSubtitle(const Run& a, const Run& b)
     return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
 }
 
+namespace {
+
+QStringList ideographsOf(const QString& text)
+{
+    QStringList signs = signsOf(text);
+    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
+    return signs;
+}
+
+// How many of the ideographs of `text` the run `line` shares in their order, where it meets `run`;
+// none where it does not.
+int ideographsSharedBeside(const QString& text, const Run* line, const Run& run)
+{
+    return line && areAdjacent(run, *line)
+               ? sharedInOrder(ideographsOf(text), ideographsOf(consensusOf(line->texts)))
+               : 0;
+}
+
+}  // namespace
+
+bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB)
+{
+    if (a.texts.size() != 1 || b.texts.size() != 1 || !areAdjacent(a, b))
+        return false;
+    const QString& one = a.texts.first();
+    const QString& other = b.texts.first();
+    const int shared = ideographsSharedBeside(one, &b, a);
+    return shared >= kLeastLoneSharedSigns && shared > ideographsSharedBeside(one, beforeA, a)
+           && shared > ideographsSharedBeside(other, afterB, b)
+           && (isCleanerThan(one, other) || isCleanerThan(other, one));
+}
+
+bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other)
+{
+    if (chain.size() < 2 || line.texts.size() < 2)
+        return false;
+    for (std::size_t at = 0; at < chain.size(); ++at) {
+        const Run& piece = chain[at];
+        if (piece.texts.size() != 1 || (at > 0 && !areAdjacent(chain[at - 1], piece)))
+            return false;
+    }
+    const bool isBefore = chain.back().end <= line.start;
+    const Run& nearest = isBefore ? chain.back() : chain.front();
+    const Run& farthest = isBefore ? chain.front() : chain.back();
+    if (!areAdjacent(nearest, line))
+        return false;
+    const QString shown = consensusOf(line.texts);
+    return std::ranges::all_of(chain, [&](const Run& piece) {
+        const QString& text = piece.texts.first();
+        const int shared = sharedInOrder(ideographsOf(text), ideographsOf(shown));
+        return shared >= kLeastLoneSharedSigns
+               && shared > ideographsSharedBeside(text, other, farthest);
+    });
+}
+
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
 {
     const double share = likeness(part, whole);
@@ -390,6 +445,22 @@ bool isFaintPart(const Run& part, const Run* line)
     const QString letters = inScriptOf(lettersOf(part.texts.first()), shown);
     return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
            && letters.size() < shown.size() && isInOrderIn(letters, shown);
+}
+
+bool isFaintPieceBesideAPause(const Run& part, const Run* line, const Run* other)
+{
+    static const QString kStops = QStringLiteral(".!?…。！？");
+    if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line)
+        || (other && areAdjacent(part, *other)))
+        return false;
+    const QString text = part.texts.first().trimmed();
+    const QString shown = lettersOf(consensusOf(line->texts));
+    const QString letters = inScriptOf(lettersOf(text), shown);
+    const bool isALineOfItsOwn = ideographCount(shown) > 0
+                                     ? !text.isEmpty() && kStops.contains(text.back())
+                                     : readsAsALineOfItsOwn(text);
+    return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
+           && letters.size() < shown.size() && !isALineOfItsOwn;
 }
 
 bool isCutPart(const Run& part, const Run* line)

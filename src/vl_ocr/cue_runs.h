@@ -48,6 +48,22 @@ inline bool areAdjacent(const Run& a, const Run& b)
 
 bool areOneSubtitle(const Run& a, const Run& b);
 
+// Whether `a` and `b`, single pictures in a row, are one brief line read each its own way: as a
+// brief line rises or fades over a busy picture, the picture of its rise or fall reads it amid
+// specks and pieces of the picture ("他说的十我？人1" before "他帝的话我听不懂"), in three of its
+// ideographs or more in their order, and more of them than either shares with its other
+// neighbour, `beforeA` or `afterB`, while the other reads it more cleanly. Two brief lines of their
+// own in a row seldom share three ideographs, and each is read as cleanly as the other.
+bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB);
+
+// Whether `chain`, two single pictures or more in a row, each read otherwise, are the held line
+// `line` beside them rising or fading over a busy picture, each read amid pieces of the picture
+// ("我们晚上二吃饮子", "我个晚上史饺巴 你张人来", "我们唤上网绞呈" before "我们晚上吃匀子
+// 你来环来"): each shares three of its ideographs or more with it in their order, and more than
+// with `other`, the line on the chain's other side. A brief line of its own is read alike in the
+// pictures of its time, and so is one run.
+bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other);
+
 // Whether `part`, a single picture, is its neighbour `whole` misread, and more like it than the
 // neighbour on its `other` side. Amid readings of one line both are alike.
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other);
@@ -114,6 +130,14 @@ bool goesOnNoisyStretch(const Run& stretch, const Run& next);
 // picture shows the line's ink faintly. A brief reply beside the line may show some of it too, as
 // the frames of a picture reach into the line's, but its letters are seldom the line's in order.
 bool isFaintPart(const Run& part, const Run* line);
+
+// Whether `part`, a single picture between `line` and a pause, where `other`, the neighbour on its
+// other side, does not meet it, is `line` rising out of the pause or fading into it over a busy
+// picture: its picture shows the line's ink faintly, and it reads fewer letters than the line,
+// whatever they are ("月" as "明天会不会下雨" rises, "vive he te." as "Have you seen the
+// letters?" does), but not as a line of its own, which ends in a stop and, in letters, begins with
+// a capital ("Yes.", "好。"), as a reply said just before a line or after one is read.
+bool isFaintPieceBesideAPause(const Run& part, const Run* line, const Run* other);
 
 // Whether `part`, a single picture beside the held line `line`, shows only a stretch of it: where
 // a line rises, fades or gives way to another, the frames of a picture show it in part, and the

@@ -436,6 +436,63 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
+// Over a busy picture a brief line is read in the two pictures of its time each its own way, the
+// one of its rise or fall amid specks and pieces of the picture, in fewer than half its signs.
+TEST(CueBuilder, TakesTwoPicturesThatReadABriefLineEachItsOwnWayAsIt)
+{
+    const PicturesAndCues cases[]{
+        {"rising, after a held line that fades faintly",
+         repeated("电影马上就要开始了", 3)
+             + QStringList{"电，马上戏 <x 引 I 人了~电影马上就要开始了", "他说的十我？人1",
+                           "他帝的话我听不懂"}
+             + repeated("桌上有一封们", 3),
+         {"0-1050 电影马上就要开始了", "1050-1800 他帝的话我听不懂", "1800-2700 桌上有一封们"}},
+        {"rising, after a held line",
+         repeated("山上的风景很美", 3) + QStringList{"1 我不十二他日 口", "我不记得他的各字"}
+             + repeated("快点，我们要迟到了", 3),
+         {"0-900 山上的风景很美", "900-1500 我不记得他的各字", "1500-2400 快点，我们要迟到了"}},
+        {"fading, before a held line",
+         repeated("山上的风景很美", 3) + QStringList{"我不记得他的各字", "我不 2 十二他日 口"}
+             + repeated("快点，我们要迟到了", 3),
+         {"0-900 山上的风景很美", "900-1500 我不记得他的各字", "1500-2400 快点，我们要迟到了"}},
+        {"two brief lines of their own that share three ideographs, each read cleanly",
+         repeated("山上的风景很美", 3) + QStringList{"今天晚上吃什么？", "晚上吃饺子吧"}
+             + repeated("快点，我们要迟到了", 3),
+         {"0-900 山上的风景很美", "900-1200 今天晚上吃什么？", "1200-1500 晚上吃饺子吧",
+          "1500-2400 快点，我们要迟到了"}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
+}
+
+// Over a busy picture a held line that rises or fades is read otherwise in each picture of its
+// rise or fall, each time in fewer than half its signs amid pieces of the picture.
+TEST(CueBuilder, TakesPicturesInARowThatEachReadAPieceOfAHeldLineAsItsRiseOrFall)
+{
+    const QString river = "这条河很深，不要游泳";
+    const QString train = "火车晚点了半个小时";
+    const PicturesAndCues cases[]{
+        {"rising after another line, in three pictures",
+         repeated(train, 3)
+             + QStringList{"这个河二史深口占", "条名很上不斗游吧二", "二这条人的很巴"}
+             + repeated(river, 3),
+         {"0-900 " + train, "900-2700 " + river}},
+        {"rising out of a pause, in two pictures",
+         repeated("", 2) + QStringList{"这个河二史深口占", "条名很上不斗游吧二"}
+             + repeated(river, 3),
+         {"600-2100 " + river}},
+        {"fading into a pause, in two pictures",
+         repeated(river, 3) + QStringList{"条名很上不斗游吧二", "这个河二史深口占"}
+             + repeated("", 2) + repeated(train, 3),
+         {"0-1500 " + river, "2100-3000 " + train}},
+        {"rising after a brief line of its own, which stays",
+         repeated(train, 3) + QStringList{"我们周末见", "这个河二史深口占", "条名很上不斗游吧二"}
+             + repeated(river, 3),
+         {"0-900 " + train, "900-1200 我们周末见", "1200-2700 " + river}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
 // Beside ideographs, pieces of the picture are read as letters and numbers as well.
@@ -700,6 +757,15 @@ TEST(CueBuilder, TimesAFadingLineFromWhereItShowsAtAll)
         {"a reply of ideographs before a line, whose picture shows some of it",
          QStringList{"", "好。~" + name} + repeated(name, 3),
          {"300-600 好。", "600-1500 " + name}},
+        {"a line of ideographs rising over a busy picture, read as signs of neither",
+         QStringList{"", "月~" + name} + repeated(name, 3),
+         {"450-1500 " + name}},
+        {"a line of ideographs fading into a pause, read as a sign that is none of its own",
+         repeated(name, 3) + QStringList{"卢~" + name, ""},
+         {"0-1050 " + name}},
+        {"a line of letters rising over a busy picture, read as broken words",
+         QStringList{"", "vive he te.~" + garden} + repeated(garden, 3),
+         {"450-1500 " + garden}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
