@@ -42,6 +42,7 @@ void joinBriefLinesReadTwice(std::vector<Run>& runs)
         const Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
         if (!kept.empty() && areOneBriefLineReadTwice(kept.back(), run, beforeLast, after)) {
             kept.back().end = run.end;
+            kept.back().maybeUntil = run.maybeUntil;
             kept.back().texts.append(run.texts);
         } else {
             kept.push_back(std::move(run));
@@ -82,10 +83,12 @@ void absorbChainsOfPieces(std::vector<Run>& runs)
             if (chain < 2)
                 continue;
             const std::size_t first = isBefore ? at - chain : at + 1;
-            if (isBefore)
+            if (isBefore) {
                 runs[at].start = runs[first].start;
-            else
+            } else {
                 runs[at].end = runs[first + chain - 1].end;
+                runs[at].maybeUntil = runs[first + chain - 1].maybeUntil;
+            }
             runs.erase(runs.begin() + std::ptrdiff_t(first),
                        runs.begin() + std::ptrdiff_t(first + chain));
             if (isBefore)
