@@ -407,12 +407,12 @@ InkPages ideographsOf(const Luma& luma, const QImage& picture, std::vector<Shape
     return pages;
 }
 
-// Of text white or judged by its own colour's brightness, as `isWhite` says.
-InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes, Script script,
-               bool isWhite)
+// Of text white or judged by its own colour's brightness, as `isWhite` says; `faint` are the
+// shapes of `luma` at kFaint.
+InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
+               std::vector<Shape> faint, Script script, bool isWhite)
 {
     const bool ideographs = script == Script::Ideographs;
-    std::vector<Shape> faint = shapesOf(luma, kFaint);
     std::vector<Shape> dim;
     {
         FaintWholes wholes(luma, faint, script);
@@ -443,18 +443,23 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
 // `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
 // Text judged by that brightness is white where its shapes are white at heart, though its thin
 // strokes took on the colour of a patch beside them. `picture` is the band's own luma, which
-// `image` may judge by another brightness.
+// `image` may judge by another brightness. `faint`, where given, are the shapes at kFaint of
+// `image` judged with `dark` and no colour left out, found already.
 InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Shape> bright,
                      const QImage& colours, Chroma text, int least, int dark, Script script,
-                     bool isWhiteAtHeart = false)
+                     bool isWhiteAtHeart = false, std::optional<std::vector<Shape>> faint = {})
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour = offColourPixels(colours, text, least);
-    if (offColour.empty())
-        return inkOf(Luma(image, {}, dark), picture, std::move(bright), script, isWhite);
+    if (offColour.empty()) {
+        const Luma luma(image, {}, dark);
+        std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);
+        return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);
+    }
     const Luma luma(image, std::move(offColour), dark);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
-    return inkOf(luma, picture, std::move(bright), script, isWhite);
+    std::vector<Shape> faintOfLuma = shapesOf(luma, kFaint);
+    return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);
 }
 
 // How dark the outline of strokes judged by their own brightness is, in the picture's levels: as
@@ -541,20 +546,22 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, coloured,
                            kBright * share.lightness / 255, kDark, script);
     }
+    // The faint shapes of the band as it is, among which the ink of white text is found too.
+    std::vector<Shape> faint = shapesOf(plain, kFaint);
     // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
     // too few and too small to make a line: it is judged by its strokes' own brightness, as
     // coloured text is. So is a light face of letters scaled up from a small picture, whose
     // strokes blur whole below that brightness.
     {
-        const int lightness = strokeLightnessOf(plain, shapesOf(plain, kFaint), byLuma, script);
+        const int lightness = strokeLightnessOf(plain, faint, byLuma, script);
         if (lightness < kLeastPeak) {
             const QImage judged = judgedBy(image, lightness);
             const Chroma text = textColourOf(colours, byLuma);
+            const std::vector<Shape> judgedBright = shapesOf(Luma(judged), kBright);
             const auto inkJudgedBy = [&](int outline) {
-                return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, text,
-                                   kBright * lightness / 255,
-                                   std::clamp(outline * 255 / lightness, kDark, kBright - 1),
-                                   script);
+                return inkOfColour(
+                    judged, image, judgedBright, colours, text, kBright * lightness / 255,
+                    std::clamp(outline * 255 / lightness, kDark, kBright - 1), script);
             };
             InkPages pages = inkJudgedBy(outlineOfFaintStrokes(image, lightness));
             // Text that casts a shadow and has no outline meets the ground on its other sides:
@@ -566,7 +573,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         }
     }
     return inkOfColour(image, image, std::move(bright), colours, textColourOf(colours, byLuma),
-                       kBright, dark, script, isWhiteAtHeart(colours, byLuma));
+                       kBright, dark, script, isWhiteAtHeart(colours, byLuma), std::move(faint));
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner
