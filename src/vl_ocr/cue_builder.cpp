@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace vl {
 namespace {
@@ -17,11 +18,15 @@ using namespace cue_texts;
 // two of its six.
 constexpr double kLargestDifference = 1.0 / 3;
 
-void joinNoisyStretches(std::vector<Run>& runs)
+// Each run that `goesOn` tells, from the runs kept so far and the run's index, goes on the last run
+// kept becomes part of it.
+template <typename GoesOn>
+void joinRuns(std::vector<Run>& runs, GoesOn goesOn)
 {
     std::vector<Run> kept;
-    for (Run& run : runs) {
-        if (!kept.empty() && goesOnNoisyStretch(kept.back(), run)) {
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        Run& run = runs[index];
+        if (!kept.empty() && goesOn(std::as_const(kept), index)) {
             kept.back().end = run.end;
             kept.back().maybeUntil = run.maybeUntil;
             kept.back().texts.append(run.texts);
@@ -32,48 +37,46 @@ void joinNoisyStretches(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+void joinNoisyStretches(std::vector<Run>& runs)
+{
+    joinRuns(runs, [&](const std::vector<Run>& kept, std::size_t index) {
+        return goesOnNoisyStretch(kept.back(), runs[index]);
+    });
+}
+
 // Two single pictures in a row that read one brief line each its own way become one run.
 void joinBriefLinesReadTwice(std::vector<Run>& runs)
 {
-    std::vector<Run> kept;
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        Run& run = runs[index];
+    joinRuns(runs, [&](const std::vector<Run>& kept, std::size_t index) {
         const Run* const beforeLast = kept.size() > 1 ? &kept[kept.size() - 2] : nullptr;
         const Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
-        if (!kept.empty() && areOneBriefLineReadTwice(kept.back(), run, beforeLast, after)) {
-            kept.back().end = run.end;
-            kept.back().maybeUntil = run.maybeUntil;
-            kept.back().texts.append(run.texts);
-        } else {
-            kept.push_back(std::move(run));
-        }
-    }
-    runs = std::move(kept);
+        return areOneBriefLineReadTwice(kept.back(), runs[index], beforeLast, after);
+    });
 }
 
 // The longest chain of single pictures before a held line, or after one, that `isChainOfPieces`
 // tells are its rise or fall becomes part of it.
 void absorbChainsOfPieces(std::vector<Run>& runs)
 {
-    const auto chainLength = [&](std::size_t from, std::size_t to) {
-        return from < to ? to - from : from - to;
-    };
     for (std::size_t at = 0; at < runs.size(); ++at) {
         if (runs[at].texts.size() < 2)
             continue;
         // Before the held line, then after it.
         for (const bool isBefore : {true, false}) {
-            std::size_t edge = at;
-            while (true) {
-                const std::size_t next = isBefore ? edge - 1 : edge + 1;
-                if ((isBefore && edge == 0) || (!isBefore && next >= runs.size())
-                    || runs[next].texts.size() != 1)
-                    break;
-                edge = next;
+            const auto isSingle = [&](std::size_t index) { return runs[index].texts.size() == 1; };
+            std::size_t chain = 0;  // the single pictures on end beside the line, to begin with
+            if (isBefore) {
+                while (chain < at && isSingle(at - chain - 1))
+                    ++chain;
+            } else {
+                while (at + chain + 1 < runs.size() && isSingle(at + chain + 1))
+                    ++chain;
             }
-            std::size_t chain = chainLength(at, edge);
+            const auto firstOf = [&](std::size_t length) {
+                return isBefore ? at - length : at + 1;
+            };
             for (; chain >= 2; --chain) {
-                const std::size_t first = isBefore ? at - chain : at + 1;
+                const std::size_t first = firstOf(chain);
                 const std::size_t beyond = isBefore ? first - 1 : first + chain;
                 const Run* const other =
                     (isBefore ? first > 0 : beyond < runs.size()) ? &runs[beyond] : nullptr;
@@ -82,7 +85,7 @@ void absorbChainsOfPieces(std::vector<Run>& runs)
             }
             if (chain < 2)
                 continue;
-            const std::size_t first = isBefore ? at - chain : at + 1;
+            const std::size_t first = firstOf(chain);
             if (isBefore) {
                 runs[at].start = runs[first].start;
             } else {
