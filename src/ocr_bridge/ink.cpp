@@ -352,25 +352,6 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     return rows;
 }
 
-// Small ideographs outlined by a single pixel over a picture nearly as bright, scaled up, keep only
-// the knots of their strokes at the brightness of ink, and their thin strokes blur into the
-// picture beside them wherever the outline is fainter than the stroke: a page of their ink alone
-// reads another character ("星" as "果", "厨" as "寺"). Such a line is drawn as the picture shows
-// it within its outline too, for the reading to choose.
-void addPagesWithinOutline(const Luma& luma, const QImage& picture, const std::vector<Row>& rows,
-                           InkPages& pages)
-{
-    const Luma levels(picture);
-    const std::vector<bool> blurred = blurredRowsOf(luma, rows);
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (!blurred[index] || !isOverBrightGround(levels, rows[index].bounds))
-            continue;
-        InkPage& page = pages[index];
-        page.withinOutline =
-            withinOutline(levels, QRect(QPoint(page.left, page.top), page.pixels.size()));
-    }
-}
-
 // What shows of the picture between the outlines of two strokes of a character is as bright as a
 // stroke that blur parted from its character, and outlined as it is, where the picture is pale,
 // and where it is dark but strewn with bright cells. Such a line, where it took in faint strokes

@@ -1,5 +1,7 @@
 #include "ocr_bridge/within_outline.h"
 
+#include "ocr_bridge/faint_strokes.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,8 +17,9 @@ constexpr int kLeastPicture = 120;
 constexpr int kOutlineTenths = 5;
 constexpr int kWhiteHundredths = 95;
 
-}  // namespace
-
+// A page of `area` (Format_Grayscale8, of its size) that draws, dark on white, everything that the
+// outline of the text there parts from the bright picture around it, as bright as it is: the
+// picture is what reaches the page's edge without crossing the dark of an outline.
 QImage withinOutline(const Luma& luma, const QRect& area)
 {
     const int width = area.width();
@@ -79,6 +82,22 @@ QImage withinOutline(const Luma& luma, const QRect& area)
         }
     }
     return page;
+}
+
+}  // namespace
+
+void addPagesWithinOutline(const Luma& luma, const QImage& picture, const std::vector<Row>& rows,
+                           InkPages& pages)
+{
+    const Luma levels(picture);
+    const std::vector<bool> blurred = blurredRowsOf(luma, rows);
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (!blurred[index] || !isOverBrightGround(levels, rows[index].bounds))
+            continue;
+        InkPage& page = pages[index];
+        page.withinOutline =
+            withinOutline(levels, QRect(QPoint(page.left, page.top), page.pixels.size()));
+    }
 }
 
 }  // namespace vl::ink
