@@ -917,19 +917,20 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
 // Of the frames between two samples that read different lines, those read are where a brief line's
 // ink peaks. Over a busy picture, bright bars beside dark ones that move, the picture's own ink
 // outweighs the line's and no frame stands out: the frame in the middle of the sample between that
-// read a line of neither, in part, is read, and none where no sample did.
+// read a line of neither, in part, is read, and none where no sample did. A brief line in a thin
+// face shows little ink even at its peak, but over a plain picture none shows around it.
 TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
 {
-    // A band over a ground of 40 with a line of `brightness`, and where `busy`, bars of 240 two
-    // pixels wide, two apart, across its right half, shifted by `shift`.
-    const auto band = [](Duration start, int brightness, bool busy, int shift) {
+    // A band over a ground of 40 with a line `length` pixels long of `brightness`, and where
+    // `busy`, bars of 240 two pixels wide, two apart, across its right half, shifted by `shift`.
+    const auto band = [](Duration start, int brightness, int length, bool busy, int shift) {
         constexpr int kWidth = 200;
         constexpr int kHeight = 20;
         QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * 3, char(40));
         char* const pixels = image.end() - kWidth * kHeight * 3;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const bool isLine = y >= 8 && y < 12 && x >= 20 && x < 80;
+                const bool isLine = y >= 8 && y < 12 && x >= 20 && x < 20 + length;
                 const bool isBar = busy && x >= 100 && (x + shift) % 4 < 2;
                 if (isLine || isBar)
                     std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(isLine ? brightness : 240));
@@ -937,24 +938,48 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
         }
         return BandSample{start, image};
     };
-    const int rise[]{40, 120, 200, 240, 200, 120, 40};
+    const std::vector<int> rise{40, 120, 200, 240, 200, 120, 40};
+    // A thin line at a small size stands out from the ground only about its peak.
+    const std::vector<int> thinRise{40, 40, 120, 240, 120, 40, 40};
     const struct {
         const char* what;
+        const std::vector<int>& brightness;
+        int length;
         bool busy;
         std::optional<Duration> lone;
         std::vector<std::size_t> read;
     } cases[]{
-        {"over a plain picture, at the peak", false, 100ms, {3}},
+        {"over a plain picture, at the peak", rise, 60, false, 100ms, {3}},
         {"over a busy picture, in the middle of the sample that read a line of neither",
+         rise,
+         60,
          true,
          100ms,
          {2}},
-        {"over a busy picture, where no sample between read a line", true, std::nullopt, {}},
+        {"over a busy picture, where no sample between read a line",
+         rise,
+         60,
+         true,
+         std::nullopt,
+         {}},
+        {"a thin brief line over a plain picture, at the peak",
+         thinRise,
+         6,
+         false,
+         std::nullopt,
+         {3}},
+        {"a thin brief line over a busy picture, where no sample between read a line",
+         thinRise,
+         6,
+         true,
+         std::nullopt,
+         {}},
     };
-    for (const auto& [what, busy, lone, read] : cases) {
+    for (const auto& [what, brightness, length, busy, lone, read] : cases) {
         std::vector<BandSample> frames;
-        for (std::size_t at = 0; at < std::size(rise); ++at)
-            frames.push_back(band(std::ssize(frames) * 50ms, rise[at], busy, int(at)));
+        for (std::size_t at = 0; at < brightness.size(); ++at)
+            frames.push_back(
+                band(std::ssize(frames) * 50ms, brightness[at], length, busy, int(at)));
         EXPECT_EQ(framesToReadOf(frames, lone), read) << what;
     }
 }
