@@ -264,6 +264,23 @@ bool isInOrderIn(const QString& part, const QString& whole)
     return true;
 }
 
+bool readsAsALineOfItsOwn(const QString& text)
+{
+    static const QString kStops = QStringLiteral(".!?…");
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    return first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
+           && kStops.contains(read.back());
+}
+
+bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
+{
+    static const QString kStops = QStringLiteral(".!?…。！？");
+    const QString read = text.trimmed();
+    return ideographCount(line) > 0 ? !read.isEmpty() && kStops.contains(read.back())
+                                    : readsAsALineOfItsOwn(read);
+}
+
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no
 // stop on that side: the stretch of a line that a picture shows is cut where the picture cuts it,
 // while a line of its own is of whole words and ends in a stop, as "No!" does beside "Nobody".

@@ -984,6 +984,32 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
     }
 }
 
+// A line that rises or fades is read in part, in a stretch of its words or ideographs, or cut
+// inside one; a brief line of its own beside it may share a common word or ideograph with it, but
+// holds others and reads as a line of its own.
+TEST(FaintLines, TellsALineReadInPartFromABriefLineBesideIt)
+{
+    const struct {
+        const char* text;
+        const char* line;
+        bool isShown;
+    } cases[]{
+        {"It looks Iike rain, doesn't it?", "It looks like rain, doesn't it?", true},
+        {"I found", "I found the map in his coat.", true},
+        {"I fo", "I found the map in his coat.", true},
+        {"his coat.", "I found the map in his coat.", true},
+        {"I see.", "I found the map in his coat.", false},
+        {"I know.", "I wonder / who built the old mill.", false},
+        {"I kn", "I wonder / who built the old mill.", true},
+        {"the old mill.", "I wonder / who built the old mill.", true},
+        {"门口见", "我们在门口见面", true},
+        {"是我。", "我们在门口见面", false},
+        {"是我", "我们在门口见面", true},
+    };
+    for (const auto& [text, line, isShown] : cases)
+        EXPECT_EQ(isShownBeside(text, QString(line).replace(" / ", "\n")), isShown) << text;
+}
+
 // Ink is a bright pixel within three pixels of a dark one along its row or its column, up to the
 // edges of the band; dim ink is bright only for its ground.
 TEST(FaintLines, CountsTheInkNearAnOutline)
