@@ -151,6 +151,16 @@ bool isPartialReading(const Run& part, const Run& whole)
                });
 }
 
+// Whether `part` is its neighbour `whole`, a line, read without its end or its start, however
+// often: where the engine loses the end of a thin line in one picture, the pictures like it take
+// that reading, while one that differs reads it whole ("It looks like rain" beside "It looks like
+// rain, doesn't it?").
+bool isLineReadWithoutAnEnd(const Run& part, const Run& whole)
+{
+    return gapBetween(part, whole) <= kLongestLoss
+           && isReadWithoutAnEnd(consensusOf(part.texts), consensusOf(whole.texts));
+}
+
 // The likeness of two runs' texts; none for runs that do not meet.
 double likeness(const Run& part, const Run* whole)
 {
@@ -481,7 +491,8 @@ bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, 
 
 bool explains(const Run& whole, const Run& part)
 {
-    return isPartialReading(part, whole) || isMisreading(part, whole);
+    return isPartialReading(part, whole) || isLineReadWithoutAnEnd(part, whole)
+           || isMisreading(part, whole);
 }
 
 bool mayShow(const QString& unsure, const QString& subtitle)

@@ -50,6 +50,11 @@ bool readsAsALineOfItsOwn(const QString& text);
 // own is told by its stop alone.
 bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 
+// Whether `part` is the line `whole` read without its end or its start: its letters are about the
+// whole's first or last ones, half of them or more, and it does not read as a line of its own,
+// which ends in a stop, as "Thank you." beside "Thank you, Captain." does.
+bool isReadWithoutAnEnd(const QString& part, const QString& whole);
+
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
 // on that side.
 bool isCutStretchOf(const QString& part, const QString& whole);

@@ -191,6 +191,20 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"a brief line that the next one begins with",
          repeated("Thank you.", 2) + repeated("Thank you, Captain.", 4),
          {"0-600 Thank you.", "600-1800 Thank you, Captain."}},
+        {"read without its end in most pictures, as they take one reading, and whole in one",
+         repeated("It looks like rain", 7) + QStringList{"It looks like rain, doesn't it?"}
+             + repeated("Bring a warm coat.", 3),
+         {"0-2400 It looks like rain, doesn't it?", "2400-3300 Bring a warm coat."}},
+        {"read whole as it rises, then without its end",
+         QStringList{"", "We'll miss the ferry if we wait."} + repeated("We'll miss the ferry", 5)
+             + QStringList{""},
+         {"300-2100 We'll miss the ferry if we wait."}},
+        {"the same in ideographs, before a pause",
+         repeated("我们下个星期", 4) + QStringList{"我们下个星期去北京。", ""},
+         {"0-1500 我们下个星期去北京。"}},
+        {"a brief line without a stop that the next one begins with",
+         repeated("Wait", 2) + repeated("Wait for me, please.", 4),
+         {"0-600 Wait", "600-1800 Wait for me, please."}},
         {"lost for a picture, then read without its second line",
          repeated("外面风很大\n出门记得穿外套", 3) + QStringList{""} + repeated("外面风很", 2)
              + repeated("他的房间总是很干净", 3),
