@@ -4,6 +4,7 @@
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace vl {
@@ -55,6 +56,16 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
         for (const BandSample& frame : frames)
             ink.push_back(inkOf(frame.image, true));
         peaks = peaksOfInk(ink, kMostPeaksRead, kLeastRiseOfADimPeak);
+    }
+    // A brief line in a thin face at a small size shows only a few pixels of dim ink even at its
+    // peak, fewer than grain makes. Where the band shows no ink at all on either side of them, as
+    // a plain picture between two lines does, they are the line's.
+    if (peaks.empty()) {
+        peaks = peaksOfInk(ink, kMostPeaksRead, 1);
+        std::erase_if(peaks, [&](std::size_t at) {
+            return *std::min_element(ink.begin(), ink.begin() + std::ptrdiff_t(at)) > 0
+                   || *std::min_element(ink.begin() + std::ptrdiff_t(at) + 1, ink.end()) > 0;
+        });
     }
     if (peaks.empty() && lone && !frames.empty()) {
         const auto nearest = std::ranges::min_element(frames, {}, [&](const BandSample& frame) {

@@ -151,6 +151,16 @@ bool isPartialReading(const Run& part, const Run& whole)
                });
 }
 
+// Whether `part` is its neighbour `whole`, a line, read without its end or its start, however
+// often: where the engine loses the end of a thin line in one picture, the pictures like it take
+// that reading, while one that differs reads it whole ("It looks like rain" beside "It looks like
+// rain, doesn't it?").
+bool isLineReadWithoutAnEnd(const Run& part, const Run& whole)
+{
+    return gapBetween(part, whole) <= kLongestLoss
+           && isReadWithoutAnEnd(consensusOf(part.texts), consensusOf(whole.texts));
+}
+
 // The likeness of two runs' texts; none for runs that do not meet.
 double likeness(const Run& part, const Run* whole)
 {
@@ -300,19 +310,6 @@ QStringList lettersIn(const QString& text)
     return letters;
 }
 
-// Whether `text` is read as a line of its own: it begins with a capital or a number, after any
-// speaker's dash or quote, and ends in a stop. The piece of a line that a rising or fading picture
-// shows is cut wherever the picture cuts it, and seldom so. The engine may read a capital I as an
-// l ("lt is."), so that counts as a capital too.
-bool readsAsALineOfItsOwn(const QString& text)
-{
-    static const QString kStops = QStringLiteral(".!?…");
-    const QString read = text.trimmed();
-    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
-    return first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
-           && kStops.contains(read.back());
-}
-
 // Whether `text`, a reading of one picture beside `line`, a line of letters, is that line rising or
 // fading over a busy picture, read as a broken copy of it: three quarters of its letters or more
 // are those of a stretch of the line, in their order, and more of them than its other neighbour's,
@@ -449,18 +446,14 @@ bool isFaintPart(const Run& part, const Run* line)
 
 bool isFaintPieceBesideAPause(const Run& part, const Run* line, const Run* other)
 {
-    static const QString kStops = QStringLiteral(".!?…。！？");
     if (!line || part.texts.size() != 1 || part.faint.isEmpty() || !areAdjacent(part, *line)
         || (other && areAdjacent(part, *other)))
         return false;
-    const QString text = part.texts.first().trimmed();
+    const QString& text = part.texts.first();
     const QString shown = lettersOf(consensusOf(line->texts));
     const QString letters = inScriptOf(lettersOf(text), shown);
-    const bool isALineOfItsOwn = ideographCount(shown) > 0
-                                     ? !text.isEmpty() && kStops.contains(text.back())
-                                     : readsAsALineOfItsOwn(text);
     return isSameSubtitle(part.faint, consensusOf(line->texts)) && !letters.isEmpty()
-           && letters.size() < shown.size() && !isALineOfItsOwn;
+           && letters.size() < shown.size() && !readsAsALineOfItsOwnBeside(text, shown);
 }
 
 bool isCutPart(const Run& part, const Run* line)
@@ -498,7 +491,8 @@ bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, 
 
 bool explains(const Run& whole, const Run& part)
 {
-    return isPartialReading(part, whole) || isMisreading(part, whole);
+    return isPartialReading(part, whole) || isLineReadWithoutAnEnd(part, whole)
+           || isMisreading(part, whole);
 }
 
 bool mayShow(const QString& unsure, const QString& subtitle)

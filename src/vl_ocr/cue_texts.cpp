@@ -2,6 +2,7 @@
 
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
+#include "vl_ocr/cue_builder.h"
 
 #include <QSet>
 
@@ -17,6 +18,9 @@ constexpr double kPlaceSlackPerSign = 0.15;
 // A stretch of a line cut inside a word, where it rises, fades or gives way, is read as letters
 // of its own; of a single letter that tells little.
 constexpr int kLeastCutLetters = 2;
+// A line read without its end keeps half its letters or more: a line of its own that begins as
+// the next one does is seldom so long, unless it ends in a stop ("Wait" before "Wait for me.").
+constexpr double kLeastShareOfALineWithoutAnEnd = 1.0 / 2;
 
 // A letter or number of a subtitle, its line counted from the bottom, and how many signs from the
 // middle of that line it stands: subtitles are centred, and lines are stacked from the bottom.
@@ -197,10 +201,20 @@ bool isEachReadOnce(const QStringList& texts)
 // The text of a run. Over a picture that moves behind a line, every picture misreads other signs of
 // it, and no reading is made twice, but most agree on each sign: where three readings or more have
 // the consensus's length, each of its signs is the one that most of them read there. A reading made
-// twice or more is surer than such a blend.
+// twice or more is surer than such a blend. Where the consensus reads the line without an end, as
+// the pictures like one that lost it take its reading, a reading of the whole line, which reads as
+// a line of its own, is its text, unless specks of the picture lengthen it: a picture where the
+// line gives way to the next may add a sign of that one.
 QString textOf(const QStringList& texts)
 {
     QString text = consensusOf(texts);
+    const int specks = clearnessPartsOf(text).specks;
+    const auto isWhole = [&](const QString& reading) {
+        return isReadWithoutAnEnd(text, reading) && readsAsALineOfItsOwnBeside(reading, reading)
+               && clearnessPartsOf(reading).specks <= specks;
+    };
+    if (const auto whole = std::ranges::find_if(texts, isWhole); whole != texts.end())
+        return *whole;
     if (!isEachReadOnce(texts))
         return text;
     QStringList alike;
@@ -262,6 +276,35 @@ bool isInOrderIn(const QString& part, const QString& whole)
             return false;
     }
     return true;
+}
+
+bool readsAsALineOfItsOwn(const QString& text)
+{
+    static const QString kStops = QStringLiteral(".!?…");
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    return first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
+           && kStops.contains(read.back());
+}
+
+bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
+{
+    static const QString kStops = QStringLiteral(".!?…。！？");
+    const QString read = text.trimmed();
+    return ideographCount(line) > 0 ? !read.isEmpty() && kStops.contains(read.back())
+                                    : readsAsALineOfItsOwn(read);
+}
+
+bool isReadWithoutAnEnd(const QString& part, const QString& whole)
+{
+    if (part.contains('\n') || whole.contains('\n') || readsAsALineOfItsOwnBeside(part, whole))
+        return false;
+    const QString letters = lettersOf(part);
+    const QString all = lettersOf(whole);
+    return letters.size() < all.size()
+           && double(letters.size()) >= kLeastShareOfALineWithoutAnEnd * double(all.size())
+           && (isSameSubtitle(letters, all.left(letters.size()))
+               || isSameSubtitle(letters, all.right(letters.size())));
 }
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no

@@ -40,6 +40,21 @@ int blendedLetters(const QString& blend, const QString& first, const QString& se
 // Whether each letter of `part` follows the one before it in `whole`.
 bool isInOrderIn(const QString& part, const QString& whole);
 
+// Whether `text` is read as a line of its own: it begins with a capital or a number, after any
+// speaker's dash or quote, and ends in a stop. The piece of a line that a rising or fading picture
+// shows is cut wherever the picture cuts it, and seldom so. The engine may read a capital I as an
+// l ("lt is."), so that counts as a capital too.
+bool readsAsALineOfItsOwn(const QString& text);
+
+// The same for `text` read beside `line`: beside ideographs, which have no capitals, a line of its
+// own is told by its stop alone.
+bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
+
+// Whether `part` is the line `whole` read without its end or its start: its letters are about the
+// whole's first or last ones, half of them or more, and it does not read as a line of its own,
+// which ends in a stop, as "Thank you." beside "Thank you, Captain." does.
+bool isReadWithoutAnEnd(const QString& part, const QString& whole);
+
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
 // on that side.
 bool isCutStretchOf(const QString& part, const QString& whole);

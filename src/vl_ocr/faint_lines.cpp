@@ -88,12 +88,15 @@ QString agreedLine(const QString& unsure, const QString& other)
 }
 
 // Whether half the signs of `text` or more are those of `line`, in order, as where a line that
-// rises or fades is read in part.
+// rises or fades is read in part. A brief line of its own often shares a common word or ideograph
+// with a line beside it ("I see." beside "I found the map in his coat.", "是我。" beside
+// "我们在门口见面"), but also holds signs that the line lacks, and reads as a line of its own.
 bool isPartOf(const QString& text, const QString& line)
 {
     const QStringList signs = cue_texts::signsOf(text);
-    return !signs.isEmpty()
-           && 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(line)) >= signs.size();
+    const int shared = cue_texts::sharedInOrder(signs, cue_texts::signsOf(line));
+    return !signs.isEmpty() && 2 * shared >= signs.size()
+           && (shared == signs.size() || !cue_texts::readsAsALineOfItsOwnBeside(text, line));
 }
 
 std::vector<int> lumaOf(const QByteArray& image)

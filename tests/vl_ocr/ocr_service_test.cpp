@@ -191,6 +191,20 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"a brief line that the next one begins with",
          repeated("Thank you.", 2) + repeated("Thank you, Captain.", 4),
          {"0-600 Thank you.", "600-1800 Thank you, Captain."}},
+        {"read without its end in most pictures, as they take one reading, and whole in one",
+         repeated("It looks like rain", 7) + QStringList{"It looks like rain, doesn't it?"}
+             + repeated("Bring a warm coat.", 3),
+         {"0-2400 It looks like rain, doesn't it?", "2400-3300 Bring a warm coat."}},
+        {"read whole as it rises, then without its end",
+         QStringList{"", "We'll miss the ferry if we wait."} + repeated("We'll miss the ferry", 5)
+             + QStringList{""},
+         {"300-2100 We'll miss the ferry if we wait."}},
+        {"the same in ideographs, before a pause",
+         repeated("我们下个星期", 4) + QStringList{"我们下个星期去北京。", ""},
+         {"0-1500 我们下个星期去北京。"}},
+        {"a brief line without a stop that the next one begins with",
+         repeated("Wait", 2) + repeated("Wait for me, please.", 4),
+         {"0-600 Wait", "600-1800 Wait for me, please."}},
         {"lost for a picture, then read without its second line",
          repeated("外面风很大\n出门记得穿外套", 3) + QStringList{""} + repeated("外面风很", 2)
              + repeated("他的房间总是很干净", 3),
@@ -917,19 +931,20 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
 // Of the frames between two samples that read different lines, those read are where a brief line's
 // ink peaks. Over a busy picture, bright bars beside dark ones that move, the picture's own ink
 // outweighs the line's and no frame stands out: the frame in the middle of the sample between that
-// read a line of neither, in part, is read, and none where no sample did.
+// read a line of neither, in part, is read, and none where no sample did. A brief line in a thin
+// face shows little ink even at its peak, but over a plain picture none shows around it.
 TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
 {
-    // A band over a ground of 40 with a line of `brightness`, and where `busy`, bars of 240 two
-    // pixels wide, two apart, across its right half, shifted by `shift`.
-    const auto band = [](Duration start, int brightness, bool busy, int shift) {
+    // A band over a ground of 40 with a line `length` pixels long of `brightness`, and where
+    // `busy`, bars of 240 two pixels wide, two apart, across its right half, shifted by `shift`.
+    const auto band = [](Duration start, int brightness, int length, bool busy, int shift) {
         constexpr int kWidth = 200;
         constexpr int kHeight = 20;
         QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * 3, char(40));
         char* const pixels = image.end() - kWidth * kHeight * 3;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
-                const bool isLine = y >= 8 && y < 12 && x >= 20 && x < 80;
+                const bool isLine = y >= 8 && y < 12 && x >= 20 && x < 20 + length;
                 const bool isBar = busy && x >= 100 && (x + shift) % 4 < 2;
                 if (isLine || isBar)
                     std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(isLine ? brightness : 240));
@@ -937,26 +952,76 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
         }
         return BandSample{start, image};
     };
-    const int rise[]{40, 120, 200, 240, 200, 120, 40};
+    const std::vector<int> rise{40, 120, 200, 240, 200, 120, 40};
+    // A thin line at a small size stands out from the ground only about its peak.
+    const std::vector<int> thinRise{40, 40, 120, 240, 120, 40, 40};
     const struct {
         const char* what;
+        const std::vector<int>& brightness;
+        int length;
         bool busy;
         std::optional<Duration> lone;
         std::vector<std::size_t> read;
     } cases[]{
-        {"over a plain picture, at the peak", false, 100ms, {3}},
+        {"over a plain picture, at the peak", rise, 60, false, 100ms, {3}},
         {"over a busy picture, in the middle of the sample that read a line of neither",
+         rise,
+         60,
          true,
          100ms,
          {2}},
-        {"over a busy picture, where no sample between read a line", true, std::nullopt, {}},
+        {"over a busy picture, where no sample between read a line",
+         rise,
+         60,
+         true,
+         std::nullopt,
+         {}},
+        {"a thin brief line over a plain picture, at the peak",
+         thinRise,
+         6,
+         false,
+         std::nullopt,
+         {3}},
+        {"a thin brief line over a busy picture, where no sample between read a line",
+         thinRise,
+         6,
+         true,
+         std::nullopt,
+         {}},
     };
-    for (const auto& [what, busy, lone, read] : cases) {
+    for (const auto& [what, brightness, length, busy, lone, read] : cases) {
         std::vector<BandSample> frames;
-        for (std::size_t at = 0; at < std::size(rise); ++at)
-            frames.push_back(band(std::ssize(frames) * 50ms, rise[at], busy, int(at)));
+        for (std::size_t at = 0; at < brightness.size(); ++at)
+            frames.push_back(
+                band(std::ssize(frames) * 50ms, brightness[at], length, busy, int(at)));
         EXPECT_EQ(framesToReadOf(frames, lone), read) << what;
     }
+}
+
+// A line that rises or fades is read in part, in a stretch of its words or ideographs, or cut
+// inside one; a brief line of its own beside it may share a common word or ideograph with it, but
+// holds others and reads as a line of its own.
+TEST(FaintLines, TellsALineReadInPartFromABriefLineBesideIt)
+{
+    const struct {
+        const char* text;
+        const char* line;
+        bool isShown;
+    } cases[]{
+        {"It looks Iike rain, doesn't it?", "It looks like rain, doesn't it?", true},
+        {"I found", "I found the map in his coat.", true},
+        {"I fo", "I found the map in his coat.", true},
+        {"his coat.", "I found the map in his coat.", true},
+        {"I see.", "I found the map in his coat.", false},
+        {"I know.", "I wonder / who built the old mill.", false},
+        {"I kn", "I wonder / who built the old mill.", true},
+        {"the old mill.", "I wonder / who built the old mill.", true},
+        {"门口见", "我们在门口见面", true},
+        {"是我。", "我们在门口见面", false},
+        {"是我", "我们在门口见面", true},
+    };
+    for (const auto& [text, line, isShown] : cases)
+        EXPECT_EQ(isShownBeside(text, QString(line).replace(" / ", "\n")), isShown) << text;
 }
 
 // Ink is a bright pixel within three pixels of a dark one along its row or its column, up to the
