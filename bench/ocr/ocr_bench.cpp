@@ -446,6 +446,40 @@ const Look kTuningHeatherMaze{"heather maze", true,
                               "life_color=0xfaf6fc:death_color=0x2a2438,scale=%1:%2:"
                               "flags=neighbor,format=yuv420p,noise=alls=8:allf=t+u[picture]"};
 
+// Mazes of tinted walls a cell wide, a little dimmer than white text, that fill the frame under
+// grain: cream walls two pixels across at 480 lines on dark teal, three at 720, and pale lilac
+// ones three pixels across at 480 lines on dark grey.
+const Look kTuningTealMaze{"teal maze", true,
+                           "life=s=427x240:r=24:seed=307:rule=B3/S12345:ratio=0.4:"
+                           "life_color=0xf0e6c8:death_color=0x1e3a3c,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningLilacMaze{"lilac maze", true,
+                            "life=s=285x160:r=24:seed=311:rule=B3/S1234:ratio=0.4:"
+                            "life_color=0xe4dcf0:death_color=0x303234,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+
+// Mazes of walls a cell wide, tinted or as bright as white text, that fill the frame under grain,
+// grown from other seeds: sand walls two pixels across at 480 lines and three at 720 on dark
+// rust, lilac ones three pixels across at 480 lines on dusky blue, near-white ones four pixels
+// across at 480 lines on dark moss, and pale sage ones two pixels across at 480 lines and three at
+// 720 on charcoal.
+const Look kTuningRustMaze{"rust maze", true,
+                           "life=s=427x240:r=24:seed=331:rule=B3/S12345:ratio=0.4:"
+                           "life_color=0xeedcb8:death_color=0x3a2218,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningDuskMaze{"dusk maze", true,
+                           "life=s=285x160:r=24:seed=337:rule=B3/S1234:ratio=0.4:"
+                           "life_color=0xe0d4f0:death_color=0x1c2030,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningLinenMaze{"linen maze", true,
+                            "life=s=213x120:r=24:seed=347:rule=B3/S12345:ratio=0.4:"
+                            "life_color=0xf8f4ea:death_color=0x202a1c,scale=%1:%2:flags=neighbor,"
+                            "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+const Look kTuningSageMaze{"sage maze", true,
+                           "life=s=427x240:r=24:seed=353:rule=B3/S1234:ratio=0.42:"
+                           "life_color=0xe6ecd4:death_color=0x262626,scale=%1:%2:flags=neighbor,"
+                           "format=yuv420p,noise=alls=8:allf=t+u[picture]"};
+
 // Bright, busy grounds nearly as bright as white text, on which a thin outline is all that parts
 // the text from the picture: sunlit leaves in yellow-green light, swaying; a hedge in the sun,
 // finer and still; pale blossoms against a bright sky, drifting; and fine pale cells two pixels
@@ -1369,7 +1403,38 @@ FilmSet tuningSet()
               .font = "URW Bookman",
               .fade = 300,
               .repliesBetween = true,
-              .outlinePixels = 1}}};
+              .outlinePixels = 1},
+             // Text outlined by 1.5 pixels over mazes of tinted walls a little dimmer than it:
+             // sans faces at 480 and 720 lines, a brush face at 480 lines, and a maze alone.
+             outlinedThinly("en", 480, &kTuningTealMaze, "Nimbus Sans", 0),
+             outlinedThinly("en", 720, &kTuningTealMaze, "DejaVu Sans", 0),
+             outlinedThinly("en", 480, &kTuningLilacMaze, "DejaVu Sans", 0),
+             outlinedThinly("zh", 480, &kTuningLilacMaze, "AR PL UKai CN", 27),
+             {"en", 480, &kTuningTealMaze, false},
+             // White text outlined by 1.5 to 2 pixels over more mazes of walls a cell wide, in
+             // sans and serif faces of other foundries, at 480 and 720 lines; Chinese over one of
+             // them; and two of the mazes alone.
+             outlinedThinly("en", 480, &kTuningRustMaze, "Liberation Sans", 0),
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningDuskMaze,
+              .font = "Liberation Serif",
+              .outlinePixels = 2},
+             outlinedThinly("en", 720, &kTuningSageMaze, "Open Sans", 0),
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningLinenMaze,
+              .font = "C059",
+              .outlinePixels = 1.75},
+             outlinedThinly("en", 480, &kTuningSageMaze, "Nimbus Sans Narrow", 0),
+             {.language = "en",
+              .height = 720,
+              .look = &kTuningRustMaze,
+              .font = "P052",
+              .outlinePixels = 2},
+             outlinedThinly("zh", 480, &kTuningRustMaze, "Noto Sans CJK SC", 26),
+             {"en", 480, &kTuningRustMaze, false},
+             {"en", 480, &kTuningDuskMaze, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
