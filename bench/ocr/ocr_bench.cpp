@@ -1434,7 +1434,13 @@ FilmSet tuningSet()
               .outlinePixels = 2},
              outlinedThinly("zh", 480, &kTuningRustMaze, "Noto Sans CJK SC", 26),
              {"en", 480, &kTuningRustMaze, false},
-             {"en", 480, &kTuningDuskMaze, false}}};
+             {"en", 480, &kTuningDuskMaze, false},
+             // Humanist and geometric sans faces outlined by 1.5 pixels at 480 lines over mazes
+             // of cream and sand walls two pixels across, and a serif face over the lilac one.
+             outlinedThinly("en", 480, &kTuningTealMaze, "Open Sans", 0),
+             outlinedThinly("en", 480, &kTuningRustMaze, "Open Sans", 0),
+             outlinedThinly("en", 480, &kTuningTealMaze, "URW Gothic", 0),
+             outlinedThinly("en", 480, &kTuningDuskMaze, "P052", 0)}};
 }
 
 constexpr Duration kShortLine = 500ms;
