@@ -580,6 +580,28 @@ const Look kTuningSunnyHedge{
     "geq=r='170+55*sin(X/2.1+2*sin(Y/2.9))*cos(Y/2.5-X/6)':"
     "g='200+40*cos(X/3.1)*sin(Y/2.3+2*cos(X/6))':"
     "b='90+50*sin((2*X+Y)/3.4)',noise=alls=6:allf=t,format=yuv420p[picture]"};
+// Fine bright cells of other elementary automata under bright drifting light, on which single
+// frames of the whole picture read far worse than a band's median: cells a pixel across, and
+// cells two pixels across scaled up sharply.
+const Look kTuningFineSunCells{
+    "fine sun cells", true,
+    "gradients=s=320x180:r=24:seed=89:speed=0.05:n=4:c0=0xfff4b0:c1=0xb8e0ff:c2=0xffc0a8:"
+    "c3=0xd8ffc0,scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=97:rule=126:random_fill_ratio=0.5,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+const Look kTuningCoarseSunCells{
+    "coarse sun cells", true,
+    "gradients=s=320x180:r=24:seed=103:speed=0.04:n=4:c0=0xffe8c0:c1=0xc0f0ff:c2=0xf0c0ff:"
+    "c3=0xe0ffb0,scale=%1:%2[light];"
+    "cellauto=s=320x180:r=24:seed=107:rule=18:random_fill_ratio=0.5,scale=%1:%2:flags=neighbor,"
+    "format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+const Look kTuningPaleSunCells{
+    "pale sun cells", true,
+    "gradients=s=320x180:r=24:seed=109:speed=0.05:n=3:c0=0xfff8d0:c1=0xd0f0ff:c2=0xffd8e8,"
+    "scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=113:rule=146:random_fill_ratio=0.5,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
 #define VL_LAMP "exp(-(pow(mod(X+25*T,300)-150,2)+pow(mod(Y+6*T,170)-110,2))/800)"
 const Look kTuningLitHall{"lit hall", true,
                           "nullsrc=s=%1x%2:r=24,format=gbrp,"
@@ -1440,7 +1462,60 @@ FilmSet tuningSet()
              outlinedThinly("en", 480, &kTuningTealMaze, "Open Sans", 0),
              outlinedThinly("en", 480, &kTuningRustMaze, "Open Sans", 0),
              outlinedThinly("en", 480, &kTuningTealMaze, "URW Gothic", 0),
-             outlinedThinly("en", 480, &kTuningDuskMaze, "P052", 0)}};
+             outlinedThinly("en", 480, &kTuningDuskMaze, "P052", 0),
+             // Small Ming and sans Chinese outlined by one pixel or one and a half over fine
+             // bright cells of other automata at 360 and 480 lines, and the cells alone.
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningFineSunCells,
+              .font = "Noto Serif CJK SC",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningFineSunCells,
+              .font = "AR PL UMing TW",
+              .textPixels = 22,
+              .outlinePixels = 1.5},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningCoarseSunCells,
+              .font = "Noto Sans CJK SC",
+              .textPixels = 20,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningCoarseSunCells,
+              .font = "Noto Serif CJK JP",
+              .textPixels = 26,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningFineSunCells,
+              .font = "AR PL UMing CN",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPaleSunCells,
+              .font = "Noto Serif CJK TC",
+              .textPixels = 20,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPaleSunCells,
+              .font = "Noto Serif CJK KR",
+              .textPixels = 22,
+              .outlinePixels = 1.5},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningPaleSunCells,
+              .font = "AR PL UMing HK",
+              .textPixels = 24,
+              .outlinePixels = 1},
+             {"zh", 360, &kTuningFineSunCells, false},
+             {"zh", 480, &kTuningCoarseSunCells, false},
+             {"zh", 360, &kTuningPaleSunCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
