@@ -61,11 +61,12 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
     // peak, fewer than grain makes. Where the band shows no ink at all on either side of them, as
     // a plain picture between two lines does, they are the line's.
     if (peaks.empty()) {
-        peaks = peaksOfInk(ink, kMostPeaksRead, 1);
+        peaks = peaksOfInk(ink, ink.size(), 1);
         std::erase_if(peaks, [&](std::size_t at) {
             return *std::min_element(ink.begin(), ink.begin() + std::ptrdiff_t(at)) > 0
                    || *std::min_element(ink.begin() + std::ptrdiff_t(at) + 1, ink.end()) > 0;
         });
+        peaks.resize(std::min(peaks.size(), kMostPeaksRead));
     }
     if (peaks.empty() && lone && !frames.empty()) {
         const auto nearest = std::ranges::min_element(frames, {}, [&](const BandSample& frame) {

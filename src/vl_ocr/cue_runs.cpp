@@ -158,7 +158,8 @@ bool isPartialReading(const Run& part, const Run& whole)
 bool isLineReadWithoutAnEnd(const Run& part, const Run& whole)
 {
     return gapBetween(part, whole) <= kLongestLoss
-           && isReadWithoutAnEnd(consensusOf(part.texts), consensusOf(whole.texts));
+           && whole.end - whole.start < part.end - part.start
+           && isReadWholeIn(consensusOf(part.texts), consensusOf(whole.texts));
 }
 
 // The likeness of two runs' texts; none for runs that do not meet.

@@ -208,11 +208,7 @@ bool isEachReadOnce(const QStringList& texts)
 QString textOf(const QStringList& texts)
 {
     QString text = consensusOf(texts);
-    const int specks = clearnessPartsOf(text).specks;
-    const auto isWhole = [&](const QString& reading) {
-        return isReadWithoutAnEnd(text, reading) && readsAsALineOfItsOwnBeside(reading, reading)
-               && clearnessPartsOf(reading).specks <= specks;
-    };
+    const auto isWhole = [&](const QString& reading) { return isReadWholeIn(text, reading); };
     if (const auto whole = std::ranges::find_if(texts, isWhole); whole != texts.end())
         return *whole;
     if (!isEachReadOnce(texts))
@@ -305,6 +301,12 @@ bool isReadWithoutAnEnd(const QString& part, const QString& whole)
            && double(letters.size()) >= kLeastShareOfALineWithoutAnEnd * double(all.size())
            && (isSameSubtitle(letters, all.left(letters.size()))
                || isSameSubtitle(letters, all.right(letters.size())));
+}
+
+bool isReadWholeIn(const QString& part, const QString& whole)
+{
+    return isReadWithoutAnEnd(part, whole) && readsAsALineOfItsOwnBeside(whole, whole)
+           && clearnessPartsOf(whole).specks <= clearnessPartsOf(part).specks;
 }
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no

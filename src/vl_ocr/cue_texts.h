@@ -55,6 +55,10 @@ bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 // which ends in a stop, as "Thank you." beside "Thank you, Captain." does.
 bool isReadWithoutAnEnd(const QString& part, const QString& whole);
 
+// Whether `whole` is `part` read whole: `part` is it read without its end or start, and `whole`
+// reads as a line of its own with no more specks of the picture than `part` has.
+bool isReadWholeIn(const QString& part, const QString& whole);
+
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
 // on that side.
 bool isCutStretchOf(const QString& part, const QString& whole);

@@ -94,9 +94,11 @@ QString agreedLine(const QString& unsure, const QString& other)
 bool isPartOf(const QString& text, const QString& line)
 {
     const QStringList signs = cue_texts::signsOf(text);
-    const int shared = cue_texts::sharedInOrder(signs, cue_texts::signsOf(line));
+    const QStringList shown = cue_texts::signsOf(line);
+    const int shared = cue_texts::sharedInOrder(signs, shown);
     return !signs.isEmpty() && 2 * shared >= signs.size()
-           && (shared == signs.size() || !cue_texts::readsAsALineOfItsOwnBeside(text, line));
+           && (shared == signs.size() || signs.last() == shown.last()
+               || !cue_texts::readsAsALineOfItsOwnBeside(text, line));
 }
 
 std::vector<int> lumaOf(const QByteArray& image)

@@ -205,6 +205,12 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"a brief line without a stop that the next one begins with",
          repeated("Wait", 2) + repeated("Wait for me, please.", 4),
          {"0-600 Wait", "600-1800 Wait for me, please."}},
+        {"brief lines without a stop that the next, held longer, begins or ends with",
+         repeated("走吧", 3) + repeated("我们走吧", 4) + repeated("Yes", 3) + repeated("Oh yes", 3),
+         {"0-900 走吧", "900-2100 我们走吧", "2100-3000 Yes", "3000-3900 Oh yes"}},
+        {"read whole only with specks beside it",
+         repeated("我们下个星期", 4) + QStringList{"我们下个星期去北京。 iil"},
+         {"0-1200 我们下个星期", "1200-1500 我们下个星期去北京。 iil"}},
         {"lost for a picture, then read without its second line",
          repeated("外面风很大\n出门记得穿外套", 3) + QStringList{""} + repeated("外面风很", 2)
              + repeated("他的房间总是很干净", 3),
@@ -996,6 +1002,12 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
                 band(std::ssize(frames) * 50ms, brightness[at], length, busy, int(at)));
         EXPECT_EQ(framesToReadOf(frames, lone), read) << what;
     }
+    // The next line, rising unevenly, shows bumps of ink of its own, more than the thin line
+    // before it; that line, with no ink on either side, is still read.
+    std::vector<BandSample> frames;
+    for (const int length : {0, 6, 0, 0, 15, 10, 15, 10, 11})
+        frames.push_back(band(std::ssize(frames) * 50ms, 240, length, false, 0));
+    EXPECT_EQ(framesToReadOf(frames, std::nullopt), std::vector<std::size_t>{1});
 }
 
 // A line that rises or fades is read in part, in a stretch of its words or ideographs, or cut
@@ -1019,6 +1031,7 @@ TEST(FaintLines, TellsALineReadInPartFromABriefLineBesideIt)
         {"门口见", "我们在门口见面", true},
         {"是我。", "我们在门口见面", false},
         {"是我", "我们在门口见面", true},
+        {"门口兄面。", "我们在门口见面。", true},
     };
     for (const auto& [text, line, isShown] : cases)
         EXPECT_EQ(isShownBeside(text, QString(line).replace(" / ", "\n")), isShown) << text;
