@@ -80,6 +80,18 @@ bool isOfColour(Chroma pixel, Chroma text)
     return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation;
 }
 
+// Whether a pixel is tinted beyond the wandering of grey towards a hue that holds none of the
+// text's. What bleeds into a stroke's edge mixes the hue of the scenery and of the outline with
+// the stroke's own, so it never lies wholly away from it; the margin that a saturated colour
+// earns for that bleed would take in a pale magenta beside yellow text.
+bool isOfAnotherHue(Chroma pixel, Chroma text)
+{
+    const auto p = channelsOf(pixel);
+    const auto t = channelsOf(text);
+    return text != Chroma{} && p[0] * t[0] + p[1] * t[1] + p[2] * t[2] <= 0
+           && saturationOf(pixel) > kNear;
+}
+
 const QRgb& pixelAt(const QImage& colours, QPoint at)
 {
     return reinterpret_cast<const QRgb*>(colours.constScanLine(at.y()))[at.x()];
@@ -249,7 +261,9 @@ std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
     for (int y = 0; y < colours.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
         for (int x = 0; x < colours.width(); ++x) {
-            if (lumaOf(row[x]) >= least && !isOfColour(chromaOf(row[x]), text)
+            const Chroma chroma = chromaOf(row[x]);
+            if (lumaOf(row[x]) >= least
+                && (!isOfColour(chroma, text) || isOfAnotherHue(chroma, text))
                 && !isBleedOfTheGround(colours, deepGround, {x, y}, text)) {
                 off[std::size_t(y) * colours.width() + x] = true;
                 any = true;

@@ -838,6 +838,26 @@ TEST(OcrBridge, KeepsTheHairlinesOfAMingFaceOverADarkPlainGround)
     expectSmallChineseRead("color=c=0x4a3424:s=854x480,noise=alls=16:allf=u", at480);
 }
 
+// Yellow text is judged by the brightness of yellow, by which a pale magenta picture seen between
+// the outlines of two strokes is as bright as ink. Its hue holds nothing of yellow, yet it passed
+// for the text's colour, for the margin that the bleed of a stroke's edge earns grows with the
+// text's saturation. It joined the strokes beside it as blots, which Tesseract read as strokes of
+// their own: 不 as 下, 名 as 各, 子 as 季, 天 as 雹, 雨 as 十.
+TEST(OcrBridge, ReadsYellowMingOverAPictureOfAnotherHue)
+{
+    const QString magenta = "nullsrc=s=1280x720,format=gbrp,"
+                            "geq=r=255:g='if(gt(sin(X*1.3+Y*0.4)*sin(Y*1.9-X*0.3)\\,0.2)\\,205\\,"
+                            "150)':b=255";
+    const SmallChinese cases[]{
+        {"AR PL UMing TW", "16", "别忘了带雨伞"},
+        {"AR PL UMing TW", "16", "我不记得他的名字"},
+        {"AR PL UMing TW", "16", "钥匙在桌子上"},
+        {"Noto Serif CJK SC Medium", "16", "明天会不会下雨"},
+        {"Noto Serif CJK SC Medium", "16", "我们在门口见面"},
+    };
+    expectSmallChineseRead(magenta, cases, ",Outline=1.5,PrimaryColour=&H00FFFF&");
+}
+
 // At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
 // 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
 // without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its
