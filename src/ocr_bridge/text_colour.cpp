@@ -75,11 +75,6 @@ int distanceOf(Chroma pixel, Chroma text)
     return distance;
 }
 
-bool isOfColour(Chroma pixel, Chroma text)
-{
-    return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation;
-}
-
 // Whether a pixel is tinted beyond the wandering of grey towards a hue that holds none of the
 // text's. What bleeds into a stroke's edge mixes the hue of the scenery and of the outline with
 // the stroke's own, so it never lies wholly away from it; the margin that a saturated colour
@@ -90,6 +85,16 @@ bool isOfAnotherHue(Chroma pixel, Chroma text)
     const auto t = channelsOf(text);
     return text != Chroma{} && p[0] * t[0] + p[1] * t[1] + p[2] * t[2] <= 0
            && saturationOf(pixel) > kNear;
+}
+
+// Whether a pixel, or a shape of its tint, is of the text's colour. The one rule serves the
+// choice of the text's colour, its share of the band and its ink alike: were a hue wholly away
+// from a saturated colour taken in while that colour is chosen, a bright orange ground round pale
+// blue letters would be chosen for the letters' colour, and the letters then left out as off it.
+bool isOfColour(Chroma pixel, Chroma text)
+{
+    return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation
+           && !isOfAnotherHue(pixel, text);
 }
 
 const QRgb& pixelAt(const QImage& colours, QPoint at)
@@ -262,8 +267,7 @@ std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
         const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
         for (int x = 0; x < colours.width(); ++x) {
             const Chroma chroma = chromaOf(row[x]);
-            if (lumaOf(row[x]) >= least
-                && (!isOfColour(chroma, text) || isOfAnotherHue(chroma, text))
+            if (lumaOf(row[x]) >= least && !isOfColour(chroma, text)
                 && !isBleedOfTheGround(colours, deepGround, {x, y}, text)) {
                 off[std::size_t(y) * colours.width() + x] = true;
                 any = true;

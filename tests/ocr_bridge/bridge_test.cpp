@@ -1219,6 +1219,35 @@ TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
     }
 }
 
+// Pale text over a bright, saturated ground of the opposite hue: the ground between the outlines
+// and within the counters is as bright as the letters by its own brightest channel, and it was
+// taken for the text's colour, for its margin took in the letters' pale hue; then the letters, of
+// a hue wholly away from the ground's, were left out as off colour and nothing was read.
+TEST(OcrBridge, ReadsPaleTextOverABrightGroundOfTheOppositeHue)
+{
+    const TempFolder folder;
+    const struct {
+        const char* text;
+        const char* ground;
+    } cases[]{
+        {"&HFFD8A0&", "0xff8c00"},  // light blue over orange,
+        {"&HFFD8A0&", "0xe6c800"},  // over yellow,
+        {"&HFFD8A0&", "0xa8f000"},  // over yellow-green,
+        {"&HE0B4FF&", "0x20e0c0"},  // pink over teal
+        {"&HA0FFFF&", "0x7070ff"},  // pale yellow over blue
+        {"&HFFB0D0&", "0x80ff30"},  // lilac over green
+    };
+    const QString subtitle = "The river runs past our old mill.";
+    for (const int height : {480, 1080}) {
+        for (const auto& [text, ground] : cases) {
+            const QImage band = burntBand(folder, height, QString("color=c=") + ground + ":s=%1x%2",
+                                          {event(subtitle, QString(R"({\c%1})").arg(text))});
+            EXPECT_EQ(textOf(readBand(band, 0)), subtitle)
+                << height << " " << text << " " << ground;
+        }
+    }
+}
+
 // Outlined scenery far off on both sides of a short line, which Tesseract reads as words of the
 // line, with next to no confidence in them. Once they are left out, what is left is judged by the
 // words of the line alone: their confidence is high, and the line is kept.
