@@ -610,6 +610,14 @@ const Look kTuningLitHall{"lit hall", true,
                           "b='min(255,115+120*" VL_LAMP "+18*sin(X/2.2)*sin(Y/3.1))',"
                           "noise=alls=8:allf=t,format=yuv420p[picture]"};
 #undef VL_LAMP
+// Fine cells of another elementary automaton, one pixel across, under drifting magenta, violet
+// and pink light, whose pale hues are as bright as yellow text and hold none of its yellow.
+const Look kTuningVioletCells{
+    "violet cells", true,
+    "gradients=s=320x180:r=24:seed=71:speed=0.05:n=3:c0=0xff90ff:c1=0x9890ff:c2=0xffa0d8,"
+    "scale=%1:%2[light];"
+    "cellauto=s=%1x%2:r=24:seed=79:rule=22:random_fill_ratio=0.5,format=yuv420p[cells];"
+    "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -1515,7 +1523,29 @@ FilmSet tuningSet()
               .outlinePixels = 1},
              {"zh", 360, &kTuningFineSunCells, false},
              {"zh", 480, &kTuningCoarseSunCells, false},
-             {"zh", 360, &kTuningPaleSunCells, false}}};
+             {"zh", 360, &kTuningPaleSunCells, false},
+             // Yellow Ming faces over fine cells under magenta and violet light, at 720 lines
+             // rising and fading and held, and at 480 lines with an outline of 1.5 pixels; yellow
+             // Ming over the lit hall; a yellow serif Latin face over the cells; and the cells
+             // alone.
+             fadingIn("zh", 720, &kTuningVioletCells, "Noto Serif CJK TC Medium", 300, "&H00FFFF&"),
+             {"zh", 720, &kTuningVioletCells, true, "AR PL UMing CN", "&H10E8FF&"},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningVioletCells,
+              .font = "Noto Serif CJK JP",
+              .colour = "&H00FFFF&",
+              .textPixels = 26,
+              .outlinePixels = 1.5},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningLitHall,
+              .font = "AR PL UMing TW",
+              .colour = "&H00FFFF&",
+              .textPixels = 25,
+              .outlinePixels = 1.5},
+             fadingIn("en", 720, &kTuningVioletCells, "DejaVu Serif", 300, "&H00FFFF&"),
+             {"zh", 720, &kTuningVioletCells, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;

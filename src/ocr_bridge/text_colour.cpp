@@ -75,9 +75,26 @@ int distanceOf(Chroma pixel, Chroma text)
     return distance;
 }
 
+// Whether a pixel is tinted beyond the wandering of grey towards a hue that holds none of the
+// text's. What bleeds into a stroke's edge mixes the hue of the scenery and of the outline with
+// the stroke's own, so it never lies wholly away from it; the margin that a saturated colour
+// earns for that bleed would take in a pale magenta beside yellow text.
+bool isOfAnotherHue(Chroma pixel, Chroma text)
+{
+    const auto p = channelsOf(pixel);
+    const auto t = channelsOf(text);
+    return text != Chroma{} && p[0] * t[0] + p[1] * t[1] + p[2] * t[2] <= 0
+           && saturationOf(pixel) > kNear;
+}
+
+// Whether a pixel, or a shape of its tint, is of the text's colour. The one rule serves the
+// choice of the text's colour, its share of the band and its ink alike: were a hue wholly away
+// from a saturated colour taken in while that colour is chosen, a bright orange ground round pale
+// blue letters would be chosen for the letters' colour, and the letters then left out as off it.
 bool isOfColour(Chroma pixel, Chroma text)
 {
-    return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation;
+    return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation
+           && !isOfAnotherHue(pixel, text);
 }
 
 const QRgb& pixelAt(const QImage& colours, QPoint at)

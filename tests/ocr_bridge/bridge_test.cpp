@@ -838,6 +838,26 @@ TEST(OcrBridge, KeepsTheHairlinesOfAMingFaceOverADarkPlainGround)
     expectSmallChineseRead("color=c=0x4a3424:s=854x480,noise=alls=16:allf=u", at480);
 }
 
+// Yellow text is judged by the brightness of yellow, by which a pale magenta picture seen between
+// the outlines of two strokes is as bright as ink. Its hue holds nothing of yellow, yet it passed
+// for the text's colour, for the margin that the bleed of a stroke's edge earns grows with the
+// text's saturation. It joined the strokes beside it as blots, which Tesseract read as strokes of
+// their own: 不 as 下, 名 as 各, 子 as 季, 天 as 雹, 雨 as 十.
+TEST(OcrBridge, ReadsYellowMingOverAPictureOfAnotherHue)
+{
+    const QString magenta = "nullsrc=s=1280x720,format=gbrp,"
+                            "geq=r=255:g='if(gt(sin(X*1.3+Y*0.4)*sin(Y*1.9-X*0.3)\\,0.2)\\,205\\,"
+                            "150)':b=255";
+    const SmallChinese cases[]{
+        {"AR PL UMing TW", "16", "别忘了带雨伞"},
+        {"AR PL UMing TW", "16", "我不记得他的名字"},
+        {"AR PL UMing TW", "16", "钥匙在桌子上"},
+        {"Noto Serif CJK SC Medium", "16", "明天会不会下雨"},
+        {"Noto Serif CJK SC Medium", "16", "我们在门口见面"},
+    };
+    expectSmallChineseRead(magenta, cases, ",Outline=1.5,PrimaryColour=&H00FFFF&");
+}
+
 // At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
 // 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
 // without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its
@@ -1195,6 +1215,35 @@ TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
             EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
                       QString(subtitle).remove(' '))
                 << height;
+        }
+    }
+}
+
+// Pale text over a bright, saturated ground of the opposite hue: the ground between the outlines
+// and within the counters is as bright as the letters by its own brightest channel, and it was
+// taken for the text's colour, for its margin took in the letters' pale hue; then the letters, of
+// a hue wholly away from the ground's, were left out as off colour and nothing was read.
+TEST(OcrBridge, ReadsPaleTextOverABrightGroundOfTheOppositeHue)
+{
+    const TempFolder folder;
+    const struct {
+        const char* text;
+        const char* ground;
+    } cases[]{
+        {"&HFFD8A0&", "0xff8c00"},  // light blue over orange,
+        {"&HFFD8A0&", "0xe6c800"},  // over yellow,
+        {"&HFFD8A0&", "0xa8f000"},  // over yellow-green,
+        {"&HE0B4FF&", "0x20e0c0"},  // pink over teal
+        {"&HA0FFFF&", "0x7070ff"},  // pale yellow over blue
+        {"&HFFB0D0&", "0x80ff30"},  // lilac over green
+    };
+    const QString subtitle = "The river runs past our old mill.";
+    for (const int height : {480, 1080}) {
+        for (const auto& [text, ground] : cases) {
+            const QImage band = burntBand(folder, height, QString("color=c=") + ground + ":s=%1x%2",
+                                          {event(subtitle, QString(R"({\c%1})").arg(text))});
+            EXPECT_EQ(textOf(readBand(band, 0)), subtitle)
+                << height << " " << text << " " << ground;
         }
     }
 }
