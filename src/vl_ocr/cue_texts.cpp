@@ -208,7 +208,9 @@ bool isEachReadOnce(const QStringList& texts)
 QString textOf(const QStringList& texts)
 {
     QString text = consensusOf(texts);
-    const auto isWhole = [&](const QString& reading) { return isReadWholeIn(text, reading); };
+    const auto isWhole = [&](const QString& reading) {
+        return isReadWholeIn(text, reading) && readsAsALineOfItsOwnBeside(reading, reading);
+    };
     if (const auto whole = std::ranges::find_if(texts, isWhole); whole != texts.end())
         return *whole;
     if (!isEachReadOnce(texts))
@@ -305,7 +307,7 @@ bool isReadWithoutAnEnd(const QString& part, const QString& whole)
 
 bool isReadWholeIn(const QString& part, const QString& whole)
 {
-    return isReadWithoutAnEnd(part, whole) && readsAsALineOfItsOwnBeside(whole, whole)
+    return isReadWithoutAnEnd(part, whole)
            && clearnessPartsOf(whole).specks <= clearnessPartsOf(part).specks;
 }
 

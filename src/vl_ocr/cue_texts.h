@@ -56,7 +56,7 @@ bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 bool isReadWithoutAnEnd(const QString& part, const QString& whole);
 
 // Whether `whole` is `part` read whole: `part` is it read without its end or start, and `whole`
-// reads as a line of its own with no more specks of the picture than `part` has.
+// holds no more specks of the picture than `part` has.
 bool isReadWholeIn(const QString& part, const QString& whole);
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
