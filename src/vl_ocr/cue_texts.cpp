@@ -293,7 +293,7 @@ bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
                                     : readsAsALineOfItsOwn(read);
 }
 
-bool isReadWithoutAnEnd(const QString& part, const QString& whole)
+bool isReadWholeIn(const QString& part, const QString& whole)
 {
     if (part.contains('\n') || whole.contains('\n') || readsAsALineOfItsOwnBeside(part, whole))
         return false;
@@ -302,12 +302,7 @@ bool isReadWithoutAnEnd(const QString& part, const QString& whole)
     return letters.size() < all.size()
            && double(letters.size()) >= kLeastShareOfALineWithoutAnEnd * double(all.size())
            && (isSameSubtitle(letters, all.left(letters.size()))
-               || isSameSubtitle(letters, all.right(letters.size())));
-}
-
-bool isReadWholeIn(const QString& part, const QString& whole)
-{
-    return isReadWithoutAnEnd(part, whole)
+               || isSameSubtitle(letters, all.right(letters.size())))
            && clearnessPartsOf(whole).specks <= clearnessPartsOf(part).specks;
 }
 

@@ -50,13 +50,10 @@ bool readsAsALineOfItsOwn(const QString& text);
 // own is told by its stop alone.
 bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 
-// Whether `part` is the line `whole` read without its end or its start: its letters are about the
-// whole's first or last ones, half of them or more, and it does not read as a line of its own,
-// which ends in a stop, as "Thank you." beside "Thank you, Captain." does.
-bool isReadWithoutAnEnd(const QString& part, const QString& whole);
-
-// Whether `whole` is `part` read whole: `part` is it read without its end or start, and `whole`
-// holds no more specks of the picture than `part` has.
+// Whether `whole` is `part` read whole: `part` is it read without its end or its start, in about
+// the whole's first or last letters, half of them or more, and does not read as a line of its
+// own, which ends in a stop, as "Thank you." beside "Thank you, Captain." does; and `whole` holds
+// no more specks of the picture than `part` has.
 bool isReadWholeIn(const QString& part, const QString& whole);
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
