@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 // What a run of pictures that read one line is beside the runs around it: the judgements by which
@@ -29,6 +30,9 @@ struct Run {
     QStringList texts;
     // Until when it may have been read without confidence after its last sure reading.
     Duration maybeUntil = {};
+    // Since when it may have been read without confidence before its first sure reading, where
+    // that is earlier than its start.
+    std::optional<Duration> maybeFrom = {};
     // The line of a neighbour that its one picture shows faintly.
     QString faint = {};
     // Whether a picture beside its one reading showed it in part, as a brief line rising or
@@ -46,6 +50,10 @@ inline bool areAdjacent(const Run& a, const Run& b)
     return gapBetween(a, b) <= kLargestGap;
 }
 
+// Whether `b`, after `a`, is the same line read again after a loss, or `a` read in part. Over a
+// busy picture a long line may be lost in several samples on end, the last of them reading it
+// unsurely as it comes back ("我约一个工作介" before "我想换一个卫作"): where none read it as
+// it went, the loss ends there.
 bool areOneSubtitle(const Run& a, const Run& b);
 
 // Whether `a` and `b`, single pictures in a row, are one brief line read each its own way: as a
