@@ -344,9 +344,16 @@ bool isPartOfABriefLine(const Run& part, const Run* line)
         return false;
     const QStringList letters = lettersIn(part.texts.first());
     const QStringList shown = lettersIn(line->texts.first());
-    return letters.size() >= kLeastBlendedLetters
-           && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
-           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+    if (double(letters.size()) > kMostLettersOfAPart * double(shown.size()))
+        return false;
+    if (letters.size() >= kLeastBlendedLetters)
+        return sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+    // Two ideographs on end from inside the line.
+    const QString stretch = letters.join(QString());
+    const QString whole = shown.join(QString());
+    const qsizetype at = whole.indexOf(stretch);
+    return letters.size() >= kLeastSignsOfAFaintCopy && ideographCount(stretch) == letters.size()
+           && at > 0 && at + stretch.size() < whole.size();
 }
 
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)

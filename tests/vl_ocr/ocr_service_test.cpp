@@ -179,6 +179,16 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
              + repeated("Put the keys on the table.", 3),
          {"0-900 What did the doctor say?", "900-1500 They found the car.",
           "1500-2400 Put the keys on the table."}},
+        {"a brief line of ideographs between two others, after a picture of two of them from "
+         "inside it as it rises",
+         repeated("电影马上就要开始了", 3) + QStringList{"说的？", "他说的话我听不懂"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1500 他说的话我听不懂", "1500-2400 桌上有一封信"}},
+        {"a reply of two ideographs before a brief line that begins with them",
+         repeated("电影马上就要开始了", 3) + QStringList{"好吧", "好吧，我们走"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1200 好吧", "1200-1500 好吧，我们走",
+          "1500-2400 桌上有一封信"}},
         {"a reply in a single picture that differs from the next in one of its two signs",
          repeated("你去吧", 3) + QStringList{"好的。"} + repeated("好吧。", 3),
          {"0-900 你去吧", "900-1200 好的。", "1200-2100 好吧。"}},
