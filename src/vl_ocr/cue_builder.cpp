@@ -196,6 +196,7 @@ void absorbPartialReadings(std::vector<Run>& runs)
             last->end = run.end;
         } else if (last && explains(run, *last)) {
             run.start = last->start;
+            run.maybeFrom = last->maybeFrom;
             *last = std::move(run);
         } else if (last && areOneSubtitle(*last, run)) {
             last->end = run.end;
@@ -223,12 +224,19 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     // The pictures in a row, since the last that showed nothing, that show one line faintly where
     // nothing was read surely: where that line is read next, it rose in them.
     std::optional<OcrReading> rising;
+    // The pictures on end just before this one that read nothing surely but something unsurely:
+    // those next to the line read after them that read like it may show it.
+    std::vector<OcrReading> unsureBefore;
     for (const OcrReading& reading : withLinesOfFaintLooks(readings)) {
         const auto& [start, end, text, unsure, faint] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
         const bool followsRising = rising && start - rising->end <= kLargestGap;
         if (text.isEmpty()) {
+            if (unsure.isEmpty())
+                unsureBefore.clear();
+            else
+                unsureBefore.push_back(reading);
             if (!faint.isEmpty() && !runs.empty() && start - runs.back().end <= kLargestGap
                 && isSameSubtitle(faint, runs.back().texts.last())) {
                 runs.back().end = end;  // fading
@@ -251,7 +259,14 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
                               && (isSameSubtitle(rising->faint, text)
                                   || (!faint.isEmpty() && isSameSubtitle(rising->faint, faint)));
             runs.push_back({.start = rose ? rising->start : start, .faint = faint});
+            for (auto at = unsureBefore.rbegin(); at != unsureBefore.rend(); ++at) {
+                const Duration next = runs.back().maybeFrom.value_or(start);
+                if (next - at->end > kLargestGap || !mayShow(at->unsure, text))
+                    break;
+                runs.back().maybeFrom = at->start;
+            }
         }
+        unsureBefore.clear();
         rising.reset();
         runs.back().end = end;
         runs.back().texts.append(text);

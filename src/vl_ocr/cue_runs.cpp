@@ -220,7 +220,10 @@ bool areOneSubtitle(const Run& a, const Run& b)
 {
     const QString first = consensusOf(a.texts);
     const QString second = consensusOf(b.texts);
-    const Duration gap = gapBetween(a, b);
+    // A line that is taken down and shown again is read unsurely as it fades and as it rises; one
+    // that is lost over a busy picture may be read so only as it comes back.
+    const bool isLost = b.maybeFrom && b.start > a.end && a.maybeUntil <= a.end;
+    const Duration gap = isLost ? std::max(*b.maybeFrom, a.end) - a.end : gapBetween(a, b);
     const bool isLong =
         std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
     return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
@@ -341,9 +344,16 @@ bool isPartOfABriefLine(const Run& part, const Run* line)
         return false;
     const QStringList letters = lettersIn(part.texts.first());
     const QStringList shown = lettersIn(line->texts.first());
-    return letters.size() >= kLeastBlendedLetters
-           && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
-           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+    if (double(letters.size()) > kMostLettersOfAPart * double(shown.size()))
+        return false;
+    if (letters.size() >= kLeastBlendedLetters)
+        return sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+    // Two ideographs on end from inside the line.
+    const QString stretch = letters.join(QString());
+    const QString whole = shown.join(QString());
+    const qsizetype at = whole.indexOf(stretch);
+    return letters.size() >= kLeastSignsOfAFaintCopy && ideographCount(stretch) == letters.size()
+           && at > 0 && at + stretch.size() < whole.size();
 }
 
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)

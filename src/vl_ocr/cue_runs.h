@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 // What a run of pictures that read one line is beside the runs around it: the judgements by which
@@ -29,6 +30,9 @@ struct Run {
     QStringList texts;
     // Until when it may have been read without confidence after its last sure reading.
     Duration maybeUntil = {};
+    // Since when it may have been read without confidence before its first sure reading, where
+    // that is earlier than its start.
+    std::optional<Duration> maybeFrom = {};
     // The line of a neighbour that its one picture shows faintly.
     QString faint = {};
     // Whether a picture beside its one reading showed it in part, as a brief line rising or
@@ -46,6 +50,10 @@ inline bool areAdjacent(const Run& a, const Run& b)
     return gapBetween(a, b) <= kLargestGap;
 }
 
+// Whether `b`, after `a`, is the same line read again after a loss, or `a` read in part. Over a
+// busy picture a long line may be lost in several samples on end, the last of them reading it
+// unsurely as it comes back ("我约一个工作介" before "我想换一个卫作"): where none read it as
+// it went, the loss ends there.
 bool areOneSubtitle(const Run& a, const Run& b);
 
 // Whether `a` and `b`, single pictures in a row, are one brief line read each its own way: as a
@@ -79,7 +87,10 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next);
 // fading, read in a few of its letters: a brief line that rises and fades at once between two
 // others is held whole for an instant, and the picture beside the one of that instant shows it in
 // part, in two thirds of its letters or fewer, most of them in its order. A picture that blends
-// it with a neighbour holds letters of both, about as many as the line's.
+// it with a neighbour holds letters of both, about as many as the line's. Two ideographs on end
+// from inside a line of them are a piece of it too ("说的？" before "他说的话我听不懂"), while a
+// reply of its own that a brief line beside it repeats is its start or its end ("好吧" before
+// "好吧，我去").
 bool isPartOfABriefLine(const Run& part, const Run* line);
 
 // Whether `part`, a single picture between the held line `line` and the single picture `brief`,

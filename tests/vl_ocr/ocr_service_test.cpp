@@ -179,6 +179,16 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
              + repeated("Put the keys on the table.", 3),
          {"0-900 What did the doctor say?", "900-1500 They found the car.",
           "1500-2400 Put the keys on the table."}},
+        {"a brief line of ideographs between two others, after a picture of two of them from "
+         "inside it as it rises",
+         repeated("电影马上就要开始了", 3) + QStringList{"说的？", "他说的话我听不懂"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1500 他说的话我听不懂", "1500-2400 桌上有一封信"}},
+        {"a reply of two ideographs before a brief line that begins with them",
+         repeated("电影马上就要开始了", 3) + QStringList{"好吧", "好吧，我们走"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1200 好吧", "1200-1500 好吧，我们走",
+          "1500-2400 桌上有一封信"}},
         {"a reply in a single picture that differs from the next in one of its two signs",
          repeated("你去吧", 3) + QStringList{"好的。"} + repeated("好吧。", 3),
          {"0-900 你去吧", "900-1200 好的。", "1200-2100 好吧。"}},
@@ -608,6 +618,14 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
          repeated("In the morning\nwe climb the last hill.", 2) + unsure("In the moming\nsee ee", 4)
              + repeated("In the morning\nwe climb the last hill.", 2),
          {"0-2400 In the morning\nwe climb the last hill."}},
+        {"lost over a busy picture, and read unsurely only as it comes back",
+         QStringList{"我想换一个工作", "?eg mae ae v L", "", "?RRS LIE", "?我约一个工作介",
+                     "我想换一个卫作", "我想换革个工作", ""},
+         {"0-2100 我想换一个工作"}},
+        {"lost over a busy picture, with scenery read unsurely as it comes back",
+         QStringList{"我想换一个工作", "?eg mae ae v L", "", "?RRS LIE", "?oe ee\nwoe",
+                     "我想换一个卫作", "我想换革个工作", ""},
+         {"0-300 我想换一个工作", "1500-2100 我想换一个卫作"}},
         {"scenery read as a short line's letters in a real gap",
          repeated("Oh.", 2) + unsure("oe", 3) + repeated("Oh.", 2),
          {"0-600 Oh.", "1500-2100 Oh."}},
