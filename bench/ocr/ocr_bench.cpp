@@ -1545,7 +1545,48 @@ FilmSet tuningSet()
               .textPixels = 25,
               .outlinePixels = 1.5},
              fadingIn("en", 720, &kTuningVioletCells, "DejaVu Serif", 300, "&H00FFFF&"),
-             {"zh", 720, &kTuningVioletCells, false}}};
+             {"zh", 720, &kTuningVioletCells, false},
+             // Ming faces of hairline bars, serifs and dots, white with an outline of one pixel at
+             // 360 lines and of one and a half at 480 over a plain ground and a bright room; yellow
+             // Ming rising and fading over bright cells at 720 lines; and a Kai face at 360 lines
+             // beside them.
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPlain,
+              .font = "Noto Serif CJK JP",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPlain,
+              .font = "AR PL UMing HK",
+              .textPixels = 22,
+              .lines = kTuningChineseTwoLines,
+              .replies = kTuningChineseReplies,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPlain,
+              .font = "Noto Serif CJK KR Light",
+              .textPixels = 22,
+              .lines = kTuningChineseFlatStrokes,
+              .replies = kTuningChineseLoneReplies,
+              .outlinePixels = 1},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningPlain,
+              .font = "Noto Serif CJK KR",
+              .textPixels = 28,
+              .outlinePixels = 1.5},
+             outlinedThinly("zh", 480, &kTuningBrightRoom, "Noto Serif CJK JP Medium", 26),
+             outlinedThinly("zh", 480, &kTuningLamps, "AR PL UMing TW MBE", 24),
+             fadingIn("zh", 720, &kTuningPaleSunCells, "Noto Serif CJK KR", 300, "&H00FFFF&"),
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPlain,
+              .font = "AR PL UKai TW",
+              .textPixels = 21,
+              .outlinePixels = 1}}};
 }
 
 constexpr Duration kShortLine = 500ms;
