@@ -37,6 +37,15 @@ void joinRuns(std::vector<Run>& runs, GoesOn goesOn)
     runs = std::move(kept);
 }
 
+// `run` takes in `piece`, the run just before it: it begins where the piece does, and may have
+// been read without confidence since the piece may have been, as a line that comes back after a
+// loss is read unsurely and then, surely, misread or in pieces before it is read cleanly.
+void beginAt(Run& run, const Run& piece)
+{
+    run.start = piece.start;
+    run.maybeFrom = piece.maybeFrom;
+}
+
 void joinNoisyStretches(std::vector<Run>& runs)
 {
     joinRuns(runs, [&](const std::vector<Run>& kept, std::size_t index) {
@@ -87,7 +96,7 @@ void absorbChainsOfPieces(std::vector<Run>& runs)
                 continue;
             const std::size_t first = firstOf(chain);
             if (isBefore) {
-                runs[at].start = runs[first].start;
+                beginAt(runs[at], runs[first]);
             } else {
                 runs[at].end = runs[first + chain - 1].end;
                 runs[at].maybeUntil = runs[first + chain - 1].maybeUntil;
@@ -125,11 +134,11 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
         Run* const beyond = index + 2 < runs.size() ? &runs[index + 2] : nullptr;
         if (isFaintPart(run, after))
-            after->start = run.start;
+            beginAt(*after, run);
         else if (isFaintPart(run, before))
             before->end = run.end;
         else if (isPartOfABriefLine(run, after)) {
-            after->start = run.start;
+            beginAt(*after, run);
             after->isShownInPart = true;
         } else if (isPartOfABriefLine(run, before)) {
             before->end = run.end;
@@ -137,16 +146,16 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         } else if (isPartOfALineBesideABriefOne(run, before, after))
             before->end = run.end;
         else if (isPartOfALineBesideABriefOne(run, after, before))
-            after->start = run.start;
+            beginAt(*after, run);
         else if (before
                  && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
             before->end = run.end;
         else if (after && isLoneMisreading(run, after, before))
-            after->start = run.start;
+            beginAt(*after, run);
         else if (isCutPart(run, before) || isVariantBetween(run, before, after))
             before->end = run.end;
         else if (isCutPart(run, after))
-            after->start = run.start;
+            beginAt(*after, run);
         else if (isBrokenCopy(run, after, before) || isBrokenCopy(run, before, after)
                  || isFaintPieceBesideAPause(run, after, before)
                  || isFaintPieceBesideAPause(run, before, after))
@@ -195,8 +204,7 @@ void absorbPartialReadings(std::vector<Run>& runs)
         if (last && explains(*last, run)) {
             last->end = run.end;
         } else if (last && explains(run, *last)) {
-            run.start = last->start;
-            run.maybeFrom = last->maybeFrom;
+            beginAt(run, *last);
             *last = std::move(run);
         } else if (last && areOneSubtitle(*last, run)) {
             last->end = run.end;
