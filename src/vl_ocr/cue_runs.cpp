@@ -348,12 +348,14 @@ bool isPartOfABriefLine(const Run& part, const Run* line)
         return false;
     if (letters.size() >= kLeastBlendedLetters)
         return sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
-    // Two ideographs on end from inside the line.
+    // Two ideographs on end from inside the line, as it rises. After a brief question, two of its
+    // ideographs are an answer that repeats its verb ("喜欢。" after "你喜欢吗？").
     const QString stretch = letters.join(QString());
     const QString whole = shown.join(QString());
     const qsizetype at = whole.indexOf(stretch);
-    return letters.size() >= kLeastSignsOfAFaintCopy && ideographCount(stretch) == letters.size()
-           && at > 0 && at + stretch.size() < whole.size();
+    return part.end <= line->start && letters.size() >= kLeastSignsOfAFaintCopy
+           && ideographCount(stretch) == letters.size() && at > 0
+           && at + stretch.size() < whole.size();
 }
 
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)

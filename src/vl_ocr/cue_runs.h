@@ -88,9 +88,10 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next);
 // others is held whole for an instant, and the picture beside the one of that instant shows it in
 // part, in two thirds of its letters or fewer, most of them in its order. A picture that blends
 // it with a neighbour holds letters of both, about as many as the line's. Two ideographs on end
-// from inside a line of them are a piece of it too ("说的？" before "他说的话我听不懂"), while a
-// reply of its own that a brief line beside it repeats is its start or its end ("好吧" before
-// "好吧，我去").
+// from inside a line of them, read just before it, are a piece of its rise too ("说的？" before
+// "他说的话我听不懂"), while a reply of its own that a brief line beside it repeats is its start
+// or its end ("好吧" before "好吧，我去"), or follows a question whose verb it repeats ("喜欢。"
+// after "你喜欢吗？").
 bool isPartOfABriefLine(const Run& part, const Run* line);
 
 // Whether `part`, a single picture between the held line `line` and the single picture `brief`,

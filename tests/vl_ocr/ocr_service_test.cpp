@@ -189,6 +189,11 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
              + repeated("桌上有一封信", 3),
          {"0-900 电影马上就要开始了", "900-1200 好吧", "1200-1500 好吧，我们走",
           "1500-2400 桌上有一封信"}},
+        {"a reply of two ideographs after a brief question, that repeats its verb",
+         repeated("电影马上就要开始了", 3) + QStringList{"你喜欢吗？", "喜欢。"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1200 你喜欢吗？", "1200-1500 喜欢。",
+          "1500-2400 桌上有一封信"}},
         {"a reply in a single picture that differs from the next in one of its two signs",
          repeated("你去吧", 3) + QStringList{"好的。"} + repeated("好吧。", 3),
          {"0-900 你去吧", "900-1200 好的。", "1200-2100 好吧。"}},
