@@ -148,9 +148,12 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         else if (isPartOfALineBesideABriefOne(run, after, before))
             beginAt(*after, run);
         else if (before
-                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after)))
+                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after))) {
+            // Read unsurely up to this picture, the line was still so read as it went.
+            if (before->maybeUntil > before->end)
+                before->maybeUntil = std::max(run.end, run.maybeUntil);
             before->end = run.end;
-        else if (after && isLoneMisreading(run, after, before))
+        } else if (after && isLoneMisreading(run, after, before))
             beginAt(*after, run);
         else if (isCutPart(run, before) || isVariantBetween(run, before, after))
             before->end = run.end;

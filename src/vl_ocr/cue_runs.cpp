@@ -222,7 +222,7 @@ bool areOneSubtitle(const Run& a, const Run& b)
     const QString second = consensusOf(b.texts);
     // A line that is taken down and shown again is read unsurely as it fades and as it rises; one
     // that is lost over a busy picture may be read so only as it comes back.
-    const bool isLost = b.maybeFrom && b.start > a.end && a.maybeUntil <= a.end;
+    const bool isLost = b.maybeFrom && b.start > a.end && a.maybeUntil < a.end;
     const Duration gap = isLost ? std::max(*b.maybeFrom, a.end) - a.end : gapBetween(a, b);
     const bool isLong =
         std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;

@@ -28,7 +28,8 @@ struct Run {
     Duration start;
     Duration end;
     QStringList texts;
-    // Until when it may have been read without confidence after its last sure reading.
+    // Until when it may have been read without confidence after its last sure reading; its end,
+    // where it was so read up to a last picture that read it surely in part.
     Duration maybeUntil = {};
     // Since when it may have been read without confidence before its first sure reading, where
     // that is earlier than its start.

@@ -640,6 +640,10 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
                      "?RRS LIE", "?我们晚上二吃饮子", "我们晚上二吃饮子", "我个晚上史饺巴 你张人来",
                      "我们晚上吃饺子你来不来", "我们晚上吃饺子你来不来", ""},
          {"0-3000 我们晚上吃饺子你来不来"}},
+        {"unsure as it fades, with one of its signs read surely last, and again as it rises",
+         repeated("我想换一个工作", 3) + unsure("我想换一个工作", 1) + QStringList{"作"}
+             + repeated("", 3) + unsure("我想换一个工作", 2) + repeated("我想换一个工作", 3),
+         {"0-1500 我想换一个工作", "3000-3900 我想换一个工作"}},
         {"scenery read as a short line's letters in a real gap",
          repeated("Oh.", 2) + unsure("oe", 3) + repeated("Oh.", 2),
          {"0-600 Oh.", "1500-2100 Oh."}},
