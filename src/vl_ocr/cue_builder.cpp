@@ -226,7 +226,8 @@ bool isSameSubtitle(const QString& a, const QString& b)
     const QString first = lettersOf(a);
     const QString second = lettersOf(b);
     return distance(first, second)
-           <= kLargestDifference * double(std::max(first.size(), second.size()));
+               <= kLargestDifference * double(std::max(first.size(), second.size()))
+           && !isReplyWithin(a, b) && !isReplyWithin(b, a);
 }
 
 std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)

@@ -293,6 +293,26 @@ bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
                                     : readsAsALineOfItsOwn(read);
 }
 
+bool isReplyWithin(const QString& part, const QString& whole)
+{
+    const QString letters = lettersOf(part);
+    const WordLetters shown = wordLettersOf(whole);
+    if (letters.isEmpty() || letters.size() >= shown.letters.size()
+        || !readsAsALineOfItsOwnBeside(part, whole) || whole.contains(part.trimmed()))
+        return false;
+    // Ideographs stand without spaces, so a reply of them may be any stretch of the line; one of
+    // letters is made of whole words ("Ve." is a piece of "Leave it to me.").
+    const bool isOfIdeographs = ideographCount(letters) > 0;
+    for (qsizetype at = shown.letters.indexOf(letters); at >= 0;
+         at = shown.letters.indexOf(letters, at + 1)) {
+        if (isOfIdeographs
+            || (shown.isWordEnd[std::size_t(at)]
+                && shown.isWordEnd[std::size_t(at + letters.size())]))
+            return true;
+    }
+    return false;
+}
+
 bool isReadWholeIn(const QString& part, const QString& whole)
 {
     if (part.contains('\n') || whole.contains('\n') || readsAsALineOfItsOwnBeside(part, whole))
@@ -313,7 +333,8 @@ bool isCutStretchOf(const QString& part, const QString& whole)
 {
     const QString letters = lettersOf(part);
     const WordLetters shown = wordLettersOf(whole);
-    if (letters.size() < kLeastCutLetters || letters.size() >= shown.letters.size())
+    if (letters.size() < kLeastCutLetters || letters.size() >= shown.letters.size()
+        || isReplyWithin(part, whole))
         return false;
     const QString read = part.trimmed();
     const bool mayBeginCut = read.front().isLetterOrNumber();

@@ -50,6 +50,13 @@ bool readsAsALineOfItsOwn(const QString& text);
 // own is told by its stop alone.
 bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 
+// Whether `part`, a line of its own, is a reply made of a stretch of `whole`'s words after its
+// start or before its end, and no reading of `whole`: "Really?" beside "Yes, really.", "真的？"
+// beside "当然是真的". A picture that shows a line only in part reads the stretch as the line has
+// it, with the line's own capitals and stops ("Captain." of "Yes, Captain.", "见面。" of
+// "我们在门口见面。").
+bool isReplyWithin(const QString& part, const QString& whole);
+
 // Whether `whole` is `part` read whole: `part` is it read without its end or its start, in about
 // the whole's first or last letters, half of them or more, and does not read as a line of its
 // own, which ends in a stop, as "Thank you." beside "Thank you, Captain." does; and `whole` holds
@@ -57,7 +64,7 @@ bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 bool isReadWholeIn(const QString& part, const QString& whole);
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
-// on that side.
+// on that side, and no reply within it.
 bool isCutStretchOf(const QString& part, const QString& whole);
 
 }  // namespace vl::cue_texts

@@ -194,6 +194,23 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
              + repeated("桌上有一封信", 3),
          {"0-900 电影马上就要开始了", "900-1200 你喜欢吗？", "1200-1500 喜欢。",
           "1500-2400 桌上有一封信"}},
+        {"a brief reply of the next line's last words, with a picture between",
+         repeated("我们明年夏天一起去旅行吧", 3) + QStringList{"真的？", ""}
+             + repeated("当然是真的", 3),
+         {"0-900 我们明年夏天一起去旅行吧", "900-1200 真的？", "1500-2400 当然是真的"}},
+        {"a brief reply of the next line's last words",
+         repeated("We should go to the sea next summer.", 3) + QStringList{"Really?"}
+             + repeated("Yes, really.", 3),
+         {"0-900 We should go to the sea next summer.", "900-1200 Really?",
+          "1200-2100 Yes, really."}},
+        {"a picture of the next line's last words as the line has them",
+         repeated("我们明年夏天一起去旅行吧", 3) + QStringList{"真的。"}
+             + repeated("当然是真的。", 3),
+         {"0-900 我们明年夏天一起去旅行吧", "900-2100 当然是真的。"}},
+        {"a picture of the next line's last word as the line has it",
+         repeated("We should go to the sea next summer.", 3) + QStringList{"Captain."}
+             + repeated("Yes, Captain.", 3),
+         {"0-900 We should go to the sea next summer.", "900-2100 Yes, Captain."}},
         {"a reply in a single picture that differs from the next in one of its two signs",
          repeated("你去吧", 3) + QStringList{"好的。"} + repeated("好吧。", 3),
          {"0-900 你去吧", "900-1200 好的。", "1200-2100 好吧。"}},
