@@ -290,17 +290,26 @@ bool readsAsALineOfItsOwn(const QString& text)
            && kStops.contains(read.back());
 }
 
-bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
+namespace {
+
+// A stop that ends a line of letters or of ideographs.
+bool isStop(QChar c)
 {
     static const QString kStops = QStringLiteral(".!?…。！？");
+    return kStops.contains(c);
+}
+
+}  // namespace
+
+bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
+{
     const QString read = text.trimmed();
-    return ideographCount(line) > 0 ? !read.isEmpty() && kStops.contains(read.back())
+    return ideographCount(line) > 0 ? !read.isEmpty() && isStop(read.back())
                                     : readsAsALineOfItsOwn(read);
 }
 
 bool isReplyWithin(const QString& part, const QString& whole)
 {
-    static const QString kStops = QStringLiteral(".!?…。！？");
     const QString letters = lettersOf(part);
     const WordLetters shown = wordLettersOf(whole);
     if (letters.isEmpty() || letters.size() >= shown.letters.size()
@@ -314,8 +323,7 @@ bool isReplyWithin(const QString& part, const QString& whole)
         const qsizetype from = shown.places[end - 1] + 1;
         const qsizetype to = end < shown.places.size() ? shown.places[end] : whole.size();
         return whole[shown.places[std::size_t(at)]] == first
-               && std::ranges::any_of(whole.mid(from, to - from),
-                                      [](QChar c) { return kStops.contains(c); });
+               && std::ranges::any_of(whole.mid(from, to - from), isStop);
     };
     // Ideographs stand without spaces, so a reply of them may be any stretch of the line; one of
     // letters is made of whole words ("Ve." is a piece of "Leave it to me.").
