@@ -1,5 +1,6 @@
 #include "vl_ocr/cue_builder.h"
 
+#include "vl_core/cjk.h"
 #include "vl_ocr/cue_runs.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
@@ -225,9 +226,13 @@ bool isSameSubtitle(const QString& a, const QString& b)
 {
     const QString first = lettersOf(a);
     const QString second = lettersOf(b);
+    // Among ideographs, a reading that differs from a line in a third of its signs or fewer and
+    // ends in a stop the line lacks is a picture that lost a sign or two of it and read a speck
+    // beside it as the stop ("在门口见面。" of "我们在门口见面"); a reply is shorter.
     return distance(first, second)
                <= kLargestDifference * double(std::max(first.size(), second.size()))
-           && !isReplyWithin(a, b) && !isReplyWithin(b, a);
+           && (ideographCount(first) > 0 || ideographCount(second) > 0
+               || (!isReplyWithin(a, b) && !isReplyWithin(b, a)));
 }
 
 std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)

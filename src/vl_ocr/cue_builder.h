@@ -22,7 +22,7 @@ struct OcrReading {
 
 // Whether the texts differ by no more than two readings of one subtitle do. A reply of its own
 // made of the other's words ("Really?" beside "Yes, really.") is another subtitle, however few
-// letters they differ in.
+// letters they differ in, but not among ideographs.
 bool isSameSubtitle(const QString& a, const QString& b);
 
 // One reading for each run of samples that follow on each other and show the same subtitle, with

@@ -6,6 +6,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <map>
 
 namespace vl::cue_texts {
@@ -96,11 +97,13 @@ bool standsAt(const PlacedLetter& read, const PlacedLetter& shown)
            && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack);
 }
 
-// The letters and numbers of a text, lower case, and before each and after the last whether a word
-// ends there: at a space, a stop or a line's end, but not at an apostrophe within a word.
-// Ideographs are not set apart, so only a stop or a line's end divides them.
+// The letters and numbers of a text, lower case, where each stands in the text, and before each
+// and after the last whether a word ends there: at a space, a stop or a line's end, but not at an
+// apostrophe within a word. Ideographs are not set apart, so only a stop or a line's end divides
+// them.
 struct WordLetters {
     QString letters;
+    std::vector<qsizetype> places;
     std::vector<bool> isWordEnd;
 };
 
@@ -108,10 +111,12 @@ WordLetters wordLettersOf(const QString& text)
 {
     WordLetters read;
     bool inWord = false;
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         if (c.isLetterOrNumber()) {
             read.isWordEnd.push_back(!inWord);
             read.letters.append(c.toLower());
+            read.places.push_back(at);
             inWord = true;
         } else if (!(inWord && (c == '\'' || c == u'\u2019'))) {
             inWord = false;
@@ -285,11 +290,21 @@ bool readsAsALineOfItsOwn(const QString& text)
            && kStops.contains(read.back());
 }
 
-bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
+namespace {
+
+// A stop that ends a line of letters or of ideographs.
+bool isStop(QChar c)
 {
     static const QString kStops = QStringLiteral(".!?…。！？");
+    return kStops.contains(c);
+}
+
+}  // namespace
+
+bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line)
+{
     const QString read = text.trimmed();
-    return ideographCount(line) > 0 ? !read.isEmpty() && kStops.contains(read.back())
+    return ideographCount(line) > 0 ? !read.isEmpty() && isStop(read.back())
                                     : readsAsALineOfItsOwn(read);
 }
 
@@ -298,19 +313,31 @@ bool isReplyWithin(const QString& part, const QString& whole)
     const QString letters = lettersOf(part);
     const WordLetters shown = wordLettersOf(whole);
     if (letters.isEmpty() || letters.size() >= shown.letters.size()
-        || !readsAsALineOfItsOwnBeside(part, whole) || whole.contains(part.trimmed()))
+        || !readsAsALineOfItsOwnBeside(part, whole))
         return false;
+    const QChar first = *std::ranges::find_if(part, [](QChar c) { return c.isLetterOrNumber(); });
+    // Whether the line has the stretch that begins at `at` with the part's first letter as it is
+    // written and a stop after it, however the engine read the spaces and marks between.
+    const auto isHeldAsWritten = [&](qsizetype at) {
+        const auto end = std::size_t(at + letters.size());
+        const qsizetype from = shown.places[end - 1] + 1;
+        const qsizetype to = end < shown.places.size() ? shown.places[end] : whole.size();
+        return whole[shown.places[std::size_t(at)]] == first
+               && std::ranges::any_of(whole.mid(from, to - from), isStop);
+    };
     // Ideographs stand without spaces, so a reply of them may be any stretch of the line; one of
     // letters is made of whole words ("Ve." is a piece of "Leave it to me.").
     const bool isOfIdeographs = ideographCount(letters) > 0;
+    bool isReply = false;
     for (qsizetype at = shown.letters.indexOf(letters); at >= 0;
          at = shown.letters.indexOf(letters, at + 1)) {
-        if (isOfIdeographs
-            || (shown.isWordEnd[std::size_t(at)]
-                && shown.isWordEnd[std::size_t(at + letters.size())]))
-            return true;
+        if (isHeldAsWritten(at))
+            return false;
+        isReply = isReply || isOfIdeographs
+                  || (shown.isWordEnd[std::size_t(at)]
+                      && shown.isWordEnd[std::size_t(at + letters.size())]);
     }
-    return false;
+    return isReply;
 }
 
 bool isReadWholeIn(const QString& part, const QString& whole)

@@ -53,7 +53,8 @@ bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
 // Whether `part`, a line of its own, is a reply made of a stretch of `whole`'s words after its
 // start or before its end, and no reading of `whole`: "Really?" beside "Yes, really.", "真的？"
 // beside "当然是真的". A picture that shows a line only in part reads the stretch as the line has
-// it, with the line's own capitals and stops ("Captain." of "Yes, Captain.", "见面。" of
+// it, with the line's own capital and a stop after it, whatever spaces and marks it reads between
+// ("Captain." of "Yes, Captain.", "I knowit." of "Yes, I know it .", "见面。" of
 // "我们在门口见面。").
 bool isReplyWithin(const QString& part, const QString& whole);
 
