@@ -49,9 +49,9 @@ public:
         Result<BandText> read = lanes_.read(bridge, sample.image, 0);
         if (!read)
             return Err(read.error());
-        memory_.remember(*hash, sample, read->text);
-        unsure_[sample.start] = read->unsure;
-        return read->text;
+        const BandText taken = memory_.remember(*hash, sample, std::move(*read));
+        unsure_[sample.start] = taken.unsure;
+        return taken.text;
     }
 
     // What the sample at `start` showed without confidence where it showed nothing surely. A

@@ -1171,9 +1171,9 @@ TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
     const BandSample lostLine{1200ms, bandWithLine(50, 100)};
     const BandSample otherLine{2400ms, bandWithLine(30, 140)};
     SampleMemory memory;
-    memory.remember(7, line, "Nobody lives in that tower.");
-    memory.remember(7, lostLine, "");
-    memory.remember(7, otherLine, "Leave it to me.");
+    memory.remember(7, line, {"Nobody lives in that tower.", {}});
+    memory.remember(7, lostLine, {});
+    memory.remember(7, otherLine, {"Leave it to me.", {}});
 
     const struct {
         Duration at;
@@ -1190,6 +1190,24 @@ TEST(SampleMemory, GivesALookalikeSampleTheTextOfTheNearestInTime)
     };
     for (const auto& [at, picture, hash, text] : cases)
         EXPECT_EQ(memory.recall(hash, {at, picture}), text) << wholeMilliseconds(at);
+}
+
+// Over a still picture the engine may read a held line only unsurely in one picture and surely in
+// the next, which differs from it by its grain alone: a picture read so stands for no other. Its
+// lookalikes are read alike, and one read unsurely too adds nothing to it.
+TEST(SampleMemory, LetsTheEngineReadALookalikeOfAPictureThatShowedALineOnlyUnsurely)
+{
+    const QString gate = "Is the gate still open?";
+    const QByteArray picture = bandWithLine(50, 100);
+    SampleMemory memory;
+    EXPECT_EQ(memory.remember(7, {0ms, picture}, {{}, gate}).unsure, gate);
+    EXPECT_EQ(memory.recall(7, {300ms, picture}), std::nullopt);
+    EXPECT_EQ(memory.remember(7, {300ms, picture}, {{}, gate}).unsure, "");
+    EXPECT_EQ(memory.recall(7, {600ms, picture}), std::nullopt);
+    EXPECT_EQ(memory.remember(7, {600ms, picture}, {gate, {}}).text, gate);
+    EXPECT_EQ(memory.recall(7, {900ms, picture}), gate);
+    EXPECT_EQ(memory.recall(7, {-300ms, picture}), gate);
+    EXPECT_EQ(memory.remember(7, {1200ms, bandWithLine(30, 140)}, {{}, gate}).unsure, gate);
 }
 
 // Each letter is what one sample shows, an underscore a sample without text; every fourth sample
