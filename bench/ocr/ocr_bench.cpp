@@ -170,6 +170,18 @@ const Look kTuningFoliageStill{
     "g='min(255,170+85*cos(X/4)*sin(Y/6+2*cos(X/13)))':"
     "b='min(255,60+190*pow(max(0,sin(X/5+3*sin(Y/9))*cos(Y/4-X/11)),3))',"
     "noise=alls=6:allf=t,format=yuv420p[picture]"};
+// Busy pictures that hold still behind the lines, as a still frame behind a title does: a frame of
+// fine cells of an elementary automaton, pale cells two pixels across at 480 lines on a dark
+// ground, frozen; and the fractal's filaments at yet another place, held still.
+const Look kTuningFrozenCells{
+    "frozen cells", true,
+    "cellauto=s=427x240:r=24:seed=89:rule=106:random_fill_ratio=0.5,trim=start_frame=48:"
+    "end_frame=49,loop=loop=-1:size=1,setpts=N/24/TB,scale=%1:%2:flags=neighbor,format=yuv420p,"
+    "lutyuv=y='48+val*0.75',noise=alls=6:allf=t[picture]"};
+const Look kTuningFrozenFilaments{"frozen filaments", true,
+                                  "[still]loop=loop=-1:size=1,setpts=N/24/TB,"
+                                  "crop=%1:%2:(iw-ow)/2:ih-oh[picture]",
+                                  "start_x=0.2835:start_y=0.0096:start_scale=0.008"};
 const Look kTuningPlain{"plain", false,
                         "color=c=0x4a3424:s=%1x%2:r=24,noise=alls=16:allf=t+u[picture]"};
 const Look kTuningLife{"life", true,
@@ -1586,7 +1598,12 @@ FilmSet tuningSet()
               .look = &kTuningPlain,
               .font = "AR PL UKai TW",
               .textPixels = 21,
-              .outlinePixels = 1}}};
+              .outlinePixels = 1},
+             // Outlined and shadowed lines over busy pictures that hold still.
+             {"en", 480, &kTuningFrozenCells, true, "DejaVu Serif"},
+             shadowed("zh", 720, &kTuningFrozenCells, "Noto Sans CJK SC", 3),
+             outlinedThinly("zh", 480, &kTuningFrozenFilaments, "Noto Serif CJK SC", 26),
+             shadowed("en", 720, &kTuningFrozenFilaments, "URW Gothic", 3)}};
 }
 
 constexpr Duration kShortLine = 500ms;
