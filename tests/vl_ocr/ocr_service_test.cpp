@@ -750,6 +750,9 @@ TEST(CueBuilder, TakesAFewPicturesMisreadAmidAHeldLineAsIt)
         {"a brief reply between two showings of another",
          repeated("好的。", 2) + QStringList{"嗯"} + repeated("好的。", 2),
          {"0-600 好的。", "600-900 嗯", "900-1500 好的。"}},
+        {"two lines of a drill, of one length and sharing most signs, a pause between",
+         repeated("我明天早上去上班", 3) + repeated("", 2) + repeated("我明天晚上去看戏", 3),
+         {"0-900 我明天早上去上班", "1500-2400 我明天晚上去看戏"}},
     };
     expectCuesOfUnsurePictures(cases);
 }
