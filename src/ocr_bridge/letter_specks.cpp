@@ -1,5 +1,7 @@
 #include "ocr_bridge/letter_specks.h"
 
+#include "ocr_bridge/stems.h"
+
 #include <QRegularExpression>
 
 #include <bit>
@@ -64,6 +66,27 @@ std::vector<Word> withoutSpecks(Word word, const std::vector<bool>& specks, cons
     if (!part.empty())
         kept.push_back(wordOf(std::move(part), word.confidence));
     return kept;
+}
+
+// Whether the word left once the signs marked in `specks` are dropped closes up around a gap as
+// wide as a space, where they stood between two of its letters: they took up a letter's room, and
+// were one. A thin v that the page drew as loose ink, dropped from "lvan", leaves "lan" with a
+// hole in it. Where the word parts there, the gap is the space between two words.
+bool closesUpAroundAGap(const std::vector<Sign>& signs, const std::vector<Word>& parts)
+{
+    for (const Word& part : parts) {
+        for (std::size_t at = 1; at < part.signs.size(); ++at) {
+            const QRect& left = part.signs[at - 1].box;
+            const QRect& right = part.signs[at].box;
+            const auto before = std::ranges::find(signs, left, &Sign::box);
+            if (before == signs.end() || before + 1 == signs.end() || before[1].box == right)
+                continue;
+            if (right.left() - left.right()
+                >= stems::kLeastSpace * std::max(left.height(), right.height()))
+                return true;
+        }
+    }
+    return false;
 }
 
 // Whether a word's letters are a word the language knows, whichever apostrophe it is written with.
@@ -329,7 +352,7 @@ std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkP
             bool allKnown = !parts.empty();
             for (Word& part : parts)
                 allKnown = allKnown && known(part);
-            if (allKnown) {
+            if (allKnown && !closesUpAroundAGap(signs, parts)) {
                 std::ranges::move(parts, std::back_inserter(kept));
                 mended = true;
                 break;

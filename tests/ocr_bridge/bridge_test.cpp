@@ -2053,6 +2053,22 @@ TEST(OcrBridge, LeavesOutBrightSpecksReadAsLetters)
     }
 }
 
+// The page draws the thin diagonals of a v in a hairline face as loose ink, as it does specks, and
+// Tesseract's "lvan" without its v is the word "lan". But the letters do not close up where the v
+// stood: a gap as wide as a space would be left inside the word, so the v stays a letter.
+TEST(OcrBridge, KeepsAThinLetterThatTheWordWouldCloseUpAround)
+{
+    for (const auto& [size, text] : {std::pair{16, "Ivan wants to visit the harbour."},
+                                     std::pair{15, "Ask Ivan and Ivy now."}}) {
+        const QImage band = burntBand("color=c=0x3a4450:s=640x360,noise=alls=10:allf=u",
+                                      QString("FontName=Noto Sans CJK SC Thin,FontSize=%1,"
+                                              "Outline=1")
+                                          .arg(size),
+                                      text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << size;
+    }
+}
+
 // A busy picture seen in a pause between two subtitles can be read as two or three small letters,
 // which Tesseract's dictionary passes as it does nearly every word so short: such a line is only
 // unsure. A reply so short starts with a capital or carries a mark.
