@@ -183,6 +183,14 @@ bool blendsLetters(const QString& text, const QString& first, const QString& sec
     return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
 }
 
+// Whether `text`, in letters, begins as a line of its own does, with a capital or an l, and ends in
+// a stop. A number that begins it is most often a capital I or an l misread beside other letters.
+bool beginsAndEndsAsALine(const QString& text)
+{
+    const auto first = std::ranges::find_if(text, [](QChar c) { return c.isLetterOrNumber(); });
+    return readsAsALineOfItsOwn(text) && first != text.end() && !first->isNumber();
+}
+
 // The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
 // shows only faintly is read amid pieces of the picture, which the engine reads as letters and
 // numbers too ("我 11 他名" where "我不记得他的名字" rises).
@@ -421,7 +429,20 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     };
     if (part.texts.size() != 1 || !(held(before) || held(after)))
         return false;
-    return blendsLetters(part.texts.first(), shown(before), shown(after));
+    const QString& text = part.texts.first();
+    const QString first = shown(before);
+    const QString second = shown(after);
+    if (blendsLetters(text, first, second))
+        return true;
+    // Where one line of letters fades as the next rises, the picture between shows little of
+    // either, and its letters stand where theirs do ("1st n." between "Listen!" and "Idris never
+    // learned to swim."); a reply said between them is read whole, as a line of its own that
+    // begins with a capital (an l, as a capital I may be read) and ends in a stop.
+    const int blended = blendedLetters(text, first, second);
+    return !first.isEmpty() && !second.isEmpty() && ideographCount(first) == 0
+           && ideographCount(second) == 0 && !beginsAndEndsAsALine(text)
+           && blended >= kLeastBlendedLetters
+           && blended >= kLeastBlendedShare * double(lettersOf(text).size());
 }
 
 bool isLineBetweenBlends(const Run& part, const Run* before, const Run* after, const Run* beyond)

@@ -368,6 +368,16 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("I'm not hungry.", 3),
          {"0-900 Ingrid said the bus was late again.", "900-1200 Illinois is a long way from here.",
           "1200-2400 I'm not hungry."}},
+        {"a line of letters fading as the next rises, read in a few letters where it has them",
+         repeated("Listen!", 4) + QStringList{"1st n."}
+             + repeated("Idris never learned to swim.", 3),
+         {"0-1350 Listen!", "1350-2400 Idris never learned to swim."}},
+        {"a brief line fading as the next rises, read in a few letters where they have them",
+         repeated("Have you seen the letters?", 2)
+             + QStringList{"H eyousee h_ etters.", "Italian food, ain.", "ut.3° ont = an?"}
+             + repeated("Lunch is on the table.", 3),
+         {"0-900 Have you seen the letters?", "900-1350 Italian food, ain.",
+          "1350-2400 Lunch is on the table."}},
         {"two pictures in a row that each blend the lines around them",
          repeated("Where is the ladder?", 3)
              + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
