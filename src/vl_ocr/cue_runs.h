@@ -34,6 +34,14 @@ struct Run {
     // Since when it may have been read without confidence before its first sure reading, where
     // that is earlier than its start.
     std::optional<Duration> maybeFrom = {};
+    // Where it fades: the pictures right after its last sure reading that read it alike, but only
+    // unsurely, from `end` as it was then until `fadesUntil`.
+    Duration fadesFrom = {};
+    Duration fadesUntil = {};
+    // Where it rises: the pictures right before its first sure reading that read it alike, but
+    // only unsurely, from `risesFrom` until `start` as it was then, `risesUntil`.
+    std::optional<Duration> risesFrom = {};
+    Duration risesUntil = {};
     // The line of a neighbour that its one picture shows faintly.
     QString faint = {};
     // Whether a picture beside its one reading showed it in part, as a brief line rising or

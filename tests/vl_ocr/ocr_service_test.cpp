@@ -639,14 +639,22 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
              + repeated("Imogen laughed at the little dog:", 1)
              + repeated("Imogen laughed at the little dog.", 2),
          {"0-2700 Imogen laughed at the little dog."}},
-        {"unsure as it gives way to another line",
+        {"unsure as it gives way to another line, and still shown",
          repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
              + repeated("Have you seen the letters?", 2),
-         {"0-900 Lunch is on the table.", "1500-2100 Have you seen the letters?"}},
-        {"unsure at its end",
+         {"0-1500 Lunch is on the table.", "1500-2100 Have you seen the letters?"}},
+        {"unsure at its end, and still shown",
          repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
              + repeated("", 3),
-         {"0-900 Lunch is on the table."}},
+         {"0-1500 Lunch is on the table."}},
+        {"unsure as it fades, read alike and then in part, right before the next line",
+         repeated("Ibiza was too hot for us.", 4) + unsure("Ibiza was too hot for us.", 1)
+             + unsure("Ibiza was too o or us.", 1) + QStringList{"I am tired of waiti g."}
+             + repeated("I am tired of waiting.", 3),
+         {"0-1800 Ibiza was too hot for us.", "1800-3000 I am tired of waiting."}},
+        {"unsure as it rises, read alike",
+         repeated("", 2) + unsure("我想换一个工作", 2) + repeated("我想换一个工作", 3),
+         {"600-2100 我想换一个工作"}},
         {"unsure at its end, and one of its signs read surely last",
          repeated("我刚才看见他了\n他在车站等公交车", 3) + unsure("我刚才看见他了\n他在车站等公", 4)
              + QStringList{"他", "", ""},
@@ -660,7 +668,7 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
         {"unsure longer than a loss may last, with a picture read as nothing between",
          repeated("It isn't far now.", 2) + unsure("It isnt far now.", 1) + repeated("", 2)
              + unsure("It isnt far now.", 1) + repeated("It isn't far now.", 2),
-         {"0-600 It isn't far now.", "1800-2400 It isn't far now."}},
+         {"0-900 It isn't far now.", "1500-2400 It isn't far now."}},
         {"one of its two lines read without confidence, beside scenery",
          repeated("In the morning\nwe climb the last hill.", 2) + unsure("In the moming\nsee ee", 4)
              + repeated("In the morning\nwe climb the last hill.", 2),
@@ -685,7 +693,7 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
         {"unsure as it fades, with one of its signs read surely last, and again as it rises",
          repeated("我想换一个工作", 3) + unsure("我想换一个工作", 1) + QStringList{"作"}
              + repeated("", 3) + unsure("我想换一个工作", 2) + repeated("我想换一个工作", 3),
-         {"0-1500 我想换一个工作", "3000-3900 我想换一个工作"}},
+         {"0-1500 我想换一个工作", "2400-3900 我想换一个工作"}},
         {"scenery read as a short line's letters in a real gap",
          repeated("Oh.", 2) + unsure("oe", 3) + repeated("Oh.", 2),
          {"0-600 Oh.", "1500-2100 Oh."}},
@@ -796,11 +804,11 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
         {"the line before, fading",
          repeated(coat, 3) + QStringList{"?Bring a warm coat", "?Bring a wam coat.", ""}
              + repeated(lamp, 3),
-         {"0-900 " + coat, "1800-2700 " + lamp}},
+         {"0-1500 " + coat, "1800-2700 " + lamp}},
         {"the line after, rising",
          repeated(coat, 3) + QStringList{"", "?I think the lamp is", "?I think the lamp is broke"}
              + repeated(lamp, 3),
-         {"0-900 " + coat, "1800-2700 " + lamp}},
+         {"0-900 " + coat, "1200-2700 " + lamp}},
         {"the line after, rising, read in part",
          repeated(coat, 3) + QStringList{"", "?I think the lamp", "?l think the lanp"}
              + repeated(lamp, 3),
