@@ -133,8 +133,8 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other);
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
 // rises from, or fades into, is told by its letters in places of their own. Between two lines of
-// letters that meet it, as one fades while the next rises, a picture that reads as no line of its
-// own is a blend however few of their letters it holds.
+// letters that meet it, as one fades while the next rises, a picture that does not begin as a line
+// does is a blend however few of their letters it holds.
 bool isBlend(const Run& part, const Run* before, const Run* after);
 
 // Whether `part`, a single picture after the held line `before`, is a line of its own that the

@@ -378,6 +378,34 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("Lunch is on the table.", 3),
          {"0-900 Have you seen the letters?", "900-1350 Italian food, ain.",
           "1350-2400 Lunch is on the table."}},
+        // A reply read once between two lines stays a line of its own where it begins as a line
+        // does, whatever its end: without a stop, in quotes, or in small letters the engine reads
+        // for capitals.
+        {"a reply without a stop",
+         repeated("Are you sure?", 3) + QStringList{"Yes"} + repeated("Then let's go.", 3),
+         {"0-900 Are you sure?", "900-1200 Yes", "1200-2100 Then let's go."}},
+        {"a reply in quotes",
+         repeated("Lunch is on the table.", 3) + QStringList{"\"Run!\""}
+             + repeated("Where were you last night?", 3),
+         {"0-900 Lunch is on the table.", "900-1200 \"Run!\"",
+          "1200-2100 Where were you last night?"}},
+        {"a reply whose capital S is read small",
+         repeated("Are you sure?", 3) + QStringList{"so what?"}
+             + repeated("Where is the ladder?", 3),
+         {"0-900 Are you sure?", "900-1200 so what?", "1200-2100 Where is the ladder?"}},
+        {"a reply that carries on after an ellipsis",
+         repeated("You never told me that.", 3) + QStringList{"...and then?"}
+             + repeated("Is anyone there?", 3),
+         {"0-900 You never told me that.", "900-1200 ...and then?", "1200-2100 Is anyone there?"}},
+        {"a reply that begins with a number",
+         repeated("Are you sure?", 3) + QStringList{"3 o'clock."}
+             + repeated("Did you lock the door?", 3),
+         {"0-900 Are you sure?", "900-1200 3 o'clock.", "1200-2100 Did you lock the door?"}},
+        {"a reply whose capital I is read as a one",
+         repeated("Did you lock the door?", 3) + QStringList{"1 know."}
+             + repeated("I don't know what you mean.", 3),
+         {"0-900 Did you lock the door?", "900-1200 1 know.",
+          "1200-2100 I don't know what you mean."}},
         {"two pictures in a row that each blend the lines around them",
          repeated("Where is the ladder?", 3)
              + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
