@@ -319,6 +319,15 @@ const Look kTuningWhiteMaze{"white maze", true,
 // A dark ground under heavy grain that changes in every frame, as a film shot in low light.
 const Look kTuningHeavyGrain{"heavy grain", false,
                              "color=c=0x2d2d2d:s=%1x%2:r=24,noise=alls=24:allf=t+u[picture]"};
+// A grainy olive ground, a dark blue-grey one, and small mossy tufts of dark and light green.
+const Look kTuningGrainyOlive{"grainy olive", false,
+                              "color=c=0x5b6330:s=%1x%2:r=24,noise=alls=14:allf=t+u[picture]"};
+const Look kTuningSlate{"slate", false,
+                        "color=c=0x444c56:s=%1x%2:r=24,noise=alls=5:allf=t+u[picture]"};
+const Look kTuningMossTufts{"moss tufts", true,
+                            "nullsrc=s=%1x%2:r=24,format=gbrp,"
+                            "geq=r='55+35*sin(X/3+T)*cos(Y/4)':g='95+55*sin(X/5-Y/3)*cos(X/2+T)':"
+                            "b='35+25*cos((X-Y)/4)',noise=alls=10:allf=t,format=yuv420p[picture]"};
 // White cells of life on a light grey ground, nearly as bright as text everywhere.
 const Look kTuningWhiteLife{"white life", true,
                             "life=s=%1x%2:r=24:seed=37:ratio=0.45:life_color=0xffffff:"
@@ -1603,7 +1612,16 @@ FilmSet tuningSet()
              {"en", 480, &kTuningFrozenCells, true, "DejaVu Serif"},
              shadowed("zh", 720, &kTuningFrozenCells, "Noto Sans CJK SC", 3),
              outlinedThinly("zh", 480, &kTuningFrozenFilaments, "Noto Serif CJK SC", 26),
-             shadowed("en", 720, &kTuningFrozenFilaments, "URW Gothic", 3)}};
+             shadowed("en", 720, &kTuningFrozenFilaments, "URW Gothic", 3),
+             // Lines that rise and fade in a fifth to a third of a second: light and regular faces
+             // over grain and over moss, and Kai over a plain dark ground and over a hedge.
+             fading("en", 360, &kTuningGrainyOlive, "DejaVu Sans Light", 250),
+             fading("en", 480, &kTuningMossTufts, "DejaVu Sans", 200),
+             fading("zh", 1080, &kTuningSlate, "AR PL UKai TW", 200),
+             fading("en", 360, &kTuningGrainyOlive, "URW Gothic", 300),
+             fading("en", 480, &kTuningMossTufts, "Nimbus Sans", 300),
+             fading("zh", 480, &kTuningMossTufts, "Noto Sans CJK SC", 250),
+             fading("zh", 360, &kTuningHedge, "AR PL UKai TW", 200)}};
 }
 
 constexpr Duration kShortLine = 500ms;

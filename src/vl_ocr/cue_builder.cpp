@@ -19,6 +19,15 @@ using namespace cue_texts;
 // two of its six.
 constexpr double kLargestDifference = 1.0 / 3;
 
+// `run` ends as `last`, a later run that becomes part of it, does.
+void endAs(Run& run, const Run& last)
+{
+    run.end = last.end;
+    run.maybeUntil = last.maybeUntil;
+    run.fadesFrom = last.fadesFrom;
+    run.fadesUntil = last.fadesUntil;
+}
+
 // Each run that `goesOn` tells, from the runs kept so far and the run's index, goes on the last run
 // kept becomes part of it.
 template <typename GoesOn>
@@ -28,8 +37,7 @@ void joinRuns(std::vector<Run>& runs, GoesOn goesOn)
     for (std::size_t index = 0; index < runs.size(); ++index) {
         Run& run = runs[index];
         if (!kept.empty() && goesOn(std::as_const(kept), index)) {
-            kept.back().end = run.end;
-            kept.back().maybeUntil = run.maybeUntil;
+            endAs(kept.back(), run);
             kept.back().texts.append(run.texts);
         } else {
             kept.push_back(std::move(run));
@@ -45,6 +53,16 @@ void beginAt(Run& run, const Run& piece)
 {
     run.start = piece.start;
     run.maybeFrom = piece.maybeFrom;
+}
+
+// Whether what a picture read without confidence is `line`, or one of its lines, read alike.
+bool readsAlike(const QString& unsure, const QString& line)
+{
+    const QStringList lines = line.split('\n');
+    return std::ranges::any_of(unsure.split('\n', Qt::SkipEmptyParts), [&](const QString& read) {
+        return std::ranges::any_of(
+            lines, [&](const QString& shown) { return isSameSubtitle(read, shown); });
+    });
 }
 
 void joinNoisyStretches(std::vector<Run>& runs)
@@ -186,8 +204,7 @@ void absorbMisreadingsBetween(std::vector<Run>& runs)
             const std::span<const Run> between(runs.data() + index, count);
             Run& again = runs[index + count];
             if (isReadAgainAfterMisreadings(kept.back(), between, again)) {
-                kept.back().end = again.end;
-                kept.back().maybeUntil = again.maybeUntil;
+                endAs(kept.back(), again);
                 kept.back().texts.append(again.texts);
                 index += count;
                 absorbed = true;
@@ -212,6 +229,8 @@ void absorbPartialReadings(std::vector<Run>& runs)
             *last = std::move(run);
         } else if (last && areOneSubtitle(*last, run)) {
             last->end = run.end;
+            last->fadesFrom = run.fadesFrom;
+            last->fadesUntil = run.fadesUntil;
             last->texts.append(run.texts);
         } else {
             kept.push_back(std::move(run));
@@ -268,6 +287,15 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
             if (!runs.empty() && start - lastSeen <= kLongestLoss
                 && mayShow(unsure, runs.back().texts.last()))
                 runs.back().maybeUntil = end;
+            if (Run* const line = runs.empty() ? nullptr : &runs.back();
+                line && readsAlike(unsure, line->texts.last())) {
+                const Duration from = line->fadesUntil > line->end ? line->fadesUntil : line->end;
+                if (start - from <= kLargestGap) {
+                    if (from == line->end)
+                        line->fadesFrom = line->end;
+                    line->fadesUntil = end;
+                }
+            }
             continue;
         }
         if (runs.empty() || start - lastSeen > kLongestLoss
@@ -276,6 +304,13 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
                               && (isSameSubtitle(rising->faint, text)
                                   || (!faint.isEmpty() && isSameSubtitle(rising->faint, faint)));
             runs.push_back({.start = rose ? rising->start : start, .faint = faint});
+            for (auto at = unsureBefore.rbegin(); at != unsureBefore.rend(); ++at) {
+                const Duration next = runs.back().risesFrom.value_or(runs.back().start);
+                if (next - at->end > kLargestGap || !readsAlike(at->unsure, text))
+                    break;
+                runs.back().risesFrom = at->start;
+                runs.back().risesUntil = runs.back().start;
+            }
             for (auto at = unsureBefore.rbegin(); at != unsureBefore.rend(); ++at) {
                 const Duration next = runs.back().maybeFrom.value_or(start);
                 if (next - at->end > kLargestGap || !mayShow(at->unsure, text))
@@ -298,8 +333,17 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
 
     std::vector<OcrReading> merged;
     merged.reserve(runs.size());
-    for (const auto& run : runs)
-        merged.push_back({run.start, run.end, textOf(run.texts)});
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        const Run& run = runs[at];
+        Duration end = run.end;
+        if (run.fadesFrom == end && run.fadesUntil > end)
+            end = at + 1 < runs.size() ? std::min(run.fadesUntil, runs[at + 1].start)
+                                       : run.fadesUntil;
+        Duration start = run.start;
+        if (run.risesFrom && run.risesUntil == start)
+            start = at > 0 ? std::max(*run.risesFrom, merged.back().end) : *run.risesFrom;
+        merged.push_back({start, end, textOf(run.texts)});
+    }
     return merged;
 }
 

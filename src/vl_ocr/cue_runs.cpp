@@ -183,6 +183,26 @@ bool blendsLetters(const QString& text, const QString& first, const QString& sec
     return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
 }
 
+// Whether `text` begins as a line of its own does, however it ends: a reply often has no stop, or
+// loses it over a busy picture ("Yes", "Come on"), or ends in a quote. It begins with a capital, an
+// l (a capital I misread), a small letter that the engine may read for its capital ("okay.", "so
+// what?"), an ellipsis that carries on from the line before ("...and then?"), or a number that is
+// a word of its own ("3 o'clock.", "1 know." for "I know."). A number run into letters ("1st") is
+// a capital I or an l misread amid the pieces of a line.
+bool beginsAsALine(const QString& text)
+{
+    static const QString kSmallLikeCapitals = QStringLiteral("cosvwxz");
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    if (first == read.end())
+        return false;
+    if (first->isNumber())
+        return first + 1 == read.end() || !(first + 1)->isLetter();
+    const QStringView before(read.begin(), first);
+    return first->isUpper() || *first == u'l' || kSmallLikeCapitals.contains(*first)
+           || before.contains(QStringLiteral("...")) || before.contains(u'…');
+}
+
 // The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
 // shows only faintly is read amid pieces of the picture, which the engine reads as letters and
 // numbers too ("我 11 他名" where "我不记得他的名字" rises).
@@ -421,7 +441,18 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     };
     if (part.texts.size() != 1 || !(held(before) || held(after)))
         return false;
-    return blendsLetters(part.texts.first(), shown(before), shown(after));
+    const QString& text = part.texts.first();
+    const QString first = shown(before);
+    const QString second = shown(after);
+    if (blendsLetters(text, first, second))
+        return true;
+    // Where one line of letters fades as the next rises, the picture between shows little of
+    // either, and its letters stand where theirs do ("1st n." between "Listen!" and "Idris never
+    // learned to swim."); a reply said between them is read from its start, as a line begins.
+    const int blended = blendedLetters(text, first, second);
+    return !first.isEmpty() && !second.isEmpty() && ideographCount(first) == 0
+           && ideographCount(second) == 0 && !beginsAsALine(text) && blended >= kLeastBlendedLetters
+           && blended >= kLeastBlendedShare * double(lettersOf(text).size());
 }
 
 bool isLineBetweenBlends(const Run& part, const Run* before, const Run* after, const Run* beyond)

@@ -34,6 +34,14 @@ struct Run {
     // Since when it may have been read without confidence before its first sure reading, where
     // that is earlier than its start.
     std::optional<Duration> maybeFrom = {};
+    // Where it fades: the pictures right after its last sure reading that read it alike, but only
+    // unsurely, from `end` as it was then until `fadesUntil`.
+    Duration fadesFrom = {};
+    Duration fadesUntil = {};
+    // Where it rises: the pictures right before its first sure reading that read it alike, but
+    // only unsurely, from `risesFrom` until `start` as it was then, `risesUntil`.
+    std::optional<Duration> risesFrom = {};
+    Duration risesUntil = {};
     // The line of a neighbour that its one picture shows faintly.
     QString faint = {};
     // Whether a picture beside its one reading showed it in part, as a brief line rising or
@@ -124,7 +132,9 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other);
 
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
-// rises from, or fades into, is told by its letters in places of their own.
+// rises from, or fades into, is told by its letters in places of their own. Between two lines of
+// letters that meet it, as one fades while the next rises, a picture that does not begin as a line
+// does is a blend however few of their letters it holds.
 bool isBlend(const Run& part, const Run* before, const Run* after);
 
 // Whether `part`, a single picture after the held line `before`, is a line of its own that the

@@ -368,6 +368,44 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("I'm not hungry.", 3),
          {"0-900 Ingrid said the bus was late again.", "900-1200 Illinois is a long way from here.",
           "1200-2400 I'm not hungry."}},
+        {"a line of letters fading as the next rises, read in a few letters where it has them",
+         repeated("Listen!", 4) + QStringList{"1st n."}
+             + repeated("Idris never learned to swim.", 3),
+         {"0-1350 Listen!", "1350-2400 Idris never learned to swim."}},
+        {"a brief line fading as the next rises, read in a few letters where they have them",
+         repeated("Have you seen the letters?", 2)
+             + QStringList{"H eyousee h_ etters.", "Italian food, ain.", "ut.3° ont = an?"}
+             + repeated("Lunch is on the table.", 3),
+         {"0-900 Have you seen the letters?", "900-1350 Italian food, ain.",
+          "1350-2400 Lunch is on the table."}},
+        // A reply read once between two lines stays a line of its own where it begins as a line
+        // does, whatever its end: without a stop, in quotes, or in small letters the engine reads
+        // for capitals.
+        {"a reply without a stop",
+         repeated("Are you sure?", 3) + QStringList{"Yes"} + repeated("Then let's go.", 3),
+         {"0-900 Are you sure?", "900-1200 Yes", "1200-2100 Then let's go."}},
+        {"a reply in quotes",
+         repeated("Lunch is on the table.", 3) + QStringList{"\"Run!\""}
+             + repeated("Where were you last night?", 3),
+         {"0-900 Lunch is on the table.", "900-1200 \"Run!\"",
+          "1200-2100 Where were you last night?"}},
+        {"a reply whose capital S is read small",
+         repeated("Are you sure?", 3) + QStringList{"so what?"}
+             + repeated("Where is the ladder?", 3),
+         {"0-900 Are you sure?", "900-1200 so what?", "1200-2100 Where is the ladder?"}},
+        {"a reply that carries on after an ellipsis",
+         repeated("You never told me that.", 3) + QStringList{"...and then?"}
+             + repeated("Is anyone there?", 3),
+         {"0-900 You never told me that.", "900-1200 ...and then?", "1200-2100 Is anyone there?"}},
+        {"a reply that begins with a number",
+         repeated("Are you sure?", 3) + QStringList{"3 o'clock."}
+             + repeated("Did you lock the door?", 3),
+         {"0-900 Are you sure?", "900-1200 3 o'clock.", "1200-2100 Did you lock the door?"}},
+        {"a reply whose capital I is read as a one",
+         repeated("Did you lock the door?", 3) + QStringList{"1 know."}
+             + repeated("I don't know what you mean.", 3),
+         {"0-900 Did you lock the door?", "900-1200 1 know.",
+          "1200-2100 I don't know what you mean."}},
         {"two pictures in a row that each blend the lines around them",
          repeated("Where is the ladder?", 3)
              + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
@@ -629,14 +667,22 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
              + repeated("Imogen laughed at the little dog:", 1)
              + repeated("Imogen laughed at the little dog.", 2),
          {"0-2700 Imogen laughed at the little dog."}},
-        {"unsure as it gives way to another line",
+        {"unsure as it gives way to another line, and still shown",
          repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
              + repeated("Have you seen the letters?", 2),
-         {"0-900 Lunch is on the table.", "1500-2100 Have you seen the letters?"}},
-        {"unsure at its end",
+         {"0-1500 Lunch is on the table.", "1500-2100 Have you seen the letters?"}},
+        {"unsure at its end, and still shown",
          repeated("Lunch is on the table.", 3) + unsure("Lunch is on the tabie.", 2)
              + repeated("", 3),
-         {"0-900 Lunch is on the table."}},
+         {"0-1500 Lunch is on the table."}},
+        {"unsure as it fades, read alike and then in part, right before the next line",
+         repeated("Ibiza was too hot for us.", 4) + unsure("Ibiza was too hot for us.", 1)
+             + unsure("Ibiza was too o or us.", 1) + QStringList{"I am tired of waiti g."}
+             + repeated("I am tired of waiting.", 3),
+         {"0-1800 Ibiza was too hot for us.", "1800-3000 I am tired of waiting."}},
+        {"unsure as it rises, read alike",
+         repeated("", 2) + unsure("我想换一个工作", 2) + repeated("我想换一个工作", 3),
+         {"600-2100 我想换一个工作"}},
         {"unsure at its end, and one of its signs read surely last",
          repeated("我刚才看见他了\n他在车站等公交车", 3) + unsure("我刚才看见他了\n他在车站等公", 4)
              + QStringList{"他", "", ""},
@@ -650,7 +696,7 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
         {"unsure longer than a loss may last, with a picture read as nothing between",
          repeated("It isn't far now.", 2) + unsure("It isnt far now.", 1) + repeated("", 2)
              + unsure("It isnt far now.", 1) + repeated("It isn't far now.", 2),
-         {"0-600 It isn't far now.", "1800-2400 It isn't far now."}},
+         {"0-900 It isn't far now.", "1500-2400 It isn't far now."}},
         {"one of its two lines read without confidence, beside scenery",
          repeated("In the morning\nwe climb the last hill.", 2) + unsure("In the moming\nsee ee", 4)
              + repeated("In the morning\nwe climb the last hill.", 2),
@@ -675,7 +721,7 @@ TEST(CueBuilder, TakesAnUnsureReadingBetweenTwoOfTheLineAsTheLine)
         {"unsure as it fades, with one of its signs read surely last, and again as it rises",
          repeated("我想换一个工作", 3) + unsure("我想换一个工作", 1) + QStringList{"作"}
              + repeated("", 3) + unsure("我想换一个工作", 2) + repeated("我想换一个工作", 3),
-         {"0-1500 我想换一个工作", "3000-3900 我想换一个工作"}},
+         {"0-1500 我想换一个工作", "2400-3900 我想换一个工作"}},
         {"scenery read as a short line's letters in a real gap",
          repeated("Oh.", 2) + unsure("oe", 3) + repeated("Oh.", 2),
          {"0-600 Oh.", "1500-2100 Oh."}},
@@ -786,11 +832,11 @@ TEST(CueBuilder, TakesALineThatTwoFaintPicturesAgreeOnAsALine)
         {"the line before, fading",
          repeated(coat, 3) + QStringList{"?Bring a warm coat", "?Bring a wam coat.", ""}
              + repeated(lamp, 3),
-         {"0-900 " + coat, "1800-2700 " + lamp}},
+         {"0-1500 " + coat, "1800-2700 " + lamp}},
         {"the line after, rising",
          repeated(coat, 3) + QStringList{"", "?I think the lamp is", "?I think the lamp is broke"}
              + repeated(lamp, 3),
-         {"0-900 " + coat, "1800-2700 " + lamp}},
+         {"0-900 " + coat, "1200-2700 " + lamp}},
         {"the line after, rising, read in part",
          repeated(coat, 3) + QStringList{"", "?I think the lamp", "?l think the lanp"}
              + repeated(lamp, 3),
