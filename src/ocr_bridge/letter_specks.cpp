@@ -388,7 +388,7 @@ std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const In
         std::vector<Sign>& signs = word.signs;
         const auto quote = std::ranges::find_if(signs, isQuote);
         if (quote == signs.begin() || quote == signs.end() || quote + 1 == signs.end()
-            || !isLetter(*(quote - 1)) || !isLetter(*(quote + 1)) || !isLoose(*quote)) {
+            || !isLetter(*(quote - 1)) || !isLetter(*(quote + 1))) {
             kept.push_back(std::move(word));
             continue;
         }
@@ -396,8 +396,12 @@ std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const In
         std::vector<Sign> after(quote + 1, signs.end());
         const QString whole = lettersOf(signs).replace(QChar(u'’'), '\'');
         const QString last = lettersOf(after);
+        // No word goes on after an apostrophe with a capital: the I of a word, read as l, that
+        // began there ("from'lowa"). Where the speck touched the letters it is not loose.
+        const bool beginsWithAnI =
+            last.startsWith('l') && !isWord(last) && isWord('I' + last.sliced(1));
         if (last.size() < kLeastLettersAfterQuote || isWord(whole) || !isWord(lettersOf(before))
-            || !isWord(last)) {
+            || !(beginsWithAnI || (isLoose(*quote) && isWord(last)))) {
             kept.push_back(std::move(word));
             continue;
         }

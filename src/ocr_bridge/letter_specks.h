@@ -42,7 +42,9 @@ std::vector<Word> withoutSpecksReadAsLetters(std::vector<Word> words, const InkP
 // letters, may close it. A word whose accents are in doubt is taken without them where it is a
 // word so. A word that is not known but falls apart at an apostrophe of loose ink into two known
 // words is two words; the ending of a contraction has at most two letters, as "'ll" and "n't", so
-// the word after the quote has three or more.
+// the word after the quote has three or more. A quote before the l of a word that is known only
+// with a capital I there ("from'lowa") parts them however it touches the letters: no word goes on
+// after an apostrophe with a capital, and the quote hid the I from the rules that mend it.
 std::vector<Word> withoutSpecksTouchingLetters(std::vector<Word> words, const InkPage& page,
                                                const IsWord& isWord);
 

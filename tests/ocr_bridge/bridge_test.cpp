@@ -1390,6 +1390,17 @@ TEST(OcrBridge, LeavesOutSpecksReadAsPartsOfLetters)
     }
 }
 
+// A speck of a bright picture between two words, touching their letters, is read as an
+// apostrophe: "to'ldaho", where the capital I that begins the second word is hidden from the rules
+// that mend it.
+TEST(OcrBridge, PartsWordsAtAQuoteBeforeACapitalIReadAsL)
+{
+    const QImage band = burntBand(
+        "mandelbrot=s=1920x1080:maxiter=900:start_x=-0.7453:start_y=0.1127:start_scale=0.004",
+        "FontName=URW Gothic,FontSize=13,Outline=0.5", "The bus to Idaho leaves at noon.");
+    EXPECT_THAT(textOf(readBand(band, 0)).toStdString(), testing::HasSubstr("bus to Idaho leaves"));
+}
+
 // Over a bright, detailed picture, a speck of it over a letter or before a word is read as an
 // accent, "Méet", or as a quote that is never closed, "‘Turn". Tesseract's box of the accented
 // letter may miss the speck, and another speck may join the word to the next, "Keep;thé". Accents
