@@ -128,7 +128,7 @@ struct Proxy : testing::Test {
 
     static QByteArray curl(const QString& url, const QString& range = "0-")
     {
-        return runTool("curl", {"-sf", "-r", range, url});
+        return runTool("curl", {"-sSf", "-r", range, url});
     }
 
     TempFolder site;
@@ -368,7 +368,19 @@ TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadOnceFromTheStartAndCachedAsItPass
         EXPECT_FALSE(first->head().contentLength());
         EXPECT_FALSE(first->head().header("accept-ranges"));
 
-        EXPECT_EQ(curl(url, "10000000-"), film);  // ignored, as the server ignores it
+        // Ignored while the length is unknown, as the server ignores it; once the one reading has
+        // measured the film, the cache may answer it.
+        const auto ranged =
+            must(await(client.open(url, {.headers = {{"range", "bytes=10000000-"}}})));
+        const auto given = parseContentRange(ranged->head().header("content-range"));
+        EXPECT_EQ(ranged->head().statusCode, given ? 206 : 200);
+        EXPECT_EQ(ranged->head().header("accept-ranges").has_value(), given.has_value());
+        if (given) {
+            EXPECT_EQ(given->range, (ByteRange{10000000, film.size() - 1}));
+            EXPECT_EQ(given->total, film.size());
+        }
+        EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))),
+                  film.mid(given ? given->range.first : 0));
         EXPECT_EQ(must(await(first->readUpTo(film.size() + 1))), film);
         ASSERT_TRUE(assembles());
         EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
