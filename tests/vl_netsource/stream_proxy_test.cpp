@@ -7,6 +7,8 @@
 #include "vl_core/url.h"
 #include "vl_netsource/media_downloader.h"
 
+#include <QTcpSocket>
+
 namespace vl::test {
 namespace {
 
@@ -81,6 +83,45 @@ private:
     TempFolder log_;
     quint16 port_;
     QProcess process_;
+};
+
+// A player that takes its answer slowly: it reads little of it until `body` is asked for, so that
+// the proxy is held back after a few MiB of the answer.
+class SlowReader {
+public:
+    explicit SlowReader(const QString& url)
+    {
+        const QUrl address(url);
+        socket_.setReadBufferSize(64 * kKiB);
+        socket_.connectToHost(QHostAddress::LocalHost, address.port());
+        socket_.write("GET " + address.path().toUtf8() + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        if (!eventually([&] { return socket_.bytesAvailable() > 0; }))
+            throw std::runtime_error("no answer began");
+    }
+
+    // The body of the answer, which is sent in chunks; what came of it when the answer broke off.
+    QByteArray body()
+    {
+        QByteArray raw;
+        (void)eventually([&] {
+            raw += socket_.readAll();
+            return raw.endsWith("\r\n0\r\n\r\n")
+                   || socket_.state() != QAbstractSocket::ConnectedState;
+        });
+        QByteArray body;
+        for (qsizetype at = raw.indexOf("\r\n\r\n") + 4; at > 3 && at < raw.size();) {
+            const qsizetype line = raw.indexOf("\r\n", at);
+            const qsizetype size = line < 0 ? 0 : raw.mid(at, line - at).toLongLong(nullptr, 16);
+            if (size == 0)
+                break;
+            body += raw.mid(line + 2, size);
+            at = line + 2 + size + 2;
+        }
+        return body;
+    }
+
+private:
+    QTcpSocket socket_;
 };
 
 struct Proxy : testing::Test {
@@ -391,6 +432,23 @@ TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadOnceFromTheStartAndCachedAsItPass
             must(await(client.open(must(proxy->serveWithHeaders(server.url("/film.mp4"), {})))));
         EXPECT_FALSE(relayed->head().header("accept-ranges"));
     }
+}
+
+TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadAgainForACacheThatLostTheFilm)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    LengthlessServer server(site.path(), "chunked");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    // Its answer from the start is under way while the one reading measures and joins the film.
+    SlowReader slow(url);
+    ASSERT_TRUE(assembles());
+    ASSERT_TRUE(QFile::remove(*proxy->assembledPath("k")));
+    ASSERT_EQ(slow.body(), film);
+
+    ASSERT_TRUE(assembles());
+    ASSERT_TRUE(QFile::remove(*proxy->assembledPath("k")));
+    EXPECT_EQ(curl(url, "8388600-8388699"), film.mid(8388600, 100));
+    EXPECT_EQ(server.gets(), 4);  // the probe, the reading, and a reading again for each loss
 }
 
 TEST_F(Proxy, FilmFromAServerWithoutLengthOrRangesPlaysFromTheStart)
