@@ -7,6 +7,8 @@
 #include "vl_core/url.h"
 #include "vl_netsource/media_downloader.h"
 
+#include <QTcpSocket>
+
 namespace vl::test {
 namespace {
 
@@ -83,6 +85,45 @@ private:
     QProcess process_;
 };
 
+// A player that takes its answer slowly: it reads little of it until `body` is asked for, so that
+// the proxy is held back after a few MiB of the answer.
+class SlowReader {
+public:
+    explicit SlowReader(const QString& url)
+    {
+        const QUrl address(url);
+        socket_.setReadBufferSize(64 * kKiB);
+        socket_.connectToHost(QHostAddress::LocalHost, address.port());
+        socket_.write("GET " + address.path().toUtf8() + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        if (!eventually([&] { return socket_.bytesAvailable() > 0; }))
+            throw std::runtime_error("no answer began");
+    }
+
+    // The body of the answer, which is sent in chunks; what came of it when the answer broke off.
+    QByteArray body()
+    {
+        QByteArray raw;
+        (void)eventually([&] {
+            raw += socket_.readAll();
+            return raw.endsWith("\r\n0\r\n\r\n")
+                   || socket_.state() != QAbstractSocket::ConnectedState;
+        });
+        QByteArray body;
+        for (qsizetype at = raw.indexOf("\r\n\r\n") + 4; at > 3 && at < raw.size();) {
+            const qsizetype line = raw.indexOf("\r\n", at);
+            const qsizetype size = line < 0 ? 0 : raw.mid(at, line - at).toLongLong(nullptr, 16);
+            if (size == 0)
+                break;
+            body += raw.mid(line + 2, size);
+            at = line + 2 + size + 2;
+        }
+        return body;
+    }
+
+private:
+    QTcpSocket socket_;
+};
+
 struct Proxy : testing::Test {
     Proxy() { restart(); }
 
@@ -128,7 +169,7 @@ struct Proxy : testing::Test {
 
     static QByteArray curl(const QString& url, const QString& range = "0-")
     {
-        return runTool("curl", {"-sf", "-r", range, url});
+        return runTool("curl", {"-sSf", "-r", range, url});
     }
 
     TempFolder site;
@@ -368,7 +409,19 @@ TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadOnceFromTheStartAndCachedAsItPass
         EXPECT_FALSE(first->head().contentLength());
         EXPECT_FALSE(first->head().header("accept-ranges"));
 
-        EXPECT_EQ(curl(url, "10000000-"), film);  // ignored, as the server ignores it
+        // Ignored while the length is unknown, as the server ignores it; once the one reading has
+        // measured the film, the cache may answer it.
+        const auto ranged =
+            must(await(client.open(url, {.headers = {{"range", "bytes=10000000-"}}})));
+        const auto given = parseContentRange(ranged->head().header("content-range"));
+        EXPECT_EQ(ranged->head().statusCode, given ? 206 : 200);
+        EXPECT_EQ(ranged->head().header("accept-ranges").has_value(), given.has_value());
+        if (given) {
+            EXPECT_EQ(given->range, (ByteRange{10000000, film.size() - 1}));
+            EXPECT_EQ(given->total, film.size());
+        }
+        EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))),
+                  film.mid(given ? given->range.first : 0));
         EXPECT_EQ(must(await(first->readUpTo(film.size() + 1))), film);
         ASSERT_TRUE(assembles());
         EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
@@ -379,6 +432,23 @@ TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadOnceFromTheStartAndCachedAsItPass
             must(await(client.open(must(proxy->serveWithHeaders(server.url("/film.mp4"), {})))));
         EXPECT_FALSE(relayed->head().header("accept-ranges"));
     }
+}
+
+TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadAgainForACacheThatLostTheFilm)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    LengthlessServer server(site.path(), "chunked");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    // Its answer from the start is under way while the one reading measures and joins the film.
+    SlowReader slow(url);
+    ASSERT_TRUE(assembles());
+    ASSERT_TRUE(QFile::remove(*proxy->assembledPath("k")));
+    ASSERT_EQ(slow.body(), film);
+
+    ASSERT_TRUE(assembles());
+    ASSERT_TRUE(QFile::remove(*proxy->assembledPath("k")));
+    EXPECT_EQ(curl(url, "8388600-8388699"), film.mid(8388600, 100));
+    EXPECT_EQ(server.gets(), 4);  // the probe, the reading, and a reading again for each loss
 }
 
 TEST_F(Proxy, FilmFromAServerWithoutLengthOrRangesPlaysFromTheStart)

@@ -212,14 +212,16 @@ Task<> CacheFetcher::readWholeFile(CachedMediaTarget* target, CacheEntryPtr entr
 
 // Reads the file from its start for as long as the title is busy or a block ahead is waited for,
 // and keeps the blocks that are not stored yet as they pass. A file whose length nobody told is
-// measured by reading it to its end. False when the reading failed.
+// measured by reading it to its end; a later reading of it holds to that length, and fails when
+// the body ends short of it. False when the reading failed.
 Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry)
 {
     TitleDownload& download = *target->download;
     const auto stream = co_await target->upstream.open(target->uri);
-    if (!stream || (*stream)->head().statusCode != 200
-        || (*stream)->head().contentLength() != entry->total)
+    if (!stream || (*stream)->head().statusCode != 200)
         co_return false;
+    if (const auto told = (*stream)->head().contentLength(); told && told != entry->total)
+        co_return false;  // another file than the one measured
     QByteArray ahead;
     for (std::int64_t at = 0; !entry->total || at < *entry->total;) {
         ByteSpan block = entry->blockAt(at);

@@ -159,12 +159,14 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
         if (entry->total && at >= *entry->total)
             co_return exchange->finish();
         const ByteSpan block = entry->blockAt(at);
-        const bool intact = entry->assembled || entry->ranges.covers({at, block.end})
-                                ? co_await sendSome(&body, target, entry, {at, block.end})
-                                : co_await body.follow(fetcher_.block(target, entry, block),
-                                                       {at - block.start, block.size()});
+        const bool stored = entry->assembled || entry->ranges.covers({at, block.end});
+        const bool intact = stored ? co_await sendSome(&body, target, entry, {at, block.end})
+                                   : co_await body.follow(fetcher_.block(target, entry, block),
+                                                          {at - block.start, block.size()});
+        // The stored blocks may have been joined into one file, or that file lost, meanwhile:
+        // then nothing came of them, and the next turn sends from where the bytes are now.
         const bool atTheEnd = entry->total && body.sent() >= *entry->total;
-        if (!atTheEnd && (!intact || body.sent() == at))
+        if (!atTheEnd && (!intact || (!stored && body.sent() == at)))
             co_return;  // cut off, so that the player does not take a part for the whole
     }
 }
