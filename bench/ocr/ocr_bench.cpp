@@ -1736,10 +1736,13 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
                                 .arg(textPixels * 288.0 / film.height, 0, 'f', 2)
                                 .arg(edges, colour)
                           : QString(";[picture]null");
-    runTool("ffmpeg", QStringList{"-v", "error", "-y"} + inputs
-                          + QStringList{"-filter_complex", graph, "-t",
-                                        QString::number(toSeconds(length)), "-preset", "ultrafast",
-                                        "-crf", "24", "-pix_fmt", "yuv420p", media.path});
+    // One thread: x264 makes other pictures with another number of threads, and would take one
+    // for each of the machine's cores.
+    runTool("ffmpeg",
+            QStringList{"-v", "error", "-y"} + inputs
+                + QStringList{"-filter_complex", graph, "-t", QString::number(toSeconds(length)),
+                              "-preset", "ultrafast", "-crf", "24", "-threads", "1", "-pix_fmt",
+                              "yuv420p", media.path});
     return media;
 }
 

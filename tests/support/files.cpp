@@ -47,7 +47,13 @@ QByteArray runTool(const QString& program, const QStringList& arguments)
 
 void ffmpeg(const QStringList& arguments)
 {
-    runTool("ffmpeg", QStringList{"-nostdin", "-v", "error", "-y"} + arguments);
+    // x264 makes other pictures with another number of threads, and by default it takes as many as
+    // the machine has cores: one thread gives a test the same film on every machine. The option
+    // goes before the output, which comes last.
+    QStringList all{"-nostdin", "-v", "error", "-y"};
+    all += arguments.first(arguments.size() - 1);
+    all << "-threads" << "1" << arguments.last();
+    runTool("ffmpeg", all);
 }
 
 }  // namespace vl::test
