@@ -293,9 +293,11 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         overBrightGround.push_back(ideographs && isOverBrightGround(luma, row.bounds));
     }
     // The lines as their ink found them. A line grows by each stroke it takes in, and its reach
-    // with it: where two lines lie close, the first would grow stroke by stroke into the faint
-    // strokes of the next, and take them from it. What lies across the middle of another line's
-    // ink, and beside none of this line's, is that line's.
+    // with it: where two lines of ideographs lie close, as a Ming face's do at 480 lines, the first
+    // would grow stroke by stroke into the hairlines of the next, and take them from it. What lies
+    // across the middle of another such line's ink, and beside none of this line's, is that
+    // line's. Lines of letters are left as they were: over a maze of walls as bright as they, so
+    // judged, the second of two lines took in other specks of the walls and read worse.
     std::vector<QRect> ofInk;
     for (const Row& row : rows)
         ofInk.push_back(row.bounds);
@@ -320,7 +322,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
         const auto inside = [&](const Row& row) {
             return reachOf(row.bounds, script).contains(shape.bounds)
-                   && !isAmongOtherInk(row, shape.bounds);
+                   && !(ideographs && isAmongOtherInk(row, shape.bounds));
         };
         // Beyond the ends of the line, a shape on its own is a stroke only if it is as tall as a
         // character's strokes are, and not a speck of the picture beside it.
