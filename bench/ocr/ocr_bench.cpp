@@ -90,6 +90,17 @@ const char* const kTuningChineseTwoLines =
     "这个菜是我奶奶教我做的|你先回家休息\n明天再来找我|昨天的会开了三个小时|"
     "他把钱包忘在出租车上\n司机又给他送回来了|邻居家的狗每天晚上都叫|我们还有十分钟\n来得及吗";
 const char* const kTuningChineseReplies = "嗯。|是。|好|对。|行。|嗯|谁？|是";
+// Subtitles of two lines of unequal length, the short one above or below, among single ones.
+const char* const kTuningChineseUnequalLines =
+    "快走\n警察马上就要到这里了|我知道你昨天晚上去了哪里\n别骗我|他不会回来了|"
+    "先别说话\n听外面是什么声音|电话打不通\n他的手机一定是没电了|明天见|"
+    "你看见桌子上那封信了吗\n是谁写的|等一下\n我还没穿好鞋|雨停了以后我们再出发|"
+    "这是我第一次坐飞机\n有点紧张|小心\n地上很滑|谁也不知道他去哪儿了";
+const char* const kTuningEnglishUnequalLines =
+    "Wait.\nSomeone is coming up the stairs.|The train leaves at noon,\nso pack tonight.|"
+    "Nobody saw her leave.|Look at the map again,\nnot at me.|Run!\nThe bridge is giving way!|"
+    "Keep the change.|We walked for hours\nuntil the road ran out.|Quiet now.\nThe baby sleeps.|"
+    "The shop was closed\nwhen we got there.|Tell me the truth.\nAll of it.|See you soon.";
 // Lines that begin with 一, hold characters of flat strokes alone, or end in a question, and the
 // replies that come alone between pauses.
 const char* const kTuningChineseFlatStrokes =
@@ -740,6 +751,20 @@ Film ofDashes(int height, const Look* look, const char* font, int textPixels)
     film.lines = kTuningChineseDashes;
     film.replies = kTuningChineseOneCharacterReplies;
     return film;
+}
+
+// Subtitles of two lines of unequal length among single ones, and short replies.
+Film withUnequalLines(const char* language, int height, const Look* look, const char* font,
+                      int textPixels)
+{
+    const bool english = QString(language) == "en";
+    return {.language = language,
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .lines = english ? kTuningEnglishUnequalLines : kTuningChineseUnequalLines,
+            .replies = english ? kTuningEnglishShortReplies : kTuningChineseShortReplies};
 }
 
 // White text that casts a shadow of `shadowPixels` and has no outline.
@@ -1621,7 +1646,33 @@ FilmSet tuningSet()
              fading("en", 360, &kTuningGrainyOlive, "URW Gothic", 300),
              fading("en", 480, &kTuningMossTufts, "Nimbus Sans", 300),
              fading("zh", 480, &kTuningMossTufts, "Noto Sans CJK SC", 250),
-             fading("zh", 360, &kTuningHedge, "AR PL UKai TW", 200)}};
+             fading("zh", 360, &kTuningHedge, "AR PL UKai TW", 200),
+             // Subtitles of two lines, of equal and unequal length, in Ming, Kai and sans faces of
+             // several weights from 360 to 720 lines, over plain dim grounds and busy pictures;
+             // and English ones in sans and serif faces.
+             inFace(480, &kTuningPlain, "Noto Serif CJK SC Medium", 25),
+             inFace(480, &kTuningPlain, "AR PL UKai CN", 26),
+             inFace(360, &kTuningPlain, "Noto Serif CJK SC SemiBold", 21),
+             inFace(720, &kTuningPlain, "Noto Sans CJK SC", 34),
+             inFace(480, &kTuningFractal, "Noto Sans CJK SC Medium", 24),
+             withUnequalLines("zh", 480, &kTuningPlain, "Noto Serif CJK SC", 27),
+             withUnequalLines("zh", 360, &kTuningPlain, "AR PL UKai TW", 22),
+             withUnequalLines("zh", 720, &kTuningLeaves, "Noto Serif CJK SC Bold", 32),
+             withUnequalLines("zh", 480, &kTuningLamps, "Noto Sans CJK SC", 26),
+             withUnequalLines("en", 480, &kTuningPlain, "Nimbus Sans", 24),
+             withUnequalLines("en", 360, &kTuningPlain, "DejaVu Serif", 19),
+             withUnequalLines("en", 720, &kTuningCarpet, "Nimbus Roman", 0),
+             // Ming faces of other writings and foundries at 480 lines and about, whose two lines
+             // lie a few pixels apart, plain and over the spirals.
+             inFace(480, &kTuningPlain, "AR PL UMing TW", 25),
+             inFace(480, &kTuningPlain, "AR PL UMing HK", 28),
+             withUnequalLines("zh", 480, &kTuningPlain, "AR PL UMing TW MBE", 26),
+             inFace(480, &kTuningPlain, "Noto Serif CJK TC", 27),
+             withUnequalLines("zh", 480, &kTuningPlain, "Noto Serif CJK JP", 24),
+             withUnequalLines("zh", 360, &kTuningPlain, "AR PL UMing HK", 21),
+             withUnequalLines("zh", 480, &kTuningPlain, "Noto Serif CJK SC Light", 26),
+             inFace(576, &kTuningPlain, "Noto Serif CJK KR", 30),
+             withUnequalLines("zh", 480, &kTuningFractal, "AR PL UMing TW", 26)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -292,13 +292,37 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         blurred.push_back(lines.back() && isBlurred(luma, row));
         overBrightGround.push_back(ideographs && isOverBrightGround(luma, row.bounds));
     }
+    // The lines as their ink found them. A line grows by each stroke it takes in, and its reach
+    // with it: where two lines of ideographs lie close, as a Ming face's do at 480 lines, the first
+    // would grow stroke by stroke into the hairlines of the next, and take them from it. What lies
+    // across the middle of another such line's ink, and beside none of this line's, is that
+    // line's. Lines of letters are left as they were: over a maze of walls as bright as they, so
+    // judged, the second of two lines took in other specks of the walls and read worse.
+    std::vector<QRect> ofInk;
+    for (const Row& row : rows)
+        ofInk.push_back(row.bounds);
+    const auto isAmongOtherInk = [&](const Row& row, const QRect& shape) {
+        const int middle = shape.center().y();
+        const auto holds = [&](const QRect& line) {
+            return line.top() <= middle && middle <= line.bottom();
+        };
+        const std::size_t own = &row - rows.data();
+        if (holds(ofInk[own]))
+            return false;
+        for (std::size_t index = 0; index < ofInk.size(); ++index) {
+            if (index != own && holds(ofInk[index]))
+                return true;
+        }
+        return false;
+    };
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
         const auto inside = [&](const Row& row) {
-            return reachOf(row.bounds, script).contains(shape.bounds);
+            return reachOf(row.bounds, script).contains(shape.bounds)
+                   && !(ideographs && isAmongOtherInk(row, shape.bounds));
         };
         // Beyond the ends of the line, a shape on its own is a stroke only if it is as tall as a
         // character's strokes are, and not a speck of the picture beside it.

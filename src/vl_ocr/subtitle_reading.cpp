@@ -113,37 +113,54 @@ bool overlap(const OcrLine& a, const OcrLine& b)
 }
 
 // Any engine makes letters of ideographs, but none makes ideographs of letters. And the Chinese
-// ones read letters, if less well than the others.
+// ones read letters, if less well than the others. Where engines read a line at the same place,
+// the line of the kind that goes first is kept. But an engine reads each line once: the lines it
+// read of one kind are all kept, whatever their boxes share, for the box of the first of two lines
+// set close may reach down over the second.
 class LinesByKind {
 public:
-    void add(const OcrLine& line, const QString& language)
+    void add(const OcrLine& line, qsizetype language, const QString& tag)
     {
-        OcrLines& kind = isChineseLine(line.text)    ? chinese_
-                         : language.startsWith("zh") ? lettersByChinese_
-                                                     : others_;
-        kind.push_back(line);
+        Read& kind = isChineseLine(line.text) ? chinese_
+                     : tag.startsWith("zh")   ? lettersByChinese_
+                                              : others_;
+        kind.push_back({line, language});
     }
 
     QString text() const
     {
-        OcrLines chosen;
-        for (const OcrLines& kind : {chinese_, others_, lettersByChinese_}) {
-            for (const OcrLine& line : kind) {
-                if (std::ranges::none_of(chosen, std::bind_front(overlap, line)))
-                    chosen.push_back(line);
+        struct Chosen {
+            ReadLine read;
+            const Read* kind;
+        };
+        std::vector<Chosen> chosen;
+        for (const Read* kind : {&chinese_, &others_, &lettersByChinese_}) {
+            for (const ReadLine& read : *kind) {
+                const auto repeats = [&](const Chosen& other) {
+                    return (other.kind != kind || other.read.language != read.language)
+                           && overlap(other.read.line, read.line);
+                };
+                if (std::ranges::none_of(chosen, repeats))
+                    chosen.push_back({read, kind});
             }
         }
-        std::ranges::sort(chosen, {}, &OcrLine::top);
+        std::ranges::sort(chosen, {}, [](const Chosen& each) { return each.read.line.top; });
         QStringList texts;
-        for (const OcrLine& line : chosen)
-            texts.append(tidy(line.text));
+        for (const Chosen& each : chosen)
+            texts.append(tidy(each.read.line.text));
         return texts.join('\n');
     }
 
 private:
-    OcrLines chinese_;
-    OcrLines others_;
-    OcrLines lettersByChinese_;
+    struct ReadLine {
+        OcrLine line;
+        qsizetype language;  // the index of the engine that read it
+    };
+    using Read = std::vector<ReadLine>;
+
+    Read chinese_;
+    Read others_;
+    Read lettersByChinese_;
 };
 
 template <class Recognize>
@@ -169,7 +186,7 @@ Result<BandText> bandTextOf(const QStringList& languages, const std::vector<Resu
         if (!lines)
             return Err(lines.error());
         for (const OcrLine& line : *lines)
-            (line.isUnsure ? unsure : sure).add(line, languages[index]);
+            (line.isUnsure ? unsure : sure).add(line, index, languages[index]);
     }
     // What one engine read surely is the subtitle, whatever another could not be sure of.
     BandText text{.text = sure.text()};

@@ -1175,6 +1175,40 @@ QString event(const QString& text, const QString& override = {})
     return "Dialogue: 0,0:00:00.00,0:00:05.00,Line," + override + text;
 }
 
+// In a Ming face at 480 lines the two lines of a subtitle lie a few pixels apart, and the blur of
+// the first line's hairlines reaches the second's. The first line took in the faint strokes of the
+// second one by one, its reach growing with each, and Tesseract read the page of both unsurely, or
+// gave the first line a box that reached over the second.
+TEST(OcrBridge, ReadsEachOfTwoLinesSetCloseWithItsOwnStrokes)
+{
+    const TempFolder folder;
+    const struct {
+        QString style;
+        QString first;
+        QString second;
+    } cases[]{
+        {R"({\fnAR PL UMing TW\fs37.5})", "今天晚上一起吃饭吧", "你想去哪家饭店"},
+        {R"({\fnAR PL UMing TW\fs37.5})", "他把钱包忘在出租车上", "司机又给他送回来了"},
+        {R"({\fnAR PL UMing HK\fs40})", "今天晚上一起吃饭吧", "你想去哪家饭店"},
+        {R"({\fnNoto Serif CJK TC\fs39})", "我们周末去爬山", "天气预报说是晴天"},
+    };
+    for (const auto& [style, first, second] : cases) {
+        const QImage band = burntBand(folder, 480, "color=c=0x4a3424:s=%1x%2,noise=alls=16:allf=u",
+                                      {event(first + "\\N" + second, style)});
+        const QStringList read = readBand(band, 0, "zh").split('\n');
+        ASSERT_EQ(read.size(), 2) << qPrintable(style)
+                                  << qPrintable(allLinesOf(band, 0, "zh").join(" | "));
+        const double bottomOfFirst = read[0].section(QChar(0x1F), 0, 0).toDouble()
+                                     + read[0].section(QChar(0x1F), 1, 1).toDouble();
+        EXPECT_LT(bottomOfFirst, read[1].section(QChar(0x1F), 0, 0).toDouble())
+            << qPrintable(style);
+        EXPECT_LE(editDistances(first, textOf(read[0]).remove(' ')).back().back(), 1)
+            << qPrintable(style) << qPrintable(read[0]);
+        EXPECT_LE(editDistances(second, textOf(read[1]).remove(' ')).back().back(), 1)
+            << qPrintable(style) << qPrintable(read[1]);
+    }
+}
+
 // Text is of one colour. A lit sign of another above the subtitle, outlined as letters are, is
 // picture.
 TEST(OcrBridge, TakesBrightThingsOfAnotherColourForPicture)

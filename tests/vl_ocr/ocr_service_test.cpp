@@ -1390,6 +1390,31 @@ TEST(SubtitleReading, TidiesTheSpecksAndSpacesOutOfALineOfIdeographs)
     }
 }
 
+// An engine reads each line once, however much of the next line the box of one takes in; where two
+// engines read a line at the same place, the one whose script it has keeps it.
+TEST(SubtitleReading, KeepsEveryLineOfAnEngineAndOneOfEachPlaceReadByTwo)
+{
+    const struct {
+        QStringList languages;
+        std::vector<OcrLines> read;
+        QString text;
+    } cases[]{
+        {{"zh"},
+         {{{.top = 0.55, .height = 0.33, .text = "今天晚上一起吃饭吧"},
+           {.top = 0.72, .height = 0.16, .text = "你想去哪家饭店"}}},
+         "今天晚上一起吃饭吧\n你想去哪家饭店"},
+        {{"zh", "en"},
+         {{{.top = 0.5, .height = 0.2, .text = "我们明天见"}},
+          {{.top = 0.5, .height = 0.2, .text = "Ti ll JE"},
+           {.top = 0.75, .height = 0.2, .text = "See you tomorrow."}}},
+         "我们明天见\nSee you tomorrow."},
+    };
+    for (const auto& [languages, read, text] : cases) {
+        const std::vector<Result<OcrLines>> results(read.begin(), read.end());
+        EXPECT_EQ(must(bandTextOf(languages, results)).text, text) << qPrintable(text);
+    }
+}
+
 // Every way the unread frames could turn out: empty, a text already read, a new text, or unread.
 void expectEveryEndingAgrees(const QStringList& read, int unread, bool verdict)
 {
