@@ -650,6 +650,16 @@ const Look kTuningVioletCells{
     "scale=%1:%2[light];"
     "cellauto=s=%1x%2:r=24:seed=79:rule=22:random_fill_ratio=0.5,format=yuv420p[cells];"
     "[light][cells]blend=all_mode=screen,noise=alls=10:allf=t+u[picture]"};
+// Light drifting among pale yellow, cyan and pink, and through bright greens between them, over
+// grey triangles of an elementary automaton two pixels across; its pale yellow is of yellow
+// text's hue and brighter than it, and its greens nearly as bright.
+const Look kTuningPastelTriangles{
+    "pastel triangles", true,
+    "gradients=s=320x180:r=24:seed=83:speed=0.05:n=3:c0=0xfff4a0:c1=0x98f4ff:c2=0xffb0e8,"
+    "scale=%1:%2[light];"
+    "cellauto=s=640x360:r=24:seed=89:rule=126:random_fill_ratio=0.4,scale=%1:%2:flags=neighbor,"
+    "format=rgb24,lutrgb=r='255-val*100/255':g='255-val*100/255':b='255-val*96/255'[cells];"
+    "[light][cells]blend=all_mode=multiply,noise=alls=10:allf=t+u[picture]"};
 
 struct Film {
     QString language;  // "en" or "zh"
@@ -1672,7 +1682,42 @@ FilmSet tuningSet()
              withUnequalLines("zh", 360, &kTuningPlain, "AR PL UMing HK", 21),
              withUnequalLines("zh", 480, &kTuningPlain, "Noto Serif CJK SC Light", 26),
              inFace(576, &kTuningPlain, "Noto Serif CJK KR", 30),
-             withUnequalLines("zh", 480, &kTuningFractal, "AR PL UMing TW", 26)}};
+             withUnequalLines("zh", 480, &kTuningFractal, "AR PL UMing TW", 26),
+             // Yellow text outlined by one to two pixels over pale light and grey triangles, whose
+             // pale yellow is of the text's hue and brighter: Ming faces at 720 lines rising and
+             // fading and held, at 480 and at 360 lines; a serif Latin face; and the picture alone.
+             {.language = "zh",
+              .height = 720,
+              .look = &kTuningPastelTriangles,
+              .font = "AR PL UMing CN",
+              .colour = "&H0028F0FF&",
+              .textPixels = 36,
+              .fade = 300,
+              .repliesBetween = true,
+              .outlinePixels = 2},
+             {.language = "zh",
+              .height = 720,
+              .look = &kTuningPastelTriangles,
+              .font = "Noto Serif CJK SC",
+              .colour = "&H0030F0FF&",
+              .textPixels = 34,
+              .outlinePixels = 2},
+             {.language = "zh",
+              .height = 480,
+              .look = &kTuningPastelTriangles,
+              .font = "AR PL UMing TW",
+              .colour = "&H0000FFFF&",
+              .textPixels = 26,
+              .outlinePixels = 1.5},
+             {.language = "zh",
+              .height = 360,
+              .look = &kTuningPastelTriangles,
+              .font = "Noto Serif CJK TC",
+              .colour = "&H0000FFFF&",
+              .textPixels = 21,
+              .outlinePixels = 1},
+             fadingIn("en", 720, &kTuningPastelTriangles, "DejaVu Serif", 300, "&H0028F0FF&"),
+             {"zh", 720, &kTuningPastelTriangles, false}}};
 }
 
 constexpr Duration kShortLine = 500ms;
