@@ -134,6 +134,10 @@ const char* const kTuningStops =
     "Bring the dog back before noon.";
 const char* const kTuningStopReplies =
     "I'm out.|I see.|Indeed!|It's Ida!|Ivo?|In here!|Ice.|I can.";
+// Replies typed in small letters, as a whisper, a line carried over from the one before, or a
+// word said under the breath is, each said between two lines.
+const char* const kTuningSmallReplies =
+    "yes.|no way|really?|and then?|maybe not.|right.|um, fine|not yet|hmm?|go on";
 
 struct Look {
     const char* name;
@@ -879,6 +883,14 @@ Film fadingWithStops(const Look* look, const char* font, int textPixels)
     Film film = withStops(360, look, font, textPixels);
     film.fade = 250;
     film.repliesBetween = true;
+    return film;
+}
+
+// Replies in small letters between two lines, held or rising and fading in `fade` ms.
+Film withSmallReplies(int height, const Look* look, const char* font, int fade)
+{
+    Film film = fading("en", height, look, font, fade);
+    film.replies = kTuningSmallReplies;
     return film;
 }
 
@@ -1717,7 +1729,15 @@ FilmSet tuningSet()
               .textPixels = 21,
               .outlinePixels = 1},
              fadingIn("en", 720, &kTuningPastelTriangles, "DejaVu Serif", 300, "&H0028F0FF&"),
-             {"zh", 720, &kTuningPastelTriangles, false}}};
+             {"zh", 720, &kTuningPastelTriangles, false},
+             // Replies in small letters between two lines, held and rising and fading in 0.2 to
+             // 0.3 s, over plain grounds, foliage, lamps and grain.
+             withSmallReplies(360, &kTuningPlain, "DejaVu Sans", 250),
+             withSmallReplies(480, &kTuningLeaves, "Nimbus Sans", 300),
+             withSmallReplies(720, &kTuningLamps, "Liberation Sans", 200),
+             withSmallReplies(480, &kTuningPlain, "URW Gothic", 0),
+             withSmallReplies(360, &kTuningFoliageStill, "Open Sans", 0),
+             withSmallReplies(480, &kTuningHeavyGrain, "DejaVu Sans Condensed", 250)}};
 }
 
 constexpr Duration kShortLine = 500ms;

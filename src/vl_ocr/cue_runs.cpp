@@ -326,19 +326,12 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
 
 namespace {
 
-QStringList lettersIn(const QString& text)
-{
-    QStringList letters;
-    for (const QChar letter : lettersOf(text))
-        letters.append(letter);
-    return letters;
-}
-
 // Whether `text`, a reading of one picture beside `line`, a line of letters, is that line rising or
 // fading over a busy picture, read as a broken copy of it: three quarters of its letters or more
 // are those of a stretch of the line, in their order, and more of them than its other neighbour's,
 // `other`, it holds far fewer letters than the line, and some of its words are none of the line's
-// but pieces of them.
+// but pieces of them, while a reply of its own is read in words of its own ("maybe." before "Let
+// me carry the last box.").
 bool isBrokenCopyOfLetters(const QString& text, const QString& line, const QString& other)
 {
     const QStringList letters = lettersIn(text);
@@ -352,6 +345,7 @@ bool isBrokenCopyOfLetters(const QString& text, const QString& line, const QStri
            && double(letters.size()) <= kMostLettersOfAPart * double(shown.size())
            && shared >= kLeastLettersOfABrokenCopy * double(letters.size())
            && shared > sharedInOrder(letters, lettersIn(other)) && !readsAsALineOfItsOwn(text)
+           && !isMadeOfWordsOfItsOwn(text, line, other)
            && std::ranges::any_of(signsOf(text),
                                   [&](const QString& word) { return !lineWords.contains(word); });
 }
@@ -444,6 +438,11 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     const QString& text = part.texts.first();
     const QString first = shown(before);
     const QString second = shown(after);
+    // A reply is read in words of its own, which the picture of a change seldom holds, whatever
+    // letters of its neighbours stand about where theirs do ("yes." between "Are you sure?" and
+    // "Then let's go.").
+    if (isMadeOfWordsOfItsOwn(text, first, second))
+        return false;
     if (blendsLetters(text, first, second))
         return true;
     // Where one line of letters fades as the next rises, the picture between shows little of

@@ -127,12 +127,14 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // holds three quarters of its letters or more in their order, far fewer letters than the line, and
 // words of the line's broken or misread ("t ok like" before "It looks like rain, doesn't it?",
 // "ou an the sea" before "You can see the sea from here."), and reads as no line of its own, which
-// begins with a capital and ends in a stop ("Wait!" before "Waiting is all we do.").
+// begins with a capital and ends in a stop ("Wait!" before "Waiting is all we do."), nor in words
+// of its own ("maybe." before "Let me carry the last box.").
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other);
 
 // Whether `part`, a single picture, is a blend of its neighbours `before` and `after`, or of one
 // of them rising or fading where the other side is a pause. A line of its own that a held line
-// rises from, or fades into, is told by its letters in places of their own. Between two lines of
+// rises from, or fades into, is told by its letters in places of their own, and a reply by its
+// words of its own, none of them a piece of a neighbour's where it stands. Between two lines of
 // letters that meet it, as one fades while the next rises, a picture that does not begin as a line
 // does is a blend however few of their letters it holds.
 bool isBlend(const Run& part, const Run* before, const Run* after);

@@ -19,6 +19,9 @@ constexpr double kPlaceSlackPerSign = 0.15;
 // A stretch of a line cut inside a word, where it rises, fades or gives way, is read as letters
 // of its own; of a single letter that tells little.
 constexpr int kLeastCutLetters = 2;
+// A word misread keeps two thirds of its letters or more in their order, while a word of its own
+// seldom keeps so many of another's ("yes" of "let's").
+constexpr double kLeastShareOfAMisreadWord = 2.0 / 3;
 // A line read without its end keeps half its letters or more: a line of its own that begins as
 // the next one does is seldom so long, unless it ends in a stop ("Wait" before "Wait for me.").
 constexpr double kLeastShareOfALineWithoutAnEnd = 1.0 / 2;
@@ -74,18 +77,34 @@ int clearnessOf(const QString& text)
     return clearness.letters - kLettersOfASpeck * clearness.specks;
 }
 
-std::vector<PlacedLetter> placedLettersOf(const QString& text)
+// A line of a subtitle, counted from the bottom, its middle, and how far from its place in it a
+// sign may be read and still stand there.
+struct PlacedLine {
+    QString shown;
+    qsizetype line;
+    double middle;
+    double slack;
+};
+
+std::vector<PlacedLine> placedLinesOf(const QString& text)
 {
-    std::vector<PlacedLetter> letters;
+    std::vector<PlacedLine> placed;
     const QStringList lines = text.split('\n');
     for (qsizetype line = 0; line < lines.size(); ++line) {
         const QString& shown = lines[line];
-        const double middle = double(shown.size() - 1) / 2;
-        const double slack = kLeastPlaceSlack + kPlaceSlackPerSign * double(shown.size());
+        placed.push_back({shown, lines.size() - 1 - line, double(shown.size() - 1) / 2,
+                          kLeastPlaceSlack + kPlaceSlackPerSign * double(shown.size())});
+    }
+    return placed;
+}
+
+std::vector<PlacedLetter> placedLettersOf(const QString& text)
+{
+    std::vector<PlacedLetter> letters;
+    for (const auto& [shown, line, middle, slack] : placedLinesOf(text)) {
         for (qsizetype at = 0; at < shown.size(); ++at) {
             if (shown[at].isLetterOrNumber())
-                letters.push_back(
-                    {shown[at].toLower(), lines.size() - 1 - line, double(at) - middle, slack});
+                letters.push_back({shown[at].toLower(), line, double(at) - middle, slack});
         }
     }
     return letters;
@@ -126,6 +145,48 @@ WordLetters wordLettersOf(const QString& text)
     return read;
 }
 
+// A word of a line, in lower case, with the line counted from the bottom and how many signs from
+// the middle of that line the word's middle stands.
+struct PlacedWord {
+    QString word;
+    qsizetype line;
+    double place;
+    double slack;
+};
+
+std::vector<PlacedWord> placedWordsOf(const QString& text)
+{
+    std::vector<PlacedWord> words;
+    for (const auto& [shown, line, middle, slack] : placedLinesOf(text)) {
+        const WordLetters read = wordLettersOf(shown);
+        for (qsizetype from = 0; from < read.letters.size();) {
+            qsizetype to = from + 1;
+            while (!read.isWordEnd[std::size_t(to)])
+                ++to;
+            const double place =
+                double(read.places[std::size_t(from)] + read.places[std::size_t(to - 1)]) / 2
+                - middle;
+            words.push_back({read.letters.mid(from, to - from), line, place, slack});
+            from = to;
+        }
+    }
+    return words;
+}
+
+// Whether `read` is a piece of `shown` where it stands: the word itself, a stretch of it cut
+// where a picture cut the line, or the word misread in a third of its letters or fewer, as a
+// picture that shows it in part loses letters of it or reads them otherwise, but seldom adds one
+// ("then" is no misreading of "the").
+bool isPieceOf(const PlacedWord& read, const PlacedWord& shown)
+{
+    return read.line == shown.line
+           && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack)
+           && (shown.word.contains(read.word)
+               || (read.word.size() <= shown.word.size()
+                   && double(sharedInOrder(lettersIn(read.word), lettersIn(shown.word)))
+                          >= kLeastShareOfAMisreadWord * double(shown.word.size())));
+}
+
 }  // namespace
 
 int distance(const QString& a, const QString& b)
@@ -136,6 +197,14 @@ int distance(const QString& a, const QString& b)
 QString lettersOf(QString text)
 {
     return text.removeIf([](QChar c) { return !c.isLetterOrNumber(); }).toLower();
+}
+
+QStringList lettersIn(const QString& text)
+{
+    QStringList letters;
+    for (const QChar letter : lettersOf(text))
+        letters.append(letter);
+    return letters;
 }
 
 QStringList signsOf(const QString& text)
@@ -268,6 +337,29 @@ int blendedLetters(const QString& blend, const QString& first, const QString& se
         shared = std::move(next);
     }
     return shared.back();
+}
+
+bool isMadeOfWordsOfItsOwn(const QString& text, const QString& first, const QString& second)
+{
+    // A number run into letters, or a speck read as a mark, is a piece of a picture; ideographs
+    // stand without spaces between words, so their words tell nothing here.
+    const bool hasSpecks = std::ranges::any_of(text, [](QChar c) {
+        return c.isNumber() || !(c.isLetter() || c == '"' || isMarkOfAText(c, true));
+    });
+    if (hasSpecks || ideographCount(text) + ideographCount(first) + ideographCount(second) > 0)
+        return false;
+    std::vector<PlacedWord> shown = placedWordsOf(first);
+    std::ranges::copy(placedWordsOf(second), std::back_inserter(shown));
+    int own = 0;
+    for (const PlacedWord& read : placedWordsOf(text)) {
+        // A word of a single letter tells little, and only "a" and "I" stand alone.
+        if (read.word.size() == 1 && read.word != u"a" && read.word != u"i")
+            return false;
+        if (std::ranges::any_of(shown, std::bind_front(isPieceOf, read)))
+            return false;
+        own += read.word.size() > 1;
+    }
+    return own > 0;
 }
 
 bool isInOrderIn(const QString& part, const QString& whole)

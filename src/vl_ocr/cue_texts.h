@@ -12,6 +12,9 @@ int distance(const QString& a, const QString& b);
 // The letters and numbers of a text, lower case.
 QString lettersOf(QString text);
 
+// Each of the letters and numbers of a text, lower case, as a sign of its own.
+QStringList lettersIn(const QString& text);
+
 // Each ideograph, and each word of other letters or numbers, in order.
 QStringList signsOf(const QString& text);
 
@@ -36,6 +39,13 @@ bool isCleanerThan(const QString& a, const QString& b);
 
 // How many letters of `blend` stand, in order, where `first` or `second` has them.
 int blendedLetters(const QString& blend, const QString& first, const QString& second);
+
+// Whether `text`, a picture between the lines `first` and `second`, is read in words of its own, as
+// a reply is, and holds no pieces of theirs where they stand: the picture of a change between two
+// lines holds their words, cut where the picture cut them or misread, with specks between ("iby
+// wes too ho ora" as "Ibiza was too hot for us." fades, "1st n."), while a reply is read whole,
+// in words of its own, however it begins ("and then?", "um, fine").
+bool isMadeOfWordsOfItsOwn(const QString& text, const QString& first, const QString& second);
 
 // Whether each letter of `part` follows the one before it in `whole`.
 bool isInOrderIn(const QString& part, const QString& whole);

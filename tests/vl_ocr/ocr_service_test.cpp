@@ -406,6 +406,34 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("I don't know what you mean.", 3),
          {"0-900 Did you lock the door?", "900-1200 1 know.",
           "1200-2100 I don't know what you mean."}},
+        // A reply in small letters, read once between two lines, is read in words of its own,
+        // while the picture of a change holds pieces of the lines' words where they stand.
+        {"a reply in small letters after a question",
+         repeated("Are you sure?", 3) + QStringList{"yes."} + repeated("Then let's go.", 3),
+         {"0-900 Are you sure?", "900-1200 yes.", "1200-2100 Then let's go."}},
+        {"a reply of two words in small letters, without a stop",
+         repeated("Are you sure?", 3) + QStringList{"no way"} + repeated("Bring a warm coat.", 3),
+         {"0-900 Are you sure?", "900-1200 no way", "1200-2100 Bring a warm coat."}},
+        {"a reply in small letters that ends in a question",
+         repeated("Are you sure?", 3) + QStringList{"really?"}
+             + repeated("Can we still make it?", 3),
+         {"0-900 Are you sure?", "900-1200 really?", "1200-2100 Can we still make it?"}},
+        {"a reply in small letters whose word the next line holds misread where it stands",
+         repeated("Are you sure?", 3) + QStringList{"and then?"}
+             + repeated("Lunch is on the table.", 3),
+         {"0-900 Are you sure?", "900-1200 and then?", "1200-2100 Lunch is on the table."}},
+        {"a reply in small letters whose letters the next line holds in order",
+         repeated("Are you sure?", 3) + QStringList{"maybe."}
+             + repeated("Let me carry the last box.", 3),
+         {"0-900 Are you sure?", "900-1200 maybe.", "1200-2100 Let me carry the last box."}},
+        {"a reply in small letters of two words with a comma between",
+         repeated("Can we still make it?", 3) + QStringList{"um, fine"}
+             + repeated("It isn't far now.", 3),
+         {"0-900 Can we still make it?", "900-1200 um, fine", "1200-2100 It isn't far now."}},
+        {"a line fading as the next rises, read in pieces of its words",
+         repeated("Ibiza was too hot for us.", 3) + QStringList{"iby wes too ho ora"}
+             + repeated("I am tired of waiting.", 3),
+         {"0-1050 Ibiza was too hot for us.", "1050-2100 I am tired of waiting."}},
         {"two pictures in a row that each blend the lines around them",
          repeated("Where is the ladder?", 3)
              + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
