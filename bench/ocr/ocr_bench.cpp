@@ -847,6 +847,18 @@ Film fadingWithStops(const Look* look, const char* font, int textPixels)
     return film;
 }
 
+// White text of `textPixels` with an outline of a pixel, rising and fading in `fade` ms.
+Film fadingThinly(int height, const Look* look, const char* font, int textPixels, int fade)
+{
+    return {.language = "en",
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .fade = fade,
+            .outlinePixels = 1};
+}
+
 FilmSet tuningSet()
 {
     return {"Nimbus Sans",
@@ -1621,7 +1633,17 @@ FilmSet tuningSet()
              fading("en", 360, &kTuningGrainyOlive, "URW Gothic", 300),
              fading("en", 480, &kTuningMossTufts, "Nimbus Sans", 300),
              fading("zh", 480, &kTuningMossTufts, "Noto Sans CJK SC", 250),
-             fading("zh", 360, &kTuningHedge, "AR PL UKai TW", 200)}};
+             fading("zh", 360, &kTuningHedge, "AR PL UKai TW", 200),
+             // Light and regular faces with a thin outline, rising and fading in 0.2 to 0.4 s, at
+             // 360 to 1080 lines over grain, moss and plain grounds: a picture of a line's rise or
+             // fall may read it without a letter or two.
+             fadingThinly(480, &kTuningGrainyOlive, "DejaVu Sans Light", 22, 250),
+             fadingThinly(480, &kTuningPlain, "Noto Sans CJK JP Light", 22, 300),
+             fadingThinly(360, &kTuningSlate, "DejaVu Sans Light", 19, 250),
+             fadingThinly(720, &kTuningMossTufts, "Noto Sans CJK KR DemiLight", 30, 200),
+             fadingThinly(1080, &kTuningGrainyOlive, "DejaVu Sans ExtraLight", 44, 350),
+             fadingThinly(480, &kTuningSlate, "Liberation Sans", 22, 400),
+             fadingThinly(360, &kTuningMossTufts, "URW Gothic", 20, 300)}};
 }
 
 constexpr Duration kShortLine = 500ms;
