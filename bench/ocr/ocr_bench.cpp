@@ -892,6 +892,16 @@ Film withSmallReplies(int height, const Look* look, const char* font, int fade)
     Film film = fading("en", height, look, font, fade);
     film.replies = kTuningSmallReplies;
     return film;
+// White text of `textPixels` with an outline of a pixel, rising and fading in `fade` ms.
+Film fadingThinly(int height, const Look* look, const char* font, int textPixels, int fade)
+{
+    return {.language = "en",
+            .height = height,
+            .look = look,
+            .font = font,
+            .textPixels = textPixels,
+            .fade = fade,
+            .outlinePixels = 1};
 }
 
 FilmSet tuningSet()
@@ -1737,7 +1747,17 @@ FilmSet tuningSet()
              withSmallReplies(720, &kTuningLamps, "Liberation Sans", 200),
              withSmallReplies(480, &kTuningPlain, "URW Gothic", 0),
              withSmallReplies(360, &kTuningFoliageStill, "Open Sans", 0),
-             withSmallReplies(480, &kTuningHeavyGrain, "DejaVu Sans Condensed", 250)}};
+             withSmallReplies(480, &kTuningHeavyGrain, "DejaVu Sans Condensed", 250),
+             // Light and regular faces with a thin outline, rising and fading in 0.2 to 0.4 s, at
+             // 360 to 1080 lines over grain, moss and plain grounds: a picture of a line's rise or
+             // fall may read it without a letter or two.
+             fadingThinly(480, &kTuningGrainyOlive, "DejaVu Sans Light", 22, 250),
+             fadingThinly(480, &kTuningPlain, "Noto Sans CJK JP Light", 22, 300),
+             fadingThinly(360, &kTuningSlate, "DejaVu Sans Light", 19, 250),
+             fadingThinly(720, &kTuningMossTufts, "Noto Sans CJK KR DemiLight", 30, 200),
+             fadingThinly(1080, &kTuningGrainyOlive, "DejaVu Sans ExtraLight", 44, 350),
+             fadingThinly(480, &kTuningSlate, "Liberation Sans", 22, 400),
+             fadingThinly(360, &kTuningMossTufts, "URW Gothic", 20, 300)}};
 }
 
 constexpr Duration kShortLine = 500ms;

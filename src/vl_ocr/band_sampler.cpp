@@ -199,12 +199,16 @@ Task<Result<std::vector<BandSample>>> sampleFrames(QString ffmpeg, QString path,
 
 bool looksUnchanged(const BandSample& before, const BandSample& after)
 {
+    return before.image.size() == after.image.size()
+           && looksUnchanged(brightnessOf(before.image), brightnessOf(after.image));
+}
+
+bool looksUnchanged(const std::vector<int>& a, const std::vector<int>& b)
+{
     constexpr int kClearDifference = 64 * 256;
     constexpr int kStrayPixels = 20;
-    if (before.image.size() != after.image.size())
+    if (a.size() != b.size())
         return false;
-    const std::vector<int> a = brightnessOf(before.image);
-    const std::vector<int> b = brightnessOf(after.image);
     const auto differs = [](int x, int y) { return int{std::abs(x - y) > kClearDifference}; };
     return std::inner_product(a.begin(), a.end(), b.begin(), 0, std::plus(), differs)
            <= kStrayPixels;

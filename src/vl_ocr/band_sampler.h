@@ -44,4 +44,7 @@ int widthOf(const QByteArray& image);
 // Whether no more pixels differ clearly than compression explains.
 bool looksUnchanged(const BandSample& before, const BandSample& after);
 
+// The same of the brightness of two images.
+bool looksUnchanged(const std::vector<int>& before, const std::vector<int>& after);
+
 }  // namespace vl

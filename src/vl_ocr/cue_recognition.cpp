@@ -37,8 +37,11 @@ public:
         : lanes_(worker, std::move(languages))
     {}
 
-    Result<QString> read(const OcrBridgeClient& bridge, const BandSample& sample)
+    // The sample at `index` of steps in a row.
+    Result<QString> read(const OcrBridgeClient& bridge, std::span<const BandSample> steps,
+                         std::size_t index)
     {
+        const BandSample& sample = steps[index];
         const auto hash = bridge.hashBand(sample.image, 0);
         if (!hash)
             return Err(hash.error());
@@ -49,7 +52,8 @@ public:
         Result<BandText> read = lanes_.read(bridge, sample.image, 0);
         if (!read)
             return Err(read.error());
-        const BandText taken = memory_.remember(*hash, sample, std::move(*read));
+        const BandText taken =
+            memory_.remember(*hash, sample, std::move(*read), isHeldStill(steps, index));
         unsure_[sample.start] = taken.unsure;
         return taken.text;
     }
@@ -202,7 +206,7 @@ Task<Result<void>> readBetween(OcrWorker& worker, std::shared_ptr<SampleReader> 
                 return held.texts[index];
             if (cancelled())
                 return Err(CancelledFailure("字幕识别已取消"));
-            return reader->read(bridge, held.samples[std::size_t(index)]);
+            return reader->read(bridge, held.samples, std::size_t(index));
         });
     });
     if (!read)
@@ -392,20 +396,23 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             const std::ptrdiff_t last =
                 std::min<std::ptrdiff_t>(first + kStepsPerInterval, size - 1);
             std::vector<BandSample> interval(samples->begin() + first, samples->begin() + last + 1);
+            // The interval and the step after it, to which its last sample is compared.
+            std::vector<BandSample> steps(samples->begin() + first,
+                                          samples->begin() + std::min(last + 2, size));
             const bool nearALine = sinceLine <= kIntervalsOfReach;
-            auto texts = co_await worker.run(
-                [reader, interval, carried, nearALine, cancelled](const auto& bridge) {
-                    return readSampleGrid(
-                        int(interval.size()), kStepsPerInterval,
-                        [&](int index) -> Result<QString> {
-                            if (index == 0 && carried)
-                                return *carried;
-                            if (cancelled())
-                                return Err(CancelledFailure("字幕识别已取消"));
-                            return reader->read(bridge, interval[index]);
-                        },
-                        nearALine);
-                });
+            auto texts = co_await worker.run([reader, steps, count = int(interval.size()), carried,
+                                              nearALine, cancelled](const auto& bridge) {
+                return readSampleGrid(
+                    count, kStepsPerInterval,
+                    [&](int index) -> Result<QString> {
+                        if (index == 0 && carried)
+                            return *carried;
+                        if (cancelled())
+                            return Err(CancelledFailure("字幕识别已取消"));
+                        return reader->read(bridge, steps, std::size_t(index));
+                    },
+                    nearALine);
+            });
             if (!texts) {
                 fail(texts.error());
                 co_return Err(texts.error());

@@ -1287,6 +1287,52 @@ TEST(SampleMemory, LetsTheEngineReadALookalikeOfAPictureThatShowedALineOnlyUnsur
     EXPECT_EQ(memory.remember(7, {1200ms, bandWithLine(30, 140)}, {{}, gate}).unsure, gate);
 }
 
+// Steps of a band over a plain ground of 40 with a line of each brightness: 240 is the line held,
+// 190 it at four fifths of its strength as it rises or fades, which differs from it by less in each
+// pixel than compression may.
+TEST(SampleMemory, TellsALineHeldStillFromOneThatRisesOrFades)
+{
+    const struct {
+        const char* what;
+        std::vector<int> steps;
+        std::size_t index;
+        bool isStill;
+    } cases[]{
+        {"held", {240, 240, 240}, 1, true},
+        {"shown at once", {40, 240, 240}, 1, true},
+        {"given way to at once", {240, 240, 40}, 1, true},
+        {"rising", {40, 190, 240}, 1, false},
+        {"fading", {240, 190, 40}, 1, false},
+        {"rising, the last step", {40, 190}, 1, false},
+        {"alone", {190}, 0, true},
+    };
+    for (const auto& [what, levels, index, isStill] : cases) {
+        std::vector<BandSample> steps;
+        for (const int level : levels)
+            steps.push_back(bandShowing(std::ssize(steps) * 300ms, level));
+        EXPECT_EQ(isHeldStill(steps, index), isStill) << what;
+    }
+}
+
+// A picture of a line as it rises may read it without its dimmer letters, and look like the line
+// held: it stands for no lookalike until one of them is read alike.
+TEST(SampleMemory, LetsTheEngineReadTheLookalikesOfAPictureOfARisingLine)
+{
+    const QString misread = "Ivan eft the keys on the table.";
+    const QString line = "Ivan left the keys on the table.";
+    const QByteArray rising = bandShowing(0ms, 190).image;
+    const QByteArray held = bandShowing(0ms, 240).image;
+    ASSERT_TRUE(looksUnchanged({0ms, rising}, {0ms, held}));
+    SampleMemory memory;
+    memory.remember(7, {0ms, rising}, {misread, {}}, false);
+    EXPECT_EQ(memory.recall(7, {300ms, held}), std::nullopt);
+    EXPECT_EQ(memory.recall(7, {300ms, rising}), std::nullopt);
+    memory.remember(7, {600ms, held}, {line, {}});
+    EXPECT_EQ(memory.recall(7, {300ms, held}), line);
+    memory.remember(7, {2400ms, rising}, {misread, {}}, false);
+    EXPECT_EQ(memory.recall(7, {2100ms, rising}), misread);
+}
+
 // Each letter is what one sample shows, an underscore a sample without text; every fourth sample
 // is read first. Far from any line, samples between two blanks are not read: a stretch that reads
 // nothing costs a reading every fourth sample, and a line there is found where one of those shows
