@@ -376,16 +376,18 @@ bool isMadeOfWordsOfItsOwn(const QString& text, const QString& first, const QStr
     if (words.size() > 1 && (arePiecesInOrderOf(shown) || arePiecesInOrderOf(next)))
         return false;
     std::ranges::copy(next, std::back_inserter(shown));
-    int own = 0;
+    // A word of a single letter tells little, and only "a" and "I" stand alone; words of two
+    // letters alone tell little more, for the pieces of a rising line read so too ("re AS"),
+    // while a reply holds a word of three letters or more ("yes.", "no way").
+    bool holdsALongerWord = false;
     for (const PlacedWord& read : words) {
-        // A word of a single letter tells little, and only "a" and "I" stand alone.
         if (read.word.size() == 1 && read.word != u"a" && read.word != u"i")
             return false;
         if (std::ranges::any_of(shown, std::bind_front(isPieceOf, read)))
             return false;
-        own += read.word.size() > 1;
+        holdsALongerWord = holdsALongerWord || read.word.size() > 2;
     }
-    return own > 0;
+    return holdsALongerWord;
 }
 
 bool isInOrderIn(const QString& part, const QString& whole)
