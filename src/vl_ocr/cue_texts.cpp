@@ -173,18 +173,24 @@ std::vector<PlacedWord> placedWordsOf(const QString& text)
     return words;
 }
 
-// Whether `read` is a piece of `shown` where it stands: the word itself, a stretch of it cut
-// where a picture cut the line, or the word misread in a third of its letters or fewer, as a
-// picture that shows it in part loses letters of it or reads them otherwise, but seldom adds one
-// ("then" is no misreading of "the").
+// Whether `read` is a piece of the word `shown`: the word itself, a stretch of it cut where a
+// picture cut the line, or the word misread in a third of its letters or fewer, as a picture that
+// shows it in part loses letters of it or reads them otherwise, but seldom adds one ("then" is no
+// misreading of "the").
+bool isPieceOfWord(const QString& read, const QString& shown)
+{
+    return shown.contains(read)
+           || (read.size() <= shown.size()
+               && double(sharedInOrder(lettersIn(read), lettersIn(shown)))
+                      >= kLeastShareOfAMisreadWord * double(shown.size()));
+}
+
+// Whether `read` is a piece of `shown` where it stands.
 bool isPieceOf(const PlacedWord& read, const PlacedWord& shown)
 {
     return read.line == shown.line
            && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack)
-           && (shown.word.contains(read.word)
-               || (read.word.size() <= shown.word.size()
-                   && double(sharedInOrder(lettersIn(read.word), lettersIn(shown.word)))
-                          >= kLeastShareOfAMisreadWord * double(shown.word.size())));
+           && isPieceOfWord(read.word, shown.word);
 }
 
 }  // namespace
@@ -348,18 +354,40 @@ bool isMadeOfWordsOfItsOwn(const QString& text, const QString& first, const QStr
     });
     if (hasSpecks || ideographCount(text) + ideographCount(first) + ideographCount(second) > 0)
         return false;
+    const std::vector<PlacedWord> words = placedWordsOf(text);
+    // Where a picture loses whole words of a line, the engine reads those left with a single space
+    // between them, so they no longer stand where the line has them ("he go" as "Then let's go."
+    // rises), nor in their row where it loses a row of two: words that are each a piece of a word
+    // of one of the lines, in its order, are that line's wherever they stand.
+    const auto arePiecesInOrderOf = [&](const std::vector<PlacedWord>& line) {
+        auto at = line.begin();
+        for (const PlacedWord& read : words) {
+            at = std::ranges::find_if(at, line.end(), [&](const PlacedWord& word) {
+                return isPieceOfWord(read.word, word.word);
+            });
+            if (at == line.end())
+                return false;
+            ++at;
+        }
+        return true;
+    };
     std::vector<PlacedWord> shown = placedWordsOf(first);
-    std::ranges::copy(placedWordsOf(second), std::back_inserter(shown));
-    int own = 0;
-    for (const PlacedWord& read : placedWordsOf(text)) {
-        // A word of a single letter tells little, and only "a" and "I" stand alone.
+    std::vector<PlacedWord> next = placedWordsOf(second);
+    if (words.size() > 1 && (arePiecesInOrderOf(shown) || arePiecesInOrderOf(next)))
+        return false;
+    std::ranges::copy(next, std::back_inserter(shown));
+    // A word of a single letter tells little, and only "a" and "I" stand alone; words of two
+    // letters alone tell little more, for the pieces of a rising line read so too ("re AS"),
+    // while a reply holds a word of three letters or more ("yes.", "no way").
+    bool holdsALongerWord = false;
+    for (const PlacedWord& read : words) {
         if (read.word.size() == 1 && read.word != u"a" && read.word != u"i")
             return false;
         if (std::ranges::any_of(shown, std::bind_front(isPieceOf, read)))
             return false;
-        own += read.word.size() > 1;
+        holdsALongerWord = holdsALongerWord || read.word.size() > 2;
     }
-    return own > 0;
+    return holdsALongerWord;
 }
 
 bool isInOrderIn(const QString& part, const QString& whole)

@@ -44,7 +44,8 @@ int blendedLetters(const QString& blend, const QString& first, const QString& se
 // a reply is, and holds no pieces of theirs where they stand: the picture of a change between two
 // lines holds their words, cut where the picture cut them or misread, with specks between ("iby
 // wes too ho ora" as "Ibiza was too hot for us." fades, "1st n."), while a reply is read whole,
-// in words of its own, however it begins ("and then?", "um, fine").
+// in words of its own, one of them of three letters or more, however it begins ("and then?",
+// "um, fine").
 bool isMadeOfWordsOfItsOwn(const QString& text, const QString& first, const QString& second);
 
 // Whether each letter of `part` follows the one before it in `whole`.

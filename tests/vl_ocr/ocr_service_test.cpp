@@ -434,6 +434,12 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
          repeated("Ibiza was too hot for us.", 3) + QStringList{"iby wes too ho ora"}
              + repeated("I am tired of waiting.", 3),
          {"0-1050 Ibiza was too hot for us.", "1050-2100 I am tired of waiting."}},
+        {"a line rising in a few of its words, which no longer stand where the line has them",
+         repeated("Are you sure?", 3) + QStringList{"he go"} + repeated("Then let's go.", 3),
+         {"0-1050 Are you sure?", "1050-2100 Then let's go."}},
+        {"a line rising in pieces that read as short words of their own",
+         repeated("I'd rather walk home.", 3) + QStringList{"ro AS"} + repeated("It's too far.", 3),
+         {"0-1050 I'd rather walk home.", "1050-2100 It's too far."}},
         {"two pictures in a row that each blend the lines around them",
          repeated("Where is the ladder?", 3)
              + QStringList{"Whnch is the tadder?", "Lunch is oe the lable."}
