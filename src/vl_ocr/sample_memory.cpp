@@ -72,9 +72,9 @@ BandText SampleMemory::remember(std::uint64_t hash, const BandSample& sample, Ba
             return reading.isUnsure && looksLike(reading);
         }))
         read.unsure.clear();
-    bool standsFor = !isUnsure && (isStill || read.text.isEmpty());
+    bool standsFor = !isUnsure && isStill;
     for (Reading& reading : readings_) {
-        if (!read.text.isEmpty() && reading.text == read.text && looksLike(reading)) {
+        if (!isUnsure && !reading.isUnsure && reading.text == read.text && looksLike(reading)) {
             reading.standsFor = true;
             standsFor = true;
         }

@@ -23,8 +23,8 @@ bool isHeldStill(std::span<const BandSample> steps, std::size_t index);
 // picture that showed a line only without confidence stands for none: a held line over a still
 // picture may be read so in one picture and surely in the next, which differs from it by its grain
 // alone. Nor does a picture of a line as it rises or fades, until a lookalike of it is read alike:
-// it may read the line without its dimmer letters ("eft" for "left"), yet look like the line
-// held, or like a picture of its fall, and the pictures like it would all take that misreading.
+// it may read the line without its dimmer letters ("eft" for "left"), or not at all, yet look like
+// the line held, or like a picture of its fall, and the pictures like it would all take that.
 class SampleMemory {
 public:
     // `hash` is a coarse summary of the picture, which equal pictures share.

@@ -1320,23 +1320,24 @@ TEST(SampleMemory, TellsALineHeldStillFromOneThatRisesOrFades)
     }
 }
 
-// A picture of a line as it rises may read it without its dimmer letters, and look like the line
-// held: it stands for no lookalike until one of them is read alike.
+// A picture of a line as it rises may read it without its dimmer letters, or not at all, and look
+// like the line held: it stands for no lookalike until one of them is read alike.
 TEST(SampleMemory, LetsTheEngineReadTheLookalikesOfAPictureOfARisingLine)
 {
-    const QString misread = "Ivan eft the keys on the table.";
     const QString line = "Ivan left the keys on the table.";
     const QByteArray rising = bandShowing(0ms, 190).image;
     const QByteArray held = bandShowing(0ms, 240).image;
     ASSERT_TRUE(looksUnchanged({0ms, rising}, {0ms, held}));
-    SampleMemory memory;
-    memory.remember(7, {0ms, rising}, {misread, {}}, false);
-    EXPECT_EQ(memory.recall(7, {300ms, held}), std::nullopt);
-    EXPECT_EQ(memory.recall(7, {300ms, rising}), std::nullopt);
-    memory.remember(7, {600ms, held}, {line, {}});
-    EXPECT_EQ(memory.recall(7, {300ms, held}), line);
-    memory.remember(7, {2400ms, rising}, {misread, {}}, false);
-    EXPECT_EQ(memory.recall(7, {2100ms, rising}), misread);
+    for (const QString& misread : {QString("Ivan eft the keys on the table."), QString()}) {
+        SampleMemory memory;
+        memory.remember(7, {0ms, rising}, {misread, {}}, false);
+        EXPECT_EQ(memory.recall(7, {300ms, held}), std::nullopt) << qUtf8Printable(misread);
+        EXPECT_EQ(memory.recall(7, {300ms, rising}), std::nullopt) << qUtf8Printable(misread);
+        memory.remember(7, {600ms, held}, {line, {}});
+        EXPECT_EQ(memory.recall(7, {300ms, held}), line) << qUtf8Printable(misread);
+        memory.remember(7, {2400ms, rising}, {misread, {}}, false);
+        EXPECT_EQ(memory.recall(7, {2100ms, rising}), misread) << qUtf8Printable(misread);
+    }
 }
 
 // Each letter is what one sample shows, an underscore a sample without text; every fourth sample
