@@ -892,6 +892,8 @@ Film withSmallReplies(int height, const Look* look, const char* font, int fade)
     Film film = fading("en", height, look, font, fade);
     film.replies = kTuningSmallReplies;
     return film;
+}
+
 // White text of `textPixels` with an outline of a pixel, rising and fading in `fade` ms.
 Film fadingThinly(int height, const Look* look, const char* font, int textPixels, int fade)
 {
