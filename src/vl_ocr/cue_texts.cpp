@@ -26,13 +26,26 @@ constexpr double kLeastShareOfAMisreadWord = 2.0 / 3;
 // the next one does is seldom so long, unless it ends in a stop ("Wait" before "Wait for me.").
 constexpr double kLeastShareOfALineWithoutAnEnd = 1.0 / 2;
 
-// A letter or number of a subtitle, its line counted from the bottom, and how many signs from the
-// middle of that line it stands: subtitles are centred, and lines are stacked from the bottom.
-struct PlacedLetter {
-    QChar letter;
+// Where a sign of a subtitle stands: its line counted from the bottom, and how many signs from the
+// middle of that line, for subtitles are centred and lines are stacked from the bottom; and how far
+// from there it may be read and still stand there.
+struct Place {
     qsizetype line;
     double place;
     double slack;
+};
+
+// Whether two signs read in two pictures stand in one place.
+bool isAtPlaceOf(const Place& read, const Place& shown)
+{
+    return read.line == shown.line
+           && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack);
+}
+
+// A letter or number of a subtitle, lower case, and where it stands.
+struct PlacedLetter {
+    QChar letter;
+    Place at;
 };
 
 // Where a line is read twice, as a brief line is, each its own way, neither reading is nearer to
@@ -104,7 +117,7 @@ std::vector<PlacedLetter> placedLettersOf(const QString& text)
     for (const auto& [shown, line, middle, slack] : placedLinesOf(text)) {
         for (qsizetype at = 0; at < shown.size(); ++at) {
             if (shown[at].isLetterOrNumber())
-                letters.push_back({shown[at].toLower(), line, double(at) - middle, slack});
+                letters.push_back({shown[at].toLower(), {line, double(at) - middle, slack}});
         }
     }
     return letters;
@@ -112,8 +125,7 @@ std::vector<PlacedLetter> placedLettersOf(const QString& text)
 
 bool standsAt(const PlacedLetter& read, const PlacedLetter& shown)
 {
-    return read.letter == shown.letter && read.line == shown.line
-           && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack);
+    return read.letter == shown.letter && isAtPlaceOf(read.at, shown.at);
 }
 
 // The letters and numbers of a text, lower case, where each stands in the text, and before each
@@ -145,13 +157,10 @@ WordLetters wordLettersOf(const QString& text)
     return read;
 }
 
-// A word of a line, in lower case, with the line counted from the bottom and how many signs from
-// the middle of that line the word's middle stands.
+// A word of a line, in lower case, and where its middle stands.
 struct PlacedWord {
     QString word;
-    qsizetype line;
-    double place;
-    double slack;
+    Place at;
 };
 
 std::vector<PlacedWord> placedWordsOf(const QString& text)
@@ -166,7 +175,7 @@ std::vector<PlacedWord> placedWordsOf(const QString& text)
             const double place =
                 double(read.places[std::size_t(from)] + read.places[std::size_t(to - 1)]) / 2
                 - middle;
-            words.push_back({read.letters.mid(from, to - from), line, place, slack});
+            words.push_back({read.letters.mid(from, to - from), {line, place, slack}});
             from = to;
         }
     }
@@ -188,9 +197,7 @@ bool isPieceOfWord(const QString& read, const QString& shown)
 // Whether `read` is a piece of `shown` where it stands.
 bool isPieceOf(const PlacedWord& read, const PlacedWord& shown)
 {
-    return read.line == shown.line
-           && std::abs(read.place - shown.place) <= std::max(read.slack, shown.slack)
-           && isPieceOfWord(read.word, shown.word);
+    return isAtPlaceOf(read.at, shown.at) && isPieceOfWord(read.word, shown.word);
 }
 
 }  // namespace
