@@ -7,20 +7,14 @@
 #include <span>
 #include <vector>
 
-// How blurred a line of text is, and the strokes fainter than its ink that are its own: blur of
-// small or far print keeps thin strokes below the brightness of ink, while a busy picture shows
-// specks and slivers of itself as faint as they.
+// The strokes fainter than a line's ink that are its own: blur of small or far print keeps thin
+// strokes below the brightness of ink, while a busy picture shows specks and slivers of itself as
+// faint as they.
 namespace vl::ink {
-
-// Whether the letters of a row have the soft edges of a picture scaled up from a smaller one.
-bool isBlurred(const Luma& luma, const Row& row);
 
 // Whether the picture just above and below a line of ideographs is bright nearly everywhere, as
 // sunlit leaves are: as bright as a faint stroke, or brighter.
 bool isOverBrightGround(const Luma& luma, const QRect& line);
-
-// Whether each row of ideographs is blurred by scaling; the lines of one subtitle are judged alike.
-std::vector<bool> blurredRowsOf(const Luma& luma, const std::vector<Row>& rows);
 
 // Leaves out the slivers of a bright picture seen between the outlines of two words, from the
 // rows and from `faint`.

@@ -1,5 +1,6 @@
 #include "ocr_bridge/ink.h"
 
+#include "ocr_bridge/blur.h"
 #include "ocr_bridge/cut_lines.h"
 #include "ocr_bridge/descenders.h"
 #include "ocr_bridge/faint_strokes.h"

@@ -1,5 +1,6 @@
 #include "ocr_bridge/within_outline.h"
 
+#include "ocr_bridge/blur.h"
 #include "ocr_bridge/faint_strokes.h"
 
 #include <algorithm>
