@@ -1,6 +1,7 @@
 #include "vl_ocr/sample_grid.h"
 
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/cue_texts.h"
 
 namespace vl {
 namespace {
@@ -21,13 +22,22 @@ public:
     }
 
     // Between two samples that have been read. Two that show nothing may hide a short line
-    // between them, so every sample between those is read.
+    // between them, so every sample between those is read. Those between two readings of one
+    // line are not: each takes the reading nearer to it in time, and one halfway the clearer. A
+    // sample of a line's rise or fall may read it without a letter or two ("eft" for "left"), and
+    // were the samples after it to take its reading, they would outvote the line's own.
     Result<void> refine(int first, int last)
     {
         const bool bothEmpty = texts_[first].isEmpty() && texts_[last].isEmpty();
         if (!bothEmpty && isSameSubtitle(texts_[first], texts_[last])) {
-            for (int index = first + 1; index < last; ++index)
-                texts_[index] = texts_[first];
+            const QString before = texts_[first];
+            const QString after = texts_[last];
+            const QString& halfway = cue_texts::isClearerThan(after, before) ? after : before;
+            for (int index = first + 1; index < last; ++index) {
+                const int fromFirst = index - first;
+                const int toLast = last - index;
+                texts_[index] = fromFirst == toLast ? halfway : fromFirst < toLast ? before : after;
+            }
             return {};
         }
         if (last - first < 2 || (bothEmpty && !readsBetweenBlanks))

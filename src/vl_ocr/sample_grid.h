@@ -14,10 +14,10 @@ using ReadSample = std::function<Result<QString>(int index)>;
 // The texts of `count` samples in a row, every `stride`-th of which is read, the first and the last
 // among them. Between two that show different subtitles, the sample halfway is read, and so on
 // until the change lies between neighbours; a sample between two readings of one subtitle takes
-// the first's text. Between two that show nothing, every sample is read where `blanksMayHideLines`
-// or one of the every-`stride`-th shows a line; elsewhere those between take no text. So a line
-// shown for a single sample is found, between two others or amid gaps, and the first failure ends
-// the reading.
+// the text of the nearer, and one halfway between them the clearer. Between two that show nothing,
+// every sample is read where `blanksMayHideLines` or one of the every-`stride`-th shows a line;
+// elsewhere those between take no text. So a line shown for a single sample is found, between two
+// others or amid gaps, and the first failure ends the reading.
 Result<QStringList> readSampleGrid(int count, int stride, const ReadSample& read,
                                    bool blanksMayHideLines = true);
 

@@ -1393,6 +1393,53 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
     EXPECT_THAT(readSampleGrid(9, 4, failing), FailsWith("OCR 识别失败"));
 }
 
+// A sample of a line's rise or fall reads it without a letter or two. So a sample between two
+// readings of one line takes the reading nearer to it, and one halfway between them the clearer.
+TEST(SampleGrid, FillsTheStepsBetweenTwoReadingsOfALineWithTheNearerOrTheClearer)
+{
+    const struct {
+        QString first;
+        QString last;
+        QString halfway;
+    } cases[]{
+        {"Ivan eft the keys on the table.", "Ivan left the keys on the table.",
+         "Ivan left the keys on the table."},  // the first in the rise
+        {"Iris wants to see the river.", "Iris wants to see the iver.",
+         "Iris wants to see the river."},  // the last in the fall
+        {"在门口见面。", "我们在门口见面。", "我们在门口见面。"},
+        {"Ivan left the keys. ~", "Ivan left the keys.", "Ivan left the keys."},  // a speck
+        {"Good night", "Good nighl", "Good night"},  // as clear: the first
+    };
+    for (const auto& [first, last, halfway] : cases) {
+        const QStringList read{first, "", "", "", last};
+        int made = 0;
+        const auto texts = readSampleGrid(5, 4, [&](int index) -> Result<QString> {
+            ++made;
+            return read[index];
+        });
+        EXPECT_EQ(made, 2) << qPrintable(first);
+        EXPECT_THAT(texts.value(), ElementsAre(first, first, halfway, last, last))
+            << qPrintable(first);
+    }
+}
+
+// The grid sample that falls in a line's rise reads it without a letter; the steps after it, not
+// read, must not all vote for that misreading.
+TEST(SampleGrid, AMisreadingInALinesRiseDoesNotBecomeItsText)
+{
+    const QString rising = "Ivan eft the keys on the table.";
+    const QString held = "Ivan left the keys on the table.";
+    const QStringList shown{rising, held, held, held, held, held, held, "", "", ""};
+    const auto texts = readSampleGrid(int(shown.size()), 4,
+                                      [&](int index) -> Result<QString> { return shown[index]; });
+    std::vector<OcrReading> readings;
+    for (const QString& text : texts.value()) {
+        const Duration start = std::ssize(readings) * kSampleStep;
+        readings.push_back({start, start + kSampleStep, text});
+    }
+    EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))), ElementsAre("0-2100 " + held));
+}
+
 TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
 {
     const auto judge = [](const QString& texts) {
