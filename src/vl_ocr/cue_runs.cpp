@@ -383,7 +383,27 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
         return double(letters.size()) <= kMostLettersOfAPart * double(of.size());
     };
     return !letters.isEmpty() && few(shown) && few(lettersIn(brief->texts.first()))
-           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size())
+           && !readsAsALineOfItsOwnBeside(part.texts.first(), consensusOf(line->texts));
+}
+
+bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief)
+{
+    if (!line || !brief || part.texts.size() != 1 || line->texts.size() < 2
+        || brief->texts.size() != 1 || !areAdjacent(part, *line) || !areAdjacent(part, *brief))
+        return false;
+    const QString& text = part.texts.first();
+    const QString shown = consensusOf(line->texts);
+    const QString& other = brief->texts.first();
+    const QString letters = inScriptOf(lettersOf(text), shown);
+    // A reply that a line beside it repeats is its start or its end ("好吧" before "好吧，我们走").
+    const auto isFewOf = [&](const QString& of) {
+        const QString signs = inScriptOf(lettersOf(of), of);
+        return double(letters.size()) <= kMostLettersOfAPart * double(signs.size())
+               && !signs.startsWith(letters) && !signs.endsWith(letters);
+    };
+    return !letters.isEmpty() && isFewOf(shown) && isFewOf(other)
+           && !readsAsALineOfItsOwnBeside(text, shown);
 }
 
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
