@@ -402,8 +402,21 @@ bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief
         return double(letters.size()) <= kMostLettersOfAPart * double(signs.size())
                && !signs.startsWith(letters) && !signs.endsWith(letters);
     };
-    return !letters.isEmpty() && isFewOf(shown) && isFewOf(other)
-           && !readsAsALineOfItsOwnBeside(text, shown);
+    if (letters.isEmpty() || readsAsALineOfItsOwnBeside(text, shown))
+        return false;
+    if (isFewOf(shown) && isFewOf(other))
+        return true;
+    // Over a busy picture the held line may rise or fade there in as many signs as it holds, most
+    // of them misread: three of its ideographs or more in their order, and more than of the brief
+    // line, which holds as many or more ("拉示操一个上作" between "他们已经结婚十年了" and
+    // "我想换一个工作"), while the pieces of a line that a brief line of its own stands beside
+    // hold fewer than it.
+    const QStringList signs = ideographsOf(text);
+    const QStringList held = ideographsOf(shown);
+    const QStringList besides = ideographsOf(other);
+    const int shared = sharedInOrder(signs, held);
+    return shared >= kLeastLoneSharedSigns && signs.size() <= held.size()
+           && signs.size() <= besides.size() && shared > sharedInOrder(signs, besides);
 }
 
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other)

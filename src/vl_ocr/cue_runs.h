@@ -118,8 +118,11 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // between two others, the picture beside the one of its peak holds the ink of both lines in part,
 // and over a busy picture the engine reads it as a few signs of neither ("Bi" between "Igor will
 // drive us to the airport." and "It looks like rain, doesn't it?", "哥" between "他说的话我听不懂"
-// and "桌上有一封信"), far fewer than either holds. A line of its own seldom stands between a
-// brief line and another so closely, and a reply that does is read whole, with its stop.
+// and "桌上有一封信"), far fewer than either holds, or, among ideographs, as the held line rising
+// or fading in as many signs, three of them or more its own in order amid misread ones, and no more
+// than the brief line holds ("拉示操一个上作" before "我想换一个工作"). A line of its own seldom
+// stands between a brief line and another so closely, and a reply that does is read whole, with
+// its stop, or repeats the start or the end of one of them ("好吧" before "好吧，我们走").
 bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief);
 
 // Whether `part`, a single picture beside `line`, a line of ideographs, is that line rising or

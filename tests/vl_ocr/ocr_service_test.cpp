@@ -383,6 +383,10 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
          repeated("别忘了带雨伞", 3) + QStringList{"另 I 宇了、伞", "这条河很深，不要游泳", ""}
              + repeated("老师今天生病了", 3),
          {"0-1050 别忘了带雨伞", "1050-1500 这条河很深，不要游泳", "1800-2700 老师今天生病了"}},
+        {"a held line rising after a brief line, read in as many signs, most of them misread",
+         repeated("这道菜有点辣", 3) + QStringList{"", "他们已经结婚十年了", "拉示操一个上作"}
+             + repeated("我想换一个工作", 3),
+         {"0-900 这道菜有点辣", "1200-1650 他们已经结婚十年了", "1650-2700 我想换一个工作"}},
         {"a brief line between such a change and the rise of the next line",
          repeated("It isn't far now.", 3)
              + QStringList{"\u201cSk", "Listen!", "Idris ev e\u00a2 e o wim."}
