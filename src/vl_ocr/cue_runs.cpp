@@ -384,7 +384,8 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
     };
     return !letters.isEmpty() && few(shown) && few(lettersIn(brief->texts.first()))
            && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size())
-           && !readsAsALineOfItsOwnBeside(part.texts.first(), consensusOf(line->texts));
+           && !isMadeOfWordsOfItsOwn(part.texts.first(), consensusOf(line->texts),
+                                     brief->texts.first());
 }
 
 bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief)

@@ -108,9 +108,8 @@ bool isPartOfABriefLine(const Run& part, const Run* line);
 // once between two others blends with each of them in the pictures beside it, and the engine may
 // read only a few letters of the neighbour there, most of them in its order ("I dr" before "Igor
 // will drive us"), far fewer than the brief line holds. A brief line of its own seldom stands
-// beside another picture that reads a brief line, and one that does is read whole, with its capital
-// and its stop, whatever letters of the held line it holds in order ("Listen!" beside "It isn't far
-// now.").
+// beside another picture that reads a brief line, and one that does is read in words of its own,
+// whatever letters of the held line it holds in order ("Listen!" beside "It isn't far now.").
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief);
 
 // Whether `part`, a single picture between the held line `line` and the single picture `brief`,

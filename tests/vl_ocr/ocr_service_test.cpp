@@ -393,6 +393,10 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("Idris never learned to swim.", 3),
          {"0-1050 It isn't far now.", "1050-1650 Listen!",
           "1650-2700 Idris never learned to swim."}},
+        {"a held line rising after a brief line, in pieces of its words with a capital and a stop",
+         QStringList{"", "Imogen laughed at the little dog.", "Hav yo s n tt rs."}
+             + repeated("Have you seen the letters?", 3),
+         {"300-600 Imogen laughed at the little dog.", "600-1800 Have you seen the letters?"}},
         {"a reply with its stop between a brief line and a held one",
          repeated("Are you coming with us?", 3) + QStringList{"Is it far?", "Not at all."}
              + repeated("Then let's go.", 3),
