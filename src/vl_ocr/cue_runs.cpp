@@ -396,6 +396,9 @@ bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief
     const QString& text = part.texts.first();
     const QString shown = consensusOf(line->texts);
     const QString& other = brief->texts.first();
+    // Between two readings of one line, a picture is that line lost or misread, no change.
+    if (isSameSubtitle(shown, other))
+        return false;
     const QString letters = inScriptOf(lettersOf(text), shown);
     // A reply that a line beside it repeats is its start or its end ("好吧" before "好吧，我们走").
     const auto isFewOf = [&](const QString& of) {
