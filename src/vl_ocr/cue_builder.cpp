@@ -166,8 +166,14 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
             before->end = run.end;
         else if (isPartOfALineBesideABriefOne(run, after, before))
             beginAt(*after, run);
-        else if (before
-                 && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after))) {
+        else if (isChangeBesideABriefLine(run, before, after)) {
+            splitBlend(run, before, after);
+            after->isShownInPart = true;
+        } else if (isChangeBesideABriefLine(run, after, before)) {
+            splitBlend(run, before, after);
+            before->isShownInPart = true;
+        } else if (before
+                   && (isLoneMisreading(run, before, after) || isFadingPart(run, *before, after))) {
             // Read unsurely up to this picture, the line was still so read as it went.
             if (before->maybeUntil > before->end)
                 before->maybeUntil = std::max(run.end, run.maybeUntil);

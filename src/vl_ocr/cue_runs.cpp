@@ -383,7 +383,44 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
         return double(letters.size()) <= kMostLettersOfAPart * double(of.size());
     };
     return !letters.isEmpty() && few(shown) && few(lettersIn(brief->texts.first()))
-           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
+           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size())
+           && !isMadeOfWordsOfItsOwn(part.texts.first(), consensusOf(line->texts),
+                                     brief->texts.first());
+}
+
+bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief)
+{
+    if (!line || !brief || part.texts.size() != 1 || line->texts.size() < 2
+        || brief->texts.size() != 1 || !areAdjacent(part, *line) || !areAdjacent(part, *brief))
+        return false;
+    const QString& text = part.texts.first();
+    const QString shown = consensusOf(line->texts);
+    const QString& other = brief->texts.first();
+    // Between two readings of one line, a picture is that line lost or misread, no change.
+    if (isSameSubtitle(shown, other))
+        return false;
+    const QString letters = inScriptOf(lettersOf(text), shown);
+    // A reply that a line beside it repeats is its start or its end ("好吧" before "好吧，我们走").
+    const auto isFewOf = [&](const QString& of) {
+        const QString signs = inScriptOf(lettersOf(of), of);
+        return double(letters.size()) <= kMostLettersOfAPart * double(signs.size())
+               && !signs.startsWith(letters) && !signs.endsWith(letters);
+    };
+    if (letters.isEmpty() || readsAsALineOfItsOwnBeside(text, shown))
+        return false;
+    if (isFewOf(shown) && isFewOf(other))
+        return true;
+    // Over a busy picture the held line may rise or fade there in as many signs as it holds, most
+    // of them misread: three of its ideographs or more in their order, and more than of the brief
+    // line, which holds as many or more ("拉示操一个上作" between "他们已经结婚十年了" and
+    // "我想换一个工作"), while the pieces of a line that a brief line of its own stands beside
+    // hold fewer than it.
+    const QStringList signs = ideographsOf(text);
+    const QStringList held = ideographsOf(shown);
+    const QStringList besides = ideographsOf(other);
+    const int shared = sharedInOrder(signs, held);
+    return shared >= kLeastLoneSharedSigns && signs.size() <= held.size()
+           && signs.size() <= besides.size() && shared > sharedInOrder(signs, besides);
 }
 
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other)

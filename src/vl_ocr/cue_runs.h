@@ -108,8 +108,21 @@ bool isPartOfABriefLine(const Run& part, const Run* line);
 // once between two others blends with each of them in the pictures beside it, and the engine may
 // read only a few letters of the neighbour there, most of them in its order ("I dr" before "Igor
 // will drive us"), far fewer than the brief line holds. A brief line of its own seldom stands
-// beside another picture that reads a brief line.
+// beside another picture that reads a brief line, and one that does is read in words of its own,
+// whatever letters of the held line it holds in order ("Listen!" beside "It isn't far now.").
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief);
+
+// Whether `part`, a single picture between the held line `line` and the single picture `brief`,
+// is the change between them, whatever it reads: where a brief line rises and fades at once
+// between two others, the picture beside the one of its peak holds the ink of both lines in part,
+// and over a busy picture the engine reads it as a few signs of neither ("Bi" between "Igor will
+// drive us to the airport." and "It looks like rain, doesn't it?", "哥" between "他说的话我听不懂"
+// and "桌上有一封信"), far fewer than either holds, or, among ideographs, as the held line rising
+// or fading in as many signs, three of them or more its own in order amid misread ones, and no more
+// than the brief line holds ("拉示操一个上作" before "我想换一个工作"). A line of its own seldom
+// stands between a brief line and another so closely, and a reply that does is read whole, with
+// its stop, or repeats the start or the end of one of them ("好吧" before "好吧，我们走").
+bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief);
 
 // Whether `part`, a single picture beside `line`, a line of ideographs, is that line rising or
 // fading over a busy picture, read as a broken copy of it: half its signs or more are the line's,

@@ -368,6 +368,45 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("I'm not hungry.", 3),
          {"0-900 Ingrid said the bus was late again.", "900-1200 Illinois is a long way from here.",
           "1200-2400 I'm not hungry."}},
+        // Between a held line and a brief line that rises and fades at once beside it, the
+        // picture of the change reads a few signs of neither; a reply said there is read whole.
+        {"a few letters of neither between a held line and a brief one",
+         repeated("Igor will drive us to the airport.", 3)
+             + QStringList{"Bi", "It loo slik, oesn it?", ""} + repeated("Bring a warm coat.", 3),
+         {"0-1050 Igor will drive us to the airport.", "1050-1500 It loo slik, oesn it?",
+          "1800-2700 Bring a warm coat."}},
+        {"a sign of neither between a brief line and a held one",
+         repeated("电影马上就要开始了", 3) + QStringList{"他说的话我听不懂", "哥"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1350 他说的话我听不懂", "1350-2400 桌上有一封信"}},
+        {"a held line fading beside a brief line, misread amid specks",
+         repeated("别忘了带雨伞", 3) + QStringList{"另 I 宇了、伞", "这条河很深，不要游泳", ""}
+             + repeated("老师今天生病了", 3),
+         {"0-1050 别忘了带雨伞", "1050-1500 这条河很深，不要游泳", "1800-2700 老师今天生病了"}},
+        {"a held line rising after a brief line, read in as many signs, most of them misread",
+         repeated("这道菜有点辣", 3) + QStringList{"", "他们已经结婚十年了", "拉示操一个上作"}
+             + repeated("我想换一个工作", 3),
+         {"0-900 这道菜有点辣", "1200-1650 他们已经结婚十年了", "1650-2700 我想换一个工作"}},
+        {"a brief line between such a change and the rise of the next line",
+         repeated("It isn't far now.", 3)
+             + QStringList{"\u201cSk", "Listen!", "Idris ev e\u00a2 e o wim."}
+             + repeated("Idris never learned to swim.", 3),
+         {"0-1050 It isn't far now.", "1050-1650 Listen!",
+          "1650-2700 Idris never learned to swim."}},
+        {"a held line rising after a brief line, in pieces of its words with a capital and a stop",
+         QStringList{"", "Imogen laughed at the little dog.", "Hav yo s n tt rs."}
+             + repeated("Have you seen the letters?", 3),
+         {"300-600 Imogen laughed at the little dog.", "600-1800 Have you seen the letters?"}},
+        {"a reply with its stop between a brief line and a held one",
+         repeated("Are you coming with us?", 3) + QStringList{"Is it far?", "Not at all."}
+             + repeated("Then let's go.", 3),
+         {"0-900 Are you coming with us?", "900-1200 Is it far?", "1200-1500 Not at all.",
+          "1500-2400 Then let's go."}},
+        {"a reply of one sign with its stop between a brief line and a held one",
+         repeated("我们明天早上出发", 3) + QStringList{"你去吗？", "去。"}
+             + repeated("那我先回家收拾东西", 3),
+         {"0-900 我们明天早上出发", "900-1200 你去吗？", "1200-1500 去。",
+          "1500-2400 那我先回家收拾东西"}},
         {"a line of letters fading as the next rises, read in a few letters where it has them",
          repeated("Listen!", 4) + QStringList{"1st n."}
              + repeated("Idris never learned to swim.", 3),
