@@ -72,6 +72,13 @@ const char* const kTuningIlNames =
     "We met Ilka in Ilford.|Is Ilse coming, Ilka?|Ilona, wait for me!|The train to Ilford is late.|"
     "Tell Ilse I called.";
 const char* const kTuningIlReplies = "Ilka?|Ilse!|Ilona.|Ilford?";
+// Names that begin with I and a vowel, and words that begin with l and one, inside lines whose only
+// tall letters are capitals and t.
+const char* const kTuningNamesAmongCapitals =
+    "We met Ian near your car.|Give it to Ian tomorrow.|Are you Ione or Ann?|"
+    "Come, Iain, sit a minute.|Go now, Ion, run!|Never lie to me, Sam.|We are a lone crew now.|"
+    "Give me a loan, Tom.|A lion ran at us.|Some men lie in wait.|Was it a loan or not?|"
+    "Tom sang Ian a song.|Our vet met Ione in Rome.|Mona saw a lion.";
 // Brief replies of a word or two that begin with a capital I, as are said between two lines.
 const char* const kTuningIReplies =
     "I do.|It's me.|I won't.|Is it?|I agree.|If so.|I'm out.|It is.";
@@ -1759,7 +1766,24 @@ FilmSet tuningSet()
              fadingThinly(720, &kTuningMossTufts, "Noto Sans CJK KR DemiLight", 30, 200),
              fadingThinly(1080, &kTuningGrainyOlive, "DejaVu Sans ExtraLight", 44, 350),
              fadingThinly(480, &kTuningSlate, "Liberation Sans", 22, 400),
-             fadingThinly(360, &kTuningMossTufts, "URW Gothic", 20, 300)}};
+             fadingThinly(360, &kTuningMossTufts, "URW Gothic", 20, 300),
+             // Names that begin with I, and words with l, in lines without ascenders, in a face
+             // whose l is as tall as its capitals and in faces whose l stands above them.
+             {.language = "en",
+              .height = 480,
+              .look = &kTuningPlain,
+              .font = "Nimbus Sans",
+              .lines = kTuningNamesAmongCapitals},
+             {.language = "en",
+              .height = 720,
+              .look = &kTuningCarpet,
+              .font = "Open Sans",
+              .lines = kTuningNamesAmongCapitals},
+             {.language = "en",
+              .height = 1080,
+              .look = &kTuningPlain,
+              .font = "DejaVu Sans Condensed",
+              .lines = kTuningNamesAmongCapitals}}};
 }
 
 constexpr Duration kShortLine = 500ms;

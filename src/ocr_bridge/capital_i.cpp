@@ -475,6 +475,93 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const 
     }
 }
 
+// In a line without ascenders, as "We met Ian near your car.", only the capitals show how tall an
+// I is, and in many faces an l stands a little above them; but in Helvetica's kind an l is as tall
+// as the capitals, and in such a face only a stem a little heavier than those of the small letters
+// tells an I. So a first stroke is an I where both show: it reaches no higher than the line's
+// capitals, and its stem is clearly wider than the stems of the small letters, each measured in
+// the rows of the small letters. Where only its height speaks for an I, the picture cannot tell it
+// from the l of Helvetica's kind, and the l stays.
+void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int baseline,
+                            const IsWord& isWord)
+{
+    constexpr double kMostRise = 0.01;       // of its height, of a stroke's top above the capitals
+    constexpr double kLeastWidening = 1.05;  // of the small letters' stems, a capital's
+    constexpr double kFirstRow = 0.3;        // of the small letters' height, below their top
+    constexpr double kLastRow = 0.7;
+    constexpr std::size_t kLeastStems = 2;
+    static const QRegularExpression doubtful(R"(^l([aeiou][a-z]*)(?!\p{L}))");
+    static const QString ascenders = QStringLiteral("bdhklf");
+    static const QString smallTops = QStringLiteral("acemnorsuvwxz");
+    static const QString smallStems = QStringLiteral("mnrui");
+    const auto middle = [](std::vector<double>& values) {
+        std::ranges::nth_element(values, values.begin() + std::ssize(values) / 2);
+        return values[values.size() / 2];
+    };
+    const auto topOfSign = [&](const QRect& box) {
+        const int top = roughTop(pixels, box);
+        return topOf(pixels, QRect(QPoint(box.left(), top),
+                                   QPoint(box.right(), std::max(top, box.bottom()))));
+    };
+    std::vector<double> capitalTops;
+    std::vector<double> smallLetterTops;
+    for (const Word& word : words) {
+        const bool isInDoubt = doubtful.match(word.text).hasMatch();
+        for (std::size_t index = 0; index < word.signs.size(); ++index) {
+            const Sign& sign = word.signs[index];
+            if (sign.text.size() != 1 || (isInDoubt && index == 0))
+                continue;
+            const QChar letter = sign.text.front();
+            if (ascenders.contains(letter))
+                return;
+            if (letter >= 'A' && letter <= 'Z')
+                capitalTops.push_back(topOfSign(sign.box));
+            else if (smallTops.contains(letter))
+                smallLetterTops.push_back(topOfSign(sign.box));
+        }
+    }
+    if (capitalTops.empty() || smallLetterTops.empty())
+        return;
+    const double capitals = middle(capitalTops);
+    const double smallTop = middle(smallLetterTops);
+    const int firstRow = int(smallTop + kFirstRow * (baseline - smallTop));
+    const int lastRow = int(smallTop + kLastRow * (baseline - smallTop));
+    const auto widthOf = [&](const QRect& box) {
+        return stemWidthOf(pixels, box.left(), box.right(), firstRow, lastRow);
+    };
+    std::vector<double> widths;
+    for (const Word& word : words) {
+        const bool isInDoubt = doubtful.match(word.text).hasMatch();
+        for (std::size_t index = isInDoubt ? 1 : 0; index < word.signs.size(); ++index) {
+            const Sign& sign = word.signs[index];
+            if (sign.text.size() != 1 || !smallStems.contains(sign.text.front()))
+                continue;
+            if (const std::optional<double> width = widthOf(sign.box))
+                widths.push_back(*width);
+        }
+    }
+    if (widths.size() < kLeastStems)
+        return;
+    const double usual = middle(widths);
+    for (Word& word : words) {
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (!match.hasMatch() || word.signs.empty()
+            || word.signs.front().text != QStringLiteral("l") || !isWord('I' + match.captured(1))
+            || !isWord(match.captured()))
+            continue;
+        const std::optional<Stroke> stroke = firstStrokeOf(pixels, word.box);
+        if (!stroke || !isStem(pixels, stroke->bounds, stroke->bounds.height()))
+            continue;
+        const double top = topOf(pixels, stroke->bounds);
+        const std::optional<double> width = widthOf(stroke->bounds);
+        if (capitals - top <= kMostRise * (baseline - top) && width
+            && *width >= kLeastWidening * usual) {
+            word.text[0] = 'I';
+            word.signs.front().text = QStringLiteral("I");
+        }
+    }
+}
+
 // Of the letters whose capital is their small letter drawn larger, Tesseract often reads the small
 // one as the capital: "we Climb" for "we climb". Its top tells them apart: the small letter
 // reaches the height of the line's small letters, the capital that of its tall ones. A word so

@@ -54,6 +54,11 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
 // ways, a first sign that stops clearly below the highest of the line's letters is an I.
 void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
 
+// Of a word known both ways in a line without ascenders, a first stroke as tall as the line's
+// capitals, whose stem is clearly wider than those of the small letters, is an I.
+void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int baseline,
+                            const IsWord& isWord);
+
 // Tesseract often reads a small letter whose capital is it drawn larger as the capital, "we
 // Climb": inside a sentence, a word whose first letter reaches only the small letters' height is
 // taken in small letters where it is a word so.

@@ -225,6 +225,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendAccentsOverVowels(words, line.page);
         mendCapitalIByHeight(words, pixels, reader.isWord);
         mendCapitalIByStem(words, pixels, line.baseline, reader.isWord);
+        mendCapitalIByCapitals(words, pixels, line.baseline, reader.isWord);
     }
     if (reader.script == Script::Letters)
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);

@@ -188,6 +188,24 @@ TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
     }
 }
 
+// In a line whose only tall letters are capitals, an I in a face of Helvetica's kind stands as
+// high as an l would, and only its stem, heavier than those of the small letters, tells it; an l
+// is no heavier than they are, and stays.
+TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
+{
+    for (const char* film : {"1280x720", "1920x1080"}) {
+        for (const QString text :
+             {"We met Ian near your car.", "Give it to Ian tomorrow.", "Never anger Ian, sir.",
+              "Never lie to me.", "Give me a loan, Tom.", "We are a lone crew now.",
+              "A lion ran at us."}) {
+            const QImage band =
+                burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                          "FontName=Nimbus Sans Narrow,FontSize=18", text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << film;
+        }
+    }
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
