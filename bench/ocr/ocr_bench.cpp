@@ -1161,7 +1161,7 @@ FilmSet tuningSet()
              {.language = "en",
               .height = 360,
               .look = &kTuningGrey112,
-              .font = "Roboto Light",
+              .font = "Noto Sans CJK KR Light",
               .textPixels = 16,
               .outlinePixels = 1},
              {.language = "en",
