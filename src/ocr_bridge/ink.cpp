@@ -409,8 +409,19 @@ void addLinesOfHairlines(const Luma& luma, std::vector<Row>& rows, const std::ve
         }
         return 2 * strokes.height() >= line.bounds.height();
     };
+    // The wedges at the tops of characters are parted from the rest of them by a hairline that
+    // blur keeps fainter still, across a gap of a few pixels.
+    const int mostGap = tallest / 3;
+    std::ranges::stable_sort(wholes, {}, [](const Shape& whole) { return whole.bounds.top(); });
+    std::vector<Row> lines;
+    for (Shape& whole : wholes) {
+        if (lines.empty() || whole.bounds.top() > lines.back().bounds.bottom() + mostGap)
+            lines.emplace_back();
+        lines.back().bounds |= whole.bounds;
+        lines.back().shapes.push_back(std::move(whole));
+    }
     std::vector<Row> found;
-    for (Row& line : rowsOf(std::move(wholes), Script::Ideographs)) {
+    for (Row& line : lines) {
         const auto beside = lineBeside(line.bounds);
         if (beside == ofInk.end() || line.shapes.size() < 2 || !isTallWithStrokes(line))
             continue;
