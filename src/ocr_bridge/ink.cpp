@@ -392,12 +392,19 @@ void addLinesOfHairlines(const Luma& luma, std::vector<Row>& rows, const std::ve
         });
     };
     std::vector<Shape> wholes;
+    std::vector<QRect> elsewhere;
     for (std::size_t index = 0; index < faint.size(); ++index) {
         const Shape& whole = faint[index];
-        if (holdsSpeck[index] && lineBeside(whole.bounds) != ofInk.end()
-            && coreShareOf(whole) < kLeastPatchCore && std::ranges::none_of(whole.pixels, isOfInk)
-            && isOutlined(luma, whole, Script::Ideographs))
+        if (!holdsSpeck[index] || coreShareOf(whole) >= kLeastPatchCore
+            || std::ranges::any_of(whole.pixels, isOfInk)
+            || !isOutlined(luma, whole, Script::Ideographs))
+            continue;
+        if (lineBeside(whole.bounds) != ofInk.end())
             wholes.push_back(whole);
+        else if (std::ranges::none_of(ofInk, [&](const Row& row) {
+                     return reachOf(row.bounds, Script::Ideographs).intersects(whole.bounds);
+                 }))
+            elsewhere.push_back(whole.bounds);
     }
     // Most of the line's height is that of its strokes of a letter's size: a speck of a picture
     // strewn with them would chain others into a row of any height.
@@ -432,7 +439,12 @@ void addLinesOfHairlines(const Luma& luma, std::vector<Row>& rows, const std::ve
             && kHeightSpread * std::abs(line.bounds.height() - other.height()) < other.height())
             found.push_back(std::move(line));
     }
-    if (found.empty())
+    // A dark picture strewn with bright cells outlines cells of its own all over, as many away
+    // from the subtitle as beside it, where a line of hairlines stands alone over its ground.
+    std::size_t ofFound = 0;
+    for (const Row& line : found)
+        ofFound += line.shapes.size();
+    if (found.empty() || elsewhere.size() >= ofFound)
         return;
     // The specks are the wholes' own, and so are the rows they made, of specks or lower than a
     // line.
