@@ -351,11 +351,17 @@ void addLinesOfHairlines(const Luma& luma, std::vector<Row>& rows, const std::ve
 {
     constexpr int kHeightSpread = 4;  // a line's height within less than a quarter of another's
     const int least = int(kLeastLetterHeight * luma.rect().width());
+    // The lines of ink, each of one line: a row of a picture's cells stands far taller than any.
     std::vector<Row> ofInk;
     for (const Row& row : rows) {
-        if (std::ranges::any_of(row.shapes, [&](const Shape& shape) {
-                return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
-            }))
+        if (std::ranges::any_of(row.shapes,
+                                [&](const Shape& shape) {
+                                    return std::max(shape.bounds.width(), shape.bounds.height())
+                                           >= least;
+                                })
+            && std::ranges::any_of(row.shapes, [&](const Shape& shape) {
+                   return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
+               }))
             ofInk.push_back(row);
     }
     if (ofInk.empty())
