@@ -351,17 +351,21 @@ void addLinesOfHairlines(const Luma& luma, std::vector<Row>& rows, const std::ve
 {
     constexpr int kHeightSpread = 4;  // a line's height within less than a quarter of another's
     const int least = int(kLeastLetterHeight * luma.rect().width());
-    // The lines of ink, each of one line: a row of a picture's cells stands far taller than any.
+    // The lines of ink, each of one line, as a stacked character is too: a row of a picture's
+    // cells stands far taller than any of its shapes.
+    const auto holdsALetter = [&](const Row& row) {
+        return std::ranges::any_of(row.shapes, [&](const Shape& shape) {
+            return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
+        });
+    };
+    const auto isOneLine = [](const Row& row) {
+        return row.isStacked || std::ranges::any_of(row.shapes, [&](const Shape& shape) {
+                   return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
+               });
+    };
     std::vector<Row> ofInk;
     for (const Row& row : rows) {
-        if (std::ranges::any_of(row.shapes,
-                                [&](const Shape& shape) {
-                                    return std::max(shape.bounds.width(), shape.bounds.height())
-                                           >= least;
-                                })
-            && std::ranges::any_of(row.shapes, [&](const Shape& shape) {
-                   return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
-               }))
+        if (holdsALetter(row) && isOneLine(row))
             ofInk.push_back(row);
     }
     if (ofInk.empty())
