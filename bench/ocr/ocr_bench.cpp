@@ -788,6 +788,15 @@ Film withUnequalLines(const char* language, int height, const Look* look, const 
             .replies = english ? kTuningEnglishShortReplies : kTuningChineseShortReplies};
 }
 
+// The same, with an outline of `outlinePixels`.
+Film unequalAndOutlined(const char* language, int height, const Look* look, const char* font,
+                        int textPixels, double outlinePixels)
+{
+    Film film = withUnequalLines(language, height, look, font, textPixels);
+    film.outlinePixels = outlinePixels;
+    return film;
+}
+
 // White text that casts a shadow of `shadowPixels` and has no outline.
 Film shadowed(const char* language, int height, const Look* look, const char* font,
               int shadowPixels)
@@ -1783,7 +1792,18 @@ FilmSet tuningSet()
               .height = 1080,
               .look = &kTuningPlain,
               .font = "DejaVu Sans Condensed",
-              .lines = kTuningNamesAmongCapitals}}};
+              .lines = kTuningNamesAmongCapitals},
+             // Light and extra-light Ming faces, and light Latin ones, in two lines of unequal
+             // length at 360 and 480 lines, outlined thinly and thickly, plain and over a lit
+             // room, foliage and lamps: a short line of hairlines over a longer one.
+             unequalAndOutlined("zh", 480, &kTuningPlain, "Noto Serif CJK SC ExtraLight", 26, 1.5),
+             unequalAndOutlined("zh", 480, &kTuningPlain, "Noto Serif CJK TC Light", 25, 1.5),
+             unequalAndOutlined("zh", 360, &kTuningPlain, "Noto Serif CJK JP Light", 21, 1.5),
+             unequalAndOutlined("zh", 480, &kTuningBrightRoom, "Noto Serif CJK SC Light", 27, 1.5),
+             unequalAndOutlined("zh", 480, &kTuningLeaves, "Noto Serif CJK KR ExtraLight", 24, 2),
+             unequalAndOutlined("zh", 360, &kTuningLamps, "AR PL UMing CN", 20, 1.5),
+             unequalAndOutlined("en", 480, &kTuningPlain, "DejaVu Sans ExtraLight", 25, 1.5),
+             unequalAndOutlined("en", 360, &kTuningFoliageStill, "Open Sans Light", 20, 2)}};
 }
 
 constexpr Duration kShortLine = 500ms;

@@ -856,6 +856,20 @@ TEST(OcrBridge, KeepsTheHairlinesOfAMingFaceOverADarkPlainGround)
     expectSmallChineseRead("color=c=0x4a3424:s=854x480,noise=alls=16:allf=u", at480);
 }
 
+// A short line of a light Ming face over a longer one keeps only specks of its hairlines at the
+// brightness of ink, too few to make a line of their own, while the longer line's knotted strokes
+// make one: the subtitle was read without its first line.
+TEST(OcrBridge, KeepsTheShortLineOfHairlinesAboveALongerOne)
+{
+    const SmallChinese cases[]{
+        {"Noto Serif CJK HK Light", "15.6", "小心\n地上很滑"},
+        {"Noto Serif CJK JP ExtraLight", "15.6", "小心\n地上很滑"},
+    };
+    for (const char* ground : {"0x35506a", "0x2a3a1a"})
+        expectSmallChineseRead(QString("color=c=%1:s=854x480,noise=alls=12:allf=u").arg(ground),
+                               cases, ",Outline=0.9");
+}
+
 // Yellow text is judged by the brightness of yellow, by which a pale magenta picture seen between
 // the outlines of two strokes is as bright as ink. Its hue holds nothing of yellow, yet it passed
 // for the text's colour, for the margin that the bleed of a stroke's edge earns grows with the
