@@ -372,8 +372,14 @@ void addLinesOfHairlines(const Luma& luma, std::vector<Row>& rows, const std::ve
         return;
     const int tallest = std::ranges::max(
         ofInk | std::views::transform([](const Row& row) { return row.bounds.height(); }));
+    // A stacked character stands as tall as any other of its line: lower, it is the part of one
+    // whose hairlines blur away, as the top of 是 in an extra-light Ming face, and its faint whole
+    // is the line of hairlines looked for.
+    constexpr int kStackedSpread = 8;
     std::erase_if(ofInk, [&](const Row& row) {
-        return kHeightSpread * (tallest - row.bounds.height()) >= tallest;
+        const int lower = tallest - row.bounds.height();
+        return kHeightSpread * lower >= tallest
+               || (row.isStacked && kStackedSpread * lower >= tallest);
     });
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, ofInk);

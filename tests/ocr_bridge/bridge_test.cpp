@@ -858,12 +858,14 @@ TEST(OcrBridge, KeepsTheHairlinesOfAMingFaceOverADarkPlainGround)
 
 // A short line of a light Ming face over a longer one keeps only specks of its hairlines at the
 // brightness of ink, too few to make a line of their own, while the longer line's knotted strokes
-// make one: the subtitle was read without its first line.
+// make one: the subtitle was read without its first line. A lone 是 kept only the knots of its
+// top at that brightness, a row lower than the line, which was taken for a whole character.
 TEST(OcrBridge, KeepsTheShortLineOfHairlinesAboveALongerOne)
 {
     const SmallChinese cases[]{
         {"Noto Serif CJK HK Light", "15.6", "小心\n地上很滑"},
         {"Noto Serif CJK JP ExtraLight", "15.6", "小心\n地上很滑"},
+        {"Noto Serif CJK SC ExtraLight", "15.6", "是\n我们走吧"},
     };
     for (const char* ground : {"0x35506a", "0x2a3a1a"})
         expectSmallChineseRead(QString("color=c=%1:s=854x480,noise=alls=12:allf=u").arg(ground),
