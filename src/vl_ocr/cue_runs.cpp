@@ -406,9 +406,15 @@ bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief
         return double(letters.size()) <= kMostLettersOfAPart * double(signs.size())
                && !signs.startsWith(letters) && !signs.endsWith(letters);
     };
-    if (letters.isEmpty() || readsAsALineOfItsOwnBeside(text, shown))
+    // A reply said there is read whole: with its stop, or in words of its own ("Wait"), or, among
+    // ideographs, in them alone and in a third of the brief line's signs or more ("好" after
+    // "你去吗"), where the change reads a sign or two amid specks, or far fewer.
+    if (letters.isEmpty() || readsAsALineOfItsOwnBeside(text, shown)
+        || isMadeOfWordsOfItsOwn(text, shown, other))
         return false;
-    if (isFewOf(shown) && isFewOf(other))
+    const bool isReadWhole = ideographCount(text) == text.trimmed().size()
+                             && 3 * letters.size() >= inScriptOf(lettersOf(other), shown).size();
+    if (isFewOf(shown) && isFewOf(other) && !isReadWhole)
         return true;
     // Over a busy picture the held line may rise or fade there in as many signs as it holds, most
     // of them misread: three of its ideographs or more in their order, and more than of the brief

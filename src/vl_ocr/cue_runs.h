@@ -121,7 +121,10 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // or fading in as many signs, three of them or more its own in order amid misread ones, and no more
 // than the brief line holds ("拉示操一个上作" before "我想换一个工作"). A line of its own seldom
 // stands between a brief line and another so closely, and a reply that does is read whole, with
-// its stop, or repeats the start or the end of one of them ("好吧" before "好吧，我们走").
+// its stop or in words of its own ("Wait"), or in ideographs alone and a third of the brief line's
+// signs or more ("好" after "你去吗"), or repeats the start or the end of one of them ("好吧"
+// before "好吧，我们走"). A reply of one word of two letters ("No", "OK") beside a longer brief
+// line reads as such a change would, and is taken as one.
 bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief);
 
 // Whether `part`, a single picture beside `line`, a line of ideographs, is that line rising or

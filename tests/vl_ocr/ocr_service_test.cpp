@@ -407,6 +407,20 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
              + repeated("那我先回家收拾东西", 3),
          {"0-900 我们明天早上出发", "900-1200 你去吗？", "1200-1500 去。",
           "1500-2400 那我先回家收拾东西"}},
+        // Without its stop, a reply is still read whole: in a word of its own, or, among
+        // ideographs, in them alone and in as many signs as a third of the brief line's or more.
+        {"a reply of a word without its stop between a brief line and a held one",
+         repeated("Are you coming with us?", 3) + QStringList{"Is it far?", "Wait"}
+             + repeated("Then let's go.", 3),
+         {"0-900 Are you coming with us?", "900-1200 Is it far?", "1200-1500 Wait",
+          "1500-2400 Then let's go."}},
+        {"replies of ideographs without their stops beside a brief line",
+         repeated("我们明天早上出发", 3) + QStringList{"你去吗", "好"}
+             + repeated("那我先回家收拾东西", 3) + QStringList{"换什么工作", "不知道"}
+             + repeated("他们已经结婚十年了", 3),
+         {"0-900 我们明天早上出发", "900-1200 你去吗", "1200-1500 好",
+          "1500-2400 那我先回家收拾东西", "2400-2700 换什么工作", "2700-3000 不知道",
+          "3000-3900 他们已经结婚十年了"}},
         {"a line of letters fading as the next rises, read in a few letters where it has them",
          repeated("Listen!", 4) + QStringList{"1st n."}
              + repeated("Idris never learned to swim.", 3),
