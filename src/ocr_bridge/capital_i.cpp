@@ -1,5 +1,6 @@
 #include "ocr_bridge/capital_i.h"
 
+#include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stems.h"
 
 #include <QRegularExpression>
@@ -35,36 +36,6 @@ FirstLetter firstLetterOf(const QImage& page, const QRect& box)
         return {};
     return {shapeOf(page, stroke->bounds), stroke->bounds,
             stroke->gap >= kLeastSpace * stroke->bounds.height()};
-}
-
-// The first row with ink, darker than `level`, in `box`.
-int inkTop(const QImage& pixels, const QRect& box, int level = kInk)
-{
-    const QRect within = box.intersected(pixels.rect());
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        const uchar* row = pixels.constScanLine(y);
-        if (std::any_of(row + within.left(), row + within.right() + 1,
-                        [&](uchar pixel) { return pixel < level; }))
-            return y;
-    }
-    return within.bottom() + 1;
-}
-
-// The first row with ink of a word's first sign: of the columns from the word's left up to the
-// first without ink.
-int firstSignTop(const QImage& pixels, const QRect& box)
-{
-    const QRect within = box.intersected(pixels.rect());
-    int top = within.bottom() + 1;
-    for (int x = within.left(); x <= within.right(); ++x) {
-        int y = within.top();
-        while (y <= within.bottom() && pixels.constScanLine(y)[x] >= kInk)
-            ++y;
-        if (y > within.bottom() && x > within.left())
-            break;
-        top = std::min(top, y);
-    }
-    return top;
 }
 
 // The first row with a letter's ink in `box`, from a row above it, for Tesseract's boxes are
@@ -413,8 +384,7 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
     }
     if (widths.size() < kLeastStems)
         return;
-    std::ranges::nth_element(widths, widths.begin() + std::ssize(widths) / 2);
-    const double usual = widths[widths.size() / 2];
+    const double usual = ink::medianOf(widths);
     for (Word& word : words) {
         const QRegularExpressionMatch match = doubtful.match(word.text);
         if (!match.hasMatch() || word.signs.empty()
@@ -494,10 +464,6 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
     static const QString ascenders = QStringLiteral("bdhklf");
     static const QString smallTops = QStringLiteral("acemnorsuvwxz");
     static const QString smallStems = QStringLiteral("mnrui");
-    const auto middle = [](std::vector<double>& values) {
-        std::ranges::nth_element(values, values.begin() + std::ssize(values) / 2);
-        return values[values.size() / 2];
-    };
     const auto topOfSign = [&](const QRect& box) {
         const int top = roughTop(pixels, box);
         return topOf(pixels, QRect(QPoint(box.left(), top),
@@ -522,8 +488,8 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
     }
     if (capitalTops.empty() || smallLetterTops.empty())
         return;
-    const double capitals = middle(capitalTops);
-    const double smallTop = middle(smallLetterTops);
+    const double capitals = ink::medianOf(capitalTops);
+    const double smallTop = ink::medianOf(smallLetterTops);
     const int firstRow = int(smallTop + kFirstRow * (baseline - smallTop));
     const int lastRow = int(smallTop + kLastRow * (baseline - smallTop));
     const auto widthOf = [&](const QRect& box) {
@@ -542,7 +508,7 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
     }
     if (widths.size() < kLeastStems)
         return;
-    const double usual = middle(widths);
+    const double usual = ink::medianOf(widths);
     for (Word& word : words) {
         const QRegularExpressionMatch match = doubtful.match(word.text);
         if (!match.hasMatch() || word.signs.empty()
@@ -558,50 +524,6 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
             && *width >= kLeastWidening * usual) {
             word.text[0] = 'I';
             word.signs.front().text = QStringLiteral("I");
-        }
-    }
-}
-
-// Of the letters whose capital is their small letter drawn larger, Tesseract often reads the small
-// one as the capital: "we Climb" for "we climb". Its top tells them apart: the small letter
-// reaches the height of the line's small letters, the capital that of its tall ones. A word so
-// read inside a sentence, whose other letters are small, is taken in small letters where it is a
-// word so. Specks over a busy picture may raise the top of a word, so each height is that of
-// the middle word of its kind.
-void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
-                                    const IsWord& isWord)
-{
-    static const QRegularExpression small(R"(^[acegmnopqrsuvwxyz]+[.,!?;:]*$)");
-    static const QRegularExpression tall(R"(^[a-eghk-z]*[A-Zbdhklt][a-eghk-z]*[.,!?;:]*$)");
-    static const QRegularExpression doubtful(R"(^[COSVWXZ][a-z]+(?!\p{L}))");
-    static const QString sentenceBreaks = QStringLiteral(".!?:…");
-    std::vector<int> smallTops;
-    std::vector<int> tallTops;
-    for (const Word& word : words) {
-        if (small.match(word.text).hasMatch())
-            smallTops.push_back(inkTop(pixels, word.box));
-        else if (tall.match(word.text).hasMatch())
-            tallTops.push_back(inkTop(pixels, word.box));
-    }
-    if (smallTops.empty() || tallTops.empty())
-        return;
-    const auto middle = [](std::vector<int>& tops) {
-        std::ranges::nth_element(tops, tops.begin() + std::ssize(tops) / 2);
-        return tops[tops.size() / 2];
-    };
-    const int smallTop = middle(smallTops);
-    const int tallTop = middle(tallTops);
-    for (std::size_t index = 1; index < words.size(); ++index) {
-        Word& word = words[index];
-        const QString& before = words[index - 1].text;
-        const QRegularExpressionMatch match = doubtful.match(word.text);
-        if (!match.hasMatch() || before.isEmpty() || sentenceBreaks.contains(before.back()))
-            continue;
-        const int top = firstSignTop(pixels, word.box);
-        const QString lower = match.captured().toLower();
-        if (smallTop > tallTop && top - tallTop > 2 * std::abs(smallTop - top) && isWord(lower)) {
-            word.text[0] = lower[0];
-            word.signs.front().text = word.text.left(1);
         }
     }
 }

@@ -59,10 +59,4 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const 
 void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int baseline,
                             const IsWord& isWord);
 
-// Tesseract often reads a small letter whose capital is it drawn larger as the capital, "we
-// Climb": inside a sentence, a word whose first letter reaches only the small letters' height is
-// taken in small letters where it is a word so.
-void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
-                                    const IsWord& isWord);
-
 }  // namespace vl

@@ -1,5 +1,6 @@
 #include "ocr_bridge/marks.h"
 
+#include "ocr_bridge/shapes.h"
 #include "vl_core/cjk.h"
 
 #include <algorithm>
@@ -110,8 +111,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
         }
         if (tops.empty())
             return std::nullopt;
-        std::ranges::nth_element(tops, tops.begin() + std::ssize(tops) / 2);
-        return tops[tops.size() / 2];
+        return ink::medianOf(tops);
     };
     std::optional<int> capitals;
     for (std::size_t index = 0; index < signs.size(); ++index) {

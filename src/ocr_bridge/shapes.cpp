@@ -230,13 +230,6 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
     return outlined >= kLeastOutlinedShare * edge;
 }
 
-int medianOf(std::vector<int>& values)
-{
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
-}
-
 QRect boundsOf(const std::vector<Shape>& shapes)
 {
     QRect bounds;

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -183,7 +184,13 @@ constexpr int kLeastStemSlenderness = 3;  // height to width
 constexpr double kLeastPatchCore = 0.5;   // of a shape's pixels
 
 // The middle of `values`, which are reordered.
-int medianOf(std::vector<int>& values);
+template <typename Value>
+Value medianOf(std::vector<Value>& values)
+{
+    const auto middle = values.begin() + std::ssize(values) / 2;
+    std::ranges::nth_element(values, middle);
+    return *middle;
+}
 
 // The value below which `tenths` tenths of the values lie.
 int quantileOf(std::vector<int> values, int tenths);

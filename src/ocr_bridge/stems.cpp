@@ -265,4 +265,34 @@ bool isUnbroken(const QImage& page, const QRect& stroke)
     return true;
 }
 
+// The first row with ink, darker than `level`, in `box`.
+int inkTop(const QImage& pixels, const QRect& box, int level)
+{
+    const QRect within = box.intersected(pixels.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (std::any_of(row + within.left(), row + within.right() + 1,
+                        [&](uchar pixel) { return pixel < level; }))
+            return y;
+    }
+    return within.bottom() + 1;
+}
+
+// The first row with ink of a word's first sign: of the columns from the word's left up to the
+// first without ink.
+int firstSignTop(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    int top = within.bottom() + 1;
+    for (int x = within.left(); x <= within.right(); ++x) {
+        int y = within.top();
+        while (y <= within.bottom() && pixels.constScanLine(y)[x] >= kInk)
+            ++y;
+        if (y > within.bottom() && x > within.left())
+            break;
+        top = std::min(top, y);
+    }
+    return top;
+}
+
 }  // namespace vl::stems

@@ -77,4 +77,11 @@ double topOf(const QImage& page, const QRect& stroke);
 // Whether each row of `stroke` but its blurred ends holds a pixel darker than ink.
 bool isUnbroken(const QImage& page, const QRect& stroke);
 
+// The first row with ink, darker than `level`, in `box`.
+int inkTop(const QImage& pixels, const QRect& box, int level = kInk);
+
+// The first row with ink of a word's first sign: of the columns from the word's left up to the
+// first without ink.
+int firstSignTop(const QImage& pixels, const QRect& box);
+
 }  // namespace vl::stems

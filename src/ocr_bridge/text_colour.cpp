@@ -1,6 +1,7 @@
 #include "ocr_bridge/text_colour.h"
 
 #include "ocr_bridge/band_bitmap.h"
+#include "ocr_bridge/shapes.h"
 
 #include <algorithm>
 #include <array>
@@ -24,13 +25,6 @@ constexpr double kFurthestShade = 1.5;
 int brightestOf(QRgb pixel)
 {
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-}
-
-int medianOf(std::vector<int>& values)
-{
-    const auto middle = values.begin() + std::ssize(values) / 2;
-    std::ranges::nth_element(values, middle);
-    return *middle;
 }
 
 int upperQuartileOf(std::vector<int>& values)
@@ -126,7 +120,7 @@ Chroma colourOf(const QImage& colours, std::span<const QPoint> shape, Pixels whi
     }
     std::array<int, 3> median{};
     for (std::size_t channel = 0; channel < channels.size(); ++channel)
-        median[channel] = medianOf(channels[channel]);
+        median[channel] = ink::medianOf(channels[channel]);
     return {median[0], median[1], median[2]};
 }
 
@@ -295,7 +289,7 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
         }
     }
     if (!lightness.empty())
-        share.lightness = medianOf(lightness);
+        share.lightness = ink::medianOf(lightness);
     return share;
 }
 

@@ -4,6 +4,8 @@
 #include "ocr_bridge/capital_i.h"
 #include "ocr_bridge/dashes.h"
 #include "ocr_bridge/letter_specks.h"
+#include "ocr_bridge/shapes.h"
+#include "ocr_bridge/small_letters.h"
 #include "vl_core/cjk.h"
 
 #include <numeric>
@@ -24,8 +26,7 @@ std::vector<Word> withoutStrayWords(std::vector<Word> words)
     std::vector<int> heights;
     for (const Word& word : words)
         heights.push_back(word.box.height());
-    std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
-    const int farthest = kFarthestGap * heights[heights.size() / 2];
+    const int farthest = kFarthestGap * ink::medianOf(heights);
     std::vector<std::vector<Word>> groups;
     for (std::size_t index = 0; index < words.size(); ++index) {
         if (index == 0 || words[index].box.left() - words[index - 1].box.right() > farthest)
@@ -86,8 +87,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     }
     if (heights.empty())
         return words;
-    std::ranges::nth_element(heights, heights.begin() + std::ssize(heights) / 2);
-    const double least = kLeastHeight * heights[heights.size() / 2];
+    const double least = kLeastHeight * ink::medianOf(heights);
     const auto isSpeck = [&](const Word& word) {
         return !holdsIdeograph(word.text) && word.box.height() < least;
     };
