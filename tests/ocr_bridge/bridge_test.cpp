@@ -142,6 +142,15 @@ QImage burntBand(const QString& picture, const QString& style, const QString& te
     return QImage(band);
 }
 
+// A line burnt in `font` at `fontSize` (of a picture 288 high) over the dim, grainy ground of a
+// film of `film` (WxH) pixels.
+QImage burntOverDimGrain(const QString& film, const QString& font, const QString& fontSize,
+                         const QString& text)
+{
+    return burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                     QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+}
+
 // In URW Gothic a capital I is a small l, and only the words around it tell them apart. In the
 // films' faces the capital is a little shorter than an l, which decides between words known both
 // ways, as "lone" and "Ione", even where the only other tall letters are in a word with an i.
@@ -161,9 +170,7 @@ TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
                  {"Tell Ian I said so.", "He took a loan from Iain.", "Tell Ione, not Ioan.",
                   "Don't lie to me.", "She lives alone, a lone wolf.", "Is Ian still in Iowa?",
                   "Is last still in use?"}) {
-                const QImage band =
-                    burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
-                              QString("FontName=%1,FontSize=18").arg(font), text);
+                const QImage band = burntOverDimGrain(film, font, "18", text);
                 EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
             }
         }
@@ -179,9 +186,7 @@ TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
             for (const QString text :
                  {"Did Ian call Lola?", "Tell Ian hello, Bob.", "He has lain there all day.",
                   "Till the lamp is lit, Luke."}) {
-                const QImage band =
-                    burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
-                              QString("FontName=%1,FontSize=18").arg(font), text);
+                const QImage band = burntOverDimGrain(film, font, "18", text);
                 EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
             }
         }
@@ -198,9 +203,7 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
              {"We met Ian near your car.", "Give it to Ian tomorrow.", "Never anger Ian, sir.",
               "Never lie to me.", "Give me a loan, Tom.", "We are a lone crew now.",
               "A lion ran at us."}) {
-            const QImage band =
-                burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
-                          "FontName=Nimbus Sans Narrow,FontSize=18", text);
+            const QImage band = burntOverDimGrain(film, "Nimbus Sans Narrow", "18", text);
             EXPECT_EQ(textOf(readBand(band, 0)), text) << film;
         }
     }
@@ -268,9 +271,7 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
               {"P052", "1280x720", "8.8", "We ate at noon."},
               {"P052", "1280x720", "8.8", "It was cold, so we left."}};
     for (const auto& [font, film, fontSize, text] : cases) {
-        const QImage band =
-            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
-                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        const QImage band = burntOverDimGrain(film, font, fontSize, text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
     }
 }
@@ -968,9 +969,7 @@ TEST(OcrBridge, ReadsABriefLineOfAFewLettersSurely)
               {"854x480", "Liberation Sans", "14"},
               {"640x360", "FreeSans", "17"}};
     for (const auto& [film, font, fontSize] : cases) {
-        const QImage band =
-            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
-                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), "It is.");
+        const QImage band = burntOverDimGrain(film, font, fontSize, "It is.");
         EXPECT_EQ(textOf(readBand(band, 0)), "It is.") << font << ' ' << film << ' ' << fontSize;
     }
 }
@@ -1057,9 +1056,7 @@ TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
               {"Nimbus Roman", "854x480", "15.6", "She likes it, Ilkley."},
               {"Nimbus Roman", "1280x720", "15.2", "It isn't far now. It is."}};
     for (const auto& [font, film, fontSize, text] : cases) {
-        const QImage band =
-            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
-                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        const QImage band = burntOverDimGrain(film, font, fontSize, text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film << ' ' << fontSize;
     }
 }
