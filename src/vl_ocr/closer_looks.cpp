@@ -9,6 +9,19 @@
 
 namespace vl {
 
+namespace {
+
+std::vector<int> inkOfEach(const std::vector<BandSample>& frames, bool isDim)
+{
+    std::vector<int> ink;
+    ink.reserve(frames.size());
+    for (const BandSample& frame : frames)
+        ink.push_back(inkOf(frame.image, isDim));
+    return ink;
+}
+
+}  // namespace
+
 std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
 {
     std::vector<std::size_t> sure;
@@ -47,20 +60,20 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
     constexpr std::size_t kMostPeaksRead = 2;
     // Fewer pixels of a thin face at a small size rise so.
     constexpr int kLeastRiseOfADimPeak = 40;
-    std::vector<int> ink;
-    for (const BandSample& frame : frames)
-        ink.push_back(inkOf(frame.image));
-    std::vector<std::size_t> peaks = peaksOfInk(ink, kMostPeaksRead);
-    if (peaks.empty()) {
-        ink.clear();
-        for (const BandSample& frame : frames)
-            ink.push_back(inkOf(frame.image, true));
-        peaks = peaksOfInk(ink, kMostPeaksRead, kLeastRiseOfADimPeak);
-    }
+    const std::vector<int> bright = inkOfEach(frames, false);
+    std::vector<std::size_t> peaks = peaksOfInk(bright, kMostPeaksRead);
+    const std::vector<int> dim = inkOfEach(frames, true);
+    if (peaks.empty())
+        peaks = peaksOfInk(dim, kMostPeaksRead, kLeastRiseOfADimPeak);
     // A brief line in a thin face at a small size shows only a few pixels of dim ink even at its
-    // peak, fewer than grain makes. Where the band shows no ink at all on either side of them, as
-    // a plain picture between two lines does, they are the line's.
-    if (peaks.empty()) {
+    // peak, fewer than grain makes, and a line of a character or two little ink of either kind.
+    // Where the band shows no ink at all on either side of them, as a plain picture between two
+    // lines does, they are the line's. Over a bright picture, where the dim ink takes in the
+    // ground too, the bright ink tells that.
+    for (const std::vector<int>* const of : {&bright, &dim}) {
+        if (!peaks.empty())
+            break;
+        const std::vector<int>& ink = *of;
         peaks = peaksOfInk(ink, ink.size(), 1);
         std::erase_if(peaks, [&](std::size_t at) {
             return *std::min_element(ink.begin(), ink.begin() + std::ptrdiff_t(at)) > 0

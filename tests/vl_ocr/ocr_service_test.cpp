@@ -1149,8 +1149,9 @@ TEST(FaintLines, FindsTheLineThatAPictureShowsFaintly)
 TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
 {
     // A band over a ground of 40 with a line `length` pixels long of `brightness`, and where
-    // `busy`, bars of 240 two pixels wide, two apart, across its right half, shifted by `shift`.
-    const auto band = [](Duration start, int brightness, int length, bool busy, int shift) {
+    // `bars` is not 0, bars of that brightness two pixels wide, two apart, across its right half,
+    // shifted by `shift`.
+    const auto band = [](Duration start, int brightness, int length, int bars, int shift) {
         constexpr int kWidth = 200;
         constexpr int kHeight = 20;
         QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * 3, char(40));
@@ -1158,9 +1159,9 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const bool isLine = y >= 8 && y < 12 && x >= 20 && x < 20 + length;
-                const bool isBar = busy && x >= 100 && (x + shift) % 4 < 2;
+                const bool isBar = bars > 0 && x >= 100 && (x + shift) % 4 < 2;
                 if (isLine || isBar)
-                    std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(isLine ? brightness : 240));
+                    std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(isLine ? brightness : bars));
             }
         }
         return BandSample{start, image};
@@ -1168,52 +1169,56 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
     const std::vector<int> rise{40, 120, 200, 240, 200, 120, 40};
     // A thin line at a small size stands out from the ground only about its peak.
     const std::vector<int> thinRise{40, 40, 120, 240, 120, 40, 40};
+    constexpr int kBright = 240;
+    // Of the dim ink, not the bright: a pale picture that moves.
+    constexpr int kPale = 160;
     const struct {
         const char* what;
         const std::vector<int>& brightness;
         int length;
-        bool busy;
+        int bars;
         std::optional<Duration> lone;
         std::vector<std::size_t> read;
     } cases[]{
-        {"over a plain picture, at the peak", rise, 60, false, 100ms, {3}},
+        {"over a plain picture, at the peak", rise, 60, 0, 100ms, {3}},
         {"over a busy picture, in the middle of the sample that read a line of neither",
          rise,
          60,
-         true,
+         kBright,
          100ms,
          {2}},
         {"over a busy picture, where no sample between read a line",
          rise,
          60,
-         true,
+         kBright,
          std::nullopt,
          {}},
-        {"a thin brief line over a plain picture, at the peak",
-         thinRise,
-         6,
-         false,
-         std::nullopt,
-         {3}},
+        {"a thin brief line over a plain picture, at the peak", thinRise, 6, 0, std::nullopt, {3}},
         {"a thin brief line over a busy picture, where no sample between read a line",
          thinRise,
          6,
-         true,
+         kBright,
          std::nullopt,
          {}},
+        {"a thin brief line over a pale picture, whose bright ink shows nothing around it",
+         thinRise,
+         6,
+         kPale,
+         std::nullopt,
+         {3}},
     };
-    for (const auto& [what, brightness, length, busy, lone, read] : cases) {
+    for (const auto& [what, brightness, length, bars, lone, read] : cases) {
         std::vector<BandSample> frames;
         for (std::size_t at = 0; at < brightness.size(); ++at)
             frames.push_back(
-                band(std::ssize(frames) * 50ms, brightness[at], length, busy, int(at)));
+                band(std::ssize(frames) * 50ms, brightness[at], length, bars, int(at)));
         EXPECT_EQ(framesToReadOf(frames, lone), read) << what;
     }
     // The next line, rising unevenly, shows bumps of ink of its own, more than the thin line
     // before it; that line, with no ink on either side, is still read.
     std::vector<BandSample> frames;
     for (const int length : {0, 6, 0, 0, 15, 10, 15, 10, 11})
-        frames.push_back(band(std::ssize(frames) * 50ms, 240, length, false, 0));
+        frames.push_back(band(std::ssize(frames) * 50ms, 240, length, 0, 0));
     EXPECT_EQ(framesToReadOf(frames, std::nullopt), std::vector<std::size_t>{1});
 }
 
