@@ -90,6 +90,19 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
     return peaks;
 }
 
+bool standsApart(const std::vector<BandSample>& frames, std::size_t peak)
+{
+    // Of the peak's ink: the grain of a plain picture, or a speck of scenery, but none of a line.
+    constexpr double kLargestShareOfNoLine = 1.0 / 10;
+    if (peak == 0 || peak + 1 >= frames.size())
+        return false;
+    const std::vector<int> ink = inkOfEach(frames, true);
+    const auto isBare = [&](int least) { return least <= kLargestShareOfNoLine * ink[peak]; };
+    return ink[peak] > 0
+           && isBare(*std::min_element(ink.begin(), ink.begin() + std::ptrdiff_t(peak)))
+           && isBare(*std::min_element(ink.begin() + std::ptrdiff_t(peak) + 1, ink.end()));
+}
+
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read)
 {

@@ -39,6 +39,13 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings);
 std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
                                         std::optional<Duration> lone);
 
+// Whether the frame at `peak`, of those of a closer look in a row, shows a line apart from the
+// lines on either side: between it and each end, a frame shows next to no ink, as where the line
+// before fades out wholly before a brief one rises, and that fades out before the next rises. What
+// is read there is no piece of theirs, even where it is made of their words ("Wait." after "Tell
+// the driver to wait outside.", "来了" after "今晚自己带毯子来").
+bool standsApart(const std::vector<BandSample>& frames, std::size_t peak);
+
 // Gives the line that a closer look read, at `time`, to the samples between that it stands for:
 // the one that read a line of its own about that time where it reads a shorter one, as a few of
 // its letters, or reads it less clearly, amid specks of the picture (its median blends the frames

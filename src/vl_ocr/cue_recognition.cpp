@@ -122,10 +122,11 @@ public:
     // its strongest, read surely, if it is neither of those lines: a brief line that rises and
     // fades at once is held whole for an instant or not at all, and the median of a sample's
     // frames shows it no more strongly than most of them. The lines on either side rise and fade
-    // too, and are read in part so. Where no frame shows a line's letters as brightly as a line
-    // shown whole, the peak is sought in dimmer ones, and a peak that reads nothing new is read
-    // again with its contrast stretched: a brief line may never show at its full strength. A
-    // frame and its time, or none.
+    // too, and are read in part so, unless the peak stands apart from them: then what it reads is
+    // a line of its own, whatever words of theirs it repeats. Where no frame shows a line's
+    // letters as brightly as a line shown whole, the peak is sought in dimmer ones, and a peak
+    // that reads nothing new is read again with its contrast stretched: a brief line may never
+    // show at its full strength. A frame and its time, or none.
     template <typename Cancelled>
     Result<std::optional<std::pair<Duration, BandText>>>
     lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
@@ -136,13 +137,16 @@ public:
         for (const std::size_t peak : peaks) {
             if (cancelled())
                 return Err(CancelledFailure("字幕识别已取消"));
+            const bool isApart = standsApart(frames, peak);
             for (const QByteArray& image :
                  {frames[peak].image, withContrastStretched(frames[peak].image, kPeakStretch)}) {
                 Result<BandText> read = lanes_.read(bridge, image, 0);
                 if (!read)
                     return Err(read.error());
-                if (!read->text.isEmpty() && !isShownBeside(read->text, before)
-                    && !isShownBeside(read->text, after))
+                if (!read->text.isEmpty()
+                    && (isApart
+                        || (!isShownBeside(read->text, before)
+                            && !isShownBeside(read->text, after))))
                     return std::optional(std::pair(frames[peak].start, std::move(*read)));
             }
         }

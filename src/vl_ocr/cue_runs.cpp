@@ -318,10 +318,12 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
     if (part.texts.size() != 1 || whole.texts.size() < 2
         || !(areAdjacent(whole, part) || isStillShown) || (next && areAdjacent(part, *next)))
         return false;
-    const QStringList signs = signsOf(consensusOf(part.texts));
-    const QStringList wholeSigns = signsOf(consensusOf(whole.texts));
+    const QString text = consensusOf(part.texts);
+    const QString line = consensusOf(whole.texts);
+    const QStringList signs = signsOf(text);
+    const QStringList wholeSigns = signsOf(line);
     return signs.size() >= (isStillShown ? 1 : 2) && signs.size() < wholeSigns.size()
-           && !std::ranges::search(wholeSigns, signs).empty();
+           && !std::ranges::search(wholeSigns, signs).empty() && !isReplyWithin(text, line);
 }
 
 namespace {
@@ -483,8 +485,11 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     const QString second = shown(after);
     // A reply is read in words of its own, which the picture of a change seldom holds, whatever
     // letters of its neighbours stand about where theirs do ("yes." between "Are you sure?" and
-    // "Then let's go.").
-    if (isMadeOfWordsOfItsOwn(text, first, second))
+    // "Then let's go."), or in a neighbour's words with a capital and a stop where it has none
+    // ("Wait." after "Tell the driver to wait outside.").
+    if (isMadeOfWordsOfItsOwn(text, first, second)
+        || (!first.isEmpty() && isReplyWithin(text, first))
+        || (!second.isEmpty() && isReplyWithin(text, second)))
         return false;
     if (blendsLetters(text, first, second))
         return true;

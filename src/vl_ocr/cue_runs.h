@@ -89,7 +89,8 @@ bool isLoneMisreading(const Run& part, const Run* whole, const Run* other);
 // signs: where a line gives way to nothing, its last picture is made of frames that show it and
 // frames that do not, and only the part of it over a dark stretch of the picture stands out. Where
 // the line was read unsurely right up to the picture, it was still shown, and a single sign of it
-// is its last showing too.
+// is its last showing too. A reply made of its words is read with a capital and a stop where the
+// line has none ("Wait." after "Tell the driver to wait outside.").
 bool isFadingPart(const Run& part, const Run& whole, const Run* next);
 
 // Whether `part`, a single picture beside the single picture `line`, is that brief line rising or

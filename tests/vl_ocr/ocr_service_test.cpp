@@ -1222,6 +1222,52 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
     EXPECT_EQ(framesToReadOf(frames, std::nullopt), std::vector<std::size_t>{1});
 }
 
+// A brief line stands apart from its neighbours where, between its peak and each of them, a frame
+// shows no ink: what is read there is no piece of theirs. Where a neighbour still shows, or the
+// ink of a busy picture, it may be.
+TEST(CloserLooks, TellsABriefLineThatStandsApartFromItsNeighbours)
+{
+    // A band over a ground of 40 whose brief line, from column 80, is of `brief`, beside the line
+    // before it, from column 20, of `before`, and bars of 240 across its right half where `busy`.
+    const auto band = [](int before, int brief, bool busy) {
+        constexpr int kWidth = 200;
+        constexpr int kHeight = 20;
+        QByteArray image = "P6\n200 20\n255\n" + QByteArray(kWidth * kHeight * 3, char(40));
+        char* const pixels = image.end() - kWidth * kHeight * 3;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool isLine = y >= 8 && y < 12;
+                int level = 40;
+                if (isLine && x >= 20 && x < 60)
+                    level = before;
+                if (isLine && x >= 80 && x < 120)
+                    level = brief;
+                if (busy && x >= 140 && x % 4 < 2)
+                    level = 240;
+                std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(level));
+            }
+        }
+        return BandSample{0ms, image};
+    };
+    const struct {
+        const char* what;
+        std::vector<int> before;
+        bool busy;
+        bool isApart;
+    } cases[]{
+        {"the line before fades out wholly first", {240, 120, 40, 40, 40, 40, 40}, false, true},
+        {"the line before still shows", {240, 240, 240, 240, 240, 240, 240}, false, false},
+        {"over a busy picture", {240, 120, 40, 40, 40, 40, 40}, true, false},
+    };
+    const std::vector<int> brief{40, 40, 120, 240, 120, 40, 40};
+    for (const auto& [what, before, busy, isApart] : cases) {
+        std::vector<BandSample> frames;
+        for (std::size_t at = 0; at < brief.size(); ++at)
+            frames.push_back(band(before[at], brief[at], busy));
+        EXPECT_EQ(standsApart(frames, 3), isApart) << what;
+    }
+}
+
 // A line that rises or fades is read in part, in a stretch of its words or ideographs, or cut
 // inside one; a brief line of its own beside it may share a common word or ideograph with it, but
 // holds others and reads as a line of its own.
@@ -1848,6 +1894,37 @@ TEST_F(OcrService, ReadsBriefLinesThatRiseAndFadeWhereverTheirPeakFalls)
         }
         EXPECT_EQ(read.cues.size(), lines.size()) << qPrintable(summary);
     }
+}
+
+// A brief reply made of a word of the line before it, each rising and fading in 200 ms, is a line
+// of its own: between the two lines, it is read where its ink peaks, and no ink of either
+// neighbour shows about it.
+TEST_F(OcrService, ReadsABriefReplyMadeOfAWordOfTheLineBeforeIt)
+{
+    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                        "Style: Default,Lato,24,&H00FFFFFF,&H00000000,1,1.2,0,2,14\n\n"
+                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                        "Dialogue: 0,0:00:01.00,0:00:03.55,Default,{\\fad(200,200)}"
+                        "Tell the driver to wait outside.\n"
+                        "Dialogue: 0,0:00:03.55,0:00:04.05,Default,{\\fad(200,200)}Wait.\n"
+                        "Dialogue: 0,0:00:04.05,0:00:06.50,Default,{\\fad(200,200)}"
+                        "We walked along the river until dark.\n";
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "color=c=0x2a3440:s=640x360:r=24,noise=alls=12:allf=t+u,format=yuv420p,subtitles="
+                + folder.write("reply.ass", ass.toUtf8()),
+            "-t", "8", "-c:v", "libx264", "-preset", "ultrafast", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 8s}}), kReadingPatience));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    const auto reply = std::ranges::find(read.cues, "Wait.", &Cue::plainText);
+    ASSERT_NE(reply, read.cues.end()) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(reply->start - 3550ms)), 0.3) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(reply->end - 4050ms)), 0.3) << qPrintable(summary);
+    EXPECT_EQ(read.cues.size(), 3U) << qPrintable(summary);
 }
 
 // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
