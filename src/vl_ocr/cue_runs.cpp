@@ -352,6 +352,20 @@ bool isBrokenCopyOfLetters(const QString& text, const QString& line, const QStri
                                   [&](const QString& word) { return !lineWords.contains(word); });
 }
 
+// Whether `letters`, those of a picture read just before the line of ideographs `shown`, are two of
+// its ideographs or more on end from inside it, neither at its start nor at its end: where a line
+// rises, its picture shows a stretch of it that stands out from the picture, cut on both sides.
+// A reply said before a line seldom repeats a stretch from its inside, though one said after a
+// question may repeat its verb ("喜欢。" after "你喜欢吗？").
+bool isStretchFromInside(const QStringList& letters, const QStringList& shown)
+{
+    const QString stretch = letters.join(QString());
+    const QString whole = shown.join(QString());
+    const qsizetype at = whole.indexOf(stretch);
+    return letters.size() >= kLeastSignsOfAFaintCopy && ideographCount(stretch) == letters.size()
+           && at > 0 && at + stretch.size() < whole.size();
+}
+
 }  // namespace
 
 bool isPartOfABriefLine(const Run& part, const Run* line)
@@ -364,14 +378,16 @@ bool isPartOfABriefLine(const Run& part, const Run* line)
         return false;
     if (letters.size() >= kLeastBlendedLetters)
         return sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
-    // Two ideographs on end from inside the line, as it rises. After a brief question, two of its
-    // ideographs are an answer that repeats its verb ("喜欢。" after "你喜欢吗？").
-    const QString stretch = letters.join(QString());
-    const QString whole = shown.join(QString());
-    const qsizetype at = whole.indexOf(stretch);
-    return part.end <= line->start && letters.size() >= kLeastSignsOfAFaintCopy
-           && ideographCount(stretch) == letters.size() && at > 0
-           && at + stretch.size() < whole.size();
+    // Two ideographs on end from inside the line, as it rises.
+    return part.end <= line->start && isStretchFromInside(letters, shown);
+}
+
+bool isPieceOfARise(const Run& part, const Run* line)
+{
+    return line && part.texts.size() == 1 && line->texts.size() > 1 && part.end <= line->start
+           && areAdjacent(part, *line)
+           && isStretchFromInside(lettersIn(part.texts.first()),
+                                  lettersIn(consensusOf(line->texts)));
 }
 
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)

@@ -104,6 +104,13 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next);
 // after "你喜欢吗？").
 bool isPartOfABriefLine(const Run& part, const Run* line);
 
+// Whether `part`, a single picture just before the held line `line`, a line of ideographs, is its
+// rise, read in two of its ideographs or more on end from inside it, whatever specks it reads as a
+// stop after them ("月把." before "我叔叔三月把农场卖了"): a line that rises shows the stretch of
+// it that stands out from the picture, cut on both sides, while a reply said before a line seldom
+// repeats a stretch from inside it.
+bool isPieceOfARise(const Run& part, const Run* line);
+
 // Whether `part`, a single picture between the held line `line` and the single picture `brief`,
 // is `line` rising or fading, read in a few of its letters: a brief line that rises and fades at
 // once between two others blends with each of them in the pictures beside it, and the engine may

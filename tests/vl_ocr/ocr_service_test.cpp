@@ -522,6 +522,11 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         {"the start of a clause of ideographs, before the line rises whole",
          repeated("", 3) + QStringList{"这条河"} + repeated("这条河很深，不要游泳", 3),
          {"900-2100 这条河很深，不要游泳"}},
+        {"ideographs from inside the next line as it rises, with a speck read as a stop, after a "
+         "brief reply",
+         repeated("刀要磨快，刀刃要干净", 3) + QStringList{"对", "月把."}
+             + repeated("我叔叔三月把农场卖了", 3),
+         {"0-900 刀要磨快，刀刃要干净", "900-1200 对", "1200-2400 我叔叔三月把农场卖了"}},
         {"a reply of a whole word that begins the next line",
          repeated("Is anyone there?", 3) + QStringList{"No!"} + repeated("Nobody lives here.", 3),
          {"0-900 Is anyone there?", "900-1200 No!", "1200-2100 Nobody lives here."}},
