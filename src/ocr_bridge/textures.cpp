@@ -15,7 +15,7 @@ constexpr int kMostEdgeBlur = 2;
 // Of its edge, what a letter's outline encloses at least: two letters set close leave a little of
 // it shallower.
 constexpr double kLeastEnclosedShare = 0.8;
-constexpr std::size_t kLeastLettersOfALine = 3;
+constexpr std::size_t kLeastLettersOfALine = 2;
 // How much taller than its lines a row of texture is, at least: more than a subtitle's lines span.
 constexpr double kLeastTextureToLineHeight = 3;
 
@@ -68,16 +68,21 @@ bool isEnclosed(const Luma& luma, const Shape& shape)
 
 // A speck of the texture may yet be so enclosed, where it shows between the outlines of two words,
 // but it is a pixel or two across, where the strokes and marks of a subtitle are thick enough to
-// have a core; but for the stop after a line's last letter, whose blurred edge may leave it none.
+// have a core; all but the stop after a line's last letter, whose blurred edge may leave it none.
 bool isOfTheText(const Luma& luma, const Shape& shape)
 {
     return shape.body && isEnclosed(luma, shape);
 }
 
-bool isStopOf(const Luma& luma, const Shape& shape, const QRect& line,
-              const std::optional<LineHeights>& heights)
+// What belongs to a line found amid texture: its letters, and a dot, a comma or a stop, are
+// enclosed as its letters are, within the line's reach; the stop after the last letter may lie a
+// little beyond it.
+bool isMarkOf(const Luma& luma, const Shape& shape, const QRect& line,
+              const std::optional<LineHeights>& heights, Script script)
 {
-    return heights && isFullStopOf(shape.bounds, line, *heights) && isEnclosed(luma, shape);
+    const bool isStop = heights && isFullStopOf(shape.bounds, line, *heights);
+    return (isStop || (reachOf(line, script).contains(shape.bounds) && shape.body))
+           && isEnclosed(luma, shape);
 }
 
 }  // namespace
@@ -89,12 +94,11 @@ std::optional<std::vector<Row>> linesWithinTexture(const Luma& luma, const Row& 
         return std::nullopt;
     std::vector<Shape> letters;
     std::vector<Shape> marks;
-    std::vector<Shape> coreless;
     for (const Shape& shape : row.shapes) {
-        if (isOfTheText(luma, shape))
-            (shape.bounds.height() >= least ? letters : marks).push_back(shape);
-        else if (!shape.body)
-            coreless.push_back(shape);
+        if (shape.bounds.height() < least)
+            marks.push_back(shape);
+        else if (isOfTheText(luma, shape))
+            letters.push_back(shape);
     }
     std::vector<Row> lines = rowsOf(std::move(letters), script);
     std::erase_if(lines, [](const Row& line) { return line.shapes.size() < kLeastLettersOfALine; });
@@ -104,24 +108,18 @@ std::optional<std::vector<Row>> linesWithinTexture(const Luma& luma, const Row& 
         lines | std::views::transform([](const Row& line) { return line.bounds.height(); }));
     if (row.bounds.height() <= kLeastTextureToLineHeight * tallest)
         return std::nullopt;
-    for (Row& line : lines)
+    std::vector<std::optional<LineHeights>> heights;
+    for (Row& line : lines) {
         line.amidTexture = line.bounds;
-    // A dot, a comma or a stop is enclosed as its letters are, within the line.
+        heights.push_back(heightsOf(line));
+    }
     for (Shape& mark : marks) {
-        for (Row& line : lines) {
-            if (reachOf(line.bounds, script).contains(mark.bounds)) {
-                line.shapes.push_back(std::move(mark));
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            if (isMarkOf(luma, mark, lines[index].bounds, heights[index], script)) {
+                lines[index].shapes.push_back(std::move(mark));
                 break;
             }
         }
-    }
-    for (Row& line : lines) {
-        const std::optional<LineHeights> heights = heightsOf(line);
-        const auto stop = std::ranges::find_if(coreless, [&](const Shape& shape) {
-            return isStopOf(luma, shape, line.bounds, heights);
-        });
-        if (stop != coreless.end())
-            line.shapes.push_back(std::move(*stop));
     }
     return lines;
 }
@@ -131,12 +129,9 @@ void dropTextureBesideLines(const Luma& luma, std::vector<Row>& rows, Script scr
     for (Row& row : rows) {
         if (!row.amidTexture)
             continue;
-        const QRect reach = reachOf(*row.amidTexture, script);
         const std::optional<LineHeights> heights = heightsOf(row);
         std::erase_if(row.shapes, [&](const Shape& shape) {
-            return !reach.contains(shape.bounds)
-                   || !(isOfTheText(luma, shape)
-                        || isStopOf(luma, shape, *row.amidTexture, heights));
+            return !isMarkOf(luma, shape, *row.amidTexture, heights, script);
         });
         row.bounds = boundsOf(row.shapes);
     }

@@ -12,7 +12,7 @@ namespace vl::ink {
 // countless bright specks are outlined by the dark beside them, and they join the line into a row
 // as tall as the band, which Tesseract reads as scenery. But the texture's dark is as fine as its
 // bright: a letter alone has a dark outline of its own, some pixels deep, along nearly all its edge
-// before the picture shows again, and a stroke of it thick enough to have a core. Three or more
+// before the picture shows again, and a stroke of it thick enough to have a core. Two or more
 // such letters side by side make a line, and where a row is far taller than its lines, they are its
 // text, each line marked as found amid texture; none where the row holds no such line, or is a line
 // itself. The strokes of ideographs face each other across gaps too narrow for such an outline, and

@@ -633,20 +633,27 @@ TEST(OcrBridge, ReadsTextOverABrightMazeOfWalls)
 // A texture of black and white cells a pixel across, as an elementary automaton draws at 480
 // lines, scaled up by half: each bright speck of it is outlined by the dark beside it, so the
 // outlined ink was the whole band, read as scenery ("Mis LMME"). Only the letters have an outline
-// of their own some pixels deep, and they are read; the texture alone gives no line.
+// of their own some pixels deep, and they are read, a reply of two of them too; the texture alone
+// gives no line.
 TEST(OcrBridge, ReadsALineOverATextureOfPixelCells)
 {
     const auto cells = [](int seed) {
         return QString("cellauto=s=854x480:rule=30:seed=%1:random_fill_ratio=0.5:start_full=1")
             .arg(seed);
     };
-    const QString text = "Pack the blue tent and the lamp.";
-    for (const int seed : {3, 8}) {
-        for (const char* font : {"Roboto", "Liberation Sans"}) {
-            const QString style = QString("FontName=%1,FontSize=18").arg(font);
-            EXPECT_EQ(textOf(readBand(burntBand(cells(seed), style, text), 0)), text)
-                << seed << ' ' << font;
-        }
+    const QString line = "Pack the blue tent and the lamp.";
+    const struct {
+        int seed;
+        const char* font;
+        QString text;
+    } cases[]{
+        {3, "Roboto", line},          {8, "Roboto", line},  {3, "Liberation Sans", line},
+        {8, "Liberation Sans", line}, {3, "Roboto", "OK."},
+    };
+    for (const auto& [seed, font, text] : cases) {
+        const QString style = QString("FontName=%1,FontSize=18").arg(font);
+        EXPECT_EQ(textOf(readBand(burntBand(cells(seed), style, text), 0)), text)
+            << seed << ' ' << font;
     }
     EXPECT_EQ(readBand(burntBand(cells(3), "FontName=Roboto,FontSize=18", " "), 0), "");
 }
