@@ -10,6 +10,7 @@
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
 #include "ocr_bridge/text_colour.h"
+#include "ocr_bridge/textures.h"
 #include "ocr_bridge/within_outline.h"
 
 #include <algorithm>
@@ -84,7 +85,9 @@ void joinStackedParts(std::vector<Row>& rows)
     rows = std::move(joined);
 }
 
-std::vector<Row> rowsOf(std::vector<Shape> shapes, Script script = Script::Letters)
+}  // namespace
+
+std::vector<Row> ink::rowsOf(std::vector<Shape> shapes, Script script)
 {
     std::ranges::sort(shapes, {}, [](const Shape& shape) { return shape.bounds.top(); });
     std::vector<Row> rows;
@@ -105,6 +108,8 @@ std::vector<Row> rowsOf(std::vector<Shape> shapes, Script script = Script::Lette
     std::erase_if(rows, [](const Row& row) { return row.bounds.height() < kLeastLineHeight; });
     return rows;
 }
+
+namespace {
 
 // Whether a dim shape may yet be a stroke: one of a few pixels is judged by its ridge, and among
 // letters, in a row blurred by scaling, one thinner than the blur never reaches the brightness of
@@ -243,6 +248,8 @@ std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shape
         if (isStrewn(row))
             std::ranges::move(linesAmongSpecks(std::move(row.shapes), width),
                               std::back_inserter(rows));
+        else if (std::optional<std::vector<Row>> lines = linesWithinTexture(luma, row, script))
+            std::ranges::move(*lines, std::back_inserter(rows));
         else
             rows.push_back(std::move(row));
     }
@@ -421,6 +428,7 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     addCutDescenders(luma, rows, faint);
     addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
+    dropTextureBesideLines(luma, rows, script);
     return outlinedPagesOf(luma, rows, isWhite);
 }
 

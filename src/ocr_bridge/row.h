@@ -19,7 +19,15 @@ struct Row {
     QRect bounds;
     std::vector<QRect> loose = {};  // shapes that joined it apart from its ink
     bool isStacked = false;         // of the parts of one character, one above the other
+    // Where the line was found among a texture of the picture, whose specks the shapes that join
+    // it later may be.
+    std::optional<QRect> amidTexture = {};
 };
+
+// The shapes in rows from the top down, each row of shapes whose bounds meet or lie one above
+// the other as a letter's dot or accent does; rows lower than a letter can be are left out. Of
+// ideographs, the parts of a character that stand one above the other make one row.
+std::vector<Row> rowsOf(std::vector<Shape> shapes, Script script = Script::Letters);
 
 // Which row's ink each pixel is, or -1: of its shapes at least `least` wide or high.
 std::vector<int> rowOfEachPixel(const Luma& luma, const std::vector<Row>& rows, int least = 0);

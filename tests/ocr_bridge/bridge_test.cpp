@@ -630,6 +630,34 @@ TEST(OcrBridge, ReadsTextOverABrightMazeOfWalls)
     EXPECT_EQ(readBand(alone, 0, "zh"), "");
 }
 
+// A texture of black and white cells a pixel across, as an elementary automaton draws at 480
+// lines, scaled up by half: each bright speck of it is outlined by the dark beside it, so the
+// outlined ink was the whole band, read as scenery ("Mis LMME"). Only the letters have an outline
+// of their own some pixels deep, and they are read, a reply of two of them too; the texture alone
+// gives no line.
+TEST(OcrBridge, ReadsALineOverATextureOfPixelCells)
+{
+    const auto cells = [](int seed) {
+        return QString("cellauto=s=854x480:rule=30:seed=%1:random_fill_ratio=0.5:start_full=1")
+            .arg(seed);
+    };
+    const QString line = "Pack the blue tent and the lamp.";
+    const struct {
+        int seed;
+        const char* font;
+        QString text;
+    } cases[]{
+        {3, "Roboto", line},          {8, "Roboto", line},  {3, "Liberation Sans", line},
+        {8, "Liberation Sans", line}, {3, "Roboto", "OK."},
+    };
+    for (const auto& [seed, font, text] : cases) {
+        const QString style = QString("FontName=%1,FontSize=18").arg(font);
+        EXPECT_EQ(textOf(readBand(burntBand(cells(seed), style, text), 0)), text)
+            << seed << ' ' << font;
+    }
+    EXPECT_EQ(readBand(burntBand(cells(3), "FontName=Roboto,FontSize=18", " "), 0), "");
+}
+
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
 // by their ground as the strokes of ideographs are by their outline, and far outnumber them: the
 // line was one row with the maze, read as strokes ("二全二击二二区"), or the text's colour was
