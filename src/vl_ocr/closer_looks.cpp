@@ -121,6 +121,7 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
             || cue_texts::isCleanerThan(read.text, lone.text)) {
             lone.text = read.text;
             lone.unsure = read.unsure;
+            lone.isRead = true;
         }
         return;
     }
@@ -133,6 +134,7 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
         if (at != look.lone && (at == nearest || from(at) <= kHalfABriefLine)) {
             readings[at].text = read.text;
             readings[at].unsure = read.unsure;
+            readings[at].isRead = true;
         }
     }
 }

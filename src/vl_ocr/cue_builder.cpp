@@ -39,6 +39,7 @@ void joinRuns(std::vector<Run>& runs, GoesOn goesOn)
         if (!kept.empty() && goesOn(std::as_const(kept), index)) {
             endAs(kept.back(), run);
             kept.back().texts.append(run.texts);
+            kept.back().votes.append(run.votes);
         } else {
             kept.push_back(std::move(run));
         }
@@ -212,6 +213,7 @@ void absorbMisreadingsBetween(std::vector<Run>& runs)
             if (isReadAgainAfterMisreadings(kept.back(), between, again)) {
                 endAs(kept.back(), again);
                 kept.back().texts.append(again.texts);
+                kept.back().votes.append(again.votes);
                 index += count;
                 absorbed = true;
             }
@@ -238,6 +240,7 @@ void absorbPartialReadings(std::vector<Run>& runs)
             last->fadesFrom = run.fadesFrom;
             last->fadesUntil = run.fadesUntil;
             last->texts.append(run.texts);
+            last->votes.append(run.votes);
         } else {
             kept.push_back(std::move(run));
         }
@@ -270,7 +273,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     // those next to the line read after them that read like it may show it.
     std::vector<OcrReading> unsureBefore;
     for (const OcrReading& reading : withLinesOfFaintLooks(readings)) {
-        const auto& [start, end, text, unsure, faint] = reading;
+        const auto& [start, end, text, unsure, faint, isRead] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
         const bool followsRising = rising && start - rising->end <= kLargestGap;
@@ -328,6 +331,8 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
         rising.reset();
         runs.back().end = end;
         runs.back().texts.append(text);
+        if (isRead)
+            runs.back().votes.append(text);
     }
 
     joinNoisyStretches(runs);
@@ -348,7 +353,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
         Duration start = run.start;
         if (run.risesFrom && run.risesUntil == start)
             start = at > 0 ? std::max(*run.risesFrom, merged.back().end) : *run.risesFrom;
-        merged.push_back({start, end, textOf(run.texts)});
+        merged.push_back({start, end, textOf(votesOf(run))});
     }
     return merged;
 }
@@ -371,7 +376,7 @@ std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
 {
     std::vector<Cue> cues;
-    for (const auto& [start, end, text, unsure, faint] : readings) {
+    for (const auto& [start, end, text, unsure, faint, isRead] : readings) {
         if (!text.isEmpty())
             cues.push_back({.index = int(cues.size()),
                             .start = start,

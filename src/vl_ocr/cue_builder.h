@@ -11,13 +11,15 @@ namespace vl {
 // What was read in the picture for a stretch of time; the text may be empty, and then what was
 // read without confidence may be given. `faint` is the line of a neighbouring picture that this one
 // shows too faintly to be read, as where it rises or fades: the line read, if it shows only a few
-// of its letters.
+// of its letters. A picture that was not read itself takes the text of a reading beside it: it
+// tells how long that line shows, but has no vote where the line's text is chosen.
 struct OcrReading {
     Duration start{};
     Duration end{};
     QString text;
     QString unsure = {};
     QString faint = {};
+    bool isRead = true;
 };
 
 // Whether the texts differ by no more than two readings of one subtitle do. A reply of its own

@@ -190,6 +190,7 @@ constexpr std::size_t kIntervalsOfReach = 8;
 struct HeldInterval {
     std::vector<BandSample> samples;
     QStringList texts;
+    QList<bool> isRead;
     bool isFirstTaken;  // with the interval before
     bool ends;          // the part
 };
@@ -215,14 +216,15 @@ Task<Result<void>> readBetween(OcrWorker& worker, std::shared_ptr<SampleReader> 
     });
     if (!read)
         co_return Err(read.error());
-    held.texts = std::move(*read);
+    held.texts = std::move(read->texts);
+    held.isRead = std::move(read->isRead);
     co_return {};
 }
 
 // Looks again at a held interval's samples between two different lines, and takes them.
 Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
                           HeldInterval held, CancelCheck cancelled,
-                          std::function<void(const BandSample&, const QString&)> take)
+                          std::function<void(const BandSample&, const QString&, bool)> take)
 {
     Result<void> looked = co_await worker.run([reader, &held, cancelled](const auto& bridge) {
         return reader->lookAgain(bridge, held.samples, held.texts, held.isFirstTaken, cancelled);
@@ -230,7 +232,7 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
     if (!looked)
         co_return looked;
     for (qsizetype index = 0; index < held.texts.size() - (held.ends ? 0 : 1); ++index)
-        take(held.samples[std::size_t(index)], held.texts[index]);
+        take(held.samples[std::size_t(index)], held.texts[index], held.isRead[index]);
     co_return {};
 }
 
@@ -365,9 +367,12 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;
-    const auto take = [&](const BandSample& sample, const QString& text) {
-        readings.push_back(
-            {sample.start, sample.start + kSampleStep, text, reader->unsureAt(sample.start)});
+    const auto take = [&](const BandSample& sample, const QString& text, bool isRead) {
+        readings.push_back({.start = sample.start,
+                            .end = sample.start + kSampleStep,
+                            .text = text,
+                            .unsure = reader->unsureAt(sample.start),
+                            .isRead = isRead});
         if (const std::optional<QString> faint = faintLines.next(sample, text))
             readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
     };
@@ -422,10 +427,12 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
                 co_return Err(texts.error());
             }
             const Duration readTo = interval.back().start;
-            const bool holdsLine = holdsALine(*texts);
+            const bool holdsLine = holdsALine(texts->texts);
             const bool ends = isLast && last == size - 1;
-            held.push_back({std::move(interval), *texts, bool(carried), ends});
-            carried = texts->back();
+            const bool isFirstTaken = bool(carried);
+            carried = texts->texts.back();
+            held.push_back({std::move(interval), std::move(texts->texts), std::move(texts->isRead),
+                            isFirstTaken, ends});
             std::size_t settled = held.size() > kIntervalsOfReach ? 1 : 0;
             if (holdsLine) {
                 for (std::size_t at = 0; at + 1 < held.size(); ++at) {
@@ -463,6 +470,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             again && sample.text.isEmpty()) {
             sample.text = again->text;
             sample.unsure = again->unsure;
+            sample.isRead = true;
         }
     }
     if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,

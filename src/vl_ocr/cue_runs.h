@@ -27,7 +27,11 @@ constexpr qsizetype kMostMisreadPictures = 2;
 struct Run {
     Duration start;
     Duration end;
+    // One for each of its pictures.
     QStringList texts;
+    // Those of its pictures that were read. A picture between two readings of a line takes the
+    // text of the nearer without being read, and counts for the line's time but not its text.
+    QStringList votes = {};
     // Until when it may have been read without confidence after its last sure reading; its end,
     // where it was so read up to a last picture that read it surely in part.
     Duration maybeUntil = {};
@@ -48,6 +52,13 @@ struct Run {
     // fading: the reading is no blend of its neighbours, whose letters it may share.
     bool isShownInPart = false;
 };
+
+// The texts of which `run`'s own is chosen: those of its pictures that were read, or, where none
+// was, those of all.
+inline const QStringList& votesOf(const Run& run)
+{
+    return run.votes.isEmpty() ? run.texts : run.votes;
+}
 
 inline Duration gapBetween(const Run& a, const Run& b)
 {

@@ -1474,16 +1474,18 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
         {"AAAAA__B_", "AAAAA__B_", 6, false},
     };
     for (const auto& [shown, found, reads, nearALine] : cases) {
-        int made = 0;
+        QList<bool> made(shown.size());
         const auto read = [&](int index) -> Result<QString> {
-            ++made;
+            made[index] = true;
             return shown[index] == '_' ? QString() : shown.mid(index, 1);
         };
         const auto texts = readSampleGrid(int(shown.size()), 4, read, nearALine);
         ASSERT_TRUE(texts) << qPrintable(shown);
-        EXPECT_EQ(QStringList(*texts).replaceInStrings(QRegularExpression("^$"), "_").join(""),
-                  found);
-        EXPECT_EQ(made, reads) << qPrintable(shown);
+        EXPECT_EQ(
+            QStringList(texts->texts).replaceInStrings(QRegularExpression("^$"), "_").join(""),
+            found);
+        EXPECT_EQ(made.count(true), reads) << qPrintable(shown);
+        EXPECT_EQ(texts->isRead, made) << qPrintable(shown);
     }
     int made = 0;
     const QStringList misread{"Good night", "", "", "", "Good nighl"};
@@ -1492,7 +1494,7 @@ TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
         return misread[index];
     });
     EXPECT_EQ(made, 2);  // one subtitle, read twice
-    EXPECT_EQ(texts.value().value(2), "Good night");
+    EXPECT_EQ(texts.value().texts.value(2), "Good night");
 
     const auto failing = [](int index) -> Result<QString> {
         if (index == 6)
@@ -1527,26 +1529,44 @@ TEST(SampleGrid, FillsTheStepsBetweenTwoReadingsOfALineWithTheNearerOrTheClearer
             return read[index];
         });
         EXPECT_EQ(made, 2) << qPrintable(first);
-        EXPECT_THAT(texts.value(), ElementsAre(first, first, halfway, last, last))
+        EXPECT_THAT(texts.value().texts, ElementsAre(first, first, halfway, last, last))
             << qPrintable(first);
     }
 }
 
-// The grid sample that falls in a line's rise reads it without a letter; the steps after it, not
-// read, must not all vote for that misreading.
-TEST(SampleGrid, AMisreadingInALinesRiseDoesNotBecomeItsText)
+// A sample that the grid reads may misread its line: in the line's rise, without a letter, or
+// anywhere as a misreading with a letter more ("rn" for "m"), clearer than the line's own. The
+// samples between that take its text are not read, and must not vote for it: the line's text is
+// chosen among the readings made.
+TEST(SampleGrid, ASingleMisreadingDoesNotBecomeTheTextOfItsLine)
 {
     const QString rising = "Ivan eft the keys on the table.";
     const QString held = "Ivan left the keys on the table.";
-    const QStringList shown{rising, held, held, held, held, held, held, "", "", ""};
-    const auto texts = readSampleGrid(int(shown.size()), 4,
-                                      [&](int index) -> Result<QString> { return shown[index]; });
-    std::vector<OcrReading> readings;
-    for (const QString& text : texts.value()) {
-        const Duration start = std::ssize(readings) * kSampleStep;
-        readings.push_back({start, start + kSampleStep, text});
+    const QString line = "Give me five more minutes.";
+    const QString misread = "Give me five more rninutes.";
+    const struct {
+        QStringList shown;  // what each sample would read
+        QString cue;
+    } cases[]{
+        {{rising, held, held, held, held, held, held, "", "", ""}, "0-2100 " + held},
+        // Misread only where the grid reads amid the line, and read rightly at its start and its
+        // end: three of the samples between, not read, take the misreading, nearer or clearer.
+        {{"", "", line, line, misread, line, line, line, line, "", "", "", ""}, "600-2700 " + line},
+    };
+    for (const auto& [shown, cue] : cases) {
+        const auto texts = readSampleGrid(
+            int(shown.size()), 4, [&](int index) -> Result<QString> { return shown[index]; });
+        ASSERT_TRUE(texts);
+        std::vector<OcrReading> readings;
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            const Duration start = at * kSampleStep;
+            readings.push_back({.start = start,
+                                .end = start + kSampleStep,
+                                .text = texts->texts[at],
+                                .isRead = texts->isRead[at]});
+        }
+        EXPECT_THAT(summaryOf(cuesOfPictures(readings)), ElementsAre(cue)) << qPrintable(cue);
     }
-    EXPECT_THAT(summaryOf(cuesOf(mergeReadings(readings))), ElementsAre("0-2100 " + held));
 }
 
 TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
