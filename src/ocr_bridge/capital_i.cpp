@@ -38,11 +38,44 @@ FirstLetter firstLetterOf(const QImage& page, const QRect& box)
             stroke->gap >= kLeastSpace * stroke->bounds.height()};
 }
 
+// Whether a word that `doubtful` takes for one that may begin with an I read as l is in doubt: the
+// language knows it with an I. Only such a word's first stroke may be the capital; that of "lane"
+// or "lie" is an l, which measures the line's l as the other ascenders do.
+bool isInDoubt(const QString& word, const QRegularExpression& doubtful, const IsWord& isWord)
+{
+    const QRegularExpressionMatch match = doubtful.match(word);
+    return match.hasMatch() && isWord('I' + match.captured().mid(1));
+}
+
 // The first row with a letter's ink in `box`, from a row above it, for Tesseract's boxes are
 // rough.
 int roughTop(const QImage& pixels, const QRect& box)
 {
     return inkTop(pixels, box.adjusted(0, -1, 0, 0), kSeen);
+}
+
+// The stem width of a capital I that the line holds for sure, as the word I and its contractions
+// are, measured as `widthOf` measures the line's stems; none where it holds none. Where the
+// difference between a capital's stem and a small letter's is a tenth of a pixel or two, as at 360
+// and 480 lines, it tells a stroke in doubt better than a share of the small letters' stems: the
+// stroke is the letter whose width it is nearer. Only where the capital is the wider, though: in a
+// face that draws both alike, as URW Gothic does, the nearer is the grain's choice.
+std::optional<double>
+sureCapitalIWidth(const std::vector<Word>& words,
+                  const std::function<std::optional<double>(const QRect&)>& widthOf)
+{
+    static const QRegularExpression sureI(R"(^I(['’][a-z]+)?[.,!?;:]*$)");
+    std::vector<double> widths;
+    for (const Word& word : words) {
+        if (word.signs.empty() || word.signs.front().text != QStringLiteral("I")
+            || !sureI.match(word.text).hasMatch())
+            continue;
+        if (const std::optional<double> width = widthOf(word.signs.front().box))
+            widths.push_back(*width);
+    }
+    if (widths.empty())
+        return std::nullopt;
+    return ink::medianOf(widths);
 }
 
 }  // namespace
@@ -358,8 +391,8 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
     };
     std::vector<Stem> stems;
     for (const Word& word : words) {
-        const bool isInDoubt = doubtful.match(word.text).hasMatch();
-        for (std::size_t index = isInDoubt ? 1 : 0; index < word.signs.size(); ++index) {
+        const bool inDoubt = isInDoubt(word.text, doubtful, isWord);
+        for (std::size_t index = inDoubt ? 1 : 0; index < word.signs.size(); ++index) {
             const Sign& sign = word.signs[index];
             if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
                 stems.push_back({sign.box, roughTop(pixels, sign.box)});
@@ -385,6 +418,8 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
     if (widths.size() < kLeastStems)
         return;
     const double usual = ink::medianOf(widths);
+    const std::optional<double> capital = sureCapitalIWidth(
+        words, [&](const QRect& box) { return widthOf(box, roughTop(pixels, box)); });
     for (Word& word : words) {
         const QRegularExpressionMatch match = doubtful.match(word.text);
         if (!match.hasMatch() || word.signs.empty()
@@ -394,7 +429,10 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
         const QRect& first = word.signs.front().box;
         const int top = roughTop(pixels, first);
         const std::optional<double> width = widthOf(first, top);
-        if (width && top - tallest <= kMostDrop * height && *width >= kLeastWidening * usual) {
+        const bool isNearerTheCapital = width && capital && *capital > usual
+                                        && std::abs(*width - *capital) < std::abs(*width - usual);
+        if (width && top - tallest <= kMostDrop * height
+            && (isNearerTheCapital || *width >= kLeastWidening * usual)) {
             word.text[0] = 'I';
             word.signs.front().text = QStringLiteral("I");
         }
@@ -406,24 +444,26 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
 // a word known both ways, a first sign that stops clearly below the highest of the line's letters
 // is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher,
 // and in other words the signs of their ascenders, as the ll of "still". A word in doubt is never
-// its own measure.
+// its own measure; one that is no word with an I, as "lane", is. At 360 lines the capital stops
+// less than a pixel of the film below the l, so the tops are measured to a part of a pixel.
 void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
-    constexpr double kLeastDrop = 0.025;  // of the height of the highest word
+    constexpr double kLeastDrop = 0.015;  // of the height of the highest word
+    constexpr double kLeastPixels = 0.3;  // below which blur and grain move a top as much
     static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
     static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
     static const QString ascenders = QStringLiteral("bdhkl");
-    int highest = std::numeric_limits<int>::max();
+    double highest = std::numeric_limits<double>::max();
     int bottom = 0;
     const auto measureBy = [&](const QRect& box, int wordBottom) {
-        const int top = inkTop(pixels, box);
+        const double top = fineTopOf(pixels, box);
         if (top < highest) {
             highest = top;
             bottom = wordBottom;
         }
     };
     for (const Word& word : words) {
-        if (doubtful.match(word.text).hasMatch())
+        if (isInDoubt(word.text, doubtful, isWord))
             continue;
         if (measure.match(word.text).hasMatch()) {
             measureBy(word.box, word.box.bottom());
@@ -434,12 +474,15 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const 
                 measureBy(sign.box, word.box.bottom());
         }
     }
-    if (highest == std::numeric_limits<int>::max())
+    if (highest == std::numeric_limits<double>::max())
         return;
-    const double leastDrop = std::max(1.0, kLeastDrop * (bottom - highest + 1));
+    const double leastDrop = std::max(kLeastPixels, kLeastDrop * (bottom - highest + 1));
     for (Word& word : words) {
         const QRegularExpressionMatch match = doubtful.match(word.text);
-        if (match.hasMatch() && firstSignTop(pixels, word.box) - highest >= leastDrop
+        if (!match.hasMatch())
+            continue;
+        const std::optional<Stroke> first = firstStrokeOf(pixels, word.box);
+        if (first && fineTopOf(pixels, first->bounds) - highest >= leastDrop
             && isWord('I' + match.captured().mid(1)) && isWord(match.captured()))
             word.text[0] = 'I';
     }
@@ -472,10 +515,10 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
     std::vector<double> capitalTops;
     std::vector<double> smallLetterTops;
     for (const Word& word : words) {
-        const bool isInDoubt = doubtful.match(word.text).hasMatch();
+        const bool inDoubt = isInDoubt(word.text, doubtful, isWord);
         for (std::size_t index = 0; index < word.signs.size(); ++index) {
             const Sign& sign = word.signs[index];
-            if (sign.text.size() != 1 || (isInDoubt && index == 0))
+            if (sign.text.size() != 1 || (inDoubt && index == 0))
                 continue;
             const QChar letter = sign.text.front();
             if (ascenders.contains(letter))
@@ -497,8 +540,8 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
     };
     std::vector<double> widths;
     for (const Word& word : words) {
-        const bool isInDoubt = doubtful.match(word.text).hasMatch();
-        for (std::size_t index = isInDoubt ? 1 : 0; index < word.signs.size(); ++index) {
+        const bool inDoubt = isInDoubt(word.text, doubtful, isWord);
+        for (std::size_t index = inDoubt ? 1 : 0; index < word.signs.size(); ++index) {
             const Sign& sign = word.signs[index];
             if (sign.text.size() != 1 || !smallStems.contains(sign.text.front()))
                 continue;

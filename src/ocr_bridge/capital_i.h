@@ -46,12 +46,14 @@ void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const Is
 // In grotesque faces a capital I is as tall as an l, or nearly, and Tesseract reads "Ian" as
 // "lan". But a capital's stem is drawn a little heavier than those of the small letters: of a
 // word known both ways, a first stem clearly wider than the line's other l, b, d, h and k stems,
-// above the height of the small letters, is an I. A word in doubt is never its own measure.
+// above the height of the small letters, is an I; beside the word I, one nearer its width than
+// theirs. A word that the language knows with an I is never its own measure.
 void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int baseline,
                         const IsWord& isWord);
 
 // Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". Of a word known both
-// ways, a first sign that stops clearly below the highest of the line's letters is an I.
+// ways, a first sign that stops clearly below the highest of the line's letters is an I, to a part
+// of a pixel.
 void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
 
 // Of a word known both ways in a line without ascenders, a first stroke as tall as the line's

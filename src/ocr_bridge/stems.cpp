@@ -254,6 +254,31 @@ double topOf(const QImage& page, const QRect& stroke)
     return top;
 }
 
+double fineTopOf(const QImage& page, const QRect& box)
+{
+    constexpr int kMostEdgeRows = 3;  // over which scaling blurs an edge
+    const QRect within = box.intersected(page.rect());
+    // From a row above the box, for Tesseract's boxes are rough.
+    const int top = inkTop(page, within.adjusted(0, -1, 0, 0), kSeen);
+    if (top > within.bottom())
+        return top;
+    const auto darkestOf = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        return darkness(*std::min_element(row + within.left(), row + within.right() + 1));
+    };
+    double full = 0;
+    for (int y = top; y <= within.bottom(); ++y)
+        full = std::max(full, darkestOf(y));
+    double fine = top;
+    for (int y = top; y <= std::min(within.bottom(), top + kMostEdgeRows - 1); ++y) {
+        const double share = darkestOf(y) / full;
+        if (share >= 1)
+            break;
+        fine += 1 - share;
+    }
+    return fine;
+}
+
 bool isUnbroken(const QImage& page, const QRect& stroke)
 {
     for (int y = stroke.top() + 1; y < stroke.bottom(); ++y) {

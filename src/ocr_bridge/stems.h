@@ -74,6 +74,13 @@ bool areBarred(const QImage& page, const QRect& left, const QRect& right);
 // than the stem, so that blur does not hide a top a pixel higher than another's.
 double topOf(const QImage& page, const QRect& stroke);
 
+// The top of the tallest letter in `box` to a part of a pixel, which tells the top of a capital
+// from that of an ascender a little higher where whole rows cannot: at 360 lines they lie less
+// than a pixel of the film apart. Each row of the blurred edge counts by how much lighter its
+// darkest pixel is than the darkest of the box, down to the first row as dark; the rows below it
+// are the letter's own, where the strokes of a W or an s are lighter than a stem.
+double fineTopOf(const QImage& page, const QRect& box);
+
 // Whether each row of `stroke` but its blurred ends holds a pixel darker than ink.
 bool isUnbroken(const QImage& page, const QRect& stroke);
 

@@ -209,6 +209,31 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
     }
 }
 
+// At 360 lines a capital I stands less than a pixel of the film below an l, and whole rows of
+// pixels lose it or make it up ("lan", "Iain" for "lain"); the l of a word that is no word with an
+// I, as "lane", measures the line's l as its other ascenders do. Beside the word I, a stroke in
+// doubt is the letter whose stem it is as wide as. Words known both ways read as they are drawn.
+TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Lato", "640x360", "Keep to the lane, Ian."},
+              {"Lato", "640x360", "Is Ian still in Iowa?"},
+              {"Lato", "640x360", "Never lie to me."},
+              {"Lato", "854x480", "He has lain there all day."},
+              {"DejaVu Sans", "640x360", "He has lain there all day."},
+              {"Nimbus Sans", "640x360", "Keep to the lane, Ian."},
+              {"Nimbus Sans", "640x360", "Give me a loan, Tom."},
+              {"FreeSans", "640x360", "I told Ian, not Bill."},
+              {"FreeSans", "854x480", "Give me a loan, Tom."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
