@@ -11,13 +11,14 @@ namespace vl {
 // What was read in the picture for a stretch of time; the text may be empty, and then what was
 // read without confidence may be given. `faint` is the line of a neighbouring picture that this one
 // shows too faintly to be read, as where it rises or fades: the line read, if it shows only a few
-// of its letters.
+// of its letters. A picture that was not read itself shows what the one before it showed unsurely.
 struct OcrReading {
     Duration start{};
     Duration end{};
     QString text;
     QString unsure = {};
     QString faint = {};
+    bool wasRead = true;
 };
 
 // Whether the texts differ by no more than two readings of one subtitle do. A reply of its own
@@ -34,7 +35,8 @@ std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings);
 
 // The cues of the readings of pictures in a row, merged. Where no line is read in three pictures
 // or more, the film shows none: subtitles are held for a while, and what a busy picture without
-// them is read as, in a picture here and there, is not held.
-std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures);
+// them is read as, in a picture here and there, is not held. A sentence read unsurely, alike, in
+// as many pictures on end and in none surely, is a line held over a picture as bright as its text.
+std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures);
 
 }  // namespace vl

@@ -58,6 +58,10 @@ public:
         return taken.text;
     }
 
+    // Whether the sample at `start` was read, or recalled, itself. Asked before the samples
+    // after it are taken.
+    bool wasRead(Duration start) const { return unsure_.contains(start); }
+
     // What the sample at `start` showed without confidence where it showed nothing surely. A
     // sample that was not read has the text of the one read before it, and so what that one
     // showed. Asked in the order of time.
@@ -362,8 +366,11 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;
     const auto take = [&](const BandSample& sample, const QString& text) {
-        readings.push_back(
-            {sample.start, sample.start + kSampleStep, text, reader->unsureAt(sample.start)});
+        readings.push_back({.start = sample.start,
+                            .end = sample.start + kSampleStep,
+                            .text = text,
+                            .unsure = reader->unsureAt(sample.start),
+                            .wasRead = reader->wasRead(sample.start)});
         if (const std::optional<QString> faint = faintLines.next(sample, text))
             readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
     };
