@@ -5,6 +5,8 @@
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 
+#include <QSet>
+
 #include <optional>
 #include <span>
 #include <utility>
@@ -248,6 +250,88 @@ void absorbPartialReadings(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Over a bright wall, as one of bricks whose pale mortar runs through the letters, a subtitle may
+// be read rightly in every picture of its time, yet never surely. Scenery read unsurely is a few
+// signs ("由四", "XN"), more lines than a subtitle holds, or words that change from one reading
+// to the next as the picture moves ("Files ay at", then "age Me ic"); a line that reads as a
+// sentence, alike in two readings or more and in pictures on end for as long as a line is held,
+// is the subtitle. A picture that was not read itself repeats the one before it, and vouches for
+// nothing.
+constexpr int kFewestReadingsOfAnUnsureLine = 2;
+constexpr qsizetype kMostLinesOfASubtitle = 2;
+constexpr int kLeastLettersOfAnUnsureSentence = 6;
+constexpr int kLeastWordsOfAnUnsureSentence = 2;
+constexpr int kLeastIdeographsOfAnUnsureSentence = 4;
+
+// A line of words, or of ideographs most of which differ and few of which are a bar: the bars of
+// a picture, as a page of print or the mortar of a wall shows them, read as 一 over and over
+// ("一几蒜一二 CA 二圭一").
+constexpr QChar kBar(0x4E00);
+constexpr int kFewestIdeographsPerBar = 4;
+
+bool readsAsASentence(const QString& line)
+{
+    const int ideographs = ideographCount(line);
+    if (ideographs > 0) {
+        QSet<QChar> distinct;
+        for (const QChar c : line)
+            if (isIdeograph(c.unicode()))
+                distinct.insert(c);
+        return ideographs >= kLeastIdeographsOfAnUnsureSentence
+               && 2 * std::ssize(distinct) > ideographs
+               && kFewestIdeographsPerBar * line.count(kBar) <= ideographs;
+    }
+    const QStringList words = line.split(' ', Qt::SkipEmptyParts);
+    const auto letters = std::ranges::count_if(line, [](QChar c) { return c.isLetter(); });
+    const auto wordsOfLetters = std::ranges::count_if(words, [](const QString& word) {
+        return std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });
+    });
+    return letters >= kLeastLettersOfAnUnsureSentence
+           && wordsOfLetters >= kLeastWordsOfAnUnsureSentence;
+}
+
+// The lines of what a picture read unsurely that read as sentences.
+QString sentencesOf(const QString& unsure)
+{
+    QStringList kept = unsure.split('\n', Qt::SkipEmptyParts);
+    kept.removeIf([](const QString& line) { return !readsAsASentence(line); });
+    return kept.size() <= kMostLinesOfASubtitle ? kept.join('\n') : QString();
+}
+
+// Each run of pictures on end that read no line surely and the same sentences unsurely, held for
+// as many pictures as a line is, takes those as its text. Beside a picture that read its line
+// surely, such a run is that line rising, fading or lost for a moment, which the runs of the cue
+// builder judge.
+void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
+{
+    std::vector<QString> sentences;
+    for (const OcrReading& picture : pictures)
+        sentences.push_back(picture.text.isEmpty() ? sentencesOf(picture.unsure) : QString());
+    const auto isBesideItsLine = [&](std::size_t picture, std::size_t line) {
+        return line < pictures.size() && !pictures[line].text.isEmpty()
+               && (std::max(pictures[picture].start, pictures[line].start)
+                   - std::min(pictures[picture].end, pictures[line].end))
+                      <= kLargestGap
+               && readsAlike(sentences[picture], pictures[line].text);
+    };
+    for (std::size_t from = 0; from < pictures.size();) {
+        std::size_t to = from + 1;
+        while (!sentences[from].isEmpty() && to < pictures.size() && !sentences[to].isEmpty()
+               && pictures[to].start - pictures[to - 1].end <= kLargestGap
+               && isSameSubtitle(sentences[to], sentences[to - 1]))
+            ++to;
+        const auto readings = std::count_if(
+            pictures.begin() + std::ptrdiff_t(from), pictures.begin() + std::ptrdiff_t(to),
+            [](const OcrReading& picture) { return picture.isRead; });
+        const bool isHeld = !sentences[from].isEmpty() && to - from >= kFewestPicturesOfAHeldLine
+                            && readings >= kFewestReadingsOfAnUnsureLine
+                            && !isBesideItsLine(from, from - 1) && !isBesideItsLine(to - 1, to);
+        for (std::size_t at = from; isHeld && at < to; ++at)
+            pictures[at].text = sentences[at];
+        from = to;
+    }
+}
+
 }  // namespace
 
 bool isSameSubtitle(const QString& a, const QString& b)
@@ -358,8 +442,9 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     return merged;
 }
 
-std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
+std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures)
 {
+    takeHeldUnsureSentences(pictures);
     std::vector<OcrReading> merged = mergeReadings(pictures);
     const auto isHeld = [&](const OcrReading& reading) {
         return !reading.text.isEmpty()
@@ -376,13 +461,13 @@ std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures)
 std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings)
 {
     std::vector<Cue> cues;
-    for (const auto& [start, end, text, unsure, faint, isRead] : readings) {
-        if (!text.isEmpty())
+    for (const OcrReading& reading : readings) {
+        if (!reading.text.isEmpty())
             cues.push_back({.index = int(cues.size()),
-                            .start = start,
-                            .end = end,
-                            .rawText = text,
-                            .plainText = text});
+                            .start = reading.start,
+                            .end = reading.end,
+                            .rawText = reading.text,
+                            .plainText = reading.text});
     }
     return cues;
 }

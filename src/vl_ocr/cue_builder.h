@@ -36,7 +36,8 @@ std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings);
 
 // The cues of the readings of pictures in a row, merged. Where no line is read in three pictures
 // or more, the film shows none: subtitles are held for a while, and what a busy picture without
-// them is read as, in a picture here and there, is not held.
-std::vector<Cue> cuesOfPictures(const std::vector<OcrReading>& pictures);
+// them is read as, in a picture here and there, is not held. A sentence read unsurely, alike, in
+// as many pictures on end and in none surely, is a line held over a picture as bright as its text.
+std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures);
 
 }  // namespace vl

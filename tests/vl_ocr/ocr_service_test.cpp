@@ -745,6 +745,50 @@ TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
         EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
 }
 
+// Over a wall as bright as the text a line may be read rightly in every picture of its time but
+// never surely; scenery read unsurely is a few signs, too many lines, or words that change from
+// one reading to the next. A picture written "?text" showed nothing surely, and "text" without
+// confidence; "^" marks one that was not read itself but repeats the picture before it.
+TEST(CueBuilder, TakesASentenceHeldUnsurelyInReadingsOnEndAsALine)
+{
+    const auto unsure = [](const QString& text, int times) { return repeated("?" + text, times); };
+    const PicturesAndCues cases[]{
+        {"a sentence in four readings on end",
+         QStringList{""} + unsure("Nobody answered the phone.", 4) + QStringList{""},
+         {"300-1500 Nobody answered the phone."}},
+        {"two lines of ideographs in three",
+         unsure("渡船九点半出发\n没有人接电话", 3),
+         {"0-900 渡船九点半出发\n没有人接电话"}},
+        {"the same sentence misread in a letter, between two others",
+         unsure("Bring me the blue folder.", 2) + unsure("Bring me the biue folder.", 1)
+             + unsure("She painted the fence herself.", 3),
+         {"0-900 Bring me the blue folder.", "900-1800 She painted the fence herself."}},
+        {"a few signs of scenery read alike", unsure("由四", 4) + unsure("XN\nXN", 4), {}},
+        {"the bars of a page of print", unsure("一几蒜一二 CA 二圭一", 4), {}},
+        {"more lines than a subtitle holds", unsure("age Me ic\nas ase poe\nPee Dag, ae", 4), {}},
+        {"words that change from one reading to the next",
+         QStringList{"?Files ay at", "?age Me ic ORS", "?wn hg RE vty", "?eggs wae Bay"},
+         {}},
+        {"one reading repeated by pictures that were not read",
+         QStringList{"?Tell him I'll be late."} + repeated("^", 3),
+         {}},
+        {"a sentence read twice, and in no more pictures",
+         unsure("The soup is getting cold.", 2),
+         {}},
+    };
+    for (const auto& [what, pictures, cues] : cases) {
+        std::vector<OcrReading> readings = unsurePicturesOf(pictures);
+        for (std::size_t at = 1; at < readings.size(); ++at) {
+            if (readings[at].text == "^") {
+                readings[at].text.clear();
+                readings[at].unsure = readings[at - 1].unsure;
+                readings[at].isRead = false;
+            }
+        }
+        EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues) << what;
+    }
+}
+
 // Over a busy picture a held line is often read without confidence for a second or more, and then
 // only its neighbours in time tell it from scenery. A picture written "?text" showed nothing
 // surely, and "text" without confidence.
@@ -2193,6 +2237,42 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
                     ElementsAre("0-3000 " + lines[0], "3000-6000 " + lines[1]))
             << qPrintable(font);
     }
+}
+
+// A wall of dark bricks whose pale mortar, nearly as bright as the text, runs through its letters,
+// panning behind them: the thick outline keeps the letters whole, yet the engine reads the lines
+// rightly in every picture but never surely. The wall alone reads as no line at all.
+TEST_F(OcrService, ReadsLinesHeldOverAWallAsBrightAsTheirText)
+{
+    // One wall, drawn once and panned.
+    const QString bricks =
+        "color=black:s=1400x720:r=25:d=0.04,format=yuv444p,"
+        "geq=lum='if(lt(mod(Y,45),5)+lt(mod(X+mod(floor(Y/45),2)*45,90),5),215,"
+        "95+40*sin(X*0.31+Y*0.17)+random(1)*30)':cb=110:cr='if(lt(mod(Y,45),5),128,160)',"
+        "loop=loop=-1:size=1,setpts=N/25/TB,crop=1280:720:'18*t':0,noise=alls=8:allf=t,"
+        "format=yuv420p";
+    const QStringList lines{"The ferry leaves at half past nine.", "Nobody answered the phone."};
+    const QString srt = folder.write("wall.srt", QString("1\n00:00:00,000 --> 00:00:03,000\n%1\n\n"
+                                                         "2\n00:00:03,000 --> 00:00:06,000\n%2\n")
+                                                     .arg(lines[0], lines[1])
+                                                     .toUtf8());
+    const QString film = folder.path("subtitled.mp4");
+    const QString wall = folder.path("wall.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            bricks + ",subtitles=" + srt
+                + ":force_style='FontName=Liberation Serif,FontSize=15,Outline=1.6,Shadow=0'",
+            "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", film});
+    ffmpeg(
+        {"-f", "lavfi", "-i", bricks, "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", wall});
+
+    const auto read = must(await(service.recognizeHardSubtitle({.media = {film, 6s}})));
+    EXPECT_EQ(read.language, "en");
+    QStringList texts;
+    for (const Cue& cue : read.cues)
+        texts << cue.plainText;
+    EXPECT_EQ(texts, lines);
+    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {wall, 6s}})),
+                FailsWith("画面底部没有识别出字幕"));
 }
 
 // Fine grain over the whole picture leaves specks of a pixel or two between the words of each
