@@ -381,6 +381,10 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
     constexpr double kLastRow = 0.22;
     constexpr double kMostDrop = 0.1;        // below the line's tallest stem, of its height
     constexpr double kLeastWidening = 1.08;  // of the small letters' stems, a capital's
+    // Of the small letters' stems, the width of the line's sure I for it to judge a stroke by: blur
+    // and grain move a stem's width by a few hundredths, so an I less heavy is drawn as an l is,
+    // and which of the two a stroke is nearer is the grain's choice.
+    constexpr double kLeastCapitalWidening = 1.05;
     constexpr std::size_t kLeastStems = 2;
     // Every word of two letters is known both ways.
     static const QRegularExpression doubtful(R"(^l([aeiou][a-z]+)(?!\p{L}))");
@@ -429,7 +433,8 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
         const QRect& first = word.signs.front().box;
         const int top = roughTop(pixels, first);
         const std::optional<double> width = widthOf(first, top);
-        const bool isNearerTheCapital = width && capital && *capital > usual
+        const bool isNearerTheCapital = width && capital
+                                        && *capital >= kLeastCapitalWidening * usual
                                         && std::abs(*width - *capital) < std::abs(*width - usual);
         if (width && top - tallest <= kMostDrop * height
             && (isNearerTheCapital || *width >= kLeastWidening * usual)) {

@@ -232,6 +232,17 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
         const QImage band = burntOverDimGrain(film, font, "18", text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
     }
+    // Where the word I is drawn as an l is, its stem is the width of theirs to the grain, and the
+    // l of "lone" and "lain" stays an l.
+    for (const char* font : {"Liberation Sans", "Roboto"}) {
+        for (const QString text :
+             {"I think the lone wolf has lain low.", "I'm sure the loan was paid in full."}) {
+            const QImage band =
+                burntBand("testsrc2=s=1280x720",
+                          QString("FontName=%1,FontSize=18,Shadow=1.5").arg(font), text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
 }
 
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
