@@ -311,6 +311,24 @@ bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
            && share >= likeness(part, other);
 }
 
+namespace {
+
+// Whether `text` is a reply made of words of `line`, told from a piece of it by the capital it
+// begins with where the line has none. Ideographs have no capitals, and a piece of a line of them
+// that fades or rises is read with a speck beside it as a stop often enough ("卖了." as
+// "我叔叔三月把农场卖了" fades) that only a question or a cry, whose marks no speck makes, is
+// told so ("看完了？" after "这本书我已经看完了").
+bool isReplyOfItsOwnWithin(const QString& text, const QString& line)
+{
+    static const QString kMarksOfAQuestionOrACry = QStringLiteral("?!？！");
+    const QString read = text.trimmed();
+    return !line.isEmpty() && !read.isEmpty()
+           && (ideographCount(line) == 0 || kMarksOfAQuestionOrACry.contains(read.back()))
+           && isReplyWithin(text, line);
+}
+
+}  // namespace
+
 bool isFadingPart(const Run& part, const Run& whole, const Run* next)
 {
     const bool isStillShown =
@@ -323,7 +341,7 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
     const QStringList signs = signsOf(text);
     const QStringList wholeSigns = signsOf(line);
     return signs.size() >= (isStillShown ? 1 : 2) && signs.size() < wholeSigns.size()
-           && !std::ranges::search(wholeSigns, signs).empty() && !isReplyWithin(text, line);
+           && !std::ranges::search(wholeSigns, signs).empty() && !isReplyOfItsOwnWithin(text, line);
 }
 
 namespace {
@@ -503,9 +521,8 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     // letters of its neighbours stand about where theirs do ("yes." between "Are you sure?" and
     // "Then let's go."), or in a neighbour's words with a capital and a stop where it has none
     // ("Wait." after "Tell the driver to wait outside.").
-    if (isMadeOfWordsOfItsOwn(text, first, second)
-        || (!first.isEmpty() && isReplyWithin(text, first))
-        || (!second.isEmpty() && isReplyWithin(text, second)))
+    if (isMadeOfWordsOfItsOwn(text, first, second) || isReplyOfItsOwnWithin(text, first)
+        || isReplyOfItsOwnWithin(text, second))
         return false;
     if (blendsLetters(text, first, second))
         return true;
