@@ -400,12 +400,18 @@ bool isPartOfABriefLine(const Run& part, const Run* line)
     return part.end <= line->start && isStretchFromInside(letters, shown);
 }
 
-bool isPieceOfARise(const Run& part, const Run* line)
+bool isPieceOfARise(const Run& part, const Run* before, const Run* line)
 {
-    return line && part.texts.size() == 1 && line->texts.size() > 1 && part.end <= line->start
-           && areAdjacent(part, *line)
-           && isStretchFromInside(lettersIn(part.texts.first()),
-                                  lettersIn(consensusOf(line->texts)));
+    if (!line || part.texts.size() != 1 || line->texts.size() < 2 || part.end > line->start
+        || !areAdjacent(part, *line))
+        return false;
+    const QStringList letters = lettersIn(part.texts.first());
+    // An answer repeats the words of the question it answers, which the next line may take up
+    // again ("去过。" between "你去过北京吗？" and "我去过两次"); a line that rises shows its own.
+    const bool isAnswer =
+        before
+        && lettersIn(consensusOf(before->texts)).join(QString()).contains(letters.join(QString()));
+    return !isAnswer && isStretchFromInside(letters, lettersIn(consensusOf(line->texts)));
 }
 
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)

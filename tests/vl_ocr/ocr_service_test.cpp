@@ -537,6 +537,10 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
          repeated("刀要磨快，刀刃要干净", 3) + QStringList{"对", "月把."}
              + repeated("我叔叔三月把农场卖了", 3),
          {"0-900 刀要磨快，刀刃要干净", "900-1200 对", "1200-2400 我叔叔三月把农场卖了"}},
+        {"an answer in the words of the question before it, which the next line holds inside it",
+         repeated("你去过北京吗？", 3) + QStringList{"去过。"}
+             + repeated("我去过两次，很喜欢那里", 3),
+         {"0-900 你去过北京吗？", "900-1200 去过。", "1200-2100 我去过两次，很喜欢那里"}},
         {"a reply of a whole word that begins the next line",
          repeated("Is anyone there?", 3) + QStringList{"No!"} + repeated("Nobody lives here.", 3),
          {"0-900 Is anyone there?", "900-1200 No!", "1200-2100 Nobody lives here."}},
