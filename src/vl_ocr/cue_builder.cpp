@@ -155,7 +155,7 @@ void absorbLoneMisreadings(std::vector<Run>& runs)
         Run* const before = kept.empty() ? nullptr : &kept.back();
         Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
         Run* const beyond = index + 2 < runs.size() ? &runs[index + 2] : nullptr;
-        if (isFaintPart(run, after) || isPieceOfARise(run, after))
+        if (isFaintPart(run, after) || isPieceOfARise(run, before, after))
             beginAt(*after, run);
         else if (isFaintPart(run, before))
             before->end = run.end;

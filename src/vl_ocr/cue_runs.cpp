@@ -311,6 +311,24 @@ bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
            && share >= likeness(part, other);
 }
 
+namespace {
+
+// Whether `text` is a reply made of words of `line`, told from a piece of it by the capital it
+// begins with where the line has none. Ideographs have no capitals, and a piece of a line of them
+// that fades or rises is read with a speck beside it as a stop often enough ("卖了." as
+// "我叔叔三月把农场卖了" fades) that only a question or a cry, whose marks no speck makes, is
+// told so ("看完了？" after "这本书我已经看完了").
+bool isReplyOfItsOwnWithin(const QString& text, const QString& line)
+{
+    static const QString kMarksOfAQuestionOrACry = QStringLiteral("?!？！");
+    const QString read = text.trimmed();
+    return !line.isEmpty() && !read.isEmpty()
+           && (ideographCount(line) == 0 || kMarksOfAQuestionOrACry.contains(read.back()))
+           && isReplyWithin(text, line);
+}
+
+}  // namespace
+
 bool isFadingPart(const Run& part, const Run& whole, const Run* next)
 {
     const bool isStillShown =
@@ -323,7 +341,7 @@ bool isFadingPart(const Run& part, const Run& whole, const Run* next)
     const QStringList signs = signsOf(text);
     const QStringList wholeSigns = signsOf(line);
     return signs.size() >= (isStillShown ? 1 : 2) && signs.size() < wholeSigns.size()
-           && !std::ranges::search(wholeSigns, signs).empty() && !isReplyWithin(text, line);
+           && !std::ranges::search(wholeSigns, signs).empty() && !isReplyOfItsOwnWithin(text, line);
 }
 
 namespace {
@@ -382,12 +400,18 @@ bool isPartOfABriefLine(const Run& part, const Run* line)
     return part.end <= line->start && isStretchFromInside(letters, shown);
 }
 
-bool isPieceOfARise(const Run& part, const Run* line)
+bool isPieceOfARise(const Run& part, const Run* before, const Run* line)
 {
-    return line && part.texts.size() == 1 && line->texts.size() > 1 && part.end <= line->start
-           && areAdjacent(part, *line)
-           && isStretchFromInside(lettersIn(part.texts.first()),
-                                  lettersIn(consensusOf(line->texts)));
+    if (!line || part.texts.size() != 1 || line->texts.size() < 2 || part.end > line->start
+        || !areAdjacent(part, *line))
+        return false;
+    const QStringList letters = lettersIn(part.texts.first());
+    // An answer repeats the words of the question it answers, which the next line may take up
+    // again ("去过。" between "你去过北京吗？" and "我去过两次"); a line that rises shows its own.
+    const bool isAnswer =
+        before
+        && lettersIn(consensusOf(before->texts)).join(QString()).contains(letters.join(QString()));
+    return !isAnswer && isStretchFromInside(letters, lettersIn(consensusOf(line->texts)));
 }
 
 bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)
@@ -503,9 +527,8 @@ bool isBlend(const Run& part, const Run* before, const Run* after)
     // letters of its neighbours stand about where theirs do ("yes." between "Are you sure?" and
     // "Then let's go."), or in a neighbour's words with a capital and a stop where it has none
     // ("Wait." after "Tell the driver to wait outside.").
-    if (isMadeOfWordsOfItsOwn(text, first, second)
-        || (!first.isEmpty() && isReplyWithin(text, first))
-        || (!second.isEmpty() && isReplyWithin(text, second)))
+    if (isMadeOfWordsOfItsOwn(text, first, second) || isReplyOfItsOwnWithin(text, first)
+        || isReplyOfItsOwnWithin(text, second))
         return false;
     if (blendsLetters(text, first, second))
         return true;

@@ -119,8 +119,8 @@ bool isPartOfABriefLine(const Run& part, const Run* line);
 // rise, read in two of its ideographs or more on end from inside it, whatever specks it reads as a
 // stop after them ("月把." before "我叔叔三月把农场卖了"): a line that rises shows the stretch of
 // it that stands out from the picture, cut on both sides, while a reply said before a line seldom
-// repeats a stretch from inside it.
-bool isPieceOfARise(const Run& part, const Run* line);
+// repeats a stretch from inside it, unless it answers the line `before` it in its words.
+bool isPieceOfARise(const Run& part, const Run* before, const Run* line);
 
 // Whether `part`, a single picture between the held line `line` and the single picture `brief`,
 // is `line` rising or fading, read in a few of its letters: a brief line that rises and fades at

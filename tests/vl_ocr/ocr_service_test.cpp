@@ -519,6 +519,16 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
         {"the end of a line, after it was lost for a picture as it fades",
          repeated("Leave it to me.", 4) + QStringList{"", "Ve."} + repeated("", 2),
          {"0-1800 Leave it to me."}},
+        {"the end of a line of ideographs as it fades into a pause, with a speck read as a stop",
+         repeated("我叔叔三月把农场卖了", 3) + QStringList{"农场卖了."} + repeated("", 3)
+             + repeated("桌上有一封信", 3),
+         {"0-1200 我叔叔三月把农场卖了", "2100-3000 桌上有一封信"}},
+        {"a reply that asks back the last words of the line before it",
+         repeated("这本书我已经看完了", 3) + QStringList{"看完了？"} + repeated("", 3),
+         {"0-900 这本书我已经看完了", "900-1200 看完了？"}},
+        {"a reply of a word of the line before it, with a capital where the line has none",
+         repeated("Tell the driver to wait outside.", 3) + QStringList{"Wait."} + repeated("", 3),
+         {"0-900 Tell the driver to wait outside.", "900-1200 Wait."}},
         {"the start of a clause of ideographs, before the line rises whole",
          repeated("", 3) + QStringList{"这条河"} + repeated("这条河很深，不要游泳", 3),
          {"900-2100 这条河很深，不要游泳"}},
@@ -527,6 +537,10 @@ TEST(CueBuilder, TakesWhatOnePictureReadsBesideALineAsPartOfIt)
          repeated("刀要磨快，刀刃要干净", 3) + QStringList{"对", "月把."}
              + repeated("我叔叔三月把农场卖了", 3),
          {"0-900 刀要磨快，刀刃要干净", "900-1200 对", "1200-2400 我叔叔三月把农场卖了"}},
+        {"an answer in the words of the question before it, which the next line holds inside it",
+         repeated("你去过北京吗？", 3) + QStringList{"去过。"}
+             + repeated("我去过两次，很喜欢那里", 3),
+         {"0-900 你去过北京吗？", "900-1200 去过。", "1200-2100 我去过两次，很喜欢那里"}},
         {"a reply of a whole word that begins the next line",
          repeated("Is anyone there?", 3) + QStringList{"No!"} + repeated("Nobody lives here.", 3),
          {"0-900 Is anyone there?", "900-1200 No!", "1200-2100 Nobody lives here."}},
