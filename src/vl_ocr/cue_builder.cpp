@@ -261,6 +261,9 @@ constexpr int kFewestReadingsOfAnUnsureLine = 2;
 constexpr qsizetype kMostLinesOfASubtitle = 2;
 constexpr int kLeastLettersOfAnUnsureSentence = 6;
 constexpr int kLeastWordsOfAnUnsureSentence = 2;
+// Fine texture, as grain on leaves or rings, reads as runs of two or three strokes ("ee ae ee",
+// "Ill lil"), alike from one grainy picture to the next; a sentence has a longer word.
+constexpr int kLeastLettersOfTheLongestWord = 4;
 constexpr int kLeastIdeographsOfAnUnsureSentence = 4;
 
 // A line of words, or of ideographs most of which differ and few of which are a bar: the bars of
@@ -283,11 +286,16 @@ bool readsAsASentence(const QString& line)
     }
     const QStringList words = line.split(' ', Qt::SkipEmptyParts);
     const auto letters = std::ranges::count_if(line, [](QChar c) { return c.isLetter(); });
-    const auto wordsOfLetters = std::ranges::count_if(words, [](const QString& word) {
-        return std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });
+    const auto lettersOf = [](const QString& word) {
+        return std::ranges::count_if(word, [](QChar c) { return c.isLetter(); });
+    };
+    const auto wordsOfLetters =
+        std::ranges::count_if(words, [&](const QString& word) { return lettersOf(word) > 0; });
+    const bool hasALongWord = std::ranges::any_of(words, [&](const QString& word) {
+        return lettersOf(word) >= kLeastLettersOfTheLongestWord;
     });
     return letters >= kLeastLettersOfAnUnsureSentence
-           && wordsOfLetters >= kLeastWordsOfAnUnsureSentence;
+           && wordsOfLetters >= kLeastWordsOfAnUnsureSentence && hasALongWord;
 }
 
 // The lines of what a picture read unsurely that read as sentences.
