@@ -10,10 +10,6 @@ namespace {
 constexpr double kLeastOutlinedShare = 0.8;
 constexpr double kMostOffColourShare = 0.5;
 
-// What lies a few steps from a pixel of a shape's border towards `side`: its outline, the shape
-// itself again (across a gap between two strokes of one character), or the picture.
-enum class Beyond { Outline, Itself, Picture };
-
 Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side)
 {
     for (int step = 1; step <= kOutlineReach; ++step) {
@@ -210,24 +206,10 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
 {
     const std::optional<ShapeMask> mask =
         script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
-    int edge = 0;
-    int outlined = 0;
-    for (const QPoint at : shape.pixels) {
-        bool isEdge = false;
-        bool meetsDark = true;
-        for (const QPoint side : kSides) {
-            if (luma.at(at + side) >= shape.level)
-                continue;
-            const Beyond found = beyond(luma, mask ? &*mask : nullptr, at, side);
-            if (found == Beyond::Itself)
-                continue;
-            isEdge = true;
-            meetsDark = meetsDark && found == Beyond::Outline;
-        }
-        edge += isEdge;
-        outlined += isEdge && meetsDark;
-    }
-    return outlined >= kLeastOutlinedShare * edge;
+    const Border border = borderOf(luma, shape, [&](QPoint at, QPoint side) {
+        return beyond(luma, mask ? &*mask : nullptr, at, side);
+    });
+    return border.outlined >= kLeastOutlinedShare * border.pixels;
 }
 
 QRect boundsOf(const std::vector<Shape>& shapes)

@@ -133,6 +133,40 @@ private:
     std::vector<bool> bits_;
 };
 
+// What lies a few steps from a pixel of a shape's border towards a side: its outline, the shape
+// itself again (across a gap between two strokes of one character), or the picture.
+enum class Beyond { Outline, Itself, Picture };
+
+// The pixels of a shape's border, and those of them whose every side that faces away from the shape
+// meets its outline, as `beyond(at, side)` judges each such side; a side that meets the shape again
+// faces no picture.
+struct Border {
+    int pixels = 0;
+    int outlined = 0;
+};
+
+template <class Judge>
+Border borderOf(const Luma& luma, const Shape& shape, Judge beyond)
+{
+    Border border;
+    for (const QPoint at : shape.pixels) {
+        bool isBorder = false;
+        bool meetsOutline = true;
+        for (const QPoint side : kSides) {
+            if (!luma.contains(at + side) || luma.at(at + side) >= shape.level)
+                continue;
+            const Beyond found = beyond(at, side);
+            if (found == Beyond::Itself)
+                continue;
+            isBorder = true;
+            meetsOutline = meetsOutline && found == Beyond::Outline;
+        }
+        border.pixels += isBorder;
+        border.outlined += isBorder && meetsOutline;
+    }
+    return border;
+}
+
 // Whether the shape has a dark edge all round: every side of its border that faces away from it
 // meets the outline. Bright scenery beside a letter meets it on one side only. The strokes of small
 // ideographs lie so close that blur fills the gaps between them: for those, a side that meets the

@@ -19,51 +19,37 @@ constexpr std::size_t kLeastLettersOfALine = 2;
 // How much taller than its lines a row of texture is, at least: more than a subtitle's lines span.
 constexpr double kLeastTextureToLineHeight = 3;
 
-// What lies beyond a side of a shape's edge.
-enum class Beside { Outline, Itself, Picture };
-
-Beside besideOf(const Luma& luma, const ShapeMask& shape, int level, QPoint point, QPoint side)
+// What lies beyond a side of a pixel of a shape's border: an outline only where, after at most the
+// blur of the edge, the dark is some pixels deep.
+Beyond deepOutlineBeyond(const Luma& luma, const ShapeMask& shape, int level, QPoint point,
+                         QPoint side)
 {
     int depth = 0;
     for (int step = 1; step <= kMostEdgeBlur + kLeastOutlineDepth; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at) || luma.isOffColour(at))
-            return Beside::Picture;
+            return Beyond::Picture;
         if (shape.contains(at))
-            return Beside::Itself;
+            return Beyond::Itself;
         const int here = luma.at(at);
         if (here < luma.dark()) {
             if (++depth == kLeastOutlineDepth)
-                return Beside::Outline;
+                return Beyond::Outline;
         } else if (depth > 0 || here >= level || step > kMostEdgeBlur) {
-            return Beside::Picture;
+            return Beyond::Picture;
         }
     }
-    return Beside::Picture;
+    return Beyond::Picture;
 }
 
 // Whether nearly all of a shape's edge meets an outline of its own, some pixels deep.
 bool isEnclosed(const Luma& luma, const Shape& shape)
 {
     const ShapeMask mask(shape);
-    std::size_t edge = 0;
-    std::size_t enclosed = 0;
-    for (const QPoint at : shape.pixels) {
-        bool isEdge = false;
-        bool isOutlined = true;
-        for (const QPoint side : kSides) {
-            if (!luma.contains(at + side) || luma.at(at + side) >= shape.level)
-                continue;
-            const Beside found = besideOf(luma, mask, shape.level, at, side);
-            if (found == Beside::Itself)
-                continue;
-            isEdge = true;
-            isOutlined = isOutlined && found == Beside::Outline;
-        }
-        edge += isEdge;
-        enclosed += isEdge && isOutlined;
-    }
-    return edge > 0 && double(enclosed) >= kLeastEnclosedShare * double(edge);
+    const Border border = borderOf(luma, shape, [&](QPoint at, QPoint side) {
+        return deepOutlineBeyond(luma, mask, shape.level, at, side);
+    });
+    return border.pixels > 0 && border.outlined >= kLeastEnclosedShare * border.pixels;
 }
 
 // A speck of the texture may yet be so enclosed, where it shows between the outlines of two words,
