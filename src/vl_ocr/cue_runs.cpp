@@ -2,6 +2,7 @@
 
 #include "vl_core/cjk.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/cue_run_measures.h"
 #include "vl_ocr/cue_texts.h"
 
 #include <map>
@@ -20,23 +21,6 @@ constexpr double kLargestLengthChange = 1.0 / 4;
 // But a short line often differs from the next in half its signs, as "好的。" from "好吧。", or
 // "I'm fine." from "I'm here.": only so many signs in common tell a misreading.
 constexpr int kLeastSharedSigns = 4;
-// Over a busy picture a line is often misread in a single picture of its own, most of all where
-// it gives way to the next and the picture's specks weigh most. Such a reading keeps half the
-// line's signs or more, in their order and about their number. Two lines that follow each other
-// seldom do, unless they are long, and a line shown so briefly is rarely long; but two short ones
-// often share a sign or two.
-constexpr double kLeastLoneShare = 1.0 / 2;
-constexpr int kLeastLoneSharedSigns = 3;
-// Where one line gives way to another, or rises out of nothing or fades into it, a picture whose
-// frames show both is read as a blend of their letters, each where its line has it: most of its
-// letters stand in order where one of the two lines has them, within a few signs of the place,
-// three or more. Two lines of their own seldom share so many letters in their places, unless they
-// are short: "Yes" has two where "Put the keys down" has them.
-constexpr double kLeastBlendedShare = 2.0 / 3;
-constexpr int kLeastBlendedLetters = 3;
-// A picture beside that of a brief line's peak, as the line rises or fades, reads two thirds of
-// its letters or fewer.
-constexpr double kMostLettersOfAPart = 2.0 / 3;
 // Where one line gives way straight to the next, the picture between them shows most of one of
 // them, while a brief reply said between two lines holds far fewer letters than the longer, and
 // a few of them are bound to stand where one of the two has them ("Yes." between "Are you sure?"
@@ -51,11 +35,6 @@ constexpr Duration kLongestLossOfALongLine = 1s;
 // shares a few signs with its neighbour ("我们周末见" after "我们周末去爬山") is short.
 constexpr double kLeastKeptShare = 2.0 / 3;
 constexpr int kLeastSignsKept = 5;
-// A picture that shows a line faintly as it rises or fades, and reads two of its signs or more in
-// their order amid signs of the picture's, reads that line: a reply of its own that the line rises
-// from or fades into may share a common sign with it ("好吧。" before "好的，我知道了"), but seldom
-// two, with others of its own.
-constexpr int kLeastSignsOfAFaintCopy = 2;
 // A picture in which a line of letters rises or fades over a busy picture reads pieces of its
 // words, three quarters of its letters or more in their order, with letters that the picture makes
 // amid them ("t ok like" as "It looks like rain, doesn't it?" rises). A reply of its own beside the
@@ -203,21 +182,6 @@ bool beginsAsALine(const QString& text)
            || before.contains(QStringLiteral("...")) || before.contains(u'…');
 }
 
-// The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
-// shows only faintly is read amid pieces of the picture, which the engine reads as letters and
-// numbers too ("我 11 他名" where "我不记得他的名字" rises).
-QString inScriptOf(const QString& text, const QString& line)
-{
-    if (ideographCount(line) == 0)
-        return text;
-    QString kept;
-    for (const QChar c : text) {
-        if (isIdeograph(c.unicode()))
-            kept.append(c);
-    }
-    return kept;
-}
-
 // Whether `text` is `line` with one of its letters read as two narrow ones, as an m is read "rn"
 // or "in", and a w "vv".
 bool readsOneLetterAsTwo(const QString& text, const QString& line)
@@ -236,6 +200,21 @@ bool readsOneLetterAsTwo(const QString& text, const QString& line)
 
 }  // namespace
 
+// The letters of `text` in the script of `line`: over a busy picture, a line of ideographs that
+// shows only faintly is read amid pieces of the picture, which the engine reads as letters and
+// numbers too ("我 11 他名" where "我不记得他的名字" rises).
+QString inScriptOf(const QString& text, const QString& line)
+{
+    if (ideographCount(line) == 0)
+        return text;
+    QString kept;
+    for (const QChar c : text) {
+        if (isIdeograph(c.unicode()))
+            kept.append(c);
+    }
+    return kept;
+}
+
 bool areOneSubtitle(const Run& a, const Run& b)
 {
     const QString first = consensusOf(a.texts);
@@ -247,61 +226,6 @@ bool areOneSubtitle(const Run& a, const Run& b)
     const bool isLong =
         std::min(signsOf(first).size(), signsOf(second).size()) >= kLeastSharedSigns;
     return (gap <= kLongestLoss || (isLong && gap <= kLongestLossOfALongLine)) && readOneLine(a, b);
-}
-
-namespace {
-
-QStringList ideographsOf(const QString& text)
-{
-    QStringList signs = signsOf(text);
-    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
-    return signs;
-}
-
-// How many of the ideographs of `text` the run `line` shares in their order, where it meets `run`;
-// none where it does not.
-int ideographsSharedBeside(const QString& text, const Run* line, const Run& run)
-{
-    return line && areAdjacent(run, *line)
-               ? sharedInOrder(ideographsOf(text), ideographsOf(consensusOf(line->texts)))
-               : 0;
-}
-
-}  // namespace
-
-bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB)
-{
-    if (a.texts.size() != 1 || b.texts.size() != 1 || !areAdjacent(a, b))
-        return false;
-    const QString& one = a.texts.first();
-    const QString& other = b.texts.first();
-    const int shared = ideographsSharedBeside(one, &b, a);
-    return shared >= kLeastLoneSharedSigns && shared > ideographsSharedBeside(one, beforeA, a)
-           && shared > ideographsSharedBeside(other, afterB, b)
-           && (isCleanerThan(one, other) || isCleanerThan(other, one));
-}
-
-bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other)
-{
-    if (chain.size() < 2 || line.texts.size() < 2)
-        return false;
-    for (std::size_t at = 0; at < chain.size(); ++at) {
-        const Run& piece = chain[at];
-        if (piece.texts.size() != 1 || (at > 0 && !areAdjacent(chain[at - 1], piece)))
-            return false;
-    }
-    const bool isBefore = chain.back().end <= line.start;
-    const Run& nearest = isBefore ? chain.back() : chain.front();
-    const Run& farthest = isBefore ? chain.front() : chain.back();
-    if (!areAdjacent(nearest, line))
-        return false;
-    const QString shown = consensusOf(line.texts);
-    return std::ranges::all_of(chain, [&](const Run& piece) {
-        const QString& text = piece.texts.first();
-        const int shared = sharedInOrder(ideographsOf(text), ideographsOf(shown));
-        return shared >= kLeastLoneSharedSigns
-               && shared > ideographsSharedBeside(text, other, farthest);
-    });
 }
 
 bool isLoneMisreading(const Run& part, const Run* whole, const Run* other)
@@ -370,106 +294,7 @@ bool isBrokenCopyOfLetters(const QString& text, const QString& line, const QStri
                                   [&](const QString& word) { return !lineWords.contains(word); });
 }
 
-// Whether `letters`, those of a picture read just before the line of ideographs `shown`, are two of
-// its ideographs or more on end from inside it, neither at its start nor at its end: where a line
-// rises, its picture shows a stretch of it that stands out from the picture, cut on both sides.
-// A reply said before a line seldom repeats a stretch from its inside, though one said after a
-// question may repeat its verb ("喜欢。" after "你喜欢吗？").
-bool isStretchFromInside(const QStringList& letters, const QStringList& shown)
-{
-    const QString stretch = letters.join(QString());
-    const QString whole = shown.join(QString());
-    const qsizetype at = whole.indexOf(stretch);
-    return letters.size() >= kLeastSignsOfAFaintCopy && ideographCount(stretch) == letters.size()
-           && at > 0 && at + stretch.size() < whole.size();
-}
-
 }  // namespace
-
-bool isPartOfABriefLine(const Run& part, const Run* line)
-{
-    if (!line || part.texts.size() != 1 || line->texts.size() != 1 || !areAdjacent(part, *line))
-        return false;
-    const QStringList letters = lettersIn(part.texts.first());
-    const QStringList shown = lettersIn(line->texts.first());
-    if (double(letters.size()) > kMostLettersOfAPart * double(shown.size()))
-        return false;
-    if (letters.size() >= kLeastBlendedLetters)
-        return sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size());
-    // Two ideographs on end from inside the line, as it rises.
-    return part.end <= line->start && isStretchFromInside(letters, shown);
-}
-
-bool isPieceOfARise(const Run& part, const Run* before, const Run* line)
-{
-    if (!line || part.texts.size() != 1 || line->texts.size() < 2 || part.end > line->start
-        || !areAdjacent(part, *line))
-        return false;
-    const QStringList letters = lettersIn(part.texts.first());
-    // An answer repeats the words of the question it answers, which the next line may take up
-    // again ("去过。" between "你去过北京吗？" and "我去过两次"); a line that rises shows its own.
-    const bool isAnswer =
-        before
-        && lettersIn(consensusOf(before->texts)).join(QString()).contains(letters.join(QString()));
-    return !isAnswer && isStretchFromInside(letters, lettersIn(consensusOf(line->texts)));
-}
-
-bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* brief)
-{
-    if (!line || !brief || part.texts.size() != 1 || line->texts.size() < 2
-        || brief->texts.size() != 1 || !areAdjacent(part, *line) || !areAdjacent(part, *brief))
-        return false;
-    const QStringList letters = lettersIn(part.texts.first());
-    const QStringList shown = lettersIn(consensusOf(line->texts));
-    const auto few = [&](const QStringList& of) {
-        return double(letters.size()) <= kMostLettersOfAPart * double(of.size());
-    };
-    return !letters.isEmpty() && few(shown) && few(lettersIn(brief->texts.first()))
-           && sharedInOrder(letters, shown) >= kLeastBlendedShare * double(letters.size())
-           && !isMadeOfWordsOfItsOwn(part.texts.first(), consensusOf(line->texts),
-                                     brief->texts.first());
-}
-
-bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief)
-{
-    if (!line || !brief || part.texts.size() != 1 || line->texts.size() < 2
-        || brief->texts.size() != 1 || !areAdjacent(part, *line) || !areAdjacent(part, *brief))
-        return false;
-    const QString& text = part.texts.first();
-    const QString shown = consensusOf(line->texts);
-    const QString& other = brief->texts.first();
-    // Between two readings of one line, a picture is that line lost or misread, no change.
-    if (isSameSubtitle(shown, other))
-        return false;
-    const QString letters = inScriptOf(lettersOf(text), shown);
-    // A reply that a line beside it repeats is its start or its end ("好吧" before "好吧，我们走").
-    const auto isFewOf = [&](const QString& of) {
-        const QString signs = inScriptOf(lettersOf(of), of);
-        return double(letters.size()) <= kMostLettersOfAPart * double(signs.size())
-               && !signs.startsWith(letters) && !signs.endsWith(letters);
-    };
-    // A reply said there is read whole: with its stop, or in words of its own ("Wait"), or, among
-    // ideographs, in them alone and in a third of the brief line's signs or more ("好" after
-    // "你去吗"), where the change reads a sign or two amid specks, or far fewer.
-    if (letters.isEmpty() || readsAsALineOfItsOwnBeside(text, shown)
-        || isMadeOfWordsOfItsOwn(text, shown, other))
-        return false;
-    const bool isReadWhole = ideographCount(text) == text.trimmed().size()
-                             && 3 * letters.size() >= inScriptOf(lettersOf(other), shown).size();
-    if (isFewOf(shown) && isFewOf(other) && !isReadWhole)
-        return true;
-    // Over a busy picture the held line may rise or fade there in as many signs as it holds, most
-    // of them misread: three of its ideographs or more in their order, and more than of the brief
-    // line, which holds as many or more ("拉示操一个上作" between "他们已经结婚十年了" and
-    // "我想换一个工作"), while the pieces of a line that a brief line of its own stands beside
-    // hold fewer than it.
-    const QStringList signs = ideographsOf(text);
-    const QStringList held = ideographsOf(shown);
-    const QStringList besides = ideographsOf(other);
-    const int shared = sharedInOrder(signs, held);
-    return shared >= kLeastLoneSharedSigns && signs.size() <= held.size()
-           && signs.size() <= besides.size() && shared > sharedInOrder(signs, besides);
-}
 
 bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
 {
