@@ -672,6 +672,12 @@ const Look kTuningPastelTriangles{
     "format=rgb24,lutrgb=r='255-val*100/255':g='255-val*100/255':b='255-val*96/255'[cells];"
     "[light][cells]blend=all_mode=multiply,noise=alls=10:allf=t+u[picture]"};
 
+// Cells a pixel across that live for one frame each and are born of two neighbours, white specks
+// strewn over the blue of cells fading as they die: a picture whose grain is as fine as its pixels,
+// finer than that of any other film here.
+const Look kSpecks{"pixel specks", true,
+                   "life=s=%1x%2:r=24:seed=23:ratio=0.5:rule=B2/S:mold=24:life_color=white:"
+                   "death_color=black:mold_color=0x305878[picture]"};
 struct Film {
     QString language;  // "en" or "zh"
     int height;
@@ -741,7 +747,8 @@ FilmSet benchSet()
              {"zh", 480, &kPlain, true, "AR PL UMing CN"},
              {"zh", 480, &kFractal, true, "WenQuanYi Micro Hei"},
              {"zh", 720, &kFractal, true, "AR PL UKai CN", {}, 36},
-             {"zh", 1080, &kCells, true, "WenQuanYi Micro Hei", {}, 52}}};
+             {"zh", 1080, &kCells, true, "WenQuanYi Micro Hei", {}, 52},
+             {"en", 720, &kSpecks, true, "Linux Biolinum O"}}};
 }
 
 // A Chinese film in `font`, of subtitles of two lines among single ones, and of brief replies.
