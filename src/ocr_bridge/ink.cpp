@@ -105,6 +105,22 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
     }
 }
 
+// A subtitle's line holds some sixty signs at most, and a sign is a shape or a few, as the strokes
+// of an ideograph that blur parted are; its lines, two at most, leave much of the band's height
+// clear. Over a texture of cells a pixel or so across, every bright cell is outlined by the dark
+// beside it, and thousands of them join a row as tall as the band, far more than a subtitle's lines
+// could hold, over which Tesseract takes many times as long as over a subtitle and reads only
+// scenery. A line among such cells makes a row of as many shapes, but no taller than its text.
+bool isGrainOfThePicture(const Luma& luma, const Row& row)
+{
+    constexpr std::size_t kMostLinesOfASubtitle = 2;
+    constexpr std::size_t kMostSignsOfALine = 60;
+    constexpr std::size_t kMostShapesOfASign = 4;
+    constexpr double kLeastShareOfTheBand = 0.75;  // of its height
+    return row.shapes.size() > kMostLinesOfASubtitle * kMostSignsOfALine * kMostShapesOfASign
+           && row.bounds.height() >= kLeastShareOfTheBand * luma.rect().height();
+}
+
 InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges::All)
 {
     InkPage page = blankPageFor(row.bounds);
@@ -115,6 +131,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges:
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
     drawRow(luma, row, paper, row.bounds, page.pixels, edges);
+    page.isGrain = !page.isOneLine && isGrainOfThePicture(luma, row);
     return page;
 }
 

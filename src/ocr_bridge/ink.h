@@ -13,6 +13,8 @@ struct InkPage {
     int top = 0;    // the row of the bitmap at which the page starts; may be negative
     int left = 0;   // and the column
     bool isOneLine = false;
+    // Whether it is the picture's own grain, which no subtitle's lines could draw: it is not read.
+    bool isGrain = false;
     // Whether the line runs on beyond an end into white letters that the page left out, as text
     // with a shadow does over a patch of picture nearly as bright as itself: the page holds a part.
     bool runsOn = false;

@@ -49,6 +49,8 @@ struct Reading {
     Lines cut = {};
 };
 
+constexpr int kMostLinesOfASubtitle = 2;
+
 // A page of ideographs that is not one line holds scenery beside the text, or scenery alone, as a
 // maze of bright cells, each outlined by the dark ones beside it. Tesseract reads such a page as
 // more lines than a subtitle holds, and a stroke-like few signs of one ("上上", "上下") as surely
@@ -60,7 +62,6 @@ struct Reading {
 bool mayBeScenery(const InkPage& page, const Lines& lines, qsizetype linesOfInk,
                   const OcrEngine& engine)
 {
-    constexpr int kMostLinesOfASubtitle = 2;
     return (engine.script() == Script::Ideographs && !page.isOneLine
             && std::ssize(lines) > kMostLinesOfASubtitle)
            || linesOfInk > kMostLinesOfASubtitle;
@@ -79,8 +80,9 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
     std::vector<Lines> linesOfPages;
     qsizetype linesOfInk = 0;
     for (const InkPage& page : pages) {
-        linesOfPages.push_back(engine.recognizeLines(page));
-        linesOfInk += std::ssize(linesOfPages.back());
+        // The picture's grain is not read, but would read as more lines than a subtitle holds.
+        linesOfPages.push_back(page.isGrain ? Lines() : engine.recognizeLines(page));
+        linesOfInk += page.isGrain ? kMostLinesOfASubtitle + 1 : std::ssize(linesOfPages.back());
     }
     Reading reading;
     for (std::size_t index = 0; index < pages.size(); ++index) {
