@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace vl::ink {
 namespace {
@@ -95,6 +96,36 @@ bool liesInsideTheCounterOf(const Shape& letter, const QRect& inner)
     return meets({0, -1}) && meets({0, 1}) && (meets({-1, 0}) || meets({1, 0}));
 }
 
+// The reaches of a row's letters, of which those that meet a sign start no farther to its left than
+// the widest of them is wide: over a texture of fine cells a row holds thousands of specks and
+// hundreds of blobs of a letter's size, and each speck is judged by the few reaches near it.
+class Reaches {
+public:
+    explicit Reaches(std::vector<QRect> reaches) : reaches_(std::move(reaches))
+    {
+        std::ranges::sort(reaches_, {}, &QRect::left);
+        for (const QRect& reach : reaches_)
+            widest_ = std::max(widest_, reach.width());
+    }
+
+    bool meet(const QRect& sign) const
+    {
+        const auto from =
+            std::ranges::lower_bound(reaches_, sign.left() - widest_, {}, &QRect::left);
+        const auto to = std::ranges::upper_bound(reaches_, sign.right(), {}, &QRect::left);
+        return std::any_of(from, to, [&](const QRect& reach) { return reach.intersects(sign); });
+    }
+
+private:
+    std::vector<QRect> reaches_;
+    int widest_ = 0;
+};
+
+auto cornersOf(const QRect& rect)
+{
+    return std::tuple(rect.left(), rect.top(), rect.right(), rect.bottom());
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -133,10 +164,10 @@ void dropFarSpecks(Row& row, int width)
         else
             small.push_back(shape.bounds);
     }
+    const Reaches letters(std::move(reaches));
     std::vector<QRect> kept;
     std::erase_if(small, [&](const QRect& sign) {
-        const bool near = std::ranges::any_of(
-            reaches, [&](const QRect& reach) { return reach.intersects(sign); });
+        const bool near = letters.meet(sign);
         if (near)
             kept.push_back(sign);
         return near;
@@ -149,8 +180,10 @@ void dropFarSpecks(Row& row, int width)
             return follows;
         });
     }
+    std::ranges::sort(kept, {}, cornersOf);
     std::erase_if(row.shapes, [&](const Shape& shape) {
-        return !isLetterSized(shape) && std::ranges::find(kept, shape.bounds) == kept.end();
+        return !isLetterSized(shape)
+               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
     });
     dropBlobsSetApart(row, letter);
     row.bounds = boundsOf(row.shapes);
