@@ -110,7 +110,9 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
 // clear. Over a texture of cells a pixel or so across, every bright cell is outlined by the dark
 // beside it, and thousands of them join a row as tall as the band, far more than a subtitle's lines
 // could hold, over which Tesseract takes many times as long as over a subtitle and reads only
-// scenery. A line among such cells makes a row of as many shapes, but no taller than its text.
+// scenery. A line of letters among such cells is found apart from them first, a row no taller than
+// its text. A line of ideographs is not, and stays in the row, of which Tesseract read only stray
+// signs without confidence, the line's among them: it is left to other samples of the subtitle.
 bool isGrainOfThePicture(const Luma& luma, const Row& row)
 {
     constexpr std::size_t kMostLinesOfASubtitle = 2;
