@@ -1,6 +1,7 @@
 #include "ocr_bridge/word_gaps.h"
 
 #include "ocr_bridge/letter_specks.h"
+#include "ocr_bridge/marks.h"
 #include "ocr_bridge/shapes.h"
 
 #include <optional>
@@ -15,7 +16,10 @@ namespace {
 constexpr double kLeastShareOfASpace = 0.9;  // of the line's middle gap between words
 constexpr double kLeastToLetterGaps = 3;     // times the line's middle gap between letters
 constexpr double kLeastSpace = 0.15;         // of the height from the baseline to the line's top
-constexpr int kInk = 128;                    // darker is ink
+// A speck of the picture caught between two words parts their space in two, and the part before it
+// would pass for a gap within the word, and narrow the line's spaces: "sof a in" for "sofa in". No
+// letter is so small: an x-height is over half the height from the baseline to the line's top.
+constexpr double kLargestSpeck = 0.25;  // of the height from the baseline to the line's top
 
 // A run of columns without ink.
 struct Gap {
@@ -23,22 +27,32 @@ struct Gap {
     int width;
 };
 
+// Whether `blot` is a speck that lies wholly between the boxes of the words.
+bool isSpeckBetweenWords(const QRect& blot, const std::vector<Word>& words, int ascent)
+{
+    return std::max(blot.width(), blot.height()) <= kLargestSpeck * ascent
+           && std::ranges::none_of(words, [&](const Word& word) {
+                  return word.box.left() <= blot.right() && blot.left() <= word.box.right();
+              });
+}
+
 // The columns of a line that hold ink above the baseline, measured once. The tail of a j, y or g
 // reaches back below the letter before it, under the space before its word ("a jar"); the bowl of a
 // serif g floats above the baseline, apart from its tail, as small as a mark.
 class LineColumns {
 public:
-    LineColumns(const QImage& pixels, const QRect& line, int baseline)
+    LineColumns(const QImage& pixels, const QRect& line, int baseline,
+                const std::vector<Word>& words)
         : within_(line.intersected(pixels.rect())),
           inked_(std::size_t(std::max(0, within_.width())))
     {
-        const int bottom = std::min(baseline, within_.bottom());
-        for (int y = within_.top(); y <= bottom; ++y) {
-            const uchar* row = pixels.constScanLine(y);
-            for (int x = within_.left(); x <= within_.right(); ++x) {
-                if (row[x] < kInk)
-                    inked_[std::size_t(x - within_.left())] = true;
-            }
+        QRect above = within_;
+        above.setBottom(std::min(baseline, within_.bottom()));
+        for (const QRect& blot : blotsIn(pixels, above)) {
+            if (isSpeckBetweenWords(blot, words, baseline - line.top()))
+                continue;
+            for (int x = blot.left(); x <= blot.right(); ++x)
+                inked_[std::size_t(x - within_.left())] = true;
         }
     }
 
@@ -156,7 +170,7 @@ std::vector<Word> splitAtWordGaps(std::vector<Word> words, const QImage& pixels,
     const int ascent = baseline - line.top();
     if (words.size() < 2 || ascent <= 0)
         return words;
-    const LineColumns columns(pixels, line, baseline);
+    const LineColumns columns(pixels, line, baseline, words);
     const std::vector<WordGaps> gaps = gapsOfWords(words, columns);
     const std::optional<double> least = leastSpaceOf(gaps, ascent);
     if (!least)
