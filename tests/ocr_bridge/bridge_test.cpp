@@ -312,6 +312,52 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
     }
 }
 
+// Beside a word of one letter, Tesseract left out spaces of serif print as wide as the others of
+// the line: "ina" for "in a", "meta" for "met a", "ona" for "on a". Words whose letters stand a
+// little apart, and those that hold a shorter word, stay whole.
+TEST(OcrBridge, KeepsTheSpacesOfSerifPrintBesideWordsOfOneLetter)
+{
+    const QString lines[]{"We met a guy in a gym.", "Put it in a jar, Tom.",
+                          "I will carry a very heavy bag.", "Give me the yellow pillow."};
+    for (const char* fontSize : {"14", "17"}) {
+        for (const char* film : {"854x480", "1280x720", "1920x1080"}) {
+            for (const QString& text : lines) {
+                const QImage band = burntOverDimGrain(film, "Caladea", fontSize, text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << fontSize << ' ' << film;
+            }
+        }
+    }
+}
+
+// A speck of the picture in each space, just before the next word, cut the space in two: the part
+// before it passed for a gap within the word, and the line's spaces seemed narrow ("sof a in").
+TEST(OcrBridge, KeepsWordsWholeBesideSpecksInTheSpacesAfterThem)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    for (const int size : {22, 28}) {
+        for (const QString text :
+             {"Evan saw a wavy yellow sofa in Iowa.", "We had pasta and soda at noon.",
+              "Her data is on a sofa, Nina."}) {
+            const Caption caption{.text = text, .size = size, .font = "EB Garamond"};
+            QImage frame = withCaption(scene, caption);
+            QFont font(caption.font);
+            font.setPixelSize(size);
+            const QFontMetrics metrics(font);
+            QPainter painter(&frame);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(Qt::white);
+            for (qsizetype at = text.indexOf(' '); at >= 0; at = text.indexOf(' ', at + 1)) {
+                const double nextWord = 60 + metrics.horizontalAdvance(text.left(at + 1));
+                painter.drawEllipse(QPointF(nextWord - size / 10.0, caption.baseline - size / 4.0),
+                                    size / 20.0, size / 20.0);
+            }
+            painter.end();
+            EXPECT_EQ(textOf(readBand(frame, 0.7)), text) << size;
+        }
+    }
+}
+
 // White text with a shadow of black and no outline. Over a plain ground about as dark as an
 // outline, the grain outlined some letters of a line and not others ("think helampi brok .", "he
 // la"); darker and brighter grounds, and outlined text, read whole.
