@@ -212,7 +212,9 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
 // At 360 lines a capital I stands less than a pixel of the film below an l, and whole rows of
 // pixels lose it or make it up ("lan", "Iain" for "lain"); the l of a word that is no word with an
 // I, as "lane", measures the line's l as its other ascenders do. Beside the word I, a stroke in
-// doubt is the letter whose stem it is as wide as. Words known both ways read as they are drawn.
+// doubt is the letter whose stem it is as wide as. Words known both ways read as they are drawn:
+// in faces whose l is as tall as their capitals, an l stays though a round capital beside it
+// stands a little higher.
 TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
 {
     const struct {
@@ -227,7 +229,13 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
               {"Nimbus Sans", "640x360", "Keep to the lane, Ian."},
               {"Nimbus Sans", "640x360", "Give me a loan, Tom."},
               {"FreeSans", "640x360", "I told Ian, not Bill."},
-              {"FreeSans", "854x480", "Give me a loan, Tom."}};
+              {"FreeSans", "854x480", "Give me a loan, Tom."},
+              // The S and O stand above the l by their overshoot ("Iain", "Ia Ia", "Iie").
+              {"Nimbus Sans", "640x360", "She has lain in bed all day."},
+              {"Nimbus Sans Narrow", "1920x1080", "She has lain in bed all day."},
+              {"URW Gothic", "854x480", "She has lain in bed all day."},
+              {"FreeSans", "854x480", "Oh la la, said Bob."},
+              {"Nimbus Sans Narrow", "640x360", "Do not lie to Bob."}};
     for (const auto& [font, film, text] : cases) {
         const QImage band = burntOverDimGrain(film, font, "18", text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
