@@ -253,6 +253,32 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
     }
 }
 
+// A subtitle of the word I alone, as an answer, is read as it is drawn, in faces whose I is a bare
+// stroke and in small print. A 1 with its flag is no I, nor is a bar of the picture that stands
+// taller than a subtitle's line.
+TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Nimbus Sans", "640x360", "I"},
+              {"FreeSans", "1920x1080", "I?"},
+              {"Roboto Condensed", "854x480", "I?"},
+              {"URW Gothic", "1280x720", "I"},
+              {"Liberation Serif", "854x480", "I!"}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+    EXPECT_NE(textOf(readBand(burntOverDimGrain("854x480", "DejaVu Sans", "18", "1"), 0)), "I");
+    const QImage bar = burntBand("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
+                                 "drawbox=x=420:y=380:w=12:h=90:c=black:t=fill,"
+                                 "drawbox=x=423:y=383:w=6:h=84:c=white:t=fill",
+                                 "FontName=Nimbus Sans,FontSize=18", "");
+    EXPECT_EQ(readBand(bar, 0), "");
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
