@@ -279,6 +279,26 @@ TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
     EXPECT_EQ(readBand(bar, 0), "");
 }
 
+// Tesseract lost or moved the space beside a lone upright stroke ("Sol ran.", "Al ion ran."): a
+// stroke a space apart from the letters before it is the next word's, or the word I. The l that
+// ends a word stays in it.
+TEST(OcrBridge, KeepsTheSpaceBesideALoneStroke)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Linux Biolinum O", "640x360", "So I ran."},
+              {"Open Sans", "1920x1080", "So I ran."},
+              {"Roboto", "640x360", "A lion ran."},
+              {"Nimbus Sans", "854x480", "Call Al, not Paul."},
+              {"Lato", "1280x720", "A bowl of soup, Bill."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
