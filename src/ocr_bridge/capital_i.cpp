@@ -398,8 +398,16 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
         const bool inDoubt = isInDoubt(word.text, doubtful, isWord);
         for (std::size_t index = inDoubt ? 1 : 0; index < word.signs.size(); ++index) {
             const Sign& sign = word.signs[index];
-            if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
-                stems.push_back({sign.box, roughTop(pixels, sign.box)});
+            if (sign.text.size() != 1 || !ascenders.contains(sign.text.front()))
+                continue;
+            // Tesseract's box of the second l of "ll" may reach back over the first, and a stem
+            // is measured through the darkest pixel of its box: each is measured in the columns
+            // that are its own.
+            QRect box = sign.box;
+            if (index > 0)
+                box.setLeft(std::max(box.left(), word.signs[index - 1].box.right() + 1));
+            if (!box.isEmpty())
+                stems.push_back({box, roughTop(pixels, box)});
         }
     }
     if (stems.size() < kLeastStems)
