@@ -11,16 +11,6 @@
 namespace vl {
 namespace {
 
-// The word of `signs`, all of which are its.
-Word wordOf(std::vector<Sign> signs, float confidence)
-{
-    QRect box;
-    for (const Sign& sign : signs)
-        box |= sign.box;
-    QString text = textOf(signs);
-    return {std::move(text), box, confidence, std::move(signs)};
-}
-
 // The signs of a word without the marks before and after it.
 QString lettersOf(const std::vector<Sign>& signs)
 {
@@ -87,12 +77,6 @@ bool closesUpAroundAGap(const std::vector<Sign>& signs, const std::vector<Word>&
         }
     }
     return false;
-}
-
-// Whether a word's letters are a word the language knows, whichever apostrophe it is written with.
-bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord)
-{
-    return isWord(lettersOf(signs).replace(QChar(u'’'), '\''));
 }
 
 bool isLetter(const Sign& sign)
@@ -197,6 +181,20 @@ bool beginsInACapital(const QString& text)
 }
 
 }  // namespace
+
+Word wordOf(std::vector<Sign> signs, float confidence)
+{
+    QRect box;
+    for (const Sign& sign : signs)
+        box |= sign.box;
+    QString text = textOf(signs);
+    return {std::move(text), box, confidence, std::move(signs)};
+}
+
+bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord)
+{
+    return isWord(lettersOf(signs).replace(QChar(u'’'), '\''));
+}
 
 std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
                                            const QRect& line, int baseline, const IsWord& isWord)

@@ -7,6 +7,12 @@
 // What scenery adds to the words of a line of letters, as Tesseract reads them, and what it hides.
 namespace vl {
 
+// The word of `signs`, all of which are its.
+Word wordOf(std::vector<Sign> signs, float confidence);
+
+// Whether a word's letters are a word the language knows, whichever apostrophe it is written with.
+bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord);
+
 // Specks read as marks between or inside the words of a line are dropped.
 std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
                                            const QRect& line, int baseline, const IsWord& isWord);

@@ -366,6 +366,23 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
     }
 }
 
+// Beside a word of one letter, Tesseract left out spaces of serif print as wide as the others of
+// the line: "ina" for "in a", "meta" for "met a", "ona" for "on a". Words whose letters stand a
+// little apart, and those that hold a shorter word, stay whole.
+TEST(OcrBridge, KeepsTheSpacesOfSerifPrintBesideWordsOfOneLetter)
+{
+    const QString lines[]{"We met a guy in a gym.", "Put it in a jar, Tom.",
+                          "I will carry a very heavy bag.", "Give me the yellow pillow."};
+    for (const char* fontSize : {"14", "17"}) {
+        for (const char* film : {"854x480", "1280x720", "1920x1080"}) {
+            for (const QString& text : lines) {
+                const QImage band = burntOverDimGrain(film, "Caladea", fontSize, text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << fontSize << ' ' << film;
+            }
+        }
+    }
+}
+
 // White text with a shadow of black and no outline. Over a plain ground about as dark as an
 // outline, the grain outlined some letters of a line and not others ("think helampi brok .", "he
 // la"); darker and brighter grounds, and outlined text, read whole.
