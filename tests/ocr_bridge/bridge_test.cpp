@@ -255,7 +255,8 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
 
 // A subtitle of the word I alone, as an answer, is read as it is drawn, in faces whose I is a bare
 // stroke and in small print. A 1 with its flag is no I, nor is a bar of the picture that stands
-// taller than a subtitle's line.
+// taller than a subtitle's line, nor a post as short as a capital that stands off the middle of
+// the picture, where no subtitle is set.
 TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
 {
     const struct {
@@ -277,6 +278,15 @@ TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
                                  "drawbox=x=423:y=383:w=6:h=84:c=white:t=fill",
                                  "FontName=Nimbus Sans,FontSize=18", "");
     EXPECT_EQ(readBand(bar, 0), "");
+    for (const int left : {200, 580}) {
+        const QImage post = burntBand(QString("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
+                                              "drawbox=x=%1:y=420:w=7:h=24:c=black:t=fill,"
+                                              "drawbox=x=%2:y=422:w=3:h=20:c=white:t=fill")
+                                          .arg(left)
+                                          .arg(left + 2),
+                                      "FontName=Nimbus Sans,FontSize=18", "");
+        EXPECT_EQ(readBand(post, 0), "") << left;
+    }
 }
 
 // Tesseract lost or moved the space beside a lone upright stroke ("Sol ran.", "Al ion ran."): a
