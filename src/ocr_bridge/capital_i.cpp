@@ -398,8 +398,16 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
         const bool inDoubt = isInDoubt(word.text, doubtful, isWord);
         for (std::size_t index = inDoubt ? 1 : 0; index < word.signs.size(); ++index) {
             const Sign& sign = word.signs[index];
-            if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
-                stems.push_back({sign.box, roughTop(pixels, sign.box)});
+            if (sign.text.size() != 1 || !ascenders.contains(sign.text.front()))
+                continue;
+            // Tesseract's box of the second l of "ll" may reach back over the first, and a stem
+            // is measured through the darkest pixel of its box: each is measured in the columns
+            // that are its own.
+            QRect box = sign.box;
+            if (index > 0)
+                box.setLeft(std::max(box.left(), word.signs[index - 1].box.right() + 1));
+            if (!box.isEmpty())
+                stems.push_back({box, roughTop(pixels, box)});
         }
     }
     if (stems.size() < kLeastStems)
@@ -446,16 +454,17 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
 
 // Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". In many faces the
 // capital is a little shorter than an l, which reaches as high as the line's other ascenders. Of
-// a word known both ways, a first sign that stops clearly below the highest of the line's letters
-// is an I. Only words without an f, i or j show that height, whose hook or dot may reach higher,
-// and in other words the signs of their ascenders, as the ll of "still". A word in doubt is never
-// its own measure; one that is no word with an I, as "lane", is. At 360 lines the capital stops
-// less than a pixel of the film below the l, so the tops are measured to a part of a pixel.
+// a word known both ways, a first sign that stops clearly below the highest of the line's
+// ascenders, the flat tops of b, d, h, k and l, is an I. Other letters are no measure: the hook of
+// an f and the dot of an i may reach higher, and so do the round tops of C, O and S, which stand a
+// little above the capitals' height, and in Helvetica's kind above the l too, where the l and the
+// I are as tall ("Iain" and "Ia" for "lain" and "la" beside "She" and "Oh"). A word in doubt is
+// never its own measure; one that is no word with an I, as "lane", is. At 360 lines the capital
+// stops less than a pixel of the film below the l, so the tops are measured to a part of a pixel.
 void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
 {
-    constexpr double kLeastDrop = 0.015;  // of the height of the highest word
+    constexpr double kLeastDrop = 0.015;  // of the height of the highest ascender's word
     constexpr double kLeastPixels = 0.3;  // below which blur and grain move a top as much
-    static const QRegularExpression measure(R"(^[A-Za-eghk-z]+[.,!?;:]*$)");
     static const QRegularExpression doubtful(R"(^l[aeiou][a-z]*(?!\p{L}))");
     static const QString ascenders = QStringLiteral("bdhkl");
     double highest = std::numeric_limits<double>::max();
@@ -470,10 +479,6 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const 
     for (const Word& word : words) {
         if (isInDoubt(word.text, doubtful, isWord))
             continue;
-        if (measure.match(word.text).hasMatch()) {
-            measureBy(word.box, word.box.bottom());
-            continue;
-        }
         for (const Sign& sign : word.signs) {
             if (sign.text.size() == 1 && ascenders.contains(sign.text.front()))
                 measureBy(sign.box, word.box.bottom());

@@ -52,8 +52,8 @@ void mendCapitalIByStem(std::vector<Word>& words, const QImage& pixels, int base
                         const IsWord& isWord);
 
 // Tesseract reads a capital I at the start of a word as l, "lan" for "Ian". Of a word known both
-// ways, a first sign that stops clearly below the highest of the line's letters is an I, to a part
-// of a pixel.
+// ways, a first sign that stops clearly below the highest of the line's flat-topped ascenders is an
+// I, to a part of a pixel.
 void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
 
 // Of a word known both ways in a line without ascenders, a first stroke as tall as the line's

@@ -44,6 +44,7 @@ public:
     std::vector<RecognizedLine> recognizeLines(const InkPage& page);
 
     Script script() const;
+    bool isEnglish() const;
 
     // The text of a line mended by what the language knows of its letters: `beginsSentence` for
     // the first line of a subtitle.
@@ -59,7 +60,6 @@ private:
     };
 
     tesseract::TessBaseAPI& started();
-    bool isEnglish() const;
     struct PageReading {
         std::vector<RecognizedLine> lines;
         float leastSignConfidence;  // of 100; more where no sign was read

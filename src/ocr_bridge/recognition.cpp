@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/band_bitmap.h"
 #include "ocr_bridge/shadows.h"
+#include "ocr_bridge/stems.h"
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
@@ -40,6 +41,54 @@ int letterCount(const QString& text)
     return int(std::ranges::count_if(text, [](QChar c) { return c.isLetter(); }));
 }
 
+// The columns of the ink of a page's rows from `top` to `bottom`, from the first to the last.
+std::optional<std::pair<int, int>> inkColumnsOf(const QImage& pixels, int top, int bottom)
+{
+    std::optional<std::pair<int, int>> columns;
+    for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height() - 1); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (row[x] >= stems::kSeen)
+                continue;
+            columns = columns ? std::pair(std::min(columns->first, x), std::max(columns->second, x))
+                              : std::pair(x, x);
+        }
+    }
+    return columns;
+}
+
+// A subtitle of the word I alone, as an answer ("I?", "I!"), is one upright stroke that Tesseract
+// reads as I, l, | or 1, and it is read surely. A bar of the picture is read so too, but stands
+// taller than a line of a subtitle does, or reaches beyond the page's one line, or is no stem of
+// a letter: a capital stands in less than a quarter of the band, as a subtitle's two lines and
+// the space about them fill it. A post or a pole as short and as bright may stand anywhere in the
+// picture, but a subtitle is set in the middle of it: a line of one stroke elsewhere is scenery.
+std::optional<QString> loneCapitalIOf(const RecognizedLine& line, const InkPage& page, QSize band)
+{
+    constexpr double kMostHeight = 0.25;     // of the band's
+    constexpr double kMostOffCentre = 0.05;  // of the band's width, as unequal margins shift it
+    static const QRegularExpression loneStroke(R"(^[Il|1]([?!.…]*)$)");
+    const QRegularExpressionMatch match = loneStroke.match(line.text.simplified());
+    if (!match.hasMatch() || !page.isOneLine)
+        return std::nullopt;
+    const int top = line.top - page.top;
+    const std::optional<std::pair<int, int>> columns =
+        inkColumnsOf(page.pixels, top, top + line.height - 1);
+    if (!columns
+        || std::abs(page.left + (columns->first + columns->second) / 2.0 - band.width() / 2.0)
+               > kMostOffCentre * band.width())
+        return std::nullopt;
+    const std::optional<stems::Stroke> stroke =
+        stems::firstStrokeOf(page.pixels, QRect(0, top, page.pixels.width(), line.height));
+    if (!stroke || stroke->bounds.height() > kMostHeight * band.height()
+        || !stems::isStem(page.pixels, stroke->bounds, stroke->bounds.height()))
+        return std::nullopt;
+    const stems::StemShape shape = stems::shapeOf(page.pixels, stroke->bounds);
+    if (shape != stems::StemShape::Upright && shape != stems::StemShape::SerifedI)
+        return std::nullopt;
+    return 'I' + match.captured(1);
+}
+
 // The lines that can be trusted, and those of more than a sign that were read without
 // confidence. Scenery that passed for ink is read too, as a stray sign or without confidence.
 // A line read surely from a page that holds only part of it is cut.
@@ -75,7 +124,7 @@ bool isShortAmongScenery(const RecognizedLine& line, qsizetype ideographs)
                           : letterCount(line.text) < kLeastLettersAmongScenery;
 }
 
-Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
+Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least, QSize band)
 {
     std::vector<Lines> linesOfPages;
     qsizetype linesOfInk = 0;
@@ -95,6 +144,14 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least)
             const LeastConfidence leastHere =
                 amongScenery && isShortAmongScenery(line, ideographs) ? kWhenWhite : least;
             const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
+            if (engine.isEnglish() && linesOfInk == 1 && !page.runsOn
+                && line.confidence >= leastHere.letters) {
+                if (std::optional<QString> i = loneCapitalIOf(line, page, band)) {
+                    line.text = *i;
+                    reading.credible.push_back(std::move(line));
+                    continue;
+                }
+            }
             const bool isCredible =
                 letterCount(line.text) < 2
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
@@ -215,14 +272,15 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
     const InkPages outlined = outlinedInk(luma, band, engine.script());
-    Reading reading = readInk(outlined, engine, kWhenOutlined);
+    Reading reading = readInk(outlined, engine, kWhenOutlined, band.size());
     const bool isAmongScenery =
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
     if (!reading.cut.empty()) {
         const LeastConfidence least =
             engine.script() == Script::Ideographs ? kWhenOutlined : kWhenWhite;
-        Lines white = readInk(whiteInk(luma, engine.script(), band), engine, least).credible;
+        Lines white =
+            readInk(whiteInk(luma, engine.script(), band), engine, least, band.size()).credible;
         if (readsMoreOf(white, reading.cut)) {
             reading.credible = std::move(white);
             reading.cut.clear();
@@ -239,7 +297,7 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         const InkPages whitePages = whiteInk(luma, engine.script());
         Lines white = isInkAgain(whitePages, outlined)
                           ? Lines()
-                          : readInk(whitePages, engine, least).credible;
+                          : readInk(whitePages, engine, least, band.size()).credible;
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

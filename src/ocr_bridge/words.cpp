@@ -6,6 +6,7 @@
 #include "ocr_bridge/letter_specks.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/small_letters.h"
+#include "ocr_bridge/stroke_spaces.h"
 #include "ocr_bridge/word_gaps.h"
 #include "vl_core/cjk.h"
 
@@ -208,6 +209,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words =
             splitAtHiddenSpaces(std::move(words), pixels, line.box, line.baseline, reader.isWord);
         words = splitAtWordGaps(std::move(words), pixels, line.box, line.baseline, reader.isWord);
+        if (reader.isEnglish)
+            words = withSpacesBesideStrokes(std::move(words), pixels, ascent, reader.isWord);
         if (reader.isEnglish)
             words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
         words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord,

@@ -212,7 +212,9 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
 // At 360 lines a capital I stands less than a pixel of the film below an l, and whole rows of
 // pixels lose it or make it up ("lan", "Iain" for "lain"); the l of a word that is no word with an
 // I, as "lane", measures the line's l as its other ascenders do. Beside the word I, a stroke in
-// doubt is the letter whose stem it is as wide as. Words known both ways read as they are drawn.
+// doubt is the letter whose stem it is as wide as. Words known both ways read as they are drawn:
+// in faces whose l is as tall as their capitals, an l stays though a round capital beside it
+// stands a little higher.
 TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
 {
     const struct {
@@ -227,7 +229,13 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
               {"Nimbus Sans", "640x360", "Keep to the lane, Ian."},
               {"Nimbus Sans", "640x360", "Give me a loan, Tom."},
               {"FreeSans", "640x360", "I told Ian, not Bill."},
-              {"FreeSans", "854x480", "Give me a loan, Tom."}};
+              {"FreeSans", "854x480", "Give me a loan, Tom."},
+              // The S and O stand above the l by their overshoot ("Iain", "Ia Ia", "Iie").
+              {"Nimbus Sans", "640x360", "She has lain in bed all day."},
+              {"Nimbus Sans Narrow", "1920x1080", "She has lain in bed all day."},
+              {"URW Gothic", "854x480", "She has lain in bed all day."},
+              {"FreeSans", "854x480", "Oh la la, said Bob."},
+              {"Nimbus Sans Narrow", "640x360", "Do not lie to Bob."}};
     for (const auto& [font, film, text] : cases) {
         const QImage band = burntOverDimGrain(film, font, "18", text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
@@ -242,6 +250,62 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
                           QString("FontName=%1,FontSize=18,Shadow=1.5").arg(font), text);
             EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
         }
+    }
+}
+
+// A subtitle of the word I alone, as an answer, is read as it is drawn, in faces whose I is a bare
+// stroke and in small print. A 1 with its flag is no I, nor is a bar of the picture that stands
+// taller than a subtitle's line, nor a post as short as a capital that stands off the middle of
+// the picture, where no subtitle is set.
+TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Nimbus Sans", "640x360", "I"},
+              {"FreeSans", "1920x1080", "I?"},
+              {"Roboto Condensed", "854x480", "I?"},
+              {"URW Gothic", "1280x720", "I"},
+              {"Liberation Serif", "854x480", "I!"}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+    EXPECT_NE(textOf(readBand(burntOverDimGrain("854x480", "DejaVu Sans", "18", "1"), 0)), "I");
+    const QImage bar = burntBand("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
+                                 "drawbox=x=420:y=380:w=12:h=90:c=black:t=fill,"
+                                 "drawbox=x=423:y=383:w=6:h=84:c=white:t=fill",
+                                 "FontName=Nimbus Sans,FontSize=18", "");
+    EXPECT_EQ(readBand(bar, 0), "");
+    for (const int left : {200, 580}) {
+        const QImage post = burntBand(QString("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
+                                              "drawbox=x=%1:y=420:w=7:h=24:c=black:t=fill,"
+                                              "drawbox=x=%2:y=422:w=3:h=20:c=white:t=fill")
+                                          .arg(left)
+                                          .arg(left + 2),
+                                      "FontName=Nimbus Sans,FontSize=18", "");
+        EXPECT_EQ(readBand(post, 0), "") << left;
+    }
+}
+
+// Tesseract lost or moved the space beside a lone upright stroke ("Sol ran.", "Al ion ran."): a
+// stroke a space apart from the letters before it is the next word's, or the word I. The l that
+// ends a word stays in it.
+TEST(OcrBridge, KeepsTheSpaceBesideALoneStroke)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Linux Biolinum O", "640x360", "So I ran."},
+              {"Open Sans", "1920x1080", "So I ran."},
+              {"Roboto", "640x360", "A lion ran."},
+              {"Nimbus Sans", "854x480", "Call Al, not Paul."},
+              {"Lato", "1280x720", "A bowl of soup, Bill."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
     }
 }
 
