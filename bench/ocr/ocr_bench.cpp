@@ -678,6 +678,7 @@ const Look kTuningPastelTriangles{
 const Look kSpecks{"pixel specks", true,
                    "life=s=%1x%2:r=24:seed=23:ratio=0.5:rule=B2/S:mold=24:life_color=white:"
                    "death_color=black:mold_color=0x305878[picture]"};
+
 struct Film {
     QString language;  // "en" or "zh"
     int height;

@@ -115,11 +115,11 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
 // signs without confidence, the line's among them: it is left to other samples of the subtitle.
 bool isGrainOfThePicture(const Luma& luma, const Row& row)
 {
-    constexpr std::size_t kMostLinesOfASubtitle = 2;
     constexpr std::size_t kMostSignsOfALine = 60;
     constexpr std::size_t kMostShapesOfASign = 4;
     constexpr double kLeastShareOfTheBand = 0.75;  // of its height
-    return row.shapes.size() > kMostLinesOfASubtitle * kMostSignsOfALine * kMostShapesOfASign
+    return row.shapes.size()
+               > std::size_t(kMostLinesOfASubtitle) * kMostSignsOfALine * kMostShapesOfASign
            && row.bounds.height() >= kLeastShareOfTheBand * luma.rect().height();
 }
 

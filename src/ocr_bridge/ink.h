@@ -8,6 +8,9 @@
 // right. These lift the text off a luma bitmap and put it on a white page.
 namespace vl {
 
+// A subtitle shows a line or two at once.
+inline constexpr int kMostLinesOfASubtitle = 2;
+
 struct InkPage {
     QImage pixels;  // Format_Grayscale8
     int top = 0;    // the row of the bitmap at which the page starts; may be negative

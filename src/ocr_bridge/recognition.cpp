@@ -98,8 +98,6 @@ struct Reading {
     Lines cut = {};
 };
 
-constexpr int kMostLinesOfASubtitle = 2;
-
 // A page of ideographs that is not one line holds scenery beside the text, or scenery alone, as a
 // maze of bright cells, each outlined by the dark ones beside it. Tesseract reads such a page as
 // more lines than a subtitle holds, and a stroke-like few signs of one ("上上", "上下") as surely
