@@ -1,5 +1,6 @@
 #include "ocr_bridge/stroke_spaces.h"
 
+#include "ocr_bridge/letter_specks.h"
 #include "ocr_bridge/stems.h"
 
 #include <QRegularExpression>
@@ -20,15 +21,6 @@ QString lettersOf(const std::vector<Sign>& signs)
     for (const Sign& sign : signs)
         letters += sign.text;
     return letters.remove(ends);
-}
-
-Word wordOf(std::vector<Sign> signs, float confidence)
-{
-    QRect box;
-    for (const Sign& sign : signs)
-        box |= sign.box;
-    QString text = textOf(signs);
-    return {std::move(text), box, confidence, std::move(signs)};
 }
 
 bool isStroke(const Sign& sign)
