@@ -209,10 +209,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         words =
             splitAtHiddenSpaces(std::move(words), pixels, line.box, line.baseline, reader.isWord);
         words = splitAtWordGaps(std::move(words), pixels, line.box, line.baseline, reader.isWord);
-        if (reader.isEnglish)
+        if (reader.isEnglish) {
             words = withSpacesBesideStrokes(std::move(words), pixels, ascent, reader.isWord);
-        if (reader.isEnglish)
             words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
+        }
         words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord,
                                            reader.isEnglish);
     }
