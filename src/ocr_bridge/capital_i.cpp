@@ -78,6 +78,22 @@ sureCapitalIWidth(const std::vector<Word>& words,
     return ink::medianOf(widths);
 }
 
+// Of the words that the dictionary knows with an I and with an l, a few are names that subtitles
+// say far more often than English writes the word of small letters: "lan" is none, and "lain", the
+// past participle of lie, follows a form of have, at most a word away ("had long lain"). Where the
+// picture could not tell the two letters apart, these read as the names, Ian and Iain. Every other
+// such pair, as "lone" and "Ione" or "la" and "Ia", keeps its l: the word of small letters is the
+// commoner there.
+bool isNameRatherThanWord(const QString& rest, const QString& before)
+{
+    static const QRegularExpression afterHave(
+        R"((?<![\p{L}'’])(?:have|has|had|having|haven['’]t|hasn['’]t|hadn['’]t|\p{L}+['’](?:ve|d|s))[^\p{L}]+(?:\p{L}+[^\p{L}]+)?$)",
+        QRegularExpression::CaseInsensitiveOption);
+    if (rest == QStringLiteral("an"))
+        return true;
+    return rest == QStringLiteral("ain") && !afterHave.match(before).hasMatch();
+}
+
 }  // namespace
 
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
@@ -274,9 +290,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
             (beginsSentence || !before.trimmed().isEmpty()) && sentenceEnd.match(before).hasMatch();
         // Of a possessive, the word without its ending.
         const QString stem = QString(rest).remove(possessive);
-        const bool isI = rest.isEmpty() || next == '\'' || next == u'’'
-                         || (!isVowel(next) && next != 'l' && next != 'y')
-                         || (isWord('I' + stem) && (startsSentence || !isWord('l' + stem)));
+        const bool isI =
+            rest.isEmpty() || next == '\'' || next == u'’'
+            || (!isVowel(next) && next != 'l' && next != 'y')
+            || (isWord('I' + stem)
+                && (startsSentence || !isWord('l' + stem) || isNameRatherThanWord(stem, before)));
         if (isI)
             mended[match.capturedStart()] = 'I';
     }

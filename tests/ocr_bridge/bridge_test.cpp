@@ -209,6 +209,21 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
     }
 }
 
+// Where a grotesque face draws I and l alike and the line holds nothing to tell them apart, the
+// names Ian and Iain read as names: subtitles say them far more often than "lan", no English
+// word, and "lain", which only follows a form of have.
+TEST(OcrBridge, ReadsIanAndIainWhereThePictureCannotTellTheirIFromAnL)
+{
+    for (const char* font : {"Nimbus Sans", "FreeSans"}) {
+        for (const QString text :
+             {"Tell Ian now.", "Don't lie to Iain, he is on to us.", "Ask Ian's aunt.",
+              "She has lain here all day.", "They had long lain in wait."}) {
+            const QImage band = burntOverDimGrain("1280x720", font, "18", text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
+}
+
 // At 360 lines a capital I stands less than a pixel of the film below an l, and whole rows of
 // pixels lose it or make it up ("lan", "Iain" for "lain"); the l of a word that is no word with an
 // I, as "lane", measures the line's l as its other ascenders do. Beside the word I, a stroke in
