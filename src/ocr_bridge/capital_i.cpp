@@ -327,7 +327,7 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                    const IsWord& isWord)
 {
     constexpr double kMostDrop = 0.1;  // of the capital's height, below the top of its word
-    static const QString otherStems = QStringLiteral("T1[]|l");
+    static const QString otherStems = QStringLiteral("T1[]|lJ");
     static const QString stems = QStringLiteral("ijlf");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     static const QRegularExpression contraction(R"(^['’](m|ll|ve|d)$)");
@@ -362,9 +362,10 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                     || (first == '1' && ordinal.match(letters).hasMatch()))
             continue;
         const FirstLetter drawn = firstLetterOf(pixels, word.box);
+        // A J hooks to the left at its foot, and no serif reaches right there, as an I's does.
         if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left())
             || (drawn.shape != StemShape::SerifedI
-                && (drawn.shape != StemShape::Upright || first == 'l')))
+                && (drawn.shape != StemShape::Upright || first == 'l' || first == 'J')))
             continue;
         const bool isWordAfter =
             drawn.standsApart && !letters.isEmpty() && letters.front().isLetter();

@@ -358,7 +358,11 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"DejaVu Serif", "854x480", "15.6", "I'd say Iowa, Tam."},
               {"DejaVu Serif", "1280x720", "8.8", "Only 1 left."},
               {"DejaVu Serif", "1280x720", "8.8", "Add 1 cup of milk."},
-              {"DejaVu Serif Condensed", "1280x720", "8.8", "Give me 1 minute."}};
+              {"DejaVu Serif Condensed", "1280x720", "8.8", "Give me 1 minute."},
+              // The foot's serifs blurred into a J's hook; a J of its own stays.
+              {"Liberation Serif", "1920x1080", "18", "Ask Ian if I may."},
+              {"Liberation Serif", "1920x1080", "18", "Ask Jan if I may."},
+              {"Liberation Serif", "854x480", "18", "Tell Joe and Jan now."}};
     for (const auto& [font, film, fontSize, text] : cases) {
         const QImage band =
             burntBand(QString("color=c=0x35506a:s=%1,noise=alls=14:allf=u").arg(film),
