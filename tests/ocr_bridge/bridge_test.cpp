@@ -395,6 +395,29 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
     }
 }
 
+// Over a busy picture, or in small print, the tail of a y fades with the ground behind it and
+// leaves a v, "vellow" and "dav"; words known with their v keep it.
+TEST(OcrBridge, ReadsAYWhoseTailTheGroundHid)
+{
+    const QString cells =
+        "life=s=%1:seed=19:mold=10:ratio=0.2:death_color=#304050:life_color=#c0c0a0";
+    const QString grain = "color=c=0x405060:s=%1,noise=alls=8:allf=t";
+    const struct {
+        QString picture;
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{cells, "Nimbus Roman", "1280x720", "16", "The yellow wagon was way off."},
+              {grain, "EB Garamond", "854x480", "18", "She has lain here all day."},  // "dav"
+              {cells, "Nimbus Roman", "1280x720", "16", "Save the vase for Viv."}};
+    for (const auto& [picture, font, film, fontSize, text] : cases) {
+        const QImage band = burntBand(picture.arg(film),
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
 // Beside a word of one letter, Tesseract left out spaces of serif print as wide as the others of
 // the line: "ina" for "in a", "meta" for "met a", "ona" for "on a". Words whose letters stand a
 // little apart, and those that hold a shorter word, stay whole.
