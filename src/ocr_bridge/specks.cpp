@@ -126,6 +126,42 @@ auto cornersOf(const QRect& rect)
     return std::tuple(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+// The signs other than letters lie within a letter's reach of one, as a dot, a comma or an accent
+// does, or follow such a sign as the points of an ellipsis do; the rest are picture.
+template <class IsLetter>
+void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter)
+{
+    std::vector<QRect> reaches;
+    std::vector<QRect> small;
+    for (const Shape& shape : row.shapes) {
+        if (isLetter(shape))
+            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
+        else
+            small.push_back(shape.bounds);
+    }
+    const Reaches letters(std::move(reaches));
+    std::vector<QRect> kept;
+    std::erase_if(small, [&](const QRect& sign) {
+        const bool near = letters.meet(sign);
+        if (near)
+            kept.push_back(sign);
+        return near;
+    });
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+        std::erase_if(small, [&](const QRect& sign) {
+            const bool follows = isNextPoint(kept[next], sign, letter);
+            if (follows)
+                kept.push_back(sign);
+            return follows;
+        });
+    }
+    std::ranges::sort(kept, {}, cornersOf);
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        return !isLetter(shape)
+               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
+    });
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -156,35 +192,7 @@ void dropFarSpecks(Row& row, int width)
         const int margin = letter / kBandMarginInLetters;
         cutAtTheBand(row, bandTop - margin, bandBottom + margin);
     }
-    std::vector<QRect> reaches;
-    std::vector<QRect> small;
-    for (const Shape& shape : row.shapes) {
-        if (isLetterSized(shape))
-            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
-        else
-            small.push_back(shape.bounds);
-    }
-    const Reaches letters(std::move(reaches));
-    std::vector<QRect> kept;
-    std::erase_if(small, [&](const QRect& sign) {
-        const bool near = letters.meet(sign);
-        if (near)
-            kept.push_back(sign);
-        return near;
-    });
-    for (std::size_t next = 0; next < kept.size(); ++next) {
-        std::erase_if(small, [&](const QRect& sign) {
-            const bool follows = isNextPoint(kept[next], sign, letter);
-            if (follows)
-                kept.push_back(sign);
-            return follows;
-        });
-    }
-    std::ranges::sort(kept, {}, cornersOf);
-    std::erase_if(row.shapes, [&](const Shape& shape) {
-        return !isLetterSized(shape)
-               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
-    });
+    dropSpecksBeyondLetters(row, isLetterSized, letter);
     dropBlobsSetApart(row, letter);
     row.bounds = boundsOf(row.shapes);
 }
