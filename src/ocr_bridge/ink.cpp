@@ -134,6 +134,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges:
         page.loose.push_back(loose.translated(shift));
     drawRow(luma, row, paper, row.bounds, page.pixels, edges);
     page.isGrain = !page.isOneLine && isGrainOfThePicture(luma, row);
+    page.lacksLetters = row.lacksLetters;
     return page;
 }
 

@@ -181,6 +181,22 @@ int commonBaselineOf(const std::vector<int>& bottoms)
     return *std::ranges::max_element(bottoms, {}, near);
 }
 
+// The widest run of columns without ink between the first and the last shape of a row.
+int widestGapOf(const Row& row)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const Shape& shape : row.shapes)
+        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    std::ranges::sort(spans);
+    int widest = 0;
+    int reach = spans.empty() ? 0 : spans.front().second;
+    for (const auto& [left, right] : spans) {
+        widest = std::max(widest, left - reach - 1);
+        reach = std::max(reach, right);
+    }
+    return widest;
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -306,6 +322,7 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
         });
         row.bounds = boundsOf(row.shapes);
         std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
+        row.lacksLetters = widestGapOf(row) > letter;
     }
 }
 

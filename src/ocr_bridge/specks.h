@@ -33,7 +33,9 @@ void addBrightSpecksToLoose(std::vector<Row>& rows);
 // letter's reach of one, or follow such a sign on the baseline as the points of an ellipsis do,
 // and are at least a stroke across, as a stop or the dot of an i is: a cell of a pixel or two is
 // none of them. Elsewhere the line is left alone: its specks are few, and the rules of its words
-// judge them.
+// judge them. Cells that touch a letter's thin outline hide it, and the letter is lost with them:
+// the line, parted by a gap wider than a letter where words are parted by less, lacks letters, and
+// what is read of it ("las b x." for "Let me carry the last box.") is not sure.
 void dropSpecksApartFromLines(std::vector<Row>& rows, int width);
 
 // Through the counter of an o, a b or a c the picture shows, and a lamp or a lit wall behind it is
