@@ -157,7 +157,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                     : (strokes < ideographs || ideographs == 0)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
-            if (isCredible)
+            if (isCredible && !page.lacksLetters)
                 (page.runsOn ? reading.cut : reading.credible).push_back(std::move(line));
             else if (letterCount(line.text) >= 2)
                 reading.unsure.push_back(std::move(line));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace vl::ink {
@@ -126,6 +127,76 @@ auto cornersOf(const QRect& rect)
     return std::tuple(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+// The signs other than letters lie within a letter's reach of one, as a dot, a comma or an accent
+// does, or follow such a sign as the points of an ellipsis do, on the baseline where one is given;
+// the rest are picture.
+template <class IsLetter>
+void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter,
+                             std::optional<int> baseline = {})
+{
+    constexpr int kBaselineSlack = 2;
+    const auto onTheBaseline = [&](const QRect& sign) {
+        return !baseline || std::abs(sign.bottom() - *baseline) <= kBaselineSlack;
+    };
+    std::vector<QRect> reaches;
+    std::vector<QRect> small;
+    for (const Shape& shape : row.shapes) {
+        if (isLetter(shape))
+            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
+        else
+            small.push_back(shape.bounds);
+    }
+    const Reaches letters(std::move(reaches));
+    std::vector<QRect> kept;
+    std::erase_if(small, [&](const QRect& sign) {
+        const bool near = letters.meet(sign);
+        if (near)
+            kept.push_back(sign);
+        return near;
+    });
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+        std::erase_if(small, [&](const QRect& sign) {
+            const bool follows = isNextPoint(kept[next], sign, letter) && onTheBaseline(sign);
+            if (follows)
+                kept.push_back(sign);
+            return follows;
+        });
+    }
+    std::ranges::sort(kept, {}, cornersOf);
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        return !isLetter(shape)
+               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
+    });
+}
+
+// The bottom at which most of `bottoms` lie, give or take the rounding of a pixel or two: the
+// baseline on which a line's letters stand, where specks of the picture lie at every height.
+int commonBaselineOf(const std::vector<int>& bottoms)
+{
+    constexpr int kSlack = 2;
+    const auto near = [&](int bottom) {
+        return std::ranges::count_if(bottoms,
+                                     [&](int other) { return std::abs(other - bottom) <= kSlack; });
+    };
+    return *std::ranges::max_element(bottoms, {}, near);
+}
+
+// The widest run of columns without ink between the first and the last shape of a row.
+int widestGapOf(const Row& row)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const Shape& shape : row.shapes)
+        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    std::ranges::sort(spans);
+    int widest = 0;
+    int reach = spans.empty() ? 0 : spans.front().second;
+    for (const auto& [left, right] : spans) {
+        widest = std::max(widest, left - reach - 1);
+        reach = std::max(reach, right);
+    }
+    return widest;
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -156,35 +227,7 @@ void dropFarSpecks(Row& row, int width)
         const int margin = letter / kBandMarginInLetters;
         cutAtTheBand(row, bandTop - margin, bandBottom + margin);
     }
-    std::vector<QRect> reaches;
-    std::vector<QRect> small;
-    for (const Shape& shape : row.shapes) {
-        if (isLetterSized(shape))
-            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
-        else
-            small.push_back(shape.bounds);
-    }
-    const Reaches letters(std::move(reaches));
-    std::vector<QRect> kept;
-    std::erase_if(small, [&](const QRect& sign) {
-        const bool near = letters.meet(sign);
-        if (near)
-            kept.push_back(sign);
-        return near;
-    });
-    for (std::size_t next = 0; next < kept.size(); ++next) {
-        std::erase_if(small, [&](const QRect& sign) {
-            const bool follows = isNextPoint(kept[next], sign, letter);
-            if (follows)
-                kept.push_back(sign);
-            return follows;
-        });
-    }
-    std::ranges::sort(kept, {}, cornersOf);
-    std::erase_if(row.shapes, [&](const Shape& shape) {
-        return !isLetterSized(shape)
-               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
-    });
+    dropSpecksBeyondLetters(row, isLetterSized, letter);
     dropBlobsSetApart(row, letter);
     row.bounds = boundsOf(row.shapes);
 }
@@ -231,6 +274,55 @@ void addBrightSpecksToLoose(std::vector<Row>& rows)
                 && (isOverALetter(speck) || speck.center().y() >= smallLetterTop))
                 row.loose.push_back(speck);
         }
+    }
+}
+
+void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
+{
+    // Many more cells of a pixel or so than shapes of a letter's size: a texture as fine as that.
+    constexpr std::size_t kLeastCellsPerLetter = 8;
+    // A mark of the line, as a stop or the dot of an i, is a sixth of its letters' height across
+    // at least, and two pixels.
+    constexpr int kLettersPerMarkSide = 6;
+    constexpr int kLeastMarkSide = 2;
+    const int least = int(kLeastLetterHeight * width);
+    const auto isLetterSized = [&](const Shape& shape) {
+        return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
+    };
+    for (Row& row : rows) {
+        std::vector<int> bottoms;
+        for (const Shape& shape : row.shapes) {
+            if (isLetterSized(shape))
+                bottoms.push_back(shape.bounds.bottom());
+        }
+        const auto cells = std::ranges::count_if(row.shapes, [&](const Shape& shape) {
+            return std::ssize(shape.pixels) < kLeastMarkSide * kLeastMarkSide;
+        });
+        if (bottoms.empty() || std::size_t(cells) < kLeastCellsPerLetter * bottoms.size())
+            continue;
+        // Every letter reaches from the baseline, or below it, to above the least height of one.
+        const int baseline = commonBaselineOf(bottoms);
+        const int middle = baseline - least / 2;
+        const auto isLetter = [&](const Shape& shape) {
+            return isLetterSized(shape) && shape.bounds.top() <= middle
+                   && shape.bounds.bottom() >= middle;
+        };
+        std::vector<int> heights;
+        for (const Shape& shape : row.shapes) {
+            if (isLetter(shape))
+                heights.push_back(shape.bounds.height());
+        }
+        if (heights.empty())
+            continue;
+        const int letter = medianOf(heights);
+        dropSpecksBeyondLetters(row, isLetter, letter, baseline);
+        const int side = std::max(kLeastMarkSide, letter / kLettersPerMarkSide);
+        std::erase_if(row.shapes, [&](const Shape& shape) {
+            return !isLetterSized(shape) && std::ssize(shape.pixels) < side * side;
+        });
+        row.bounds = boundsOf(row.shapes);
+        std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
+        row.lacksLetters = widestGapOf(row) > letter;
     }
 }
 

@@ -846,6 +846,55 @@ TEST(OcrBridge, ReadsALineOverATextureOfPixelCells)
     EXPECT_EQ(readBand(burntBand(cells(3), "FontName=Roboto,FontSize=18", " "), 0), "");
 }
 
+// The band of a line in Caladea over cells of a game of life a pixel across, each living for one
+// frame, as a sample's band shows them where each of its pixels is the median of the frames around.
+QImage bandAmongSpecksOfAPixel(int seed, const QString& text)
+{
+    const TempFolder folder;
+    const QString srt =
+        folder.write("line.srt", "1\n00:00:00,000 --> 00:00:09,000\n" + text.toUtf8());
+    const QString path = folder.path("band.png");
+    ffmpeg({"-f", "lavfi", "-i",
+            QString("life=s=1280x720:seed=%1:ratio=0.45:rule=B2/S:mold=12:life_color=0xfff8e0:"
+                    "death_color=0x101820:mold_color=0x806040")
+                .arg(seed),
+            "-vf",
+            QString("subtitles=%1:force_style='FontName=Caladea,FontSize=13.6,Outline=1.2,"
+                    "Shadow=0',crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,trim=start_frame=6")
+                .arg(srt),
+            "-frames:v", "1", path});
+    return QImage(path);
+}
+
+// Hundreds of bright specks, each outlined by the dark beside it, stood about and between the
+// letters of a line, which was read unsure with specks for signs ("alt loOkS like Fain", "cB ing a
+// warm Coat}."). The line reads whole and surely, and the specks alone give none.
+TEST(OcrBridge, ReadsALineAmongSpecksOfAPixel)
+{
+    const struct {
+        int seed;
+        QString text;
+    } cases[]{{5, "It looks like rain, doesn't it?"},
+              {5, "Bring a warm coat."},
+              {71, "Where did you park the van?"}};
+    for (const auto& [seed, text] : cases)
+        EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(seed, text), 0)), text) << seed;
+    EXPECT_EQ(allLinesOf(bandAmongSpecksOfAPixel(5, " "), 0), QStringList());
+}
+
+// Cells that hide a letter's thin outline take the letter with them, and the rest of the line was
+// read surely without it ("Bring a arm coat."). A gap as wide as a letter inside the line tells.
+TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAsUnsure)
+{
+    QImage band = bandAmongSpecksOfAPixel(5, "Bring a warm coat.");
+    QPainter(&band).fillRect(QRect(620, 140, 22, 76), Qt::black);  // the w
+    EXPECT_EQ(readBand(band, 0), "");
+    const QStringList unsure = allLinesOf(band, 0);
+    EXPECT_TRUE(std::ranges::any_of(unsure, [](const QString& line) {
+        return line.contains("arm coat.");
+    })) << qPrintable(unsure.join(" | "));
+}
+
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
 // by their ground as the strokes of ideographs are by their outline, and far outnumber them: the
 // line was one row with the maze, read as strokes ("二全二击二二区"), or the text's colour was
