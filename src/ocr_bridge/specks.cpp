@@ -36,6 +36,29 @@ bool isNextPoint(const QRect& a, const QRect& b, int letter)
            && 8 * std::abs(a.center().y() - b.center().y()) <= letter && 2 * gap <= letter;
 }
 
+// Adds to `kept` the signs of `small` that follow one of them as the points of "..." do, and those
+// that follow these in turn. Over a texture of fine cells a row holds thousands of small signs, so
+// each is compared only with those whose left edge lies close enough to it to follow it: one of a
+// point's size, at most twice as wide, ends no farther from it than half a letter.
+void addPointsThatFollow(std::vector<QRect>& kept, std::vector<QRect> small, int letter)
+{
+    std::ranges::sort(small, {}, &QRect::left);
+    std::vector<bool> taken(small.size());
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+        const QRect point = kept[next];
+        const auto from = std::ranges::lower_bound(small, point.left() - letter - 2 * point.width(),
+                                                   {}, &QRect::left);
+        const auto to = std::ranges::upper_bound(small, point.right() + letter, {}, &QRect::left);
+        for (auto sign = from; sign != to; ++sign) {
+            const auto at = std::size_t(sign - small.begin());
+            if (!taken[at] && isNextPoint(point, *sign, letter)) {
+                taken[at] = true;
+                kept.push_back(*sign);
+            }
+        }
+    }
+}
+
 // Blobs of a detailed picture as large as the strokes of a character lie strewn along a line of
 // ideographs, far beyond its ends, where Tesseract reads them as signs joined to the line's first
 // or last word. The characters of a line follow each other closely, and a group of shapes set
@@ -154,14 +177,8 @@ void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter,
             kept.push_back(sign);
         return near;
     });
-    for (std::size_t next = 0; next < kept.size(); ++next) {
-        std::erase_if(small, [&](const QRect& sign) {
-            const bool follows = isNextPoint(kept[next], sign, letter) && onTheBaseline(sign);
-            if (follows)
-                kept.push_back(sign);
-            return follows;
-        });
-    }
+    std::erase_if(small, [&](const QRect& sign) { return !onTheBaseline(sign); });
+    addPointsThatFollow(kept, std::move(small), letter);
     std::ranges::sort(kept, {}, cornersOf);
     std::erase_if(row.shapes, [&](const Shape& shape) {
         return !isLetter(shape)

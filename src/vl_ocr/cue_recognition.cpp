@@ -237,25 +237,26 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
 }
 
 // Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
-// `reader`. The frames of the looks are decoded side by side, each from a seek of its own, and
+// `reader`. The frames of the looks are decoded first, those close together in one pass, and
 // read in turn.
 Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWorker& worker,
                               SampleReader& reader, std::vector<OcrReading>& readings,
                               std::vector<CloserLook> looks, CancelCheck cancelled)
 {
-    std::vector<Task<Result<std::vector<BandSample>>>> decodes;
+    std::vector<FrameSpan> spans;
     for (const CloserLook& look : looks) {
         const Duration middle = kSampleStep / 2;
-        decodes.push_back(sampleFrames(ffmpeg, path, readings[look.before].start + middle,
-                                       readings[look.after].start + middle));
+        spans.push_back(
+            {readings[look.before].start + middle, readings[look.after].start + middle});
     }
-    std::vector<Result<std::vector<BandSample>>> decoded = co_await whenAll(std::move(decodes));
+    Result<std::vector<std::vector<BandSample>>> decoded =
+        co_await sampleFrames(ffmpeg, path, std::move(spans));
+    if (!decoded)
+        co_return Err(decoded.error());
     for (std::size_t index = 0; index < looks.size(); ++index) {
         const CloserLook& look = looks[index];
-        if (!decoded[index])
-            co_return Err(decoded[index].error());
         const auto found = co_await worker.run(
-            [&reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
+            [&reader, shown = std::move((*decoded)[index]), before = readings[look.before].text,
              after = readings[look.after].text,
              lone = look.lone ? std::optional(readings[*look.lone].start + kSampleStep / 2)
                               : std::nullopt,
