@@ -299,9 +299,11 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
     // Many more cells of a pixel or so than shapes of a letter's size: a texture as fine as that.
     constexpr std::size_t kLeastCellsPerLetter = 8;
     // A mark of the line, as a stop or the dot of an i, is a sixth of its letters' height across
-    // at least, and two pixels.
+    // at least, and two pixels, and inked as brightly as they are but for the blur of its few
+    // pixels: a cell of a paler texture above a stop made a colon of it.
     constexpr int kLettersPerMarkSide = 6;
     constexpr int kLeastMarkSide = 2;
+    constexpr int kMarkPeakBelowLetters = 40;
     const int least = int(kLeastLetterHeight * width);
     const auto isLetterSized = [&](const Shape& shape) {
         return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
@@ -325,17 +327,22 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
                    && shape.bounds.bottom() >= middle;
         };
         std::vector<int> heights;
+        std::vector<int> peaks;
         for (const Shape& shape : row.shapes) {
-            if (isLetter(shape))
+            if (isLetter(shape)) {
                 heights.push_back(shape.bounds.height());
+                peaks.push_back(shape.peak);
+            }
         }
         if (heights.empty())
             continue;
         const int letter = medianOf(heights);
         dropSpecksBeyondLetters(row, isLetter, letter, baseline);
         const int side = std::max(kLeastMarkSide, letter / kLettersPerMarkSide);
+        const int leastPeak = medianOf(peaks) - kMarkPeakBelowLetters;
         std::erase_if(row.shapes, [&](const Shape& shape) {
-            return !isLetterSized(shape) && std::ssize(shape.pixels) < side * side;
+            return !isLetterSized(shape)
+                   && (std::ssize(shape.pixels) < side * side || shape.peak < leastPeak);
         });
         row.bounds = boundsOf(row.shapes);
         std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
