@@ -150,6 +150,9 @@ auto cornersOf(const QRect& rect)
     return std::tuple(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+// How far the foot of a sign on the baseline may lie from it, by the rounding of a pixel or two.
+constexpr int kBaselineSlack = 2;
+
 // The signs other than letters lie within a letter's reach of one, as a dot, a comma or an accent
 // does, or follow such a sign as the points of an ellipsis do, on the baseline where one is given;
 // the rest are picture.
@@ -157,7 +160,6 @@ template <class IsLetter>
 void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter,
                              std::optional<int> baseline = {})
 {
-    constexpr int kBaselineSlack = 2;
     const auto onTheBaseline = [&](const QRect& sign) {
         return !baseline || std::abs(sign.bottom() - *baseline) <= kBaselineSlack;
     };
@@ -198,8 +200,11 @@ int commonBaselineOf(const std::vector<int>& bottoms)
     return *std::ranges::max_element(bottoms, {}, near);
 }
 
-// The widest run of columns without ink between the first and the last shape of a row.
-int widestGapOf(const Row& row)
+// The widest run of columns without ink between the first and the last shape of a row, but for
+// those where `endsASentence` says a sentence ends at the column before them: a typist parts
+// sentences, and two speakers on one line, by more than a space.
+template <class EndsASentence>
+int widestGapOf(const Row& row, EndsASentence endsASentence)
 {
     std::vector<std::pair<int, int>> spans;
     for (const Shape& shape : row.shapes)
@@ -208,10 +213,27 @@ int widestGapOf(const Row& row)
     int widest = 0;
     int reach = spans.empty() ? 0 : spans.front().second;
     for (const auto& [left, right] : spans) {
-        widest = std::max(widest, left - reach - 1);
+        if (left - reach - 1 > widest && !endsASentence(reach))
+            widest = left - reach - 1;
         reach = std::max(reach, right);
     }
     return widest;
+}
+
+// The right edges of a row's stops and of the feet of its ? and !: points on the baseline, as wide
+// as they are tall, `side` across at least and much smaller than a `letter`.
+std::vector<int> rightsOfStops(const Row& row, int baseline, int letter, int side)
+{
+    const auto near = [](int x, int y) { return 2 * std::abs(x - y) <= std::max(x, y); };
+    std::vector<int> rights;
+    for (const Shape& shape : row.shapes) {
+        const QRect& sign = shape.bounds;
+        if (std::abs(sign.bottom() - baseline) <= kBaselineSlack
+            && near(sign.width(), sign.height()) && std::min(sign.width(), sign.height()) >= side
+            && 2 * std::max(sign.width(), sign.height()) <= letter)
+            rights.push_back(sign.right());
+    }
+    return rights;
 }
 
 }  // namespace
@@ -346,7 +368,13 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
         });
         row.bounds = boundsOf(row.shapes);
         std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
-        row.lacksLetters = widestGapOf(row) > letter;
+        const std::vector<int> stops = rightsOfStops(row, baseline, letter, side);
+        // A sentence ends at a stop, or a little beyond it where the hook of a ? reaches on.
+        const auto endsASentence = [&](int column) {
+            return std::ranges::any_of(
+                stops, [&](int stop) { return stop <= column && 2 * (column - stop) <= letter; });
+        };
+        row.lacksLetters = widestGapOf(row, endsASentence) > letter;
     }
 }
 

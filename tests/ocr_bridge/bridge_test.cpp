@@ -883,7 +883,8 @@ TEST(OcrBridge, ReadsALineAmongSpecksOfAPixel)
 }
 
 // Cells that hide a letter's thin outline take the letter with them, and the rest of the line was
-// read surely without it ("Bring a arm coat."). A gap as wide as a letter inside the line tells.
+// read surely without it ("Bring a arm coat."). A gap as wide as a letter inside the line tells;
+// one after the end of a sentence, as between two speakers, was typed so.
 TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAsUnsure)
 {
     QImage band = bandAmongSpecksOfAPixel(5, "Bring a warm coat.");
@@ -893,6 +894,9 @@ TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAsUnsure)
     EXPECT_TRUE(std::ranges::any_of(unsure, [](const QString& line) {
         return line.contains("arm coat.");
     })) << qPrintable(unsure.join(" | "));
+    EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(5, "Really?   - Yes."), 0)),
+              "Really? - Yes.");
+    EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(71, "Yes.    No."), 0)), "Yes. No.");
 }
 
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
