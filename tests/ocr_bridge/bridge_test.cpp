@@ -211,15 +211,18 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
 
 // Where a grotesque face draws I and l alike and the line holds nothing to tell them apart, the
 // names Ian and Iain read as names: subtitles say them far more often than "lan", no English
-// word, and "lain", which only follows a form of have.
+// word, and "lain", which only follows a form of have, on its line or at the end of the one above.
 TEST(OcrBridge, ReadsIanAndIainWhereThePictureCannotTellTheirIFromAnL)
 {
     for (const char* font : {"Nimbus Sans", "FreeSans"}) {
         for (const QString text :
              {"Tell Ian now.", "Don't lie to Iain, he is on to us.", "Ask Ian's aunt.",
-              "She has lain here all day.", "They had long lain in wait."}) {
-            const QImage band = burntOverDimGrain("1280x720", font, "18", text);
-            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+              "She has lain here all day.", "They had long lain in wait.", "We had\nlain low."}) {
+            QStringList lines =
+                readBand(burntOverDimGrain("1280x720", font, "18", text), 0).split('\n');
+            for (QString& line : lines)
+                line = textOf(line);
+            EXPECT_EQ(lines.join('\n'), text) << font;
         }
     }
 }
