@@ -80,10 +80,10 @@ sureCapitalIWidth(const std::vector<Word>& words,
 
 // Of the words that the dictionary knows with an I and with an l, a few are names that subtitles
 // say far more often than English writes the word of small letters: "lan" is none, and "lain", the
-// past participle of lie, follows a form of have, at most a word away ("had long lain"). Where the
-// picture could not tell the two letters apart, these read as the names, Ian and Iain. Every other
-// such pair, as "lone" and "Ione" or "la" and "Ia", keeps its l: the word of small letters is the
-// commoner there.
+// past participle of lie, follows a form of have, at most a word away ("had long lain"), and the
+// have may end the line above. Where the picture could not tell the two letters apart, these read
+// as the names, Ian and Iain. Every other such pair, as "lone" and "Ione" or "la" and "Ia", keeps
+// its l: the word of small letters is the commoner there.
 bool isNameRatherThanWord(const QString& rest, const QString& before)
 {
     static const QRegularExpression afterHave(
@@ -274,7 +274,7 @@ void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const Is
 }
 
 QString mendCapitalI(const QString& line, bool beginsSentence,
-                     const std::function<bool(const QString&)>& isWord)
+                     const std::function<bool(const QString&)>& isWord, const QString& lineAbove)
 {
     // A word of letters and apostrophes, and whether only the start of a sentence lies before it.
     static const QRegularExpression word(
@@ -290,11 +290,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
             (beginsSentence || !before.trimmed().isEmpty()) && sentenceEnd.match(before).hasMatch();
         // Of a possessive, the word without its ending.
         const QString stem = QString(rest).remove(possessive);
-        const bool isI =
-            rest.isEmpty() || next == '\'' || next == u'’'
-            || (!isVowel(next) && next != 'l' && next != 'y')
-            || (isWord('I' + stem)
-                && (startsSentence || !isWord('l' + stem) || isNameRatherThanWord(stem, before)));
+        const bool isI = rest.isEmpty() || next == '\'' || next == u'’'
+                         || (!isVowel(next) && next != 'l' && next != 'y')
+                         || (isWord('I' + stem)
+                             && (startsSentence || !isWord('l' + stem)
+                                 || isNameRatherThanWord(stem, lineAbove + ' ' + before)));
         if (isI)
             mended[match.capturedStart()] = 'I';
     }

@@ -15,8 +15,10 @@ namespace vl {
 // small letter. Where a word begins with l and a vowel inside a sentence, the one that
 // `isWord` knows wins, and l when it knows both, but for the names Ian and Iain, which subtitles
 // say far more often than the rare words "lan" and "lain". A stroke and "st" is the ordinal 1st.
+// `lineAbove` is the subtitle's line before this one, whose last words a verb's may follow.
 QString mendCapitalI(const QString& line, bool beginsSentence,
-                     const std::function<bool(const QString&)>& isWord);
+                     const std::function<bool(const QString&)>& isWord,
+                     const QString& lineAbove = {});
 
 // Small print blurs the serifs of a capital I, or the bar of a T, into a pixel of grey, and
 // Tesseract reads the I as another upright stroke ("Tam" for "I am", "T'm", "Towa", "1am", "lan"),

@@ -22,13 +22,14 @@ std::optional<std::size_t> signAt(const Word& word, qsizetype at)
 
 // The groups of letters with a v that the dictionary passes and films' subtitles never hold, where
 // a y in its place gives one of their commonest words ("you", "my", "day"). Words that English
-// writes either way, as "eve", "vet" and "saving", are not among them.
+// writes either way, as "eve", "vet" and "saving", are not among them. Kev and Trav are
+// names that subtitles call people by, so only their small letters are never written.
 bool isNeverWrittenSo(const QString& word)
 {
-    static const QStringList neverWritten{"anv",  "bv",     "crv", "dav", "flv",
-                                          "icv",  "injurv", "kev", "mv",  "sav",
-                                          "trav", "trv",    "vou", "wav", "wavs"};
-    return neverWritten.contains(word.toLower());
+    static const QStringList neverWritten{"anv", "bv",  "crv", "dav", "flv", "icv", "injurv",
+                                          "mv",  "sav", "trv", "vou", "wav", "wavs"};
+    static const QStringList names{"kev", "trav"};
+    return neverWritten.contains(word.toLower()) || names.contains(word);
 }
 
 }  // namespace

@@ -311,11 +311,12 @@ bool OcrEngine::isWord(const QString& word)
     return started().IsValidWord(word.toUtf8().constData()) != 0;
 }
 
-QString OcrEngine::mended(const QString& text, bool beginsSentence)
+QString OcrEngine::mended(const QString& text, bool beginsSentence, const QString& lineAbove)
 {
     if (!isEnglish())
         return text;
-    return mendCapitalI(text, beginsSentence, [&](const QString& word) { return isWord(word); });
+    return mendCapitalI(
+        text, beginsSentence, [&](const QString& word) { return isWord(word); }, lineAbove);
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

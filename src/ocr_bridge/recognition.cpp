@@ -180,7 +180,8 @@ bool isBareWordOfSmallLetters(const RecognizedLine& line)
 void mend(Lines& lines, OcrEngine& engine)
 {
     for (std::size_t index = 0; index < lines.size(); ++index)
-        lines[index].text = engine.mended(lines[index].text.simplified(), index == 0);
+        lines[index].text = engine.mended(lines[index].text.simplified(), index == 0,
+                                          index > 0 ? lines[index - 1].text : QString());
 }
 
 qsizetype signCount(const Lines& lines)

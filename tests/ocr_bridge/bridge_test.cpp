@@ -211,15 +211,18 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
 
 // Where a grotesque face draws I and l alike and the line holds nothing to tell them apart, the
 // names Ian and Iain read as names: subtitles say them far more often than "lan", no English
-// word, and "lain", which only follows a form of have.
+// word, and "lain", which only follows a form of have, on its line or at the end of the one above.
 TEST(OcrBridge, ReadsIanAndIainWhereThePictureCannotTellTheirIFromAnL)
 {
     for (const char* font : {"Nimbus Sans", "FreeSans"}) {
         for (const QString text :
              {"Tell Ian now.", "Don't lie to Iain, he is on to us.", "Ask Ian's aunt.",
-              "She has lain here all day.", "They had long lain in wait."}) {
-            const QImage band = burntOverDimGrain("1280x720", font, "18", text);
-            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+              "She has lain here all day.", "They had long lain in wait.", "We had\nlain low."}) {
+            QStringList lines =
+                readBand(burntOverDimGrain("1280x720", font, "18", text), 0).split('\n');
+            for (QString& line : lines)
+                line = textOf(line);
+            EXPECT_EQ(lines.join('\n'), text) << font;
         }
     }
 }
@@ -396,12 +399,14 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
 }
 
 // Over a busy picture, or in small print, the tail of a y fades with the ground behind it and
-// leaves a v, "vellow" and "dav"; words known with their v keep it.
+// leaves a v, "vellow" and "dav"; words known with their v keep it, as do names as Kev and Trav
+// whose small letters ("kev", "trav") are no English word.
 TEST(OcrBridge, ReadsAYWhoseTailTheGroundHid)
 {
     const QString cells =
         "life=s=%1:seed=19:mold=10:ratio=0.2:death_color=#304050:life_color=#c0c0a0";
     const QString grain = "color=c=0x405060:s=%1,noise=alls=8:allf=t";
+    const QString plain = "color=c=0x6a5035:s=%1";
     const struct {
         QString picture;
         const char* font;
@@ -410,7 +415,8 @@ TEST(OcrBridge, ReadsAYWhoseTailTheGroundHid)
         QString text;
     } cases[]{{cells, "Nimbus Roman", "1280x720", "16", "The yellow wagon was way off."},
               {grain, "EB Garamond", "854x480", "18", "She has lain here all day."},  // "dav"
-              {cells, "Nimbus Roman", "1280x720", "16", "Save the vase for Viv."}};
+              {cells, "Nimbus Roman", "1280x720", "16", "Save the vase for Viv."},
+              {plain, "C059", "1280x720", "20", "Kev, ask Trav."}};
     for (const auto& [picture, font, film, fontSize, text] : cases) {
         const QImage band = burntBand(picture.arg(film),
                                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
