@@ -187,10 +187,12 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
             .arg(ranges.join('+'))
             .arg(kBandWidth)
             .arg("bicubic+accurate_rnd+full_chroma_int");
-    // The frame shown at the first time may have begun up to half a frame of the grid before it,
-    // and a seek leaves out what comes before it.
-    const Duration seek = co_await seekBefore(ffmpeg, path, std::max(Duration{}, from - frame));
-    QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(seek)};
+    // The frame shown at the first time may have begun long before it, where the film holds a
+    // frame for a while: so decoding starts at a key frame before that time and nothing decoded is
+    // left out before `fps`, which keeps the last frame before the first time for it, as a pass
+    // that runs on through that time does.
+    const Duration seek = co_await seekBefore(ffmpeg, path, from);
+    QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(taken.size());
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};

@@ -1834,7 +1834,8 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 // A closer look takes the frames of a span as the film shows them, however decoding reaches them:
 // spans that share a key frame are decoded in one pass, and the others each from their own. Each
 // frame of a span is the one a span from the film's start takes at that time, whether the spans
-// are given in order or not, overlap, lie between the same key frames or not, or hold one frame.
+// are given in order or not, overlap, lie between the same key frames or not, or hold one frame,
+// and where the film shows each of its frames for longer than a frame of the look.
 TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
 {
     TempFolder folder;
@@ -1846,6 +1847,7 @@ TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
         {"far.mp4", {"-g", "250"}},
         {"near.mp4", {"-g", "25"}},
         {"late.ts", {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"slow.mp4", {"-r", "8", "-g", "250"}},
     };
     const std::vector<FrameSpan> spans{
         {4000ms, 4600ms}, {350ms, 950ms}, {1850ms, 2600ms}, {1250ms, 2150ms}, {5300ms, 5350ms}};
