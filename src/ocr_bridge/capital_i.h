@@ -9,17 +9,6 @@
 
 namespace vl {
 
-// In many sans-serif faces a capital I and a small l are the same stroke, and Tesseract reads a
-// word-initial one as l nearly always. English settles most of them: no word begins with l and
-// another consonant than l or y, nor with l and an apostrophe, and a sentence never begins with a
-// small letter. Where a word begins with l and a vowel inside a sentence, the one that
-// `isWord` knows wins, and l when it knows both, but for the names Ian and Iain, which subtitles
-// say far more often than the rare words "lan" and "lain". A stroke and "st" is the ordinal 1st.
-// `lineAbove` is the subtitle's line before this one, whose last words a verb's may follow.
-QString mendCapitalI(const QString& line, bool beginsSentence,
-                     const std::function<bool(const QString&)>& isWord,
-                     const QString& lineAbove = {});
-
 // Small print blurs the serifs of a capital I, or the bar of a T, into a pixel of grey, and
 // Tesseract reads the I as another upright stroke ("Tam" for "I am", "T'm", "Towa", "1am", "lan"),
 // as a J whose hook its foot seemed to be ("Jan" for "Ian"), or takes it for part of the next

@@ -1,7 +1,7 @@
 #include "ocr_bridge/ocr_engine.h"
 
 #include "ocr_bridge/bridge_error.h"
-#include "ocr_bridge/capital_i.h"
+#include "ocr_bridge/capital_i_spelling.h"
 #include "ocr_bridge/words.h"
 #include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
