@@ -2307,11 +2307,14 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
 // rightly in every picture but never surely. The wall alone reads as no line at all.
 TEST_F(OcrService, ReadsLinesHeldOverAWallAsBrightAsTheirText)
 {
-    // One wall, drawn once and panned.
+    // One wall, drawn once and panned. The grain of its bricks is a hash of the pixel's place:
+    // geq's random() starts afresh in each slice, so the wall would differ with the number of
+    // threads ffmpeg takes, which is the machine's number of cores.
     const QString bricks =
         "color=black:s=1400x720:r=25:d=0.04,format=yuv444p,"
         "geq=lum='if(lt(mod(Y,45),5)+lt(mod(X+mod(floor(Y/45),2)*45,90),5),215,"
-        "95+40*sin(X*0.31+Y*0.17)+random(1)*30)':cb=110:cr='if(lt(mod(Y,45),5),128,160)',"
+        "95+40*sin(X*0.31+Y*0.17)+30*mod(pow(mod(X*7919+Y*6563,10007),2)+Y*Y,10007)/10007)':"
+        "cb=110:cr='if(lt(mod(Y,45),5),128,160)',"
         "loop=loop=-1:size=1,setpts=N/25/TB,crop=1280:720:'18*t':0,noise=alls=8:allf=t,"
         "format=yuv420p";
     const QStringList lines{"The ferry leaves at half past nine.", "Nobody answered the phone."};
