@@ -6,16 +6,20 @@
 #include "vl_subtitle_core/srt_serializer.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 // Films of burnt-in subtitles in English and Chinese, in several faces and at three sizes, over
-// plain grainy pictures and over bright, detailed ones, the same at every run. `--tuning` makes
-// other films, of other fonts, lines and pictures, on which the recogniser's rules may be tried;
-// the figures that count are those of the films made without it. Any other argument keeps the
-// films whose name contains it, and `--part K/N` keeps every Nth film from the Kth on, so that a
-// set can be shared among several processes.
+// plain grainy pictures and over bright, detailed ones, the same at every run: each film's
+// fingerprint is printed, and a picture that comes out otherwise when drawn again, by another
+// number of threads, counts against a target of none. `--tuning` makes other films, of other fonts,
+// lines and pictures, on which the recogniser's rules may be tried; the figures that count are
+// those of the films made without it. Any other argument keeps the films whose name contains it,
+// and `--part K/N` keeps every Nth film from the Kth on, so that a set can be shared among several
+// processes.
 using namespace vl;
 using namespace vl::bench;
 
@@ -1887,17 +1891,58 @@ QString fadingAss(const std::vector<Cue>& cues, int fade)
     return ass;
 }
 
+// A film's picture before its text: ffmpeg's inputs and a graph whose output is `[picture]`.
+struct Picture {
+    QStringList inputs;
+    QString graph;
+};
+
+Picture pictureOf(const QTemporaryDir& folder, const Film& film)
+{
+    Picture picture;
+    if (QString(film.look->picture).contains("[still]"))
+        picture.inputs << "-i" << fractalStill(folder, film.size(), film.look->still);
+    picture.graph = QString(film.look->picture).arg(film.size().width()).arg(film.size().height());
+    if (!picture.inputs.isEmpty())
+        picture.graph.prepend("[0:v]").replace("[0:v][still]", "[0:v]");
+    return picture;
+}
+
+// Enough frames to tell a picture drawn otherwise: sources whose seed or colours are left to
+// chance, and filters whose output depends on their number of threads, differ from the first.
+constexpr int kFramesDrawnTwice = 6;
+
+// Whether the first frames of the picture come out the same drawn by one thread and by as many as
+// ffmpeg takes on this machine. A picture that does not would be another film at every run and
+// on every machine, and its figures would move with it.
+bool drawnAlike(const Picture& picture)
+{
+    const auto checksums = [&](const QStringList& threads) {
+        return runTool("ffmpeg",
+                       QStringList{"-v", "error"} + threads + picture.inputs
+                           + QStringList{"-filter_complex", picture.graph, "-map", "[picture]",
+                                         "-frames:v", QString::number(kFramesDrawnTwice), "-f",
+                                         "framecrc", "-"});
+    };
+    return checksums({"-filter_complex_threads", "1"}) == checksums({});
+}
+
+// A short name of the film's bytes, by which two runs can be seen to have read the same film.
+QString fingerprintOf(const OcrMedia& media)
+{
+    QFile file(media.path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the film");
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex().left(12);
+}
+
 OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
-              const std::vector<Cue>& cues)
+              const Picture& picture, const std::vector<Cue>& cues)
 {
     const Duration length = cues.back().end + 2s;
     const OcrMedia media{folder.filePath("film.mp4"), length};
-    QStringList inputs;
-    if (QString(film.look->picture).contains("[still]"))
-        inputs << "-i" << fractalStill(folder, film.size(), film.look->still);
-    QString graph = QString(film.look->picture).arg(film.size().width()).arg(film.size().height());
-    if (!inputs.isEmpty())
-        graph.prepend("[0:v]").replace("[0:v][still]", "[0:v]");
+    const QStringList& inputs = picture.inputs;
+    QString graph = picture.graph;
 
     // Sizes are of a picture 288 high, as in a subtitle file without its own.
     const int textPixels = film.textPixels > 0     ? film.textPixels
@@ -2093,6 +2138,7 @@ int main(int argc, char** argv)
     Tally all;
     std::vector<double> secondsPerMinute;
     int mislabelled = 0;
+    int unlike = 0;
     for (int index = 0; const Film& film : set.films) {
         ++index;
         if ((index - 1) % parts != part - 1)
@@ -2107,7 +2153,13 @@ int main(int argc, char** argv)
                                                       : set.chinese;
         const std::vector<Cue> truth =
             script(lines, film.replies, index * 31 + (tuning ? 7 : 0), film.repliesBetween);
-        const OcrMedia media = burn(folder, film, set, truth);
+        const Picture picture = pictureOf(folder, film);
+        const OcrMedia media = burn(folder, film, set, picture, truth);
+        const bool alike = drawnAlike(picture);
+        unlike += !alike;
+        std::printf("        %s: film %s, %s\n", qUtf8Printable(film.name()),
+                    qUtf8Printable(fingerprintOf(media)),
+                    alike ? "its picture drawn alike again" : "its picture drawn OTHERWISE again");
 
         const OcrSubtitleService service;
         Result<RecognizedSubtitle> read = Err(Failure());
@@ -2150,6 +2202,7 @@ int main(int argc, char** argv)
     if (secondsPerMinute.empty())
         return report.exitCode();
 
+    report.atMost("Films whose picture is drawn otherwise again", once(unlike), 0, "");
     report.atMost("Word-initial I read as l (of " + QString::number(all.capitals) + ")",
                   once(all.capitalsAsL), 0, "");
     report.atMost("Tracks labelled with another language", once(mislabelled), 0, "");
