@@ -1909,8 +1909,10 @@ Picture pictureOf(const QTemporaryDir& folder, const Film& film)
 }
 
 // Enough frames to tell a picture drawn otherwise: sources whose seed or colours are left to
-// chance, and filters whose output depends on their number of threads, differ from the first.
-constexpr int kFramesDrawnTwice = 6;
+// chance, and filters whose output depends on their number of threads, differ from the first, and
+// the second is grown from it, as a game of life's is. One thread draws a busy picture of 1080
+// lines by expression at about two seconds a frame, so no more are drawn.
+constexpr int kFramesDrawnTwice = 2;
 
 // Whether the first frames of the picture come out the same drawn by one thread and by as many as
 // ffmpeg takes on this machine. A picture that does not would be another film at every run and
