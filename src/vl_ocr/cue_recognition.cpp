@@ -8,6 +8,7 @@
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
+#include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -52,10 +53,23 @@ public:
         Result<BandText> read = lanes_.read(bridge, sample.image, 0);
         if (!read)
             return Err(read.error());
+        const BandText was{read->text, read->unsure};
+        PlacedSample placed = placedOf(sample, read->lines);
         const BandText taken =
             memory_.remember(*hash, sample, std::move(*read), isHeldStill(steps, index));
         unsure_[sample.start] = taken.unsure;
+        if (!placed.lines.empty() && taken.text == was.text && taken.unsure == was.unsure)
+            placed_[sample.start] = std::move(placed);
         return taken.text;
+    }
+
+    // The samples whose lines the engine read, and where, in the order of time.
+    std::vector<PlacedSample> placedSamples() const
+    {
+        std::vector<PlacedSample> samples;
+        for (const auto& [start, sample] : placed_)
+            samples.push_back(sample);
+        return samples;
     }
 
     // What the sample at `start` showed without confidence where it showed nothing surely. A
@@ -161,6 +175,17 @@ public:
     }
 
 private:
+    static PlacedSample placedOf(const BandSample& sample, const OcrLines& lines)
+    {
+        const double width = widthOf(sample.image);
+        const double height = heightOf(sample.image);
+        PlacedSample placed{.start = sample.start, .bandWidth = width};
+        for (const OcrLine& line : lines)
+            placed.lines.push_back({line.text, QRectF(line.left * width, line.top * height,
+                                                      line.width * width, line.height * height)});
+        return placed;
+    }
+
     // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
     // strength, which its peak's frame, where it reads nothing new as it is, is stretched back to.
     static constexpr int kPeakStretch = 3;
@@ -176,6 +201,7 @@ private:
     std::map<Duration, QString> unsure_;
     std::deque<Taken> recent_;
     std::map<Duration, BandText> lookedAgain_;
+    std::map<Duration, PlacedSample> placed_;
 };
 
 // Samples that read nothing, far from any line, are read once an interval and not between: a
@@ -473,6 +499,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.isRead = true;
         }
     }
+    removeMovingPrint(readings, movingLinesOf(reader->placedSamples()));
     if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,
                                                   closerLooksOf(readings), cancelled);
         !looked) {

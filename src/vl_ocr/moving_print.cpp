@@ -1,0 +1,129 @@
+#include "vl_ocr/moving_print.h"
+
+#include "vl_ocr/band_sampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vl {
+namespace {
+
+// Lines read this far apart are compared: a sign panned past at a walking pace moves further in
+// that time than the boxes of a still line vary by, and a subtitle said again later may be shown
+// elsewhere.
+constexpr Duration kReach = 2 * kSampleInterval;
+// The boxes of a line held still vary by a pixel or two with the picture's grain, and by a part of
+// a letter's height where the outline of a stroke is lost or a speck beside it is taken in.
+constexpr double kJitterPixels = 3;
+constexpr double kJitterShareOfHeight = 0.25;
+// A line whose box grows or shrinks by a fifth in height and in width alike has changed its size:
+// a line that grows in place gains width alone, and a letter that reaches below the others adds
+// height without width.
+constexpr double kSizeChange = 0.2;
+constexpr double kSameProportion = 0.15;
+// An edge this close to the band's border may be the border's.
+constexpr double kBorderPixels = 2;
+
+bool isNear(double a, double b, double tolerance)
+{
+    return std::abs(a - b) <= tolerance;
+}
+
+bool keepsAnEdgeOrItsCentre(const QRectF& a, const QRectF& b, double bandWidth, double tolerance)
+{
+    const auto atBorder = [&](double x) {
+        return x <= kBorderPixels || x >= bandWidth - kBorderPixels;
+    };
+    const bool keepsLeft =
+        isNear(a.left(), b.left(), tolerance) && !atBorder(a.left()) && !atBorder(b.left());
+    const bool keepsRight =
+        isNear(a.right(), b.right(), tolerance) && !atBorder(a.right()) && !atBorder(b.right());
+    return keepsLeft || keepsRight || isNear(a.center().x(), b.center().x(), tolerance);
+}
+
+bool changesSize(const QRectF& a, const QRectF& b)
+{
+    if (a.height() <= 0 || a.width() <= 0)
+        return false;
+    const double taller = b.height() / a.height();
+    const double wider = b.width() / a.width();
+    return std::abs(taller - 1) > kSizeChange && std::abs(wider / taller - 1) <= kSameProportion;
+}
+
+// Whether the line `a` in one sample and `b` in a later one stands still between them.
+// `isSameShape` tells whether both samples read as many lines. A line is judged by its size only
+// where both readings hold as many signs, give or take one: where the engine kept specks beside
+// it as letters, its box grew by them.
+bool staysPut(const PlacedLine& first, const PlacedLine& second, double bandWidth, bool isSameShape)
+{
+    const QRectF& a = first.box;
+    const QRectF& b = second.box;
+    const double tolerance =
+        std::max(kJitterPixels, kJitterShareOfHeight * std::max(a.height(), b.height()));
+    // Where the boxes differ in width, one of them took in words of scenery beside the line that
+    // were not kept, or the line grew: where it lies is not told by them.
+    const bool isSameWidth = isNear(a.width(), b.width(), tolerance);
+    if ((isSameWidth && !keepsAnEdgeOrItsCentre(a, b, bandWidth, tolerance))
+        || (std::abs(first.text.size() - second.text.size()) <= 1 && changesSize(a, b)))
+        return false;
+    return !isSameShape || isNear(a.top(), b.top(), tolerance)
+           || isNear(a.bottom(), b.bottom(), tolerance);
+}
+
+}  // namespace
+
+std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
+{
+    std::vector<MovingLine> moving;
+    for (std::size_t first = 0; first < samples.size(); ++first) {
+        const PlacedSample& earlier = samples[first];
+        for (std::size_t second = first + 1;
+             second < samples.size() && samples[second].start - earlier.start <= kReach; ++second) {
+            const PlacedSample& later = samples[second];
+            const bool isSameShape = earlier.lines.size() == later.lines.size();
+            for (const PlacedLine& a : earlier.lines) {
+                for (const PlacedLine& b : later.lines) {
+                    if (a.text.isEmpty() || !isSameSubtitle(a.text, b.text)
+                        || staysPut(a, b, earlier.bandWidth, isSameShape))
+                        continue;
+                    const Duration to = later.start + kSampleStep;
+                    moving.push_back({a.text, earlier.start, to});
+                    moving.push_back({b.text, earlier.start, to});
+                }
+            }
+        }
+    }
+    return moving;
+}
+
+namespace {
+
+// `text` without the lines of `moving` about `start`: the samples beside those compared took their
+// text, or read it before it had moved far.
+QString withoutMovingLines(const QString& text, Duration start, std::span<const MovingLine> moving)
+{
+    if (text.isEmpty())
+        return text;
+    QStringList lines = text.split('\n');
+    lines.removeIf([&](const QString& line) {
+        return std::ranges::any_of(moving, [&](const MovingLine& print) {
+            return print.text == line && start >= print.from - kSampleInterval
+                   && start < print.to + kSampleInterval;
+        });
+    });
+    return lines.join('\n');
+}
+
+}  // namespace
+
+void removeMovingPrint(std::vector<OcrReading>& readings, std::span<const MovingLine> moving)
+{
+    if (moving.empty())
+        return;
+    for (OcrReading& reading : readings) {
+        reading.text = withoutMovingLines(reading.text, reading.start, moving);
+        reading.unsure = withoutMovingLines(reading.unsure, reading.start, moving);
+    }
+}
+
+}  // namespace vl
