@@ -8,6 +8,7 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
+#include "vl_ocr/moving_print.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
@@ -735,6 +736,69 @@ TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
 
 // A busy picture without subtitles is read as a sign or two in a picture here and there, now and
 // then in two on end; a film of subtitles holds its lines.
+// Samples 1.2 s apart, each of a line or two at the given boxes, in a band 1280 wide.
+std::vector<PlacedSample> placedSamples(const std::vector<std::vector<PlacedLine>>& samples)
+{
+    std::vector<PlacedSample> placed;
+    for (std::size_t index = 0; index < samples.size(); ++index)
+        placed.push_back({int(index) * kSampleInterval, samples[index], 1280});
+    return placed;
+}
+
+TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
+{
+    const QString sign = "Hotel Bellevue";
+    const QString line = "Where did you park the van?";
+    struct Case {
+        const char* what;
+        std::vector<std::vector<PlacedLine>> samples;
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"panned past", {{{sign, {400, 40, 300, 40}}}, {{sign, {340, 40, 300, 40}}}}, true},
+        {"rolling up", {{{sign, {400, 90, 300, 40}}}, {{sign, {400, 36, 300, 40}}}}, true},
+        {"growing", {{{sign, {490, 40, 120, 16}}}, {{sign, {450, 32, 200, 27}}}}, true},
+        {"held, with jitter", {{{line, {400, 40, 480, 40}}}, {{line, {402, 41, 478, 39}}}}, false},
+        {"a speck taken in on one side",
+         {{{line, {400, 40, 480, 40}}}, {{line, {360, 40, 520, 40}}}},
+         false},
+        {"typed from the left",
+         {{{"Where did", {100, 40, 150, 40}}}, {{line, {100, 40, 480, 40}}}},
+         false},
+        {"typed from the centre",
+         {{{"Where did you", {540, 40, 200, 40}}}, {{line, {400, 40, 480, 40}}}},
+         false},
+        {"pushed up by a second line",
+         {{{line, {400, 80, 480, 40}}},
+          {{line, {400, 30, 480, 40}}, {"It is behind the shop.", {440, 80, 400, 40}}}},
+         false},
+        {"replaced at its place",
+         {{{line, {400, 40, 480, 40}}}, {{"Behind the bakery.", {480, 40, 320, 40}}}},
+         false},
+    };
+    for (const Case& each : cases) {
+        const std::vector<PlacedSample> samples = placedSamples(each.samples);
+        EXPECT_EQ(!movingLinesOf(samples).empty(), each.moves) << each.what;
+    }
+
+    // Only the moving line leaves the readings of its time, and those taken from them.
+    std::vector<OcrReading> readings{
+        {.start = 0s, .end = 300ms, .text = sign + "\n" + line},
+        {.start = 300ms, .end = 600ms, .text = sign + "\n" + line, .isRead = false},
+        {.start = 1200ms, .end = 1500ms, .text = line, .unsure = {}},
+        {.start = 1500ms, .end = 1800ms, .text = {}, .unsure = sign},
+        {.start = 9s, .end = 9300ms, .text = sign},
+    };
+    const std::vector<PlacedSample> samples =
+        placedSamples({{{sign, {400, 20, 300, 40}}, {line, {400, 80, 480, 40}}},
+                       {{sign, {330, 20, 300, 40}}, {line, {400, 80, 480, 40}}}});
+    removeMovingPrint(readings, movingLinesOf(samples));
+    QStringList left;
+    for (const OcrReading& reading : readings)
+        left << reading.text + "|" + reading.unsure;
+    EXPECT_EQ(left, QStringList({line + "|", line + "|", line + "|", "|", sign + "|"}));
+}
+
 TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
 {
     const struct {
