@@ -23,6 +23,9 @@ constexpr double kSizeChange = 0.2;
 constexpr double kSameProportion = 0.15;
 // An edge this close to the band's border may be the border's.
 constexpr double kBorderPixels = 2;
+// Two readings of one line seldom differ in length by half: a busy picture is read as many lines
+// of stray letters in every sample, and they need not all be compared letter by letter.
+constexpr double kMostLengthRatio = 2;
 
 bool isNear(double a, double b, double tolerance)
 {
@@ -83,8 +86,10 @@ std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
             const bool isSameShape = earlier.lines.size() == later.lines.size();
             for (const PlacedLine& a : earlier.lines) {
                 for (const PlacedLine& b : later.lines) {
-                    if (a.text.isEmpty() || !isSameSubtitle(a.text, b.text)
-                        || staysPut(a, b, earlier.bandWidth, isSameShape))
+                    const auto [shorter, longer] = std::minmax(a.text.size(), b.text.size());
+                    if (shorter == 0 || double(longer) > kMostLengthRatio * double(shorter)
+                        || staysPut(a, b, earlier.bandWidth, isSameShape)
+                        || !isSameSubtitle(a.text, b.text))
                         continue;
                     const Duration to = later.start + kSampleStep;
                     moving.push_back({a.text, earlier.start, to});
