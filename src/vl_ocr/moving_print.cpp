@@ -23,8 +23,8 @@ constexpr double kSizeChange = 0.2;
 constexpr double kSameProportion = 0.15;
 // An edge this close to the band's border may be the border's.
 constexpr double kBorderPixels = 2;
-// Two readings of one line seldom differ in length by half: a busy picture is read as many lines
-// of stray letters in every sample, and they need not all be compared letter by letter.
+// Of two readings of one line, one is seldom twice as long as the other: a busy picture is read as
+// many lines of stray letters in every sample, and they need not all be compared letter by letter.
 constexpr double kMostLengthRatio = 2;
 
 bool isNear(double a, double b, double tolerance)
@@ -53,7 +53,7 @@ bool changesSize(const QRectF& a, const QRectF& b)
     return std::abs(taller - 1) > kSizeChange && std::abs(wider / taller - 1) <= kSameProportion;
 }
 
-// Whether the line `a` in one sample and `b` in a later one stands still between them.
+// Whether the line `first` in one sample and `second` in a later one stands still between them.
 // `isSameShape` tells whether both samples read as many lines. A line is judged by its size only
 // where both readings hold as many signs, give or take one: where the engine kept specks beside
 // it as letters, its box grew by them.
