@@ -14,13 +14,14 @@
 // samples on end, but each time elsewhere or at another size.
 namespace vl {
 
-// A line read surely in a sample, and its box in pixels of the band.
+// A line read in a sample, surely or not, and its box in pixels of the band.
 struct PlacedLine {
     QString text;
     QRectF box;
 };
 
-// The lines of a sample that was read, from the top down, and the size of its band in pixels.
+// The lines of a sample that was read, those read surely first, and the width of its band in
+// pixels.
 struct PlacedSample {
     Duration start{};
     std::vector<PlacedLine> lines;
