@@ -53,14 +53,40 @@ bool changesSize(const QRectF& a, const QRectF& b)
     return std::abs(taller - 1) > kSizeChange && std::abs(wider / taller - 1) <= kSameProportion;
 }
 
-// Whether the line `first` in one sample and `second` in a later one stands still between them.
-// `isSameShape` tells whether both samples read as many lines. A line is judged by its size only
-// where both readings hold as many signs, give or take one: where the engine kept specks beside
-// it as letters, its box grew by them.
-bool staysPut(const PlacedLine& first, const PlacedLine& second, double bandWidth, bool isSameShape)
+// Whether `sample` shows a line of words in the row of `line`, by its top or its bottom: a line
+// with no letter that reaches below the others, or none that reaches above them, falls short of
+// the row's other edge. The stray letters read over a busy picture, in short lines here and there,
+// hold no row.
+bool holdsARowOf(const PlacedSample& sample, const PlacedLine& line, double tolerance)
+{
+    return std::ranges::any_of(sample.lines, [&](const PlacedLine& other) {
+        return kMostLengthRatio * double(other.text.size()) >= double(line.text.size())
+               && (isNear(other.box.top(), line.box.top(), tolerance)
+                   || isNear(other.box.bottom(), line.box.bottom(), tolerance));
+    });
+}
+
+// Whether a line that moved up or down between `earlier` and `later` went from one row of a
+// subtitle to another: the rows stand and the lines pass through them, as where a caption rolls up
+// a line at a time, or where a subtitle's two lines read alike. Print of the picture moves all its
+// lines by the same stretch, which only now and then is as far as from one line to the next.
+bool changesRows(const PlacedSample& earlier, const PlacedLine& first, const PlacedSample& later,
+                 const PlacedLine& second, double tolerance)
+{
+    return holdsARowOf(earlier, second, tolerance) && holdsARowOf(later, first, tolerance);
+}
+
+// Whether the line `first` in the sample `earlier` and `second` in `later` stands still between
+// them. It is judged by moving up or down only where both samples read as many lines. A line is
+// judged by its size only where both readings hold as many signs, give or take one: where the
+// engine kept specks beside it as letters, its box grew by them.
+bool staysPut(const PlacedSample& earlier, const PlacedLine& first, const PlacedSample& later,
+              const PlacedLine& second)
 {
     const QRectF& a = first.box;
     const QRectF& b = second.box;
+    const double bandWidth = earlier.bandWidth;
+    const bool isSameShape = earlier.lines.size() == later.lines.size();
     const double tolerance =
         std::max(kJitterPixels, kJitterShareOfHeight * std::max(a.height(), b.height()));
     // Where the boxes differ in width, one of them took in words of scenery beside the line that
@@ -70,7 +96,8 @@ bool staysPut(const PlacedLine& first, const PlacedLine& second, double bandWidt
         || (std::abs(first.text.size() - second.text.size()) <= 1 && changesSize(a, b)))
         return false;
     return !isSameShape || isNear(a.top(), b.top(), tolerance)
-           || isNear(a.bottom(), b.bottom(), tolerance);
+           || isNear(a.bottom(), b.bottom(), tolerance)
+           || changesRows(earlier, first, later, second, tolerance);
 }
 
 }  // namespace
@@ -83,13 +110,11 @@ std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
         for (std::size_t second = first + 1;
              second < samples.size() && samples[second].start - earlier.start <= kReach; ++second) {
             const PlacedSample& later = samples[second];
-            const bool isSameShape = earlier.lines.size() == later.lines.size();
             for (const PlacedLine& a : earlier.lines) {
                 for (const PlacedLine& b : later.lines) {
                     const auto [shorter, longer] = std::minmax(a.text.size(), b.text.size());
                     if (shorter == 0 || double(longer) > kMostLengthRatio * double(shorter)
-                        || staysPut(a, b, earlier.bandWidth, isSameShape)
-                        || !isSameSubtitle(a.text, b.text))
+                        || staysPut(earlier, a, later, b) || !isSameSubtitle(a.text, b.text))
                         continue;
                     const Duration to = later.start + kSampleStep;
                     moving.push_back({a.text, earlier.start, to});

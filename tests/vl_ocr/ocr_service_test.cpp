@@ -734,8 +734,6 @@ TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
     }
 }
 
-// A busy picture without subtitles is read as a sign or two in a picture here and there, now and
-// then in two on end; a film of subtitles holds its lines.
 // Samples 1.2 s apart, each of a line or two at the given boxes, in a band 1280 wide.
 std::vector<PlacedSample> placedSamples(const std::vector<std::vector<PlacedLine>>& samples)
 {
@@ -772,6 +770,19 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
          {{{line, {400, 80, 480, 40}}},
           {{line, {400, 30, 480, 40}}, {"It is behind the shop.", {440, 80, 400, 40}}}},
          false},
+        {"rolled up a row by the next line",
+         {{{line, {400, 30, 480, 40}}, {"It is behind the shop.", {440, 80, 400, 40}}},
+          {{"It is behind the shop.", {440, 30, 400, 40}},
+           {"Next to the bins.", {480, 80, 320, 40}}}},
+         false},
+        {"rolling up past stray letters",
+         {{{sign, {400, 90, 300, 40}}, {"ee", {900, 36, 30, 40}}},
+          {{sign, {400, 36, 300, 40}}, {"ee", {900, 90, 30, 40}}}},
+         true},
+        {"two lines alike",
+         {{{"Run, run, run!", {500, 30, 280, 40}}, {"Run, run, run!", {500, 80, 280, 40}}},
+          {{"Run, run, run!", {501, 31, 279, 40}}, {"Run, run, run!", {499, 80, 281, 40}}}},
+         false},
         {"replaced at its place",
          {{{line, {400, 40, 480, 40}}}, {{"Behind the bakery.", {480, 40, 320, 40}}}},
          false},
@@ -799,6 +810,8 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
     EXPECT_EQ(left, QStringList({line + "|", line + "|", line + "|", "|", sign + "|"}));
 }
 
+// A busy picture without subtitles is read as a sign or two in a picture here and there, now and
+// then in two on end; a film of subtitles holds its lines.
 TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
 {
     const struct {
