@@ -175,17 +175,6 @@ public:
     }
 
 private:
-    static PlacedSample placedOf(const BandSample& sample, const OcrLines& lines)
-    {
-        const double width = widthOf(sample.image);
-        const double height = heightOf(sample.image);
-        PlacedSample placed{.start = sample.start, .bandWidth = width};
-        for (const OcrLine& line : lines)
-            placed.lines.push_back({line.text, QRectF(line.left * width, line.top * height,
-                                                      line.width * width, line.height * height)});
-        return placed;
-    }
-
     // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
     // strength, which its peak's frame, where it reads nothing new as it is, is stretched back to.
     static constexpr int kPeakStretch = 3;

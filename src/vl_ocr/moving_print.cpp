@@ -1,7 +1,5 @@
 #include "vl_ocr/moving_print.h"
 
-#include "vl_ocr/band_sampler.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -101,6 +99,17 @@ bool staysPut(const PlacedSample& earlier, const PlacedLine& first, const Placed
 }
 
 }  // namespace
+
+PlacedSample placedOf(const BandSample& sample, const OcrLines& lines)
+{
+    const double width = widthOf(sample.image);
+    const double height = heightOf(sample.image);
+    PlacedSample placed{.start = sample.start, .bandWidth = width};
+    for (const OcrLine& line : lines)
+        placed.lines.push_back({line.text, QRectF(line.left * width, line.top * height,
+                                                  line.width * width, line.height * height)});
+    return placed;
+}
 
 std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "vl_core/time.h"
+#include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_builder.h"
+#include "vl_ocr/ocr_bridge_client.h"
 
 #include <QRectF>
 
@@ -27,6 +29,9 @@ struct PlacedSample {
     std::vector<PlacedLine> lines;
     double bandWidth = 0;
 };
+
+// The lines the engine read in `sample`, placed in pixels of its band.
+PlacedSample placedOf(const BandSample& sample, const OcrLines& lines);
 
 // A line of moving print: its text, and the time from its first sample to the end of its last.
 struct MovingLine {
