@@ -121,7 +121,7 @@ std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
             const PlacedSample& later = samples[second];
             for (const PlacedLine& a : earlier.lines) {
                 for (const PlacedLine& b : later.lines) {
-                    const auto [shorter, longer] = std::minmax(a.text.size(), b.text.size());
+                    const auto [shorter, longer] = std::minmax({a.text.size(), b.text.size()});
                     if (shorter == 0 || double(longer) > kMostLengthRatio * double(shorter)
                         || staysPut(earlier, a, later, b) || !isSameSubtitle(a.text, b.text))
                         continue;
