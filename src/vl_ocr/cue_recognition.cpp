@@ -488,13 +488,17 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.isRead = true;
         }
     }
-    removeMovingPrint(readings, movingLinesOf(reader->placedSamples()));
+    // The print is taken out before the closer looks, lest they look between it and a line, and
+    // again from what they found.
+    const std::vector<MovingLine> moving = movingLinesOf(reader->placedSamples());
+    removeMovingPrint(readings, moving);
     if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,
                                                   closerLooksOf(readings), cancelled);
         !looked) {
         fail(looked.error());
         co_return Err(looked.error());
     }
+    removeMovingPrint(readings, moving);
     co_return readings;
 }
 
