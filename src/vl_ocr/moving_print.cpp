@@ -24,6 +24,11 @@ constexpr double kBorderPixels = 2;
 // Of two readings of one line, one is seldom twice as long as the other: a busy picture is read as
 // many lines of stray letters in every sample, and they need not all be compared letter by letter.
 constexpr double kMostLengthRatio = 2;
+// Two moves of print go the same way where they part by less than an eighth of a turn, and at
+// nearly the same pace where one is no more than thrice the other: a pan eases in and out, and
+// the boxes of its readings vary too.
+constexpr double kLeastSameWay = 0.7;
+constexpr double kMostPaceRatio = 3;
 
 bool isNear(double a, double b, double tolerance)
 {
@@ -111,24 +116,96 @@ PlacedSample placedOf(const BandSample& sample, const OcrLines& lines)
     return placed;
 }
 
+namespace {
+
+// A line read alike in two samples, `earlier` and `later`, that did not stay put between them.
+struct Step {
+    std::size_t earlier;
+    std::size_t first;  // of the earlier sample's lines
+    std::size_t later;
+    std::size_t second;
+    QPointF velocity;  // of the box's centre, in pixels a second
+    double growth;     // of the box's height, as a factor a second
+    bool isResized;
+    bool isWhole;  // read letter for letter alike
+};
+
+Step stepOf(std::span<const PlacedSample> samples, std::size_t earlier, std::size_t first,
+            std::size_t later, std::size_t second)
+{
+    const QRectF& a = samples[earlier].lines[first].box;
+    const QRectF& b = samples[later].lines[second].box;
+    const double seconds = toSeconds(samples[later].start - samples[earlier].start);
+    return {.earlier = earlier,
+            .first = first,
+            .later = later,
+            .second = second,
+            .velocity = (b.center() - a.center()) / seconds,
+            .growth = std::pow(b.height() / std::max(a.height(), 1.0), 1 / seconds),
+            .isResized = changesSize(a, b),
+            .isWhole = samples[earlier].lines[first].text == samples[later].lines[second].text};
+}
+
+// Print of the picture moves on as it moved: a sign panned past, credits that roll and a title
+// that grows keep their way and nearly their pace from one sample to the next. The box of a still
+// line over a busy picture jumps to and fro as specks join it and letters drop out, each reading
+// elsewhere, and seldom twice the same way at the same pace.
+bool goesOn(const Step& before, const Step& after)
+{
+    if (before.isResized && after.isResized)
+        return (before.growth > 1) == (after.growth > 1);
+    const QPointF& u = before.velocity;
+    const QPointF& v = after.velocity;
+    const auto [slower, faster] = std::minmax({std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y())});
+    return slower > 0 && QPointF::dotProduct(u, v) >= kLeastSameWay * slower * faster
+           && faster <= kMostPaceRatio * slower;
+}
+
+}  // namespace
+
 std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
 {
-    std::vector<MovingLine> moving;
-    for (std::size_t first = 0; first < samples.size(); ++first) {
-        const PlacedSample& earlier = samples[first];
-        for (std::size_t second = first + 1;
-             second < samples.size() && samples[second].start - earlier.start <= kReach; ++second) {
-            const PlacedSample& later = samples[second];
-            for (const PlacedLine& a : earlier.lines) {
-                for (const PlacedLine& b : later.lines) {
+    std::vector<Step> steps;
+    for (std::size_t earlier = 0; earlier < samples.size(); ++earlier) {
+        for (std::size_t later = earlier + 1;
+             later < samples.size() && samples[later].start - samples[earlier].start <= kReach;
+             ++later) {
+            const std::vector<PlacedLine>& firsts = samples[earlier].lines;
+            const std::vector<PlacedLine>& seconds = samples[later].lines;
+            for (std::size_t first = 0; first < firsts.size(); ++first) {
+                for (std::size_t second = 0; second < seconds.size(); ++second) {
+                    const PlacedLine& a = firsts[first];
+                    const PlacedLine& b = seconds[second];
                     const auto [shorter, longer] = std::minmax({a.text.size(), b.text.size()});
                     if (shorter == 0 || double(longer) > kMostLengthRatio * double(shorter)
-                        || staysPut(earlier, a, later, b) || !isSameSubtitle(a.text, b.text))
+                        || staysPut(samples[earlier], a, samples[later], b)
+                        || !isSameSubtitle(a.text, b.text))
                         continue;
-                    const Duration to = later.start + kSampleStep;
-                    moving.push_back({a.text, earlier.start, to});
-                    moving.push_back({b.text, earlier.start, to});
+                    steps.push_back(stepOf(samples, earlier, first, later, second));
                 }
+            }
+        }
+    }
+    // A line moves where it moved on from where it moved to. A line read whole twice that grew
+    // or shrank in height and width alike has moved: specks that join a still line's box, or
+    // letters lost from it, change its reading too.
+    std::vector<MovingLine> moving;
+    const auto take = [&](const Step& step) {
+        const PlacedSample& earlier = samples[step.earlier];
+        const PlacedSample& later = samples[step.later];
+        const Duration to = later.start + kSampleStep;
+        moving.push_back({earlier.lines[step.first].text, earlier.start, to});
+        moving.push_back({later.lines[step.second].text, earlier.start, to});
+    };
+    // The steps are in the order of their earlier samples.
+    for (const Step& before : steps) {
+        if (before.isResized && before.isWhole)
+            take(before);
+        for (const Step& after :
+             std::ranges::equal_range(steps, before.later, {}, &Step::earlier)) {
+            if (after.first == before.second && goesOn(before, after)) {
+                take(before);
+                take(after);
             }
         }
     }

@@ -753,12 +753,40 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
         bool moves;
     };
     const std::vector<Case> cases{
-        {"panned past", {{{sign, {400, 40, 300, 40}}}, {{sign, {340, 40, 300, 40}}}}, true},
-        {"rolling up", {{{sign, {400, 90, 300, 40}}}, {{sign, {400, 36, 300, 40}}}}, true},
-        {"growing", {{{sign, {490, 40, 120, 16}}}, {{sign, {450, 32, 200, 27}}}}, true},
+        {"panned past",
+         {{{sign, {400, 40, 300, 40}}}, {{sign, {340, 40, 300, 40}}}, {{sign, {282, 41, 300, 40}}}},
+         true},
+        {"rolling up",
+         {{{sign, {400, 150, 300, 40}}},
+          {{sign, {400, 96, 300, 40}}},
+          {{sign, {400, 40, 300, 40}}}},
+         true},
+        {"growing",
+         {{{sign, {490, 40, 120, 16}}}, {{sign, {450, 32, 200, 27}}}, {{sign, {410, 24, 280, 38}}}},
+         true},
+        // Two readings tell a move from a box that took in specks no better than chance.
+        {"panned past in two readings",
+         {{{sign, {400, 40, 300, 40}}}, {{sign, {340, 40, 300, 40}}}},
+         false},
         {"held, with jitter", {{{line, {400, 40, 480, 40}}}, {{line, {402, 41, 478, 39}}}}, false},
         {"a speck taken in on one side",
          {{{line, {400, 40, 480, 40}}}, {{line, {360, 40, 520, 40}}}},
+         false},
+        // Over a texture of pixel-fine specks, the engine's box of a still line takes in specks
+        // on either side or above it, and loses them again.
+        {"specks taken in and lost",
+         {{{"Did you feed the cat?", {387, 157, 427, 37}}},
+          {{"Did vou feed the cat?", {500, 159, 281, 22}}},
+          {{"Did you feed the eat?", {421, 155, 393, 29}}},
+          {{"Did vou feed the cat?", {500, 159, 281, 22}}}},
+         false},
+        {"grown, read whole twice",
+         {{{sign, {490, 40, 120, 16}}}, {{sign, {450, 32, 200, 27}}}},
+         true},
+        {"held, its box reaching down and then up",
+         {{{line, {469, 153, 343, 37}}},
+          {{line, {469, 165, 343, 38}}},
+          {{line, {470, 145, 341, 44}}}},
          false},
         {"typed from the left",
          {{{"Where did", {100, 40, 150, 40}}}, {{line, {100, 40, 480, 40}}}},
@@ -776,8 +804,9 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
            {"Next to the bins.", {480, 80, 320, 40}}}},
          false},
         {"rolling up past stray letters",
-         {{{sign, {400, 90, 300, 40}}, {"ee", {900, 36, 30, 40}}},
-          {{sign, {400, 36, 300, 40}}, {"ee", {900, 90, 30, 40}}}},
+         {{{sign, {400, 150, 300, 40}}, {"ee", {900, 96, 30, 40}}},
+          {{sign, {400, 96, 300, 40}}, {"ee", {900, 150, 30, 40}}},
+          {{sign, {400, 40, 300, 40}}, {"ee", {900, 96, 30, 40}}}},
          true},
         {"two lines alike",
          {{{"Run, run, run!", {500, 30, 280, 40}}, {"Run, run, run!", {500, 80, 280, 40}}},
@@ -802,7 +831,8 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
     };
     const std::vector<PlacedSample> samples =
         placedSamples({{{sign, {400, 20, 300, 40}}, {line, {400, 80, 480, 40}}},
-                       {{sign, {330, 20, 300, 40}}, {line, {400, 80, 480, 40}}}});
+                       {{sign, {330, 20, 300, 40}}, {line, {400, 80, 480, 40}}},
+                       {{sign, {260, 20, 300, 40}}, {line, {400, 80, 480, 40}}}});
     removeMovingPrint(readings, movingLinesOf(samples));
     QStringList left;
     for (const OcrReading& reading : readings)
