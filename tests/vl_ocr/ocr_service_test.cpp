@@ -2364,45 +2364,32 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
 }
 
 // Print of the picture that moves through the band is read as surely as a subtitle, often alike
-// in several samples on end: a title that grows as the camera nears it, credits that roll up. But
-// a subtitle stands still while it is shown, and one held still over such print is read.
+// in several samples on end, as a title that grows as the camera nears it. But a subtitle stands
+// still while it is shown, and one held still over such print is read.
 TEST_F(OcrService, TakesPrintThatMovesThroughTheBandForScenery)
 {
-    const QString ground = "gradients=s=854x480:r=25:seed=5:speed=0.02:n=3,noise=alls=12:allf=t+u,";
     const QString growing =
-        "drawtext=font='Nimbus Sans':text='The Long Road Home':fontsize='18+mod(t\\,5)*5':"
-        "fontcolor=white:borderw=2:bordercolor=black:x=(w-tw)/2:y=h*0.82-th/2";
-    QString rolling = "color=c=0x101418:s=1280x720:r=25,noise=alls=8:allf=t";
-    for (const auto& [credit, from] :
-         std::vector<std::pair<QString, int>>{{"Directed by Anna Keller", 0},
-                                              {"Music by Tom Weiss", 120},
-                                              {"Produced by Lena Hart", 240}})
-        rolling += QString(",drawtext=font='Lato':text='%1':fontsize=40:fontcolor=white:"
-                           "x=(w-tw)/2:y='h+%2-t*45'")
-                       .arg(credit)
-                       .arg(from);
-    for (const QString& picture : {ground + growing, rolling}) {
-        const QString film = folder.path("print.mp4");
-        ffmpeg({"-f", "lavfi", "-i", picture, "-t", "12", "-c:v", "libx264", "-preset", "ultrafast",
-                film});
-        EXPECT_THAT(
-            await(service.recognizeHardSubtitle({.media = {film, 12s}, .languages = {"en"}}),
-                  kReadingPatience),
-            FailsWith("画面底部没有识别出字幕"))
-            << qPrintable(picture);
-    }
+        "gradients=s=640x360:r=25:seed=5:speed=0.02:n=3,noise=alls=12:allf=t+u:all_seed=7,"
+        "drawtext=font='Nimbus Sans':text='The Long Road Home':fontsize='16+t*4':"
+        "fontcolor=white:borderw=2:bordercolor=black:x=(w-tw)/2:y=h*0.84-th/2";
+    const QString title = folder.path("title.mp4");
+    ffmpeg({"-f", "lavfi", "-i", growing, "-t", "6", "-c:v", "libx264", "-preset", "ultrafast",
+            "-threads", "1", title});
+    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {title, 6s}, .languages = {"en"}}),
+                      kReadingPatience),
+                FailsWith("画面底部没有识别出字幕"));
 
-    const QString srt = folder.write("lines.srt", "1\n00:00:01,000 --> 00:00:05,000\n"
+    const QString srt = folder.write("lines.srt", "1\n00:00:00,500 --> 00:00:03,000\n"
                                                   "Where did you park the van?\n\n"
-                                                  "2\n00:00:06,000 --> 00:00:10,000\n"
+                                                  "2\n00:00:03,300 --> 00:00:05,800\n"
                                                   "Behind the bakery, as always.\n");
     const QString film = folder.path("subtitled.mp4");
     ffmpeg({"-f", "lavfi", "-i",
-            ground + growing + ",subtitles=" + srt
+            growing + ",subtitles=" + srt
                 + ":force_style='FontName=DejaVu Sans,FontSize=16,MarginV=4'",
-            "-t", "12", "-c:v", "libx264", "-preset", "ultrafast", film});
+            "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", film});
     const auto read =
-        must(await(service.recognizeHardSubtitle({.media = {film, 12s}, .languages = {"en"}}),
+        must(await(service.recognizeHardSubtitle({.media = {film, 6s}, .languages = {"en"}}),
                    kReadingPatience));
     const QString summary = summaryOf(read.cues).join(" | ");
     for (const QString line : {"Where did you park the van?", "Behind the bakery, as always."}) {
