@@ -2369,7 +2369,8 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
 TEST_F(OcrService, TakesPrintThatMovesThroughTheBandForScenery)
 {
     const QString growing =
-        "gradients=s=640x360:r=25:seed=5:speed=0.02:n=3,noise=alls=12:allf=t+u:all_seed=7,"
+        "nullsrc=s=640x360:r=25,format=gbrp,geq=r='80+50*sin(X/97+T/3)':g='70+45*cos(Y/61-T/4)':"
+        "b='110+60*sin((X+Y)/131+T/5)',format=yuv420p,noise=alls=12:allf=t+u:all_seed=7,"
         "drawtext=font='Nimbus Sans':text='The Long Road Home':fontsize='16+t*4':"
         "fontcolor=white:borderw=2:bordercolor=black:x=(w-tw)/2:y=h*0.84-th/2";
     const QString title = folder.path("title.mp4");
