@@ -35,6 +35,12 @@ bool isNear(double a, double b, double tolerance)
     return std::abs(a - b) <= tolerance;
 }
 
+// How far apart two boxes of one line held still may lie.
+double jitterOf(const QRectF& a, const QRectF& b)
+{
+    return std::max(kJitterPixels, kJitterShareOfHeight * std::max(a.height(), b.height()));
+}
+
 bool keepsAnEdgeOrItsCentre(const QRectF& a, const QRectF& b, double bandWidth, double tolerance)
 {
     const auto atBorder = [&](double x) {
@@ -90,8 +96,7 @@ bool staysPut(const PlacedSample& earlier, const PlacedLine& first, const Placed
     const QRectF& b = second.box;
     const double bandWidth = earlier.bandWidth;
     const bool isSameShape = earlier.lines.size() == later.lines.size();
-    const double tolerance =
-        std::max(kJitterPixels, kJitterShareOfHeight * std::max(a.height(), b.height()));
+    const double tolerance = jitterOf(a, b);
     // Where the boxes differ in width, one of them took in words of scenery beside the line that
     // were not kept, or the line grew: where it lies is not told by them.
     const bool isSameWidth = isNear(a.width(), b.width(), tolerance);
@@ -126,7 +131,12 @@ struct Step {
     std::size_t second;
     QPointF velocity;  // of the box's centre, in pixels a second
     double growth;     // of the box's height, as a factor a second
+    double widening;   // of the box's width, as a factor a second
     bool isResized;
+    // Whether the box's centre moved further than a still line's boxes vary by. Where a box took
+    // in specks above and below and its top and bottom both left their places, its centre stayed,
+    // and the way it went is the grain's.
+    bool isShifted;
     bool isWhole;  // read letter for letter alike
 };
 
@@ -142,18 +152,31 @@ Step stepOf(std::span<const PlacedSample> samples, std::size_t earlier, std::siz
             .second = second,
             .velocity = (b.center() - a.center()) / seconds,
             .growth = std::pow(b.height() / std::max(a.height(), 1.0), 1 / seconds),
+            .widening = std::pow(b.width() / std::max(a.width(), 1.0), 1 / seconds),
             .isResized = changesSize(a, b),
+            .isShifted =
+                std::hypot(b.center().x() - a.center().x(), b.center().y() - a.center().y())
+                > jitterOf(a, b),
             .isWhole = samples[earlier].lines[first].text == samples[later].lines[second].text};
 }
 
 // Print of the picture moves on as it moved: a sign panned past, credits that roll and a title
 // that grows keep their way and nearly their pace from one sample to the next. The box of a still
 // line over a busy picture jumps to and fro as specks join it and letters drop out, each reading
-// elsewhere, and seldom twice the same way at the same pace.
+// elsewhere, and seldom twice the same way at the same pace. A title that grows does so at
+// nearly the same pace in its width as in its height, sample after sample; a still line's box
+// grows by a speck at one end, then by one above or below it.
 bool goesOn(const Step& before, const Step& after)
 {
+    const auto keepsPace = [](double a, double b) {
+        const auto [slower, faster] = std::minmax(std::abs(std::log(a)), std::abs(std::log(b)));
+        return slower > 0 && faster <= kMostPaceRatio * slower;
+    };
     if (before.isResized && after.isResized)
-        return (before.growth > 1) == (after.growth > 1);
+        return (before.growth > 1) == (after.growth > 1) && keepsPace(before.growth, after.growth)
+               && keepsPace(before.widening, after.widening);
+    if (!before.isShifted || !after.isShifted)
+        return false;
     const QPointF& u = before.velocity;
     const QPointF& v = after.velocity;
     const auto [slower, faster] = std::minmax({std::hypot(u.x(), u.y()), std::hypot(v.x(), v.y())});

@@ -41,13 +41,14 @@ struct MovingLine {
 };
 
 // The lines that `samples`, in the order of time, show moving: a line read again soon, alike, at
-// another place or another size, beyond what the engine's boxes vary by, that moves on the same way
-// at nearly the same pace in a third reading; or one read letter for letter alike twice that grew
-// or shrank in height and width alike. A line that grows in place, as a typed or sung one does,
-// keeps the edge it grows from, or its centre; the box of a line over a busy picture may take in a
-// speck beside it, and so loses an edge, not both. A line of a subtitle moves up or down only where
-// a line is added to it or taken away. An edge at the band's border is the picture's, where it cuts
-// a sign that enters or leaves.
+// another place or another size, beyond what the engine's boxes vary by, whose centre moves on the
+// same way at nearly the same pace in a third reading, or that grows on at nearly the same pace in
+// height and in width; or one read letter for letter alike twice that grew or shrank in height and
+// width alike. A line that grows in place, as a typed or sung one does, keeps the edge it grows
+// from, or its centre; the box of a line over a busy picture may take in a speck beside it, and so
+// loses an edge, not both. A line of a subtitle moves up or down only where a line is added to it
+// or taken away. An edge at the band's border is the picture's, where it cuts a sign that enters or
+// leaves.
 std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples);
 
 // `readings` without the lines of `moving` in the times of those: the lines of a reading that are
