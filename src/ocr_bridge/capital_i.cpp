@@ -14,11 +14,6 @@ namespace {
 
 using namespace stems;
 
-bool isVowel(QChar c)
-{
-    return QStringLiteral("aeiou").contains(c);
-}
-
 struct FirstLetter {
     StemShape shape = StemShape::None;
     QRect bounds = {};
@@ -257,59 +252,11 @@ void mendWordsOfStrokes(std::vector<Word>& words, const QImage& pixels, const Is
     }
 }
 
-QString mendCapitalI(const QString& line, bool beginsSentence,
-                     const std::function<bool(const QString&)>& isWord)
-{
-    // A word of letters and apostrophes, and whether only the start of a sentence lies before it.
-    static const QRegularExpression word(
-        R"((?<![\p{L}\p{N}'’])l([\p{Ll}'’][\p{L}'’]*)?(?![\p{L}\p{N}]))");
-    static const QRegularExpression sentenceEnd(R"((^|[.!?…]["'”’)]*)\s*[-–—"'“‘(\s]*$)");
-    static const QRegularExpression possessive(R"(['’]s?$)");
-    QString mended = line;
-    for (const QRegularExpressionMatch& match : word.globalMatch(line)) {
-        const QString rest = match.captured(1);
-        const QChar next = rest.isEmpty() ? QChar() : rest.front();
-        const QString before = line.left(match.capturedStart());
-        const bool startsSentence =
-            (beginsSentence || !before.trimmed().isEmpty()) && sentenceEnd.match(before).hasMatch();
-        // Of a possessive, the word without its ending.
-        const QString stem = QString(rest).remove(possessive);
-        const bool isI = rest.isEmpty() || next == '\'' || next == u'’'
-                         || (!isVowel(next) && next != 'l' && next != 'y')
-                         || (isWord('I' + stem) && (startsSentence || !isWord('l' + stem)));
-        if (isI)
-            mended[match.capturedStart()] = 'I';
-    }
-    // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
-    // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
-    // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer
-    // that the word it begins follows, "I st-stopped", "I st... stopped", stays. Where the space
-    // before it was lost, a stroke that ends no word before "st" is the 1: "thelst" is "the 1st",
-    // where only the word before it is known. The "ist" and "yst" of words, as of "egoist" and
-    // "analyst", stay.
-    static const QRegularExpression firstOrdinal(
-        R"((?<![\p{L}'’])(\p{N}*)(?:[Iil|!A]st|[Il|] st(?![-‐.…\s]*st))(?![\p{L}\p{N}]))");
-    static const QRegularExpression joinedOrdinal(
-        R"((?<![\p{L}'’])(\p{L}{2,})[Il|!]st(?![\p{L}\p{N}]))");
-    mended.replace(firstOrdinal, QStringLiteral("\\11st"));
-    for (qsizetype from = 0;;) {
-        const QRegularExpressionMatch match = joinedOrdinal.match(mended, from);
-        if (!match.hasMatch())
-            return mended;
-        from = match.capturedEnd();
-        if (isWord(match.captured(1)) && !isWord(match.captured())) {
-            mended.replace(match.capturedStart(), match.capturedLength(),
-                           match.captured(1) + QStringLiteral(" 1st"));
-            from += 1;
-        }
-    }
-}
-
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
                                    const IsWord& isWord)
 {
     constexpr double kMostDrop = 0.1;  // of the capital's height, below the top of its word
-    static const QString otherStems = QStringLiteral("T1[]|l");
+    static const QString otherStems = QStringLiteral("T1[]|lJ");
     static const QString stems = QStringLiteral("ijlf");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     static const QRegularExpression contraction(R"(^['’](m|ll|ve|d)$)");
@@ -344,9 +291,10 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                     || (first == '1' && ordinal.match(letters).hasMatch()))
             continue;
         const FirstLetter drawn = firstLetterOf(pixels, word.box);
+        // A J hooks to the left at its foot, and no serif reaches right there, as an I's does.
         if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left())
             || (drawn.shape != StemShape::SerifedI
-                && (drawn.shape != StemShape::Upright || first == 'l')))
+                && (drawn.shape != StemShape::Upright || first == 'l' || first == 'J')))
             continue;
         const bool isWordAfter =
             drawn.standsApart && !letters.isEmpty() && letters.front().isLetter();

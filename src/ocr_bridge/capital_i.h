@@ -9,22 +9,15 @@
 
 namespace vl {
 
-// In many sans-serif faces a capital I and a small l are the same stroke, and Tesseract reads a
-// word-initial one as l nearly always. English settles most of them: no word begins with l and
-// another consonant than l or y, nor with l and an apostrophe, and a sentence never begins with a
-// small letter. Where a word begins with l and a vowel inside a sentence, the one that
-// `isWord` knows wins, and l when it knows both. A stroke and "st" is the ordinal 1st.
-QString mendCapitalI(const QString& line, bool beginsSentence,
-                     const std::function<bool(const QString&)>& isWord);
-
 // Small print blurs the serifs of a capital I, or the bar of a T, into a pixel of grey, and
-// Tesseract reads the I as another upright stroke ("Tam" for "I am", "T'm", "Towa", "1am", "lan")
-// or takes it for part of the next letter ("think" for "I think"). Where the first letter is drawn
-// as an I, it is one if that makes the word known, or the word I where a space follows it ("Tam"
-// is a word too). A lone stroke before a word in small letters is the word I. A 1 among digits
-// stays, as does a word whose T lost its bar on the page ("Tim" drawn as "Iim", no word). Only
-// serifs tell an l from an I; and an L whose foot the page lost is drawn as an I with a space
-// after it ("I uke"), so an L stays.
+// Tesseract reads the I as another upright stroke ("Tam" for "I am", "T'm", "Towa", "1am", "lan"),
+// as a J whose hook its foot seemed to be ("Jan" for "Ian"), or takes it for part of the next
+// letter ("think" for "I think"). Where the first letter is drawn as an I, it is one if that makes
+// the word known, or the word I where a space follows it ("Tam" is a word too). A lone stroke
+// before a word in small letters is the word I. A 1 among digits stays, as does a word whose T
+// lost its bar on the page ("Tim" drawn as "Iim", no word). Only serifs tell an l from an I, or a
+// J from one; and an L whose foot the page lost is drawn as an I with a space after it ("I uke"),
+// so an L stays.
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
                                    const IsWord& isWord);
 

@@ -134,6 +134,7 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges:
         page.loose.push_back(loose.translated(shift));
     drawRow(luma, row, paper, row.bounds, page.pixels, edges);
     page.isGrain = !page.isOneLine && isGrainOfThePicture(luma, row);
+    page.lacksLetters = row.lacksLetters;
     return page;
 }
 
@@ -368,7 +369,17 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
     dropTextureBesideLines(luma, rows, script);
-    return outlinedPagesOf(luma, rows, isWhite);
+    // Whether a line runs on is judged before the specks apart from it are dropped: the bright
+    // specks of a busy picture just beyond the end of a line, which joined its row, would pass for
+    // the stems of letters that its page left out.
+    std::vector<bool> runsOn;
+    for (const Row& row : rows)
+        runsOn.push_back(isWhite && runsOnBeyondEnd(luma, row));
+    dropSpecksApartFromLines(rows, luma.rect().width());
+    InkPages pages = pagesOf(luma, rows, 0);
+    for (std::size_t index = 0; index < pages.size(); ++index)
+        pages[index].runsOn = runsOn[index];
+    return pages;
 }
 
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in

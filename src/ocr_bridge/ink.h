@@ -21,6 +21,9 @@ struct InkPage {
     // Whether the line runs on beyond an end into white letters that the page left out, as text
     // with a shadow does over a patch of picture nearly as bright as itself: the page holds a part.
     bool runsOn = false;
+    // Whether the line has lost letters from inside it, as over a texture whose cells hid their
+    // outline: what is read of it is not sure.
+    bool lacksLetters = false;
     // Where on the page lie shapes that joined a line on their own, outlined but apart from its
     // ink: a faint stroke that blur parted from its letter, or a speck of the picture, faint
     // between the outlines of two letters or bright and much smaller than they.

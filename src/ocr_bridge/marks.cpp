@@ -4,8 +4,8 @@
 #include "vl_core/cjk.h"
 
 #include <algorithm>
-#include <deque>
 #include <optional>
+#include <utility>
 
 namespace vl {
 namespace {
@@ -14,40 +14,51 @@ constexpr int kInk = 128;  // darker is ink
 
 }  // namespace
 
+// A page of grainy scenery holds thousands of blots, and the marks of every line, word and
+// character are looked for among them: the fill reads rows of bytes and keeps the bounds as it
+// goes, as the shapes of a band are found.
 std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
 {
     const QRect within = area.intersected(pixels.rect());
-    std::vector<char> seen(std::size_t(within.width()) * within.height());
-    const auto isInk = [&](QPoint at) {
-        return within.contains(at) && pixels.constScanLine(at.y())[at.x()] < kInk;
-    };
-    const auto mark = [&](QPoint at) {
-        char& flag =
-            seen[std::size_t(at.y() - within.top()) * within.width() + at.x() - within.left()];
-        const bool first = flag == 0;
-        flag = 1;
-        return first;
+    const int left = within.left();
+    const int top = within.top();
+    const int width = within.width();
+    const int height = within.height();
+    std::vector<char> seen(std::size_t(std::max(width, 0)) * std::max(height, 0));
+    // Whether the pixel at `x`, `y` of the area is ink not yet taken, which it is from now on.
+    const auto takes = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height
+            || pixels.constScanLine(top + y)[left + x] >= kInk)
+            return false;
+        return !std::exchange(seen[std::size_t(y) * width + x], 1);
     };
     std::vector<QRect> blots;
-    for (int y = within.top(); y <= within.bottom(); ++y) {
-        for (int x = within.left(); x <= within.right(); ++x) {
-            if (!isInk({x, y}) || !mark({x, y}))
+    std::vector<QPoint> open;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!takes(x, y))
                 continue;
-            QRect bounds(x, y, 1, 1);
-            std::deque<QPoint> open{{x, y}};
+            int right = x;
+            int bottom = y;
+            int leftmost = x;
+            int topmost = y;
+            open.push_back({x, y});
             while (!open.empty()) {
-                const QPoint at = open.front();
-                open.pop_front();
-                bounds |= QRect(at, QSize(1, 1));
+                const QPoint at = open.back();
+                open.pop_back();
+                leftmost = std::min(leftmost, at.x());
+                right = std::max(right, at.x());
+                topmost = std::min(topmost, at.y());
+                bottom = std::max(bottom, at.y());
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dx = -1; dx <= 1; ++dx) {
-                        const QPoint next = at + QPoint(dx, dy);
-                        if (isInk(next) && mark(next))
-                            open.push_back(next);
+                        if (takes(at.x() + dx, at.y() + dy))
+                            open.push_back({at.x() + dx, at.y() + dy});
                     }
                 }
             }
-            blots.push_back(bounds);
+            blots.push_back(
+                QRect(QPoint(left + leftmost, top + topmost), QPoint(left + right, top + bottom)));
         }
     }
     return blots;

@@ -1,7 +1,7 @@
 #include "ocr_bridge/ocr_engine.h"
 
 #include "ocr_bridge/bridge_error.h"
-#include "ocr_bridge/capital_i.h"
+#include "ocr_bridge/capital_i_spelling.h"
 #include "ocr_bridge/words.h"
 #include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
@@ -315,11 +315,12 @@ bool OcrEngine::isWord(const QString& word)
     return started().IsValidWord(word.toUtf8().constData()) != 0;
 }
 
-QString OcrEngine::mended(const QString& text, bool beginsSentence)
+QString OcrEngine::mended(const QString& text, bool beginsSentence, const QString& lineAbove)
 {
     if (!isEnglish())
         return text;
-    return mendCapitalI(text, beginsSentence, [&](const QString& word) { return isWord(word); });
+    return mendCapitalI(
+        text, beginsSentence, [&](const QString& word) { return isWord(word); }, lineAbove);
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

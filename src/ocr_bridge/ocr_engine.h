@@ -49,8 +49,8 @@ public:
     bool isEnglish() const;
 
     // The text of a line mended by what the language knows of its letters: `beginsSentence` for
-    // the first line of a subtitle.
-    QString mended(const QString& text, bool beginsSentence);
+    // the first line of a subtitle, `lineAbove` the text of the line before it.
+    QString mended(const QString& text, bool beginsSentence, const QString& lineAbove = {});
 
     // Whether the language's dictionary holds the word.
     bool isWord(const QString& word);

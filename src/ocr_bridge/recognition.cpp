@@ -157,7 +157,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                     : (strokes < ideographs || ideographs == 0)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
-            if (isCredible)
+            if (isCredible && !page.lacksLetters)
                 (page.runsOn ? reading.cut : reading.credible).push_back(std::move(line));
             else if (letterCount(line.text) >= 2)
                 reading.unsure.push_back(std::move(line));
@@ -180,7 +180,8 @@ bool isBareWordOfSmallLetters(const RecognizedLine& line)
 void mend(Lines& lines, OcrEngine& engine)
 {
     for (std::size_t index = 0; index < lines.size(); ++index)
-        lines[index].text = engine.mended(lines[index].text.simplified(), index == 0);
+        lines[index].text = engine.mended(lines[index].text.simplified(), index == 0,
+                                          index > 0 ? lines[index - 1].text : QString());
 }
 
 qsizetype signCount(const Lines& lines)

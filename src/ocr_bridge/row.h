@@ -22,6 +22,8 @@ struct Row {
     // Where the line was found among a texture of the picture, whose specks the shapes that join
     // it later may be.
     std::optional<QRect> amidTexture = {};
+    // Where a gap wider than a letter parts its ink: letters of it were lost among specks.
+    bool lacksLetters = false;
 };
 
 // The shapes in rows from the top down, each row of shapes whose bounds meet or lie one above

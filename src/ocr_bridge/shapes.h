@@ -120,7 +120,14 @@ public:
             bits_[indexOf(at)] = true;
     }
 
-    bool contains(QPoint point) const { return bounds_.contains(point) && bits_[indexOf(point)]; }
+    // Asked for each pixel beside a shape's edge, so the bounds are compared here, not through
+    // QRect, whose test is not inlined.
+    bool contains(QPoint point) const
+    {
+        return point.x() >= bounds_.left() && point.x() <= bounds_.right()
+               && point.y() >= bounds_.top() && point.y() <= bounds_.bottom()
+               && bits_[indexOf(point)];
+    }
 
 private:
     std::size_t indexOf(QPoint point) const

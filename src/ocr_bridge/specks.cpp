@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace vl::ink {
@@ -33,6 +34,29 @@ bool isNextPoint(const QRect& a, const QRect& b, int letter)
     const int gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
     return near(a.width(), b.width()) && near(a.height(), b.height())
            && 8 * std::abs(a.center().y() - b.center().y()) <= letter && 2 * gap <= letter;
+}
+
+// Adds to `kept` the signs of `small` that follow one of them as the points of "..." do, and those
+// that follow these in turn. Over a texture of fine cells a row holds thousands of small signs, so
+// each is compared only with those whose left edge lies close enough to it to follow it: one of a
+// point's size, at most twice as wide, ends no farther from it than half a letter.
+void addPointsThatFollow(std::vector<QRect>& kept, std::vector<QRect> small, int letter)
+{
+    std::ranges::sort(small, {}, &QRect::left);
+    std::vector<bool> taken(small.size());
+    for (std::size_t next = 0; next < kept.size(); ++next) {
+        const QRect point = kept[next];
+        const auto from = std::ranges::lower_bound(small, point.left() - letter - 2 * point.width(),
+                                                   {}, &QRect::left);
+        const auto to = std::ranges::upper_bound(small, point.right() + letter, {}, &QRect::left);
+        for (auto sign = from; sign != to; ++sign) {
+            const auto at = std::size_t(sign - small.begin());
+            if (!taken[at] && isNextPoint(point, *sign, letter)) {
+                taken[at] = true;
+                kept.push_back(*sign);
+            }
+        }
+    }
 }
 
 // Blobs of a detailed picture as large as the strokes of a character lie strewn along a line of
@@ -126,6 +150,92 @@ auto cornersOf(const QRect& rect)
     return std::tuple(rect.left(), rect.top(), rect.right(), rect.bottom());
 }
 
+// How far the foot of a sign on the baseline may lie from it, by the rounding of a pixel or two.
+constexpr int kBaselineSlack = 2;
+
+// The signs other than letters lie within a letter's reach of one, as a dot, a comma or an accent
+// does, or follow such a sign as the points of an ellipsis do, on the baseline where one is given;
+// the rest are picture.
+template <class IsLetter>
+void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter,
+                             std::optional<int> baseline = {})
+{
+    const auto onTheBaseline = [&](const QRect& sign) {
+        return !baseline || std::abs(sign.bottom() - *baseline) <= kBaselineSlack;
+    };
+    std::vector<QRect> reaches;
+    std::vector<QRect> small;
+    for (const Shape& shape : row.shapes) {
+        if (isLetter(shape))
+            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
+        else
+            small.push_back(shape.bounds);
+    }
+    const Reaches letters(std::move(reaches));
+    std::vector<QRect> kept;
+    std::erase_if(small, [&](const QRect& sign) {
+        const bool near = letters.meet(sign);
+        if (near)
+            kept.push_back(sign);
+        return near;
+    });
+    std::erase_if(small, [&](const QRect& sign) { return !onTheBaseline(sign); });
+    addPointsThatFollow(kept, std::move(small), letter);
+    std::ranges::sort(kept, {}, cornersOf);
+    std::erase_if(row.shapes, [&](const Shape& shape) {
+        return !isLetter(shape)
+               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
+    });
+}
+
+// The bottom at which most of `bottoms` lie, give or take the rounding of a pixel or two: the
+// baseline on which a line's letters stand, where specks of the picture lie at every height.
+int commonBaselineOf(const std::vector<int>& bottoms)
+{
+    constexpr int kSlack = 2;
+    const auto near = [&](int bottom) {
+        return std::ranges::count_if(bottoms,
+                                     [&](int other) { return std::abs(other - bottom) <= kSlack; });
+    };
+    return *std::ranges::max_element(bottoms, {}, near);
+}
+
+// The widest run of columns without ink between the first and the last shape of a row, but for
+// those where `endsASentence` says a sentence ends at the column before them: a typist parts
+// sentences, and two speakers on one line, by more than a space.
+template <class EndsASentence>
+int widestGapOf(const Row& row, EndsASentence endsASentence)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const Shape& shape : row.shapes)
+        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    std::ranges::sort(spans);
+    int widest = 0;
+    int reach = spans.empty() ? 0 : spans.front().second;
+    for (const auto& [left, right] : spans) {
+        if (left - reach - 1 > widest && !endsASentence(reach))
+            widest = left - reach - 1;
+        reach = std::max(reach, right);
+    }
+    return widest;
+}
+
+// The right edges of a row's stops and of the feet of its ? and !: points on the baseline, as wide
+// as they are tall, `side` across at least and much smaller than a `letter`.
+std::vector<int> rightsOfStops(const Row& row, int baseline, int letter, int side)
+{
+    const auto near = [](int x, int y) { return 2 * std::abs(x - y) <= std::max(x, y); };
+    std::vector<int> rights;
+    for (const Shape& shape : row.shapes) {
+        const QRect& sign = shape.bounds;
+        if (std::abs(sign.bottom() - baseline) <= kBaselineSlack
+            && near(sign.width(), sign.height()) && std::min(sign.width(), sign.height()) >= side
+            && 2 * std::max(sign.width(), sign.height()) <= letter)
+            rights.push_back(sign.right());
+    }
+    return rights;
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -156,35 +266,7 @@ void dropFarSpecks(Row& row, int width)
         const int margin = letter / kBandMarginInLetters;
         cutAtTheBand(row, bandTop - margin, bandBottom + margin);
     }
-    std::vector<QRect> reaches;
-    std::vector<QRect> small;
-    for (const Shape& shape : row.shapes) {
-        if (isLetterSized(shape))
-            reaches.push_back(shape.bounds.adjusted(-letter, -letter / 4, letter, letter / 4));
-        else
-            small.push_back(shape.bounds);
-    }
-    const Reaches letters(std::move(reaches));
-    std::vector<QRect> kept;
-    std::erase_if(small, [&](const QRect& sign) {
-        const bool near = letters.meet(sign);
-        if (near)
-            kept.push_back(sign);
-        return near;
-    });
-    for (std::size_t next = 0; next < kept.size(); ++next) {
-        std::erase_if(small, [&](const QRect& sign) {
-            const bool follows = isNextPoint(kept[next], sign, letter);
-            if (follows)
-                kept.push_back(sign);
-            return follows;
-        });
-    }
-    std::ranges::sort(kept, {}, cornersOf);
-    std::erase_if(row.shapes, [&](const Shape& shape) {
-        return !isLetterSized(shape)
-               && !std::ranges::binary_search(kept, cornersOf(shape.bounds), {}, cornersOf);
-    });
+    dropSpecksBeyondLetters(row, isLetterSized, letter);
     dropBlobsSetApart(row, letter);
     row.bounds = boundsOf(row.shapes);
 }
@@ -231,6 +313,68 @@ void addBrightSpecksToLoose(std::vector<Row>& rows)
                 && (isOverALetter(speck) || speck.center().y() >= smallLetterTop))
                 row.loose.push_back(speck);
         }
+    }
+}
+
+void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
+{
+    // Many more cells of a pixel or so than shapes of a letter's size: a texture as fine as that.
+    constexpr std::size_t kLeastCellsPerLetter = 8;
+    // A mark of the line, as a stop or the dot of an i, is a sixth of its letters' height across
+    // at least, and two pixels, and inked as brightly as they are but for the blur of its few
+    // pixels: a cell of a paler texture above a stop made a colon of it.
+    constexpr int kLettersPerMarkSide = 6;
+    constexpr int kLeastMarkSide = 2;
+    constexpr int kMarkPeakBelowLetters = 40;
+    const int least = int(kLeastLetterHeight * width);
+    const auto isLetterSized = [&](const Shape& shape) {
+        return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
+    };
+    for (Row& row : rows) {
+        std::vector<int> bottoms;
+        for (const Shape& shape : row.shapes) {
+            if (isLetterSized(shape))
+                bottoms.push_back(shape.bounds.bottom());
+        }
+        const auto cells = std::ranges::count_if(row.shapes, [&](const Shape& shape) {
+            return std::ssize(shape.pixels) < kLeastMarkSide * kLeastMarkSide;
+        });
+        if (bottoms.empty() || std::size_t(cells) < kLeastCellsPerLetter * bottoms.size())
+            continue;
+        // Every letter reaches from the baseline, or below it, to above the least height of one.
+        const int baseline = commonBaselineOf(bottoms);
+        const int middle = baseline - least / 2;
+        const auto isLetter = [&](const Shape& shape) {
+            return isLetterSized(shape) && shape.bounds.top() <= middle
+                   && shape.bounds.bottom() >= middle;
+        };
+        std::vector<int> heights;
+        std::vector<int> peaks;
+        for (const Shape& shape : row.shapes) {
+            if (isLetter(shape)) {
+                heights.push_back(shape.bounds.height());
+                peaks.push_back(shape.peak);
+            }
+        }
+        if (heights.empty())
+            continue;
+        const int letter = medianOf(heights);
+        dropSpecksBeyondLetters(row, isLetter, letter, baseline);
+        const int side = std::max(kLeastMarkSide, letter / kLettersPerMarkSide);
+        const int leastPeak = medianOf(peaks) - kMarkPeakBelowLetters;
+        std::erase_if(row.shapes, [&](const Shape& shape) {
+            return !isLetterSized(shape)
+                   && (std::ssize(shape.pixels) < side * side || shape.peak < leastPeak);
+        });
+        row.bounds = boundsOf(row.shapes);
+        std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
+        const std::vector<int> stops = rightsOfStops(row, baseline, letter, side);
+        // A sentence ends at a stop, or a little beyond it where the hook of a ? reaches on.
+        const auto endsASentence = [&](int column) {
+            return std::ranges::any_of(
+                stops, [&](int stop) { return stop <= column && 2 * (column - stop) <= letter; });
+        };
+        row.lacksLetters = widestGapOf(row, endsASentence) > letter;
     }
 }
 

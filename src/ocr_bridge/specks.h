@@ -24,6 +24,20 @@ void dropFarSpecks(Row& row, int width);
 // its own is judged with the faint ones.
 void addBrightSpecksToLoose(std::vector<Row>& rows);
 
+// Over a texture of cells a pixel or so across, each bright cell is outlined by the dark beside it,
+// and hundreds of them join a line of letters, many times more than its letters: above it, below
+// it and beyond its ends, where they make it a row taller than a line, and between its letters,
+// where Tesseract reads them as signs ("Tt Io ks" for "It looks") and the line loses confidence.
+// A line's letters stand on its baseline, where most shapes of a letter's size end, and reach
+// above the least height of a letter; the signs of the line smaller than a letter lie within a
+// letter's reach of one, or follow such a sign on the baseline as the points of an ellipsis do,
+// and are at least a stroke across, as a stop or the dot of an i is: a cell of a pixel or two is
+// none of them. Elsewhere the line is left alone: its specks are few, and the rules of its words
+// judge them. Cells that touch a letter's thin outline hide it, and the letter is lost with them:
+// the line, parted by a gap wider than a letter where words are parted by less, lacks letters, and
+// what is read of it ("las b x." for "Let me carry the last box.") is not sure.
+void dropSpecksApartFromLines(std::vector<Row>& rows, int width);
+
 // Through the counter of an o, a b or a c the picture shows, and a lamp or a lit wall behind it is
 // ringed by the letter's own outline, as bright as ink: such a shape inside a letter is left out.
 void dropPictureInsideLetters(std::vector<Row>& rows);

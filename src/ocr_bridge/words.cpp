@@ -4,6 +4,7 @@
 #include "ocr_bridge/capital_i.h"
 #include "ocr_bridge/dashes.h"
 #include "ocr_bridge/letter_specks.h"
+#include "ocr_bridge/lost_tails.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/small_letters.h"
 #include "ocr_bridge/stroke_spaces.h"
@@ -239,6 +240,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendCapitalIByHeight(words, pixels, reader.isWord);
         mendCapitalIByStem(words, pixels, line.baseline, reader.isWord);
         mendCapitalIByCapitals(words, pixels, line.baseline, reader.isWord);
+        mendTailsLostFromY(words, reader.isWord);
     }
     if (reader.script == Script::Letters)
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);

@@ -1,5 +1,6 @@
 #include "vl_ocr/band_sampler.h"
 
+#include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_run.h"
 #include "vl_media/seconds_text.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -118,6 +119,100 @@ Task<Result<std::vector<BandSample>>> imagesOf(const QString& ffmpeg, const QStr
     co_return samples;
 }
 
+// The times of the key frames from the one before `from` to `to`, from the film's start, found
+// from the packets alone, without decoding them; none where ffmpeg fails.
+Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, const QString& path,
+                                                       Duration from, Duration to)
+{
+    QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(from)};
+    arguments << "-i" << ffmpegLocation(path) << videoOnly();
+    arguments += {"-to", seekText(to), "-c:v", "copy", "-f", "framecrc", "-"};
+    const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
+    if (!run.succeeded())
+        co_return std::nullopt;
+    // "#tb 0: 1/12800" gives the time base, and each packet's line its stream, its times and more,
+    // with flags at its end where they are other than a key frame's alone.
+    static const QRegularExpression timeBase(R"(^#tb 0: (\d+)/(\d+)$)",
+                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression keyPacket(R"(^0, *-?\d+, *(-?\d+),[^F\n]*$)",
+                                              QRegularExpression::MultilineOption);
+    const QString output = QString::fromLatin1(run.output);
+    const auto base = timeBase.match(output);
+    if (!base.hasMatch() || base.captured(2).toLongLong() <= 0)
+        co_return std::nullopt;
+    std::vector<Duration> keys;
+    for (const auto& packet : keyPacket.globalMatch(output)) {
+        keys.push_back(Duration(packet.captured(1).toLongLong() * base.captured(1).toLongLong()
+                                * Duration(1s).count() / base.captured(2).toLongLong()));
+    }
+    std::ranges::sort(keys);
+    co_return keys;
+}
+
+// The frames of `spans` at `pass`, sorted by their starts, decoded from the key frame before the
+// first of them on, into `framesOf`. The film's frames are taken on one grid of times from the
+// first span's start, each span's from the time of the grid nearest its own start, and only the
+// frames of the spans are scaled and written.
+Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
+                                const std::vector<FrameSpan>& spans,
+                                const std::vector<std::size_t>& pass,
+                                std::vector<std::vector<BandSample>>& framesOf)
+{
+    const Duration frame = Duration(1s) / kFramesPerSecond;
+    const Duration from = spans[pass.front()].from;
+    const auto countOf = [&](const FrameSpan& span) {
+        return std::max<std::int64_t>(1, (span.to - span.from) / frame);
+    };
+    const auto firstOf = [&](const FrameSpan& span) {
+        return (span.from - from + frame / 2) / frame;
+    };
+    std::vector<std::int64_t> taken;
+    QStringList ranges;
+    for (const std::size_t index : pass) {
+        const std::int64_t first = firstOf(spans[index]);
+        for (std::int64_t at = first; at < first + countOf(spans[index]); ++at)
+            taken.push_back(at);
+        ranges << QString("between(n\\,%1\\,%2)").arg(first).arg(first + countOf(spans[index]) - 1);
+    }
+    std::ranges::sort(taken);
+    taken.erase(std::ranges::unique(taken).begin(), taken.end());
+    // The frames taken follow each other without gaps in their times, or ffmpeg would repeat
+    // frames to fill those gaps.
+    const QString filters =
+        QString("crop=iw:ih*%1:0:ih-oh,fps=%2:start_time=%3,select='%4',setpts=N/%2/TB,"
+                "scale=%5:-2:in_color_matrix=bt601:flags=%6,format=rgb24")
+            .arg(1 - kSubtitleBandTop)
+            .arg(kFramesPerSecond)
+            .arg(secondsText(from))
+            .arg(ranges.join('+'))
+            .arg(kBandWidth)
+            .arg("bicubic+accurate_rnd+full_chroma_int");
+    // The frame shown at the first time may have begun long before it, where the film holds a
+    // frame for a while: so decoding starts at a key frame before that time and nothing decoded is
+    // left out before `fps`, which keeps the last frame before the first time for it, as a pass
+    // that runs on through that time does.
+    const Duration seek = co_await seekBefore(ffmpeg, path, from);
+    QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-ss", seekText(seek)};
+    arguments << "-i" << ffmpegLocation(path);
+    arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(taken.size());
+    arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    Result<std::vector<BandSample>> images = co_await imagesOf(ffmpeg, arguments, from, frame);
+    if (!images)
+        co_return Err(images.error());
+    for (const std::size_t index : pass) {
+        const std::int64_t first = firstOf(spans[index]);
+        const auto begin = std::ranges::lower_bound(taken, first);
+        for (auto at = begin; at != taken.end() && *at < first + countOf(spans[index]); ++at) {
+            const auto image = std::size_t(at - taken.begin());
+            if (image >= images->size())
+                break;
+            framesOf[index].push_back(
+                {spans[index].from + (*at - first) * frame, (*images)[image].image});
+        }
+    }
+    co_return {};
+}
+
 }  // namespace
 
 std::vector<int> brightnessOf(const QByteArray& image)
@@ -185,21 +280,41 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     co_return co_await imagesOf(ffmpeg, arguments, from, kSampleStep);
 }
 
-Task<Result<std::vector<BandSample>>> sampleFrames(QString ffmpeg, QString path, Duration from,
-                                                   Duration to)
+Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, QString path,
+                                                                std::vector<FrameSpan> spans)
 {
-    const Duration frame = Duration(1s) / kFramesPerSecond;
-    const QString filters = QString("crop=iw:ih*%1:0:ih-oh,fps=%2:start_time=0,"
-                                    "scale=%3:-2:in_color_matrix=bt601:flags=%4,format=rgb24")
-                                .arg(1 - kSubtitleBandTop)
-                                .arg(kFramesPerSecond)
-                                .arg(kBandWidth)
-                                .arg("bicubic+accurate_rnd+full_chroma_int");
-    QStringList arguments{"-ss", seekText(from), "-i", ffmpegLocation(path)};
-    arguments << videoOnly() << "-vf" << filters << "-frames:v"
-              << QString::number(std::max<std::int64_t>(1, (to - from) / frame));
-    arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
-    co_return co_await imagesOf(ffmpeg, arguments, from, frame);
+    std::vector<std::size_t> order(spans.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, {}, [&](std::size_t index) { return spans[index].from; });
+    // A span is decoded on from the one before unless a key frame lies between them: decoding
+    // from that key frame costs less than decoding on to it, and from any earlier one more.
+    const std::optional<std::vector<Duration>> keys =
+        order.empty() ? std::nullopt
+                      : co_await keyFramesOf(ffmpeg, path, spans[order.front()].from,
+                                             spans[order.back()].from);
+    const auto isKeyFrameBetween = [&](Duration after, Duration upTo) {
+        if (!keys)
+            return true;
+        const auto next = std::ranges::upper_bound(*keys, after);
+        return next != keys->end() && *next <= upTo;
+    };
+    std::vector<std::vector<std::size_t>> passes;
+    Duration reached = Duration::min();
+    for (const std::size_t index : order) {
+        if (passes.empty() || isKeyFrameBetween(reached, spans[index].from))
+            passes.emplace_back();
+        passes.back().push_back(index);
+        reached = std::max(reached, spans[index].to);
+    }
+    std::vector<Task<Result<void>>> decodes;
+    std::vector<std::vector<BandSample>> framesOf(spans.size());
+    for (const std::vector<std::size_t>& pass : passes)
+        decodes.push_back(framesOfPass(ffmpeg, path, spans, pass, framesOf));
+    for (const Result<void>& decoded : co_await whenAll(std::move(decodes))) {
+        if (!decoded)
+            co_return Err(decoded.error());
+    }
+    co_return framesOf;
 }
 
 bool looksUnchanged(const BandSample& before, const BandSample& after)

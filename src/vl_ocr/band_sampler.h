@@ -26,13 +26,19 @@ struct BandSample {
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count, Duration length);
 
-// The subtitle band of each of the frames from `from` to `to`, `kFramesPerSecond` of them a second,
-// as they are: where a line rises and fades at once, it shows at its strongest in a frame or two,
-// which the median of a sample's frames outvotes. Each sample's start is its frame's time.
+// The subtitle band of each of the frames of each span, `kFramesPerSecond` of them a second from
+// its start, as they are: where a line rises and fades at once, it shows at its strongest in a
+// frame or two, which the median of a sample's frames outvotes. Each sample's start is its frame's
+// time. A frame is the one the film shows then, whichever seek it is decoded from; so spans that
+// decoding from the key frame before each would reach through again are decoded in one pass.
 // Cancelling the task kills ffmpeg.
 constexpr int kFramesPerSecond = 20;
-Task<Result<std::vector<BandSample>>> sampleFrames(QString ffmpeg, QString path, Duration from,
-                                                   Duration to);
+struct FrameSpan {
+    Duration from;
+    Duration to;
+};
+Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, QString path,
+                                                                std::vector<FrameSpan> spans);
 
 // 256 times the luma of each pixel of a sample's image, as the OCR bridge weighs the channels;
 // none for an image that is not one.

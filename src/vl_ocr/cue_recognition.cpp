@@ -10,7 +10,7 @@
 #include "vl_ocr/language_lanes.h"
 #include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_grid.h"
-#include "vl_ocr/sample_memory.h"
+#include "vl_ocr/sample_reader.h"
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_subtitle_core/pgs_subtitle.h"
 
@@ -30,168 +30,6 @@ constexpr int kIntervalsPerBatch = 30;
 constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
 constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 constexpr Duration kProgressInterval = 200ms;
-
-// Reads one sample after another, and spares the engine those that look like one read lately.
-class SampleReader {
-public:
-    SampleReader(const OcrWorker& worker, QStringList languages)
-        : lanes_(worker, std::move(languages))
-    {}
-
-    // The sample at `index` of steps in a row.
-    Result<QString> read(const OcrBridgeClient& bridge, std::span<const BandSample> steps,
-                         std::size_t index)
-    {
-        const BandSample& sample = steps[index];
-        const auto hash = bridge.hashBand(sample.image, 0);
-        if (!hash)
-            return Err(hash.error());
-        if (const std::optional<QString> recalled = memory_.recall(*hash, sample)) {
-            unsure_[sample.start].clear();
-            return *recalled;
-        }
-        Result<BandText> read = lanes_.read(bridge, sample.image, 0);
-        if (!read)
-            return Err(read.error());
-        const BandText was{read->text, read->unsure};
-        PlacedSample placed = placedOf(sample, read->lines);
-        const BandText taken =
-            memory_.remember(*hash, sample, std::move(*read), isHeldStill(steps, index));
-        unsure_[sample.start] = taken.unsure;
-        if (!placed.lines.empty() && taken.text == was.text && taken.unsure == was.unsure)
-            placed_[sample.start] = std::move(placed);
-        return taken.text;
-    }
-
-    // The samples whose lines the engine read, and where, in the order of time.
-    std::vector<PlacedSample> placedSamples() const
-    {
-        std::vector<PlacedSample> samples;
-        for (const auto& [start, sample] : placed_)
-            samples.push_back(sample);
-        return samples;
-    }
-
-    // What the sample at `start` showed without confidence where it showed nothing surely. A
-    // sample that was not read has the text of the one read before it, and so what that one
-    // showed. Asked in the order of time.
-    QString unsureAt(Duration start)
-    {
-        auto read = unsure_.upper_bound(start);
-        if (read == unsure_.begin())
-            return {};
-        unsure_.erase(unsure_.begin(), --read);
-        return read->second;
-    }
-
-    // Takes the samples of an interval that have been read and their texts, the first left out
-    // where it ends the interval before, and looks again at those that read nothing at all between
-    // two that read different lines, with the band's contrast stretched: a brief line between two
-    // others that rises and fades at once shows only faintly in them, and over a plain picture
-    // perhaps in one of them alone.
-    template <typename Cancelled>
-    Result<void> lookAgain(const OcrBridgeClient& bridge, const std::vector<BandSample>& interval,
-                           const QStringList& texts, bool isFirstTaken, const Cancelled& cancelled)
-    {
-        for (std::size_t index = isFirstTaken ? 1 : 0; index < interval.size(); ++index) {
-            const QString& text = texts[qsizetype(index)];
-            std::size_t run = 0;
-            while (run < recent_.size() && recent_[recent_.size() - 1 - run].text.isEmpty())
-                ++run;
-            const QString before =
-                run < recent_.size() ? recent_[recent_.size() - 1 - run].text : QString();
-            if (!text.isEmpty() && run > 0 && run < recent_.size()
-                && !isSameSubtitle(before, text)) {
-                for (std::size_t at = recent_.size() - run; at < recent_.size(); ++at) {
-                    if (!recent_[at].isBlank)
-                        continue;
-                    if (cancelled())
-                        return Err(CancelledFailure("字幕识别已取消"));
-                    const BandSample& sample = recent_[at].sample;
-                    const Result<BandText> read =
-                        lanes_.read(bridge, withContrastStretched(sample.image), 0);
-                    if (!read)
-                        return Err(read.error());
-                    // The lines on either side rise and fade too, and are read in part so; a
-                    // brief line between them is a line of its own. Only a line read surely
-                    // counts: the stretched contrast makes unsure letters of scenery too.
-                    lookedAgain_[sample.start] = read->text.isEmpty()
-                                                         || isShownBeside(read->text, before)
-                                                         || isShownBeside(read->text, text)
-                                                     ? BandText{}
-                                                     : *read;
-                }
-            }
-            const auto unsure = unsure_.find(interval[index].start);
-            recent_.push_back(
-                {interval[index], text,
-                 text.isEmpty() && (unsure == unsure_.end() || unsure->second.isEmpty())});
-            if (recent_.size() > kLongestFaintRun + 1)
-                recent_.pop_front();
-        }
-        return {};
-    }
-
-    // What the frames between two samples that read different lines show where a line shows at
-    // its strongest, read surely, if it is neither of those lines: a brief line that rises and
-    // fades at once is held whole for an instant or not at all, and the median of a sample's
-    // frames shows it no more strongly than most of them. The lines on either side rise and fade
-    // too, and are read in part so, unless the peak stands apart from them: then what it reads is
-    // a line of its own, whatever words of theirs it repeats. Where no frame shows a line's
-    // letters as brightly as a line shown whole, the peak is sought in dimmer ones, and a peak
-    // that reads nothing new is read again with its contrast stretched: a brief line may never
-    // show at its full strength. A frame and its time, or none.
-    template <typename Cancelled>
-    Result<std::optional<std::pair<Duration, BandText>>>
-    lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
-               const QString& before, const QString& after, std::optional<Duration> lone,
-               const Cancelled& cancelled)
-    {
-        const std::vector<std::size_t> peaks = framesToReadOf(frames, lone);
-        for (const std::size_t peak : peaks) {
-            if (cancelled())
-                return Err(CancelledFailure("字幕识别已取消"));
-            const bool isApart = standsApart(frames, peak);
-            for (const QByteArray& image :
-                 {frames[peak].image, withContrastStretched(frames[peak].image, kPeakStretch)}) {
-                Result<BandText> read = lanes_.read(bridge, image, 0);
-                if (!read)
-                    return Err(read.error());
-                if (!read->text.isEmpty()
-                    && (isApart
-                        || (!isShownBeside(read->text, before)
-                            && !isShownBeside(read->text, after))))
-                    return std::optional(std::pair(frames[peak].start, std::move(*read)));
-            }
-        }
-        return std::nullopt;
-    }
-
-    // What the sample at `start` showed when it was looked at again, if it was.
-    std::optional<BandText> lookedAgainAt(Duration start) const
-    {
-        const auto again = lookedAgain_.find(start);
-        return again == lookedAgain_.end() ? std::nullopt : std::optional(again->second);
-    }
-
-private:
-    // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
-    // strength, which its peak's frame, where it reads nothing new as it is, is stretched back to.
-    static constexpr int kPeakStretch = 3;
-
-    struct Taken {
-        BandSample sample;
-        QString text;
-        bool isBlank;  // read as nothing, not even unsurely
-    };
-
-    LanguageLanes lanes_;
-    SampleMemory memory_;
-    std::map<Duration, QString> unsure_;
-    std::deque<Taken> recent_;
-    std::map<Duration, BandText> lookedAgain_;
-    std::map<Duration, PlacedSample> placed_;
-};
 
 // Samples that read nothing, far from any line, are read once an interval and not between: a
 // picture in which the engine finds no line, as a busy one through a long pause or a film
@@ -252,25 +90,26 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
 }
 
 // Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
-// `reader`. The frames of the looks are decoded side by side, each from a seek of its own, and
+// `reader`. The frames of the looks are decoded first, those close together in one pass, and
 // read in turn.
 Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWorker& worker,
                               SampleReader& reader, std::vector<OcrReading>& readings,
                               std::vector<CloserLook> looks, CancelCheck cancelled)
 {
-    std::vector<Task<Result<std::vector<BandSample>>>> decodes;
+    std::vector<FrameSpan> spans;
     for (const CloserLook& look : looks) {
         const Duration middle = kSampleStep / 2;
-        decodes.push_back(sampleFrames(ffmpeg, path, readings[look.before].start + middle,
-                                       readings[look.after].start + middle));
+        spans.push_back(
+            {readings[look.before].start + middle, readings[look.after].start + middle});
     }
-    std::vector<Result<std::vector<BandSample>>> decoded = co_await whenAll(std::move(decodes));
+    Result<std::vector<std::vector<BandSample>>> decoded =
+        co_await sampleFrames(ffmpeg, path, std::move(spans));
+    if (!decoded)
+        co_return Err(decoded.error());
     for (std::size_t index = 0; index < looks.size(); ++index) {
         const CloserLook& look = looks[index];
-        if (!decoded[index])
-            co_return Err(decoded[index].error());
         const auto found = co_await worker.run(
-            [&reader, shown = std::move(*decoded[index]), before = readings[look.before].text,
+            [&reader, shown = std::move((*decoded)[index]), before = readings[look.before].text,
              after = readings[look.after].text,
              lone = look.lone ? std::optional(readings[*look.lone].start + kSampleStep / 2)
                               : std::nullopt,

@@ -217,6 +217,24 @@ TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
     }
 }
 
+// Where a grotesque face draws I and l alike and the line holds nothing to tell them apart, the
+// names Ian and Iain read as names: subtitles say them far more often than "lan", no English
+// word, and "lain", which only follows a form of have, on its line or at the end of the one above.
+TEST(OcrBridge, ReadsIanAndIainWhereThePictureCannotTellTheirIFromAnL)
+{
+    for (const char* font : {"Nimbus Sans", "FreeSans"}) {
+        for (const QString text :
+             {"Tell Ian now.", "Don't lie to Iain, he is on to us.", "Ask Ian's aunt.",
+              "She has lain here all day.", "They had long lain in wait.", "We had\nlain low."}) {
+            QStringList lines =
+                readBand(burntOverDimGrain("1280x720", font, "18", text), 0).split('\n');
+            for (QString& line : lines)
+                line = textOf(line);
+            EXPECT_EQ(lines.join('\n'), text) << font;
+        }
+    }
+}
+
 // At 360 lines a capital I stands less than a pixel of the film below an l, and whole rows of
 // pixels lose it or make it up ("lan", "Iain" for "lain"); the l of a word that is no word with an
 // I, as "lane", measures the line's l as its other ascenders do. Beside the word I, a stroke in
@@ -351,7 +369,11 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
               {"DejaVu Serif", "854x480", "15.6", "I'd say Iowa, Tam."},
               {"DejaVu Serif", "1280x720", "8.8", "Only 1 left."},
               {"DejaVu Serif", "1280x720", "8.8", "Add 1 cup of milk."},
-              {"DejaVu Serif Condensed", "1280x720", "8.8", "Give me 1 minute."}};
+              {"DejaVu Serif Condensed", "1280x720", "8.8", "Give me 1 minute."},
+              // The foot's serifs blurred into a J's hook; a J of its own stays.
+              {"Liberation Serif", "1920x1080", "18", "Ask Ian if I may."},
+              {"Liberation Serif", "1920x1080", "18", "Ask Jan if I may."},
+              {"Liberation Serif", "854x480", "18", "Tell Joe and Jan now."}};
     for (const auto& [font, film, fontSize, text] : cases) {
         const QImage band =
             burntBand(QString("color=c=0x35506a:s=%1,noise=alls=14:allf=u").arg(film),
@@ -380,6 +402,32 @@ TEST(OcrBridge, KeepsTheTailsAndStopsOfSmallSerifPrint)
               {"P052", "1280x720", "8.8", "It was cold, so we left."}};
     for (const auto& [font, film, fontSize, text] : cases) {
         const QImage band = burntOverDimGrain(film, font, fontSize, text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// Over a busy picture, or in small print, the tail of a y fades with the ground behind it and
+// leaves a v, "vellow" and "dav"; words known with their v keep it, as do names as Kev and Trav
+// whose small letters ("kev", "trav") are no English word.
+TEST(OcrBridge, ReadsAYWhoseTailTheGroundHid)
+{
+    const QString cells =
+        "life=s=%1:seed=19:mold=10:ratio=0.2:death_color=#304050:life_color=#c0c0a0";
+    const QString grain = "color=c=0x405060:s=%1,noise=alls=8:allf=t";
+    const QString plain = "color=c=0x6a5035:s=%1";
+    const struct {
+        QString picture;
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{cells, "Nimbus Roman", "1280x720", "16", "The yellow wagon was way off."},
+              {grain, "EB Garamond", "854x480", "18", "She has lain here all day."},  // "dav"
+              {cells, "Nimbus Roman", "1280x720", "16", "Save the vase for Viv."},
+              {plain, "C059", "1280x720", "20", "Kev, ask Trav."}};
+    for (const auto& [picture, font, film, fontSize, text] : cases) {
+        const QImage band = burntBand(picture.arg(film),
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
     }
 }
@@ -810,6 +858,59 @@ TEST(OcrBridge, ReadsALineOverATextureOfPixelCells)
             << seed << ' ' << font;
     }
     EXPECT_EQ(readBand(burntBand(cells(3), "FontName=Roboto,FontSize=18", " "), 0), "");
+}
+
+// The band of a line in Caladea over cells of a game of life a pixel across, each living for one
+// frame, as a sample's band shows them where each of its pixels is the median of the frames around.
+QImage bandAmongSpecksOfAPixel(int seed, const QString& text)
+{
+    const TempFolder folder;
+    const QString srt =
+        folder.write("line.srt", "1\n00:00:00,000 --> 00:00:09,000\n" + text.toUtf8());
+    const QString path = folder.path("band.png");
+    ffmpeg({"-f", "lavfi", "-i",
+            QString("life=s=1280x720:seed=%1:ratio=0.45:rule=B2/S:mold=12:life_color=0xfff8e0:"
+                    "death_color=0x101820:mold_color=0x806040")
+                .arg(seed),
+            "-vf",
+            QString("subtitles=%1:force_style='FontName=Caladea,FontSize=13.6,Outline=1.2,"
+                    "Shadow=0',crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,trim=start_frame=6")
+                .arg(srt),
+            "-frames:v", "1", path});
+    return QImage(path);
+}
+
+// Hundreds of bright specks, each outlined by the dark beside it, stood about and between the
+// letters of a line, which was read unsure with specks for signs ("alt loOkS like Fain", "cB ing a
+// warm Coat}."). The line reads whole and surely, and the specks alone give none.
+TEST(OcrBridge, ReadsALineAmongSpecksOfAPixel)
+{
+    const struct {
+        int seed;
+        QString text;
+    } cases[]{{5, "It looks like rain, doesn't it?"},
+              {5, "Bring a warm coat."},
+              {71, "Where did you park the van?"}};
+    for (const auto& [seed, text] : cases)
+        EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(seed, text), 0)), text) << seed;
+    EXPECT_EQ(allLinesOf(bandAmongSpecksOfAPixel(5, " "), 0), QStringList());
+}
+
+// Cells that hide a letter's thin outline take the letter with them, and the rest of the line was
+// read surely without it ("Bring a arm coat."). A gap as wide as a letter inside the line tells;
+// one after the end of a sentence, as between two speakers, was typed so.
+TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAsUnsure)
+{
+    QImage band = bandAmongSpecksOfAPixel(5, "Bring a warm coat.");
+    QPainter(&band).fillRect(QRect(620, 140, 22, 76), Qt::black);  // the w
+    EXPECT_EQ(readBand(band, 0), "");
+    const QStringList unsure = allLinesOf(band, 0);
+    EXPECT_TRUE(std::ranges::any_of(unsure, [](const QString& line) {
+        return line.contains("arm coat.");
+    })) << qPrintable(unsure.join(" | "));
+    EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(5, "Really?   - Yes."), 0)),
+              "Really? - Yes.");
+    EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(71, "Yes.    No."), 0)), "Yes. No.");
 }
 
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined

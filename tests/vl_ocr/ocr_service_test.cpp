@@ -1952,6 +1952,52 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
     }
 }
 
+// A closer look takes the frames of a span as the film shows them, however decoding reaches them:
+// spans that share a key frame are decoded in one pass, and the others each from their own. Each
+// frame of a span is the one a span from the film's start takes at that time, whether the spans
+// are given in order or not, overlap, lie between the same key frames or not, or hold one frame,
+// and where the film shows each of its frames for longer than a frame of the look.
+TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
+{
+    TempFolder folder;
+    const QString grain = "testsrc2=s=320x180:r=25:d=6,format=yuv420p,noise=alls=40:allf=t";
+    const struct {
+        QString name;
+        QStringList muxing;
+    } films[]{
+        {"far.mp4", {"-g", "250"}},
+        {"near.mp4", {"-g", "25"}},
+        {"late.ts", {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"slow.mp4", {"-r", "8", "-g", "250"}},
+    };
+    const std::vector<FrameSpan> spans{
+        {4000ms, 4600ms}, {350ms, 950ms}, {1850ms, 2600ms}, {1250ms, 2150ms}, {5300ms, 5350ms}};
+    const Duration frame = Duration(1s) / kFramesPerSecond;
+    const QString program = *await(FfmpegLocator().locate());
+    for (const auto& [name, muxing] : films) {
+        const QString film = folder.path(name);
+        ffmpeg(QStringList{"-f", "lavfi", "-i", grain, "-c:v", "libx264", "-preset", "ultrafast"}
+               + muxing + QStringList{film});
+        const auto whole = must(await(sampleFrames(program, film, {{0s, 6s}})));
+        ASSERT_EQ(whole.size(), 1U);
+        ASSERT_EQ(whole[0].size(), 120U) << qPrintable(name);
+        const auto taken = must(await(sampleFrames(program, film, spans)));
+        ASSERT_EQ(taken.size(), spans.size());
+        for (std::size_t span = 0; span < spans.size(); ++span) {
+            ASSERT_EQ(std::ssize(taken[span]),
+                      std::max<std::int64_t>(1, (spans[span].to - spans[span].from) / frame))
+                << qPrintable(name) << ", span " << span;
+            for (const BandSample& sample : taken[span]) {
+                const BandSample& shown = whole[0][std::size_t(sample.start / frame)];
+                EXPECT_EQ(sample.start, shown.start);
+                EXPECT_TRUE(sample.image == shown.image)
+                    << qPrintable(name) << ", span " << span << ", frame at "
+                    << toSeconds(sample.start) << " s";
+            }
+        }
+    }
+}
+
 // Reading a whole film is the longest wait of these tests: one of 16 s with brief lines, each
 // looked for again between two samples, took over a minute under the sanitizers beside the rest of
 // the suite.

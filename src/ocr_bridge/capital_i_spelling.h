@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace vl {
+
+// In many sans-serif faces a capital I and a small l are the same stroke, and Tesseract reads a
+// word-initial one as l nearly always. English settles most of them: no word begins with l and
+// another consonant than l or y, nor with l and an apostrophe, and a sentence never begins with a
+// small letter. Where a word begins with l and a vowel inside a sentence, the one that
+// `isWord` knows wins, and l when it knows both, but for the names Ian and Iain, which subtitles
+// say far more often than the rare words "lan" and "lain". A stroke and "st" is the ordinal 1st.
+// `lineAbove` is the subtitle's line before this one, whose last words a verb's may follow.
+QString mendCapitalI(const QString& line, bool beginsSentence,
+                     const std::function<bool(const QString&)>& isWord,
+                     const QString& lineAbove = {});
+
+}  // namespace vl
