@@ -86,9 +86,11 @@ bool changesRows(const PlacedSample& earlier, const PlacedLine& first, const Pla
 }
 
 // Whether the line `first` in the sample `earlier` and `second` in `later` stands still between
-// them. It is judged by moving up or down only where both samples read as many lines. A line is
-// judged by its size only where both readings hold as many signs, give or take one: where the
-// engine kept specks beside it as letters, its box grew by them.
+// them. It is judged by moving up or down only where both samples read as many lines. A line whose
+// box grew or shrank in height and width alike has not stayed, however it was read: a title that
+// grows is misread now and then, a letter read as two or a speck beside it kept as a sign, and
+// those readings are the title's too. A still line's box that takes in specks above and beside
+// it at once is told apart by the readings after it, in which it does not grow on at its pace.
 bool staysPut(const PlacedSample& earlier, const PlacedLine& first, const PlacedSample& later,
               const PlacedLine& second)
 {
@@ -100,8 +102,7 @@ bool staysPut(const PlacedSample& earlier, const PlacedLine& first, const Placed
     // Where the boxes differ in width, one of them took in words of scenery beside the line that
     // were not kept, or the line grew: where it lies is not told by them.
     const bool isSameWidth = isNear(a.width(), b.width(), tolerance);
-    if ((isSameWidth && !keepsAnEdgeOrItsCentre(a, b, bandWidth, tolerance))
-        || (std::abs(first.text.size() - second.text.size()) <= 1 && changesSize(a, b)))
+    if ((isSameWidth && !keepsAnEdgeOrItsCentre(a, b, bandWidth, tolerance)) || changesSize(a, b))
         return false;
     return !isSameShape || isNear(a.top(), b.top(), tolerance)
            || isNear(a.bottom(), b.bottom(), tolerance)

@@ -852,6 +852,21 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
     for (const OcrReading& reading : readings)
         left << reading.text + "|" + reading.unsure;
     EXPECT_EQ(left, QStringList({line + "|", line + "|", line + "|", "|", sign + "|"}));
+
+    // A title that grows is misread now and then in more signs than it holds; the misreading
+    // grew with it and is scenery too.
+    const QString title = "The Long Road Home";
+    const QString misread = "The Long Road Horner:";
+    std::vector<OcrReading> titled{
+        {.start = 0s, .end = 1200ms, .text = title},
+        {.start = 1200ms, .end = 2400ms, .text = misread},
+        {.start = 2400ms, .end = 3600ms, .text = title},
+    };
+    removeMovingPrint(titled, movingLinesOf(placedSamples({{{title, {482, 84, 315, 30}}},
+                                                           {{misread, {428, 79, 420, 41}}},
+                                                           {{title, {337, 70, 603, 58}}}})));
+    EXPECT_TRUE(std::ranges::all_of(titled, [](const OcrReading& r) { return r.text.isEmpty(); }))
+        << qPrintable(titled[1].text);
 }
 
 // A busy picture without subtitles is read as a sign or two in a picture here and there, now and
