@@ -170,7 +170,7 @@ Step stepOf(std::span<const PlacedSample> samples, std::size_t earlier, std::siz
 bool goesOn(const Step& before, const Step& after)
 {
     const auto keepsPace = [](double a, double b) {
-        const auto [slower, faster] = std::minmax(std::abs(std::log(a)), std::abs(std::log(b)));
+        const auto [slower, faster] = std::minmax({std::abs(std::log(a)), std::abs(std::log(b))});
         return slower > 0 && faster <= kMostPaceRatio * slower;
     };
     if (before.isResized && after.isResized)
