@@ -2467,14 +2467,11 @@ TEST_F(OcrService, TakesPrintThatMovesThroughTheBandForScenery)
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = {film, 6s}, .languages = {"en"}}),
                    kReadingPatience));
-    // Beside a subtitle the title is read in a sample or two only, and not in every reading of the
-    // film alike; where it is, it may stay as a line of the subtitle's cue.
-    const QString summary = summaryOf(read.cues).join(" | ");
-    for (const QString line : {"Where did you park the van?", "Behind the bakery, as always."}) {
-        EXPECT_TRUE(std::ranges::any_of(read.cues, [&](const Cue& cue) {
-            return cue.plainText.split('\n').contains(line);
-        })) << qPrintable(line + " in " + summary);
-    }
+    // The title grows behind the subtitles as it did alone, and leaves them as they were.
+    QStringList texts;
+    for (const Cue& cue : read.cues)
+        texts << cue.plainText;
+    EXPECT_EQ(texts, QStringList({"Where did you park the van?", "Behind the bakery, as always."}));
 }
 
 // A wall of dark bricks whose pale mortar, nearly as bright as the text, runs through its letters,
