@@ -178,8 +178,10 @@ std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
         found = recent_.begin();
     }
     std::vector<RecognizedLine> lines = found->lines;
-    for (RecognizedLine& line : lines)
+    for (RecognizedLine& line : lines) {
         line.top += page.top;
+        line.left += page.left;
+    }
     return lines;
 }
 
@@ -273,6 +275,8 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
             boxesAndBaselines.emplace_back(box, (leftBaseline + rightBaseline) / 2);
             lines.push_back({.top = box.top(),
                              .height = box.height(),
+                             .left = box.left(),
+                             .width = box.width(),
                              .confidence = at->Confidence(RIL_TEXTLINE)});
             wordsOfLines.emplace_back();
         }

@@ -22,6 +22,8 @@ QStringList listOcrLanguages();
 struct RecognizedLine {
     int top = 0;  // in the bitmap from which the page was made
     int height = 0;
+    int left = 0;
+    int width = 0;
     QString text;
     float confidence = 0;  // of 100
     std::vector<int> wordHeights;

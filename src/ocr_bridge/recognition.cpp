@@ -377,24 +377,27 @@ bool readsBetter(const Lines& a, const Lines& b, OcrEngine& engine)
     return knownOfA > knownOfB || (knownOfA == knownOfB && confidenceOf(a) > confidenceOf(b));
 }
 
-QString recognitionText(const Lines& lines, double bitmapHeight, const QString& suffix = {})
+QString recognitionText(const Lines& lines, QSize bitmap, const QString& suffix = {})
 {
-    const auto fraction = [=](int pixels) {
-        return QString::number(std::max(pixels, 0) / bitmapHeight, 'f', 4) + kFieldSeparator;
+    const auto fraction = [](int pixels, int of) {
+        return QString::number(std::max(pixels, 0) / double(std::max(of, 1)), 'f', 4)
+               + kFieldSeparator;
     };
     QStringList written;
     for (RecognizedLine line : lines) {
         const QString text = line.text.replace(kFieldSeparator, ' ').replace('|', 'I').simplified();
-        written.append(fraction(line.top) + fraction(line.height) + text + suffix);
+        written.append(fraction(line.top, bitmap.height()) + fraction(line.height, bitmap.height())
+                       + fraction(line.left, bitmap.width()) + fraction(line.width, bitmap.width())
+                       + text + suffix);
     }
     return written.join('\n');
 }
 
-QString recognitionText(const Reading& reading, double bitmapHeight)
+QString recognitionText(const Reading& reading, QSize bitmap)
 {
     if (!reading.credible.empty())
-        return recognitionText(reading.credible, bitmapHeight);
-    return recognitionText(reading.unsure, bitmapHeight, kFieldSeparator + QStringLiteral("?"));
+        return recognitionText(reading.credible, bitmap);
+    return recognitionText(reading.unsure, bitmap, kFieldSeparator + QStringLiteral("?"));
 }
 
 // A brief line of a few letters, as "It is.", gives Tesseract little to go by, and at the size of
@@ -432,17 +435,17 @@ QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
             band.scaled(doubled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), engine);
         if (!second.credible.empty() && (isSmallPrint || isAllKnownWords(second.credible, engine))
             && !readsBetter(first.credible, second.credible, engine))
-            return recognitionText(second, doubled.height());
+            return recognitionText(second, doubled);
         // A lone ideograph this small is flat, as 一 is, and so is a bar of the picture; but
         // only the real one is read again at twice the size.
         std::erase_if(first.credible, isLoneIdeograph);
     }
-    return recognitionText(first, band.height());
+    return recognitionText(first, band.size());
 }
 
 QString recognizePlainBitmap(const QImage& bitmap, OcrEngine& engine)
 {
-    return recognitionText(engine.recognizeLines(plainInk(lumaOf(bitmap))), bitmap.height());
+    return recognitionText(engine.recognizeLines(plainInk(lumaOf(bitmap))), bitmap.size());
 }
 
 }  // namespace vl

@@ -6,8 +6,9 @@
 // call; threads share nothing, and each keeps its engines until it ends.
 //
 // A `char*` result is UTF-8 and the caller's, to release with vl_ocr_free; null is a failure. Text
-// that was recognised has one line per line found, joined by LF: top, 0x1F, height, 0x1F, text,
-// where top and height are fractions of the bitmap or band. Where a band shows no line that can be
+// that was recognised has one line per line found, joined by LF: top, 0x1F, height, 0x1F, left,
+// 0x1F, width, 0x1F, text, where top and height are fractions of the bitmap's or band's height,
+// left and width of its width. Where a band shows no line that can be
 // trusted, the lines read from its outlined ink without confidence follow, each with a fourth
 // field: 0x1F and "?". Over a busy picture a subtitle is often read so, and its neighbours in time
 // can tell it from scenery.

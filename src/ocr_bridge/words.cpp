@@ -178,7 +178,11 @@ void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOu
         return c >= kFirstEastAsian || (isEastAsian && c == QChar(u'—'));
     };
     float weightedConfidence = 0;
+    // The line lies where its words do: Tesseract's box of it takes in the scenery left out.
+    QRect kept;
     for (const Word& word : words) {
+        if (!word.text.isEmpty())
+            kept |= word.box;
         QString& text = line.text;
         if (!text.isEmpty() && !word.text.isEmpty()
             && (!isWide(text.back()) || !isWide(word.text.front())))
@@ -186,6 +190,10 @@ void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOu
         text += word.text;
         weightedConfidence += word.confidence * float(word.text.size());
         line.wordHeights.push_back(word.box.height());
+    }
+    if (!kept.isEmpty()) {
+        line.left = kept.left();
+        line.width = kept.width();
     }
     if (leftSignsOut || holdsIdeograph(line.text))
         line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));

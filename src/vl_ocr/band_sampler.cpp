@@ -233,6 +233,11 @@ int widthOf(const QByteArray& image)
     return headerOf(image).captured(1).toInt();
 }
 
+int heightOf(const QByteArray& image)
+{
+    return headerOf(image).captured(2).toInt();
+}
+
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count, Duration length)
 {

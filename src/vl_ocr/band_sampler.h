@@ -44,8 +44,9 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
 // none for an image that is not one.
 std::vector<int> brightnessOf(const QByteArray& image);
 
-// The width of a sample's image in pixels; 0 for an image that is not one.
+// The width and height of a sample's image in pixels; 0 for an image that is not one.
 int widthOf(const QByteArray& image);
+int heightOf(const QByteArray& image);
 
 // Whether no more pixels differ clearly than compression explains.
 bool looksUnchanged(const BandSample& before, const BandSample& after);

@@ -8,6 +8,7 @@
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
+#include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_reader.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -326,12 +327,17 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.isRead = true;
         }
     }
+    // The print is taken out before the closer looks, lest they look between it and a line, and
+    // again from what they found.
+    const std::vector<MovingLine> moving = movingLinesOf(reader->placedSamples());
+    removeMovingPrint(readings, moving);
     if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,
                                                   closerLooksOf(readings), cancelled);
         !looked) {
         fail(looked.error());
         co_return Err(looked.error());
     }
+    removeMovingPrint(readings, moving);
     co_return readings;
 }
 

@@ -16,9 +16,13 @@ OcrLines parseLines(const QString& recognized)
 {
     OcrLines lines;
     for (const QString& line : recognized.split('\n')) {
-        if (const QStringList fields = line.split(QChar(0x1F)); fields.size() >= 3)
-            lines.push_back(
-                {fields[0].toDouble(), fields[1].toDouble(), fields[2], fields.value(3) == "?"});
+        if (const QStringList fields = line.split(QChar(0x1F)); fields.size() >= 5)
+            lines.push_back({.top = fields[0].toDouble(),
+                             .height = fields[1].toDouble(),
+                             .left = fields[2].toDouble(),
+                             .width = fields[3].toDouble(),
+                             .text = fields[4],
+                             .isUnsure = fields.value(5) == "?"});
     }
     return lines;
 }

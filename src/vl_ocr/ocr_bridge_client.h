@@ -9,10 +9,12 @@
 
 namespace vl {
 
-// Top and height are fractions of what was read.
+// Top and height are fractions of the height of what was read, left and width of its width.
 struct OcrLine {
     double top = 0;
     double height = 0;
+    double left = 0;
+    double width = 0;
     QString text;
     // Read without confidence, where the picture showed no line that can be trusted.
     bool isUnsure = false;

@@ -16,10 +16,22 @@ Result<QString> SampleReader::read(const OcrBridgeClient& bridge, std::span<cons
     Result<BandText> read = lanes_.read(bridge, sample.image, 0);
     if (!read)
         return Err(read.error());
+    const BandText was{read->text, read->unsure};
+    PlacedSample placed = placedOf(sample, read->lines);
     const BandText taken =
         memory_.remember(*hash, sample, std::move(*read), isHeldStill(steps, index));
     unsure_[sample.start] = taken.unsure;
+    if (!placed.lines.empty() && taken.text == was.text && taken.unsure == was.unsure)
+        placed_[sample.start] = std::move(placed);
     return taken.text;
+}
+
+std::vector<PlacedSample> SampleReader::placedSamples() const
+{
+    std::vector<PlacedSample> samples;
+    for (const auto& [start, sample] : placed_)
+        samples.push_back(sample);
+    return samples;
 }
 
 QString SampleReader::unsureAt(Duration start)

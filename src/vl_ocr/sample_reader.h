@@ -7,6 +7,7 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
+#include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_memory.h"
 
 #include <QString>
@@ -30,6 +31,9 @@ public:
     // The sample at `index` of steps in a row.
     Result<QString> read(const OcrBridgeClient& bridge, std::span<const BandSample> steps,
                          std::size_t index);
+
+    // The samples whose lines the engine read, and where, in the order of time.
+    std::vector<PlacedSample> placedSamples() const;
 
     // What the sample at `start` showed without confidence where it showed nothing surely. A
     // sample that was not read has the text of the one read before it, and so what that one
@@ -138,6 +142,7 @@ private:
     std::map<Duration, QString> unsure_;
     std::deque<Taken> recent_;
     std::map<Duration, BandText> lookedAgain_;
+    std::map<Duration, PlacedSample> placed_;
 };
 
 }  // namespace vl

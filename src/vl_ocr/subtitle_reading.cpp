@@ -127,7 +127,8 @@ public:
         kind.push_back({line, language});
     }
 
-    QString text() const
+    // The lines kept, tidied, from the top down.
+    OcrLines lines() const
     {
         struct Chosen {
             ReadLine read;
@@ -145,9 +146,19 @@ public:
             }
         }
         std::ranges::sort(chosen, {}, [](const Chosen& each) { return each.read.line.top; });
+        OcrLines lines;
+        for (const Chosen& each : chosen) {
+            lines.push_back(each.read.line);
+            lines.back().text = tidy(each.read.line.text);
+        }
+        return lines;
+    }
+
+    QString text() const
+    {
         QStringList texts;
-        for (const Chosen& each : chosen)
-            texts.append(tidy(each.read.line.text));
+        for (const OcrLine& line : lines())
+            texts.append(line.text);
         return texts.join('\n');
     }
 
@@ -189,9 +200,10 @@ Result<BandText> bandTextOf(const QStringList& languages, const std::vector<Resu
             (line.isUnsure ? unsure : sure).add(line, index, languages[index]);
     }
     // What one engine read surely is the subtitle, whatever another could not be sure of.
-    BandText text{.text = sure.text()};
+    BandText text{.text = sure.text(), .lines = sure.lines()};
     if (text.text.isEmpty())
         text.unsure = unsure.text();
+    std::ranges::copy(unsure.lines(), std::back_inserter(text.lines));
     return text;
 }
 

@@ -16,6 +16,9 @@ constexpr double kSubtitleBandTop = 0.7;
 struct BandText {
     QString text;
     QString unsure;
+    // Every line read, surely or not, and where: the lines of `text` first, in their order. What
+    // was read unsurely beside a subtitle is kept, for it tells where scenery lies.
+    OcrLines lines = {};
 };
 
 // What each of `languages` read of a band, `read` in their order: the first failure, or the lines

@@ -39,6 +39,7 @@ struct Caption {
     QColor fill = Qt::white;
     QColor outline = Qt::black;
     QString font = "Noto Sans CJK SC";
+    int left = 60;
 };
 
 QImage withCaption(QImage image, const Caption& caption)
@@ -46,7 +47,7 @@ QImage withCaption(QImage image, const Caption& caption)
     QFont font(caption.font);
     font.setPixelSize(caption.size);
     QPainterPath path;
-    path.addText(60, caption.baseline, font, caption.text);
+    path.addText(caption.left, caption.baseline, font, caption.text);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(path, QPen(caption.outline, caption.size / 8.0));
@@ -72,7 +73,7 @@ QString readBand(const QImage& image, double bandTop, const char* language = "en
 
 QString textOf(const QString& line)
 {
-    return line.section(QChar(0x1F), 2);
+    return line.section(QChar(0x1F), 4);
 }
 
 // The text of each line of Chinese read surely, without the spaces between ideographs.
@@ -90,9 +91,11 @@ TEST(OcrBridge, ReadsTheBandAndSaysWhereEachLineIs)
     frame = withCaption(withCaption(frame, {"Hello there, Harold", 610}), {"Good night"});
     const QStringList lines = readBand(frame, 0.7).split('\n');
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_THAT(lines[0].toStdString(),
-                testing::MatchesRegex("0\\.3[0-9]{3}\x1f"
-                                      "0\\.1[0-9]{3}\x1fHello there, Harold"));
+    EXPECT_THAT(lines[0].toStdString(), testing::MatchesRegex("0\\.3[0-9]{3}\x1f"
+                                                              "0\\.1[0-9]{3}\x1f"
+                                                              "0\\.0[45][0-9]{2}\x1f"
+                                                              "0\\.[23][0-9]{3}\x1f"
+                                                              "Hello there, Harold"));
     EXPECT_EQ(textOf(lines[1]), "Good night");
     EXPECT_EQ(readBand(frame, 0).count('\n'), 2);
     EXPECT_EQ(readBand(frame, 1.5), "");
@@ -105,12 +108,17 @@ TEST(OcrBridge, SaysWhereALineSeenBeforeLiesNow)
     const QImage scene = filled({1280, 720}, {120, 150, 170});
     const QString low = readBand(withCaption(scene, {"See you tomorrow", 690}), 0.7);
     const QString high = readBand(withCaption(scene, {"See you tomorrow", 600}), 0.7);
+    const QString aside = readBand(
+        withCaption(scene, {.text = "See you tomorrow", .baseline = 690, .left = 420}), 0.7);
     ASSERT_EQ(textOf(high), "See you tomorrow");
     EXPECT_EQ(textOf(low), textOf(high));
-    const auto topOf = [](const QString& line) {
-        return line.section(QChar(0x1F), 0, 0).toDouble();
+    EXPECT_EQ(textOf(aside), textOf(high));
+    const auto field = [](const QString& line, int index) {
+        return line.section(QChar(0x1F), index, index).toDouble();
     };
-    EXPECT_NEAR(topOf(low) - topOf(high), 90.0 / 216, 0.01);
+    EXPECT_NEAR(field(low, 0) - field(high, 0), 90.0 / 216, 0.01);
+    EXPECT_NEAR(field(aside, 2) - field(low, 2), 360.0 / 1280, 0.005);
+    EXPECT_NEAR(field(aside, 3), field(low, 3), 0.005);
 }
 
 TEST(OcrBridge, ReadsSubtitlesOfSeveralLooks)

@@ -8,6 +8,7 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/language_lanes.h"
+#include "vl_ocr/moving_print.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_memory.h"
@@ -731,6 +732,141 @@ TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
                     ElementsAre("600-1200 " + text))
             << qUtf8Printable(readings.join(" | "));
     }
+}
+
+// Samples 1.2 s apart, each of a line or two at the given boxes, in a band 1280 wide.
+std::vector<PlacedSample> placedSamples(const std::vector<std::vector<PlacedLine>>& samples)
+{
+    std::vector<PlacedSample> placed;
+    for (std::size_t index = 0; index < samples.size(); ++index)
+        placed.push_back({int(index) * kSampleInterval, samples[index], 1280});
+    return placed;
+}
+
+TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
+{
+    const QString sign = "Hotel Bellevue";
+    const QString line = "Where did you park the van?";
+    struct Case {
+        const char* what;
+        std::vector<std::vector<PlacedLine>> samples;
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"panned past",
+         {{{sign, {400, 40, 300, 40}}}, {{sign, {340, 40, 300, 40}}}, {{sign, {282, 41, 300, 40}}}},
+         true},
+        {"rolling up",
+         {{{sign, {400, 150, 300, 40}}},
+          {{sign, {400, 96, 300, 40}}},
+          {{sign, {400, 40, 300, 40}}}},
+         true},
+        {"growing",
+         {{{sign, {490, 40, 120, 16}}}, {{sign, {450, 32, 200, 27}}}, {{sign, {410, 24, 280, 38}}}},
+         true},
+        // Two readings tell a move from a box that took in specks no better than chance.
+        {"panned past in two readings",
+         {{{sign, {400, 40, 300, 40}}}, {{sign, {340, 40, 300, 40}}}},
+         false},
+        {"held, with jitter", {{{line, {400, 40, 480, 40}}}, {{line, {402, 41, 478, 39}}}}, false},
+        {"a speck taken in on one side",
+         {{{line, {400, 40, 480, 40}}}, {{line, {360, 40, 520, 40}}}},
+         false},
+        // Over a texture of pixel-fine specks, the engine's box of a still line takes in specks
+        // on either side or above it, and loses them again.
+        {"specks taken in and lost",
+         {{{"Did you feed the cat?", {387, 157, 427, 37}}},
+          {{"Did vou feed the cat?", {500, 159, 281, 22}}},
+          {{"Did you feed the eat?", {421, 155, 393, 29}}},
+          {{"Did vou feed the cat?", {500, 159, 281, 22}}}},
+         false},
+        // The same boxes in another order: the box grows by a speck at one end, then by one below
+        // it, at a steady pace in height but not in width.
+        {"specks taken in, one after another",
+         {{{"Did vou feed the cat?", {500, 159, 281, 22}}},
+          {{"Did you feed the eat?", {421, 155, 393, 29}}},
+          {{"Did you feed the cat?", {387, 157, 427, 37}}}},
+         false},
+        // Its top and bottom leave their places for specks above and below, and come back, as its
+        // left edge creeps a pixel or two: the centre stays.
+        {"held, its box reaching above and below",
+         {{{line, {400, 150, 300, 20}}},
+          {{line, {402, 138, 300, 45}}},
+          {{line, {404, 150, 300, 20}}}},
+         false},
+        {"grown, read whole twice",
+         {{{sign, {490, 40, 120, 16}}}, {{sign, {450, 32, 200, 27}}}},
+         true},
+        {"held, its box reaching down and then up",
+         {{{line, {469, 153, 343, 37}}},
+          {{line, {469, 165, 343, 38}}},
+          {{line, {470, 145, 341, 44}}}},
+         false},
+        {"typed from the left",
+         {{{"Where did", {100, 40, 150, 40}}}, {{line, {100, 40, 480, 40}}}},
+         false},
+        {"typed from the centre",
+         {{{"Where did you", {540, 40, 200, 40}}}, {{line, {400, 40, 480, 40}}}},
+         false},
+        {"pushed up by a second line",
+         {{{line, {400, 80, 480, 40}}},
+          {{line, {400, 30, 480, 40}}, {"It is behind the shop.", {440, 80, 400, 40}}}},
+         false},
+        {"rolled up a row by the next line",
+         {{{line, {400, 30, 480, 40}}, {"It is behind the shop.", {440, 80, 400, 40}}},
+          {{"It is behind the shop.", {440, 30, 400, 40}},
+           {"Next to the bins.", {480, 80, 320, 40}}}},
+         false},
+        {"rolling up past stray letters",
+         {{{sign, {400, 150, 300, 40}}, {"ee", {900, 96, 30, 40}}},
+          {{sign, {400, 96, 300, 40}}, {"ee", {900, 150, 30, 40}}},
+          {{sign, {400, 40, 300, 40}}, {"ee", {900, 96, 30, 40}}}},
+         true},
+        {"two lines alike",
+         {{{"Run, run, run!", {500, 30, 280, 40}}, {"Run, run, run!", {500, 80, 280, 40}}},
+          {{"Run, run, run!", {501, 31, 279, 40}}, {"Run, run, run!", {499, 80, 281, 40}}}},
+         false},
+        {"replaced at its place",
+         {{{line, {400, 40, 480, 40}}}, {{"Behind the bakery.", {480, 40, 320, 40}}}},
+         false},
+    };
+    for (const Case& each : cases) {
+        const std::vector<PlacedSample> samples = placedSamples(each.samples);
+        EXPECT_EQ(!movingLinesOf(samples).empty(), each.moves) << each.what;
+    }
+
+    // Only the moving line leaves the readings of its time, and those taken from them.
+    std::vector<OcrReading> readings{
+        {.start = 0s, .end = 300ms, .text = sign + "\n" + line},
+        {.start = 300ms, .end = 600ms, .text = sign + "\n" + line, .isRead = false},
+        {.start = 1200ms, .end = 1500ms, .text = line, .unsure = {}},
+        {.start = 1500ms, .end = 1800ms, .text = {}, .unsure = sign},
+        {.start = 9s, .end = 9300ms, .text = sign},
+    };
+    const std::vector<PlacedSample> samples =
+        placedSamples({{{sign, {400, 20, 300, 40}}, {line, {400, 80, 480, 40}}},
+                       {{sign, {330, 20, 300, 40}}, {line, {400, 80, 480, 40}}},
+                       {{sign, {260, 20, 300, 40}}, {line, {400, 80, 480, 40}}}});
+    removeMovingPrint(readings, movingLinesOf(samples));
+    QStringList left;
+    for (const OcrReading& reading : readings)
+        left << reading.text + "|" + reading.unsure;
+    EXPECT_EQ(left, QStringList({line + "|", line + "|", line + "|", "|", sign + "|"}));
+
+    // A title that grows is misread now and then in more signs than it holds; the misreading
+    // grew with it and is scenery too.
+    const QString title = "The Long Road Home";
+    const QString misread = "The Long Road Horner:";
+    std::vector<OcrReading> titled{
+        {.start = 0s, .end = 1200ms, .text = title},
+        {.start = 1200ms, .end = 2400ms, .text = misread},
+        {.start = 2400ms, .end = 3600ms, .text = title},
+    };
+    removeMovingPrint(titled, movingLinesOf(placedSamples({{{title, {482, 84, 315, 30}}},
+                                                           {{misread, {428, 79, 420, 41}}},
+                                                           {{title, {337, 70, 603, 58}}}})));
+    EXPECT_TRUE(std::ranges::all_of(titled, [](const OcrReading& r) { return r.text.isEmpty(); }))
+        << qPrintable(titled[1].text);
 }
 
 // A busy picture without subtitles is read as a sign or two in a picture here and there, now and
@@ -2300,6 +2436,42 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
                     ElementsAre("0-3000 " + lines[0], "3000-6000 " + lines[1]))
             << qPrintable(font);
     }
+}
+
+// Print of the picture that moves through the band is read as surely as a subtitle, often alike
+// in several samples on end, as a title that grows as the camera nears it. But a subtitle stands
+// still while it is shown, and one held still over such print is read.
+TEST_F(OcrService, TakesPrintThatMovesThroughTheBandForScenery)
+{
+    const QString growing =
+        "nullsrc=s=640x360:r=25,format=gbrp,geq=r='80+50*sin(X/97+T/3)':g='70+45*cos(Y/61-T/4)':"
+        "b='110+60*sin((X+Y)/131+T/5)',format=yuv420p,noise=alls=12:allf=t+u:all_seed=7,"
+        "drawtext=font='Nimbus Sans':text='The Long Road Home':fontsize='16+t*4':"
+        "fontcolor=white:borderw=2:bordercolor=black:x=(w-tw)/2:y=h*0.84-th/2";
+    const QString title = folder.path("title.mp4");
+    ffmpeg({"-f", "lavfi", "-i", growing, "-t", "6", "-c:v", "libx264", "-preset", "ultrafast",
+            "-threads", "1", title});
+    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {title, 6s}, .languages = {"en"}}),
+                      kReadingPatience),
+                FailsWith("画面底部没有识别出字幕"));
+
+    const QString srt = folder.write("lines.srt", "1\n00:00:00,500 --> 00:00:03,000\n"
+                                                  "Where did you park the van?\n\n"
+                                                  "2\n00:00:03,300 --> 00:00:05,800\n"
+                                                  "Behind the bakery, as always.\n");
+    const QString film = folder.path("subtitled.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            growing + ",subtitles=" + srt
+                + ":force_style='FontName=DejaVu Sans,FontSize=16,MarginV=4'",
+            "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", "-threads", "1", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 6s}, .languages = {"en"}}),
+                   kReadingPatience));
+    // The title grows behind the subtitles as it did alone, and leaves them as they were.
+    QStringList texts;
+    for (const Cue& cue : read.cues)
+        texts << cue.plainText;
+    EXPECT_EQ(texts, QStringList({"Where did you park the van?", "Behind the bakery, as always."}));
 }
 
 // A wall of dark bricks whose pale mortar, nearly as bright as the text, runs through its letters,
