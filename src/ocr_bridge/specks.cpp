@@ -201,21 +201,22 @@ int commonBaselineOf(const std::vector<int>& bottoms)
 }
 
 // The widest run of columns without ink between the first and the last shape of a row, but for
-// those where `endsASentence` says a sentence ends at the column before them: a typist parts
-// sentences, and two speakers on one line, by more than a space.
-template <class EndsASentence>
-int widestGapOf(const Row& row, EndsASentence endsASentence)
+// those that `isTyped` says were typed so, by the column before them and the sign after them: a
+// typist parts sentences, and two speakers on one line, by more than a space.
+template <class IsTyped>
+int widestGapOf(const Row& row, IsTyped isTyped)
 {
-    std::vector<std::pair<int, int>> spans;
+    std::vector<QRect> signs;
     for (const Shape& shape : row.shapes)
-        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
-    std::ranges::sort(spans);
+        signs.push_back(shape.bounds);
+    std::ranges::sort(signs, {},
+                      [](const QRect& sign) { return std::pair(sign.left(), sign.right()); });
     int widest = 0;
-    int reach = spans.empty() ? 0 : spans.front().second;
-    for (const auto& [left, right] : spans) {
-        if (left - reach - 1 > widest && !endsASentence(reach))
-            widest = left - reach - 1;
-        reach = std::max(reach, right);
+    int reach = signs.empty() ? 0 : signs.front().right();
+    for (const QRect& sign : signs) {
+        if (sign.left() - reach - 1 > widest && !isTyped(reach, sign))
+            widest = sign.left() - reach - 1;
+        reach = std::max(reach, sign.right());
     }
     return widest;
 }
@@ -234,6 +235,16 @@ std::vector<int> rightsOfStops(const Row& row, int baseline, int letter, int sid
             rights.push_back(sign.right());
     }
     return rights;
+}
+
+// Whether a sign is a small letter, as a, g or n: at least half as tall as the line's letters, with
+// its top lower than the tops of its capitals and tall letters by a fifth of a letter, where an
+// x-height lies. A dash is thinner, and a capital, a digit or a quote reaches the tall tops.
+bool isSmallLetter(const QRect& sign, int tallTop, int letter)
+{
+    constexpr int kCapitalAboveSmallInLetters = 5;
+    return 2 * sign.height() >= letter
+           && kCapitalAboveSmallInLetters * (sign.top() - tallTop) >= letter;
 }
 
 }  // namespace
@@ -350,10 +361,12 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
         };
         std::vector<int> heights;
         std::vector<int> peaks;
+        std::vector<int> tops;
         for (const Shape& shape : row.shapes) {
             if (isLetter(shape)) {
                 heights.push_back(shape.bounds.height());
                 peaks.push_back(shape.peak);
+                tops.push_back(shape.bounds.top());
             }
         }
         if (heights.empty())
@@ -374,7 +387,14 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
             return std::ranges::any_of(
                 stops, [&](int stop) { return stop <= column && 2 * (column - stop) <= letter; });
         };
-        row.lacksLetters = widestGapOf(row, endsASentence) > letter;
+        const int tallTop = quantileOf(tops, 1);
+        // A wide gap after a sentence's end is typed where the next sentence starts with a capital
+        // or a speaker's dash. The head of a comma is as small and round as a stop, and where
+        // cells took the h of "Look, he left.", the gap after it ended at a small letter.
+        const auto isTyped = [&](int column, const QRect& next) {
+            return endsASentence(column) && !isSmallLetter(next, tallTop, letter);
+        };
+        row.lacksLetters = widestGapOf(row, isTyped) > letter;
     }
 }
 

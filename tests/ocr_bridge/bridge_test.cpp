@@ -862,22 +862,30 @@ TEST(OcrBridge, ReadsALineOverATextureOfPixelCells)
 
 // The band of a line in Caladea over cells of a game of life a pixel across, each living for one
 // frame, as a sample's band shows them where each of its pixels is the median of the frames around.
+// The band of a line burnt in by `subtitles`, a file of the folder, over bright specks of a pixel
+// or two that grow and die at once.
+QImage bandAmongSpecksOfAPixel(const TempFolder& folder, int seed, const QString& subtitles)
+{
+    const QString path = folder.path("band.png");
+    ffmpeg(
+        {"-f", "lavfi", "-i",
+         QString("life=s=1280x720:seed=%1:ratio=0.45:rule=B2/S:mold=12:life_color=0xfff8e0:"
+                 "death_color=0x101820:mold_color=0x806040")
+             .arg(seed),
+         "-vf",
+         QString("subtitles=%1,crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,trim=start_frame=6")
+             .arg(subtitles),
+         "-frames:v", "1", path});
+    return QImage(path);
+}
+
 QImage bandAmongSpecksOfAPixel(int seed, const QString& text)
 {
     const TempFolder folder;
     const QString srt =
         folder.write("line.srt", "1\n00:00:00,000 --> 00:00:09,000\n" + text.toUtf8());
-    const QString path = folder.path("band.png");
-    ffmpeg({"-f", "lavfi", "-i",
-            QString("life=s=1280x720:seed=%1:ratio=0.45:rule=B2/S:mold=12:life_color=0xfff8e0:"
-                    "death_color=0x101820:mold_color=0x806040")
-                .arg(seed),
-            "-vf",
-            QString("subtitles=%1:force_style='FontName=Caladea,FontSize=13.6,Outline=1.2,"
-                    "Shadow=0',crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,trim=start_frame=6")
-                .arg(srt),
-            "-frames:v", "1", path});
-    return QImage(path);
+    return bandAmongSpecksOfAPixel(
+        folder, seed, srt + ":force_style='FontName=Caladea,FontSize=13.6,Outline=1.2,Shadow=0'");
 }
 
 // Hundreds of bright specks, each outlined by the dark beside it, stood about and between the
@@ -911,6 +919,34 @@ TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAsUnsure)
     EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(5, "Really?   - Yes."), 0)),
               "Really? - Yes.");
     EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(71, "Yes.    No."), 0)), "Yes. No.");
+}
+
+// Where cells took the letter after a comma ("Look, e left."), the comma's head, as small and round
+// as a stop, passed for the end of a sentence, and the gap after it for one typed between two: the
+// line was read surely without the letter. A typist starts a sentence with a capital, not with a
+// small letter. The letters are hidden as cells hide them, by making them and their outline clear.
+TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAfterACommaAsUnsure)
+{
+    const auto band = [](int seed, const QString& text) {
+        const TempFolder folder;
+        const QString ass = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 384\nPlayResY: 288\nScaledBorderAndShadow: yes\n\n"
+            "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+            "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+            "Style: Line,Nimbus Roman,14,&H00FFFFFF,&H00000000,1,1.2,0,2,10\n\n[Events]\n"
+            "Format: Layer, Start, End, Style, Text\nDialogue: 0,0:00:00.00,0:00:09.00,Line,"
+                + text.toUtf8());
+        return bandAmongSpecksOfAPixel(folder, seed, ass);
+    };
+    const QString hidden = "{\\alpha&HFF&}%1{\\alpha&H00&}";
+    for (const auto& [seed, text] : {std::pair(5, "Look, " + hidden.arg('h') + "e left."),
+                                     std::pair(71, "Oh, " + hidden.arg('n') + "o, not again.")}) {
+        const QImage lost = band(seed, text);
+        EXPECT_EQ(readBand(lost, 0), "") << seed;
+        EXPECT_FALSE(allLinesOf(lost, 0).isEmpty()) << seed;
+    }
+    EXPECT_EQ(textOf(readBand(band(5, "Look, he left."), 0)), "Look, he left.");
 }
 
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
