@@ -201,22 +201,21 @@ int commonBaselineOf(const std::vector<int>& bottoms)
 }
 
 // The widest run of columns without ink between the first and the last shape of a row, but for
-// those that `isTyped` says were typed so, by the column before them and the sign after them: a
-// typist parts sentences, and two speakers on one line, by more than a space.
-template <class IsTyped>
-int widestGapOf(const Row& row, IsTyped isTyped)
+// those where `endsASentence` says a sentence ends at the column before them: a typist parts
+// sentences, and two speakers on one line, by more than a space.
+template <class EndsASentence>
+int widestGapOf(const Row& row, EndsASentence endsASentence)
 {
-    std::vector<QRect> signs;
+    std::vector<std::pair<int, int>> spans;
     for (const Shape& shape : row.shapes)
-        signs.push_back(shape.bounds);
-    std::ranges::sort(signs, {},
-                      [](const QRect& sign) { return std::pair(sign.left(), sign.right()); });
+        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    std::ranges::sort(spans);
     int widest = 0;
-    int reach = signs.empty() ? 0 : signs.front().right();
-    for (const QRect& sign : signs) {
-        if (sign.left() - reach - 1 > widest && !isTyped(reach, sign))
-            widest = sign.left() - reach - 1;
-        reach = std::max(reach, sign.right());
+    int reach = spans.empty() ? 0 : spans.front().second;
+    for (const auto& [left, right] : spans) {
+        if (left - reach - 1 > widest && !endsASentence(reach))
+            widest = left - reach - 1;
+        reach = std::max(reach, right);
     }
     return widest;
 }
@@ -237,9 +236,9 @@ std::vector<int> rightsOfStops(const Row& row, int baseline, int letter, int sid
     return rights;
 }
 
-// Whether a sign is a small letter, as a, g or n: at least half as tall as the line's letters, with
+// Whether a letter is a small one, as a, g or n: at least half as tall as the line's letters, with
 // its top lower than the tops of its capitals and tall letters by a fifth of a letter, where an
-// x-height lies. A dash is thinner, and a capital, a digit or a quote reaches the tall tops.
+// x-height lies. A capital or a digit reaches the tall tops.
 bool isSmallLetter(const QRect& sign, int tallTop, int letter)
 {
     constexpr int kCapitalAboveSmallInLetters = 5;
@@ -388,13 +387,26 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
                 stops, [&](int stop) { return stop <= column && 2 * (column - stop) <= letter; });
         };
         const int tallTop = quantileOf(tops, 1);
-        // A wide gap after a sentence's end is typed where the next sentence starts with a capital
-        // or a speaker's dash. The head of a comma is as small and round as a stop, and where
-        // cells took the h of "Look, he left.", the gap after it ended at a small letter.
-        const auto isTyped = [&](int column, const QRect& next) {
-            return endsASentence(column) && !isSmallLetter(next, tallTop, letter);
+        // The first letter right of a column, passing the specks of the picture kept beside the
+        // letters, a speaker's dash and quotes.
+        const auto letterAfter = [&](int column) {
+            std::optional<QRect> first;
+            for (const Shape& shape : row.shapes) {
+                if (isLetter(shape) && shape.bounds.left() > column
+                    && (!first || shape.bounds.left() < first->left()))
+                    first = shape.bounds;
+            }
+            return first;
         };
-        row.lacksLetters = widestGapOf(row, isTyped) > letter;
+        // A wide gap after a sentence's end is typed where the next sentence starts with a capital,
+        // after a speaker's dash or a quote as well. The head of a comma is as small and round as a
+        // stop, and where cells took the h of "Look, he left.", the gap after it ended at a small
+        // letter.
+        const auto partsSentences = [&](int column) {
+            const std::optional<QRect> next = letterAfter(column);
+            return endsASentence(column) && !(next && isSmallLetter(*next, tallTop, letter));
+        };
+        row.lacksLetters = widestGapOf(row, partsSentences) > letter;
     }
 }
 

@@ -860,10 +860,9 @@ TEST(OcrBridge, ReadsALineOverATextureOfPixelCells)
     EXPECT_EQ(readBand(burntBand(cells(3), "FontName=Roboto,FontSize=18", " "), 0), "");
 }
 
-// The band of a line in Caladea over cells of a game of life a pixel across, each living for one
-// frame, as a sample's band shows them where each of its pixels is the median of the frames around.
-// The band of a line burnt in by `subtitles`, a file of the folder, over bright specks of a pixel
-// or two that grow and die at once.
+// The band of a line burnt in by `subtitles`, a file of the folder, over cells of a game of life a
+// pixel across, each living for one frame, as a sample's band shows them where each of its pixels
+// is the median of the frames around.
 QImage bandAmongSpecksOfAPixel(const TempFolder& folder, int seed, const QString& subtitles)
 {
     const QString path = folder.path("band.png");
@@ -879,6 +878,7 @@ QImage bandAmongSpecksOfAPixel(const TempFolder& folder, int seed, const QString
     return QImage(path);
 }
 
+// The band of a line in Caladea over such cells.
 QImage bandAmongSpecksOfAPixel(int seed, const QString& text)
 {
     const TempFolder folder;
@@ -946,6 +946,13 @@ TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAfterACommaAsUnsure)
         EXPECT_EQ(readBand(lost, 0), "") << seed;
         EXPECT_FALSE(allLinesOf(lost, 0).isEmpty()) << seed;
     }
+    // A speck of the picture on the baseline just before the small letter starts no sentence.
+    QImage specked = band(5, "Look, " + hidden.arg('h') + "e left.");
+    QPainter painter(&specked);
+    painter.fillRect(QRect(646, 180, 5, 5), Qt::black);
+    painter.fillRect(QRect(647, 181, 3, 3), QColor(0xfff8e0));
+    painter.end();
+    EXPECT_EQ(readBand(specked, 0), "");
     EXPECT_EQ(textOf(readBand(band(5, "Look, he left."), 0)), "Look, he left.");
 }
 
