@@ -2326,6 +2326,21 @@ TEST_F(OcrService, ReadsAFilmInTheLanguagesItShowsAlone)
     }
 }
 
+// Of a lone ideograph the engine of letters often makes no line at all, not even an unsure one,
+// where the engine of ideographs reads it surely: each language reads every band.
+TEST_F(OcrService, ReadsLoneIdeographsOfAFilmReadInBothLanguages)
+{
+    const QStringList lines{"我们明天见", "十", "八", "停", "日", "好久不见"};
+    const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", lines), 36s};
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = film, .languages = {"en", "zh"}}),
+                   kReadingPatience));
+    QStringList texts;
+    for (const Cue& cue : read.cues)
+        texts.append(cue.plainText);
+    EXPECT_EQ(texts, lines);
+}
+
 // Each language's engine sees the bands in the order given, on whichever thread it lives, so the
 // languages read side by side give what one thread reading them by turns gives, band by band.
 TEST_F(OcrService, ReadsTheLanguagesOfABandSideBySideAsOneThreadDoesByTurns)
