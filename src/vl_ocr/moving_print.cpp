@@ -185,6 +185,37 @@ bool goesOn(const Step& before, const Step& after)
            && faster <= kMostPaceRatio * slower;
 }
 
+// Whether the line of `step` held the size it had at either end of it in another reading near
+// it, for longer than a line growing at the step's pace would keep it. The box of a still line
+// over a busy picture takes in specks on both sides and above it at once, or loses them, and so
+// grows or shrinks in height and width alike between two readings of its very letters; but in
+// the readings about those it keeps its size, where a title that grows goes on growing.
+bool holdsItsSize(std::span<const PlacedSample> samples, const Step& step)
+{
+    const double pace = std::abs(std::log(step.growth));
+    const auto heldBeside = [&](std::size_t end, std::size_t line, std::size_t other) {
+        const PlacedLine& held = samples[end].lines[line];
+        for (std::size_t beside = 0; beside < samples.size(); ++beside) {
+            const Duration apart = samples[beside].start > samples[end].start
+                                       ? samples[beside].start - samples[end].start
+                                       : samples[end].start - samples[beside].start;
+            if (beside == end || beside == other || apart > kReach
+                || pace * toSeconds(apart) <= std::log(1 + kSizeChange))
+                continue;
+            const bool isLater = beside > end;
+            for (const PlacedLine& read : samples[beside].lines) {
+                if (isSameSubtitle(read.text, held.text)
+                    && (isLater ? staysPut(samples[end], held, samples[beside], read)
+                                : staysPut(samples[beside], read, samples[end], held)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    return heldBeside(step.earlier, step.first, step.later)
+           || heldBeside(step.later, step.second, step.earlier);
+}
+
 }  // namespace
 
 std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
@@ -211,8 +242,9 @@ std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
         }
     }
     // A line moves where it moved on from where it moved to. A line read whole twice that grew
-    // or shrank in height and width alike has moved: specks that join a still line's box, or
-    // letters lost from it, change its reading too.
+    // or shrank in height and width alike has moved, unless it kept one of those sizes about
+    // them: specks that join a still line's box, or letters lost from it, mostly change its
+    // reading too, but not always.
     std::vector<MovingLine> moving;
     const auto take = [&](const Step& step) {
         const PlacedSample& earlier = samples[step.earlier];
@@ -223,7 +255,7 @@ std::vector<MovingLine> movingLinesOf(std::span<const PlacedSample> samples)
     };
     // The steps are in the order of their earlier samples.
     for (const Step& before : steps) {
-        if (before.isResized && before.isWhole)
+        if (before.isResized && before.isWhole && !holdsItsSize(samples, before))
             take(before);
         for (const Step& after :
              std::ranges::equal_range(steps, before.later, {}, &Step::earlier)) {

@@ -835,6 +835,31 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
         EXPECT_EQ(!movingLinesOf(samples).empty(), each.moves) << each.what;
     }
 
+    // Read 1.2 s apart and a third of a second apart between readings that differ. Over a busy
+    // picture, the box of a still line of a few ideographs takes in specks on both sides and above
+    // it at once, and is read letter for letter alike; about it, the line keeps its size a while.
+    // A title that grows steadily is not the size it was a moment before.
+    const auto timed = [](const std::vector<std::pair<int, PlacedLine>>& lines) {
+        std::vector<PlacedSample> samples;
+        for (const auto& [ms, placed] : lines)
+            samples.push_back({std::chrono::milliseconds(ms), {placed}, 1280});
+        return samples;
+    };
+    const QRectF held(591, 105, 92, 31);
+    const QRectF withSpecks(568, 102, 129, 40);
+    EXPECT_TRUE(movingLinesOf(timed({{13800, {"他来了", held}},
+                                     {14400, {"他来了", held}},
+                                     {14700, {"他来了", held}},
+                                     {15300, {"他来了", held}},
+                                     {15600, {"他来了", withSpecks}},
+                                     {16200, {"他来了，", {574, 102, 140, 40}}}}))
+                    .empty());
+    EXPECT_FALSE(movingLinesOf(timed({{0, {sign, {490, 40, 120, 16}}},
+                                      {300, {sign, {480, 38, 140, 18.5}}},
+                                      {1200, {sign, {450, 32, 200, 27}}},
+                                      {1500, {sign, {440, 30, 220, 30}}}}))
+                     .empty());
+
     // Only the moving line leaves the readings of its time, and those taken from them.
     std::vector<OcrReading> readings{
         {.start = 0s, .end = 300ms, .text = sign + "\n" + line},
