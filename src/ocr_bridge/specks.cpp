@@ -246,6 +246,29 @@ bool isSmallLetter(const QRect& sign, int tallTop, int letter)
            && kCapitalAboveSmallInLetters * (sign.top() - tallTop) >= letter;
 }
 
+// What the shapes of a row that `isLetter` takes for letters measure.
+struct LetterMeasures {
+    std::vector<int> heights;
+    std::vector<int> tops;
+    std::vector<int> bottoms;
+    std::vector<int> peaks;
+};
+
+template <class IsLetter>
+LetterMeasures measuresOf(const Row& row, IsLetter isLetter)
+{
+    LetterMeasures measures;
+    for (const Shape& shape : row.shapes) {
+        if (isLetter(shape)) {
+            measures.heights.push_back(shape.bounds.height());
+            measures.tops.push_back(shape.bounds.top());
+            measures.bottoms.push_back(shape.bounds.bottom());
+            measures.peaks.push_back(shape.peak);
+        }
+    }
+    return measures;
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -255,23 +278,14 @@ void dropFarSpecks(Row& row, int width)
     const auto isLetterSized = [&](const Shape& shape) {
         return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
     };
-    std::vector<int> heights;
-    std::vector<int> tops;
-    std::vector<int> bottoms;
-    for (const Shape& shape : row.shapes) {
-        if (isLetterSized(shape)) {
-            heights.push_back(shape.bounds.height());
-            tops.push_back(shape.bounds.top());
-            bottoms.push_back(shape.bounds.bottom());
-        }
-    }
-    if (heights.empty()) {
+    const LetterMeasures letters = measuresOf(row, isLetterSized);
+    if (letters.heights.empty()) {
         row.shapes.clear();
         return;
     }
-    const int letter = quantileOf(heights, 5);
-    const int bandTop = quantileOf(tops, 1);
-    const int bandBottom = quantileOf(bottoms, 9);
+    const int letter = quantileOf(letters.heights, 5);
+    const int bandTop = quantileOf(letters.tops, 1);
+    const int bandBottom = quantileOf(letters.bottoms, 9);
     if (bandBottom - bandTop + 1 <= kLineToShapeHeight * letter) {
         const int margin = letter / kBandMarginInLetters;
         cutAtTheBand(row, bandTop - margin, bandBottom + margin);
@@ -341,11 +355,7 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
         return std::max(shape.bounds.width(), shape.bounds.height()) >= least;
     };
     for (Row& row : rows) {
-        std::vector<int> bottoms;
-        for (const Shape& shape : row.shapes) {
-            if (isLetterSized(shape))
-                bottoms.push_back(shape.bounds.bottom());
-        }
+        const std::vector<int> bottoms = measuresOf(row, isLetterSized).bottoms;
         const auto cells = std::ranges::count_if(row.shapes, [&](const Shape& shape) {
             return std::ssize(shape.pixels) < kLeastMarkSide * kLeastMarkSide;
         });
@@ -358,22 +368,13 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
             return isLetterSized(shape) && shape.bounds.top() <= middle
                    && shape.bounds.bottom() >= middle;
         };
-        std::vector<int> heights;
-        std::vector<int> peaks;
-        std::vector<int> tops;
-        for (const Shape& shape : row.shapes) {
-            if (isLetter(shape)) {
-                heights.push_back(shape.bounds.height());
-                peaks.push_back(shape.peak);
-                tops.push_back(shape.bounds.top());
-            }
-        }
-        if (heights.empty())
+        LetterMeasures letters = measuresOf(row, isLetter);
+        if (letters.heights.empty())
             continue;
-        const int letter = medianOf(heights);
+        const int letter = medianOf(letters.heights);
         dropSpecksBeyondLetters(row, isLetter, letter, baseline);
         const int side = std::max(kLeastMarkSide, letter / kLettersPerMarkSide);
-        const int leastPeak = medianOf(peaks) - kMarkPeakBelowLetters;
+        const int leastPeak = medianOf(letters.peaks) - kMarkPeakBelowLetters;
         std::erase_if(row.shapes, [&](const Shape& shape) {
             return !isLetterSized(shape)
                    && (std::ssize(shape.pixels) < side * side || shape.peak < leastPeak);
@@ -386,7 +387,7 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
             return std::ranges::any_of(
                 stops, [&](int stop) { return stop <= column && 2 * (column - stop) <= letter; });
         };
-        const int tallTop = quantileOf(tops, 1);
+        const int tallTop = quantileOf(letters.tops, 1);
         // The first letter right of a column, passing the specks of the picture kept beside the
         // letters, a speaker's dash and quotes.
         const auto letterAfter = [&](int column) {
