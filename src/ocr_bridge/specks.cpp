@@ -153,12 +153,16 @@ auto cornersOf(const QRect& rect)
 // How far the foot of a sign on the baseline may lie from it, by the rounding of a pixel or two.
 constexpr int kBaselineSlack = 2;
 
+// The least side of a mark of a line, as a stop or the dot of an i, in pixels: a cell of a texture
+// as fine as the pixels is one.
+constexpr int kLeastMarkSide = 2;
+
 // The signs other than letters lie within a letter's reach of one, as a dot, a comma or an accent
 // does, or follow such a sign as the points of an ellipsis do, on the baseline where one is given;
 // the rest are picture.
 template <class IsLetter>
 void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter,
-                             std::optional<int> baseline = {})
+                             std::optional<int> baseline = {}, const std::vector<QRect>& dots = {})
 {
     const auto onTheBaseline = [&](const QRect& sign) {
         return !baseline || std::abs(sign.bottom() - *baseline) <= kBaselineSlack;
@@ -181,6 +185,7 @@ void dropSpecksBeyondLetters(Row& row, IsLetter isLetter, int letter,
     });
     std::erase_if(small, [&](const QRect& sign) { return !onTheBaseline(sign); });
     addPointsThatFollow(kept, std::move(small), letter);
+    std::ranges::copy(dots, std::back_inserter(kept));
     std::ranges::sort(kept, {}, cornersOf);
     std::erase_if(row.shapes, [&](const Shape& shape) {
         return !isLetter(shape)
@@ -246,6 +251,24 @@ bool isSmallLetter(const QRect& sign, int tallTop, int letter)
            && kCapitalAboveSmallInLetters * (sign.top() - tallTop) >= letter;
 }
 
+// Whether a sign is the dot of an i or a j: over a stem that stands from about the x-height of the
+// line's small letters, no wider than half its own height, and above it by no more than a face sets
+// the two apart, twice the dot's height and half the stem's. The dot is as wide as the stem, or a
+// third of it where serifs widen the stem's foot; a speck as thin above a t is none. A dot so lies
+// above the reach of the small letters beside it, and in a light or a small face it is a few
+// pixels, fewer than a stop of the line holds.
+bool isDotOverAStem(const QRect& dot, const QRect& stem, int tallTop, int letter)
+{
+    constexpr int kMostStemToDotWidth = 3;
+    const int gap = stem.top() - dot.bottom() - 1;
+    const bool isAStem = 2 * stem.width() <= stem.height() + kBaselineSlack;
+    const bool isAsWide =
+        stem.width() <= kMostStemToDotWidth * dot.width() && dot.width() <= 2 * stem.width();
+    return gap >= 0 && gap <= 2 * dot.height() && 2 * gap <= stem.height()
+           && stem.left() <= dot.center().x() && dot.center().x() <= stem.right() && isAStem
+           && isAsWide && isSmallLetter(stem, tallTop, letter);
+}
+
 // What the shapes of a row that `isLetter` takes for letters measure.
 struct LetterMeasures {
     std::vector<int> heights;
@@ -267,6 +290,32 @@ LetterMeasures measuresOf(const Row& row, IsLetter isLetter)
         }
     }
     return measures;
+}
+
+// The bounds of the signs of a row that are dots of its i's and j's: two pixels long at least, as a
+// cell of a pixel is not, and inked at least `leastPeak`. Over a texture of fine cells a row holds
+// thousands of specks, and only those few are set beside its stems.
+template <class IsLetter>
+std::vector<QRect> dotsOverStems(const Row& row, IsLetter isLetter, int tallTop, int letter,
+                                 int leastPeak)
+{
+    std::vector<QRect> stems;
+    for (const Shape& shape : row.shapes) {
+        if (isLetter(shape))
+            stems.push_back(shape.bounds);
+    }
+    std::vector<QRect> dots;
+    for (const Shape& shape : row.shapes) {
+        const QRect& sign = shape.bounds;
+        if (isLetter(shape) || shape.peak < leastPeak
+            || std::max(sign.width(), sign.height()) < kLeastMarkSide)
+            continue;
+        if (std::ranges::any_of(stems, [&](const QRect& stem) {
+                return isDotOverAStem(sign, stem, tallTop, letter);
+            }))
+            dots.push_back(sign);
+    }
+    return dots;
 }
 
 }  // namespace
@@ -348,7 +397,6 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
     // at least, and two pixels, and inked as brightly as they are but for the blur of its few
     // pixels: a cell of a paler texture above a stop made a colon of it.
     constexpr int kLettersPerMarkSide = 6;
-    constexpr int kLeastMarkSide = 2;
     constexpr int kMarkPeakBelowLetters = 40;
     const int least = int(kLeastLetterHeight * width);
     const auto isLetterSized = [&](const Shape& shape) {
@@ -372,12 +420,17 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
         if (letters.heights.empty())
             continue;
         const int letter = medianOf(letters.heights);
-        dropSpecksBeyondLetters(row, isLetter, letter, baseline);
-        const int side = std::max(kLeastMarkSide, letter / kLettersPerMarkSide);
+        const int tallTop = quantileOf(letters.tops, 1);
         const int leastPeak = medianOf(letters.peaks) - kMarkPeakBelowLetters;
+        // The dot of an i in a light face is a pixel or two, and blur dims it the more.
+        const int leastDotPeak = leastPeak - kMarkPeakBelowLetters;
+        const std::vector<QRect> dots = dotsOverStems(row, isLetter, tallTop, letter, leastDotPeak);
+        dropSpecksBeyondLetters(row, isLetter, letter, baseline, dots);
+        const int side = std::max(kLeastMarkSide, letter / kLettersPerMarkSide);
         std::erase_if(row.shapes, [&](const Shape& shape) {
             return !isLetterSized(shape)
-                   && (std::ssize(shape.pixels) < side * side || shape.peak < leastPeak);
+                   && (std::ssize(shape.pixels) < side * side || shape.peak < leastPeak)
+                   && std::ranges::find(dots, shape.bounds) == dots.end();
         });
         row.bounds = boundsOf(row.shapes);
         std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
@@ -387,7 +440,6 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
             return std::ranges::any_of(
                 stops, [&](int stop) { return stop <= column && 2 * (column - stop) <= letter; });
         };
-        const int tallTop = quantileOf(letters.tops, 1);
         // The first letter right of a column, passing the specks of the picture kept beside the
         // letters, a speaker's dash and quotes.
         const auto letterAfter = [&](int column) {

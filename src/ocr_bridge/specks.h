@@ -31,9 +31,10 @@ void addBrightSpecksToLoose(std::vector<Row>& rows);
 // A line's letters stand on its baseline, where most shapes of a letter's size end, and reach
 // above the least height of a letter; the signs of the line smaller than a letter lie within a
 // letter's reach of one, or follow such a sign on the baseline as the points of an ellipsis do,
-// and are at least a stroke across, as a stop or the dot of an i is: a cell of a pixel or two is
-// none of them. Elsewhere the line is left alone: its specks are few, and the rules of its words
-// judge them. Cells that touch a letter's thin outline hide it, and the letter is lost with them:
+// and are at least a stroke across, as a stop is: a cell of a pixel or two is none of them. The dot
+// of an i or a j, which in a light or a small face is no larger, is known by the stem below it.
+// Elsewhere the line is left alone: its specks are few, and the rules of its words judge them.
+// Cells that touch a letter's thin outline hide it, and the letter is lost with them:
 // the line, parted by a gap wider than a letter where words are parted by less, lacks letters, and
 // what is read of it ("las b x." for "Let me carry the last box.") is not sure.
 void dropSpecksApartFromLines(std::vector<Row>& rows, int width);

@@ -956,6 +956,37 @@ TEST(OcrBridge, GivesALineAmongSpecksThatLostALetterAfterACommaAsUnsure)
     EXPECT_EQ(textOf(readBand(band(5, "Look, he left."), 0)), "Look, he left.");
 }
 
+// The dot of an i in a light or a small face is a few pixels, fewer than a stop of the line holds,
+// and in a face with serifs it stands apart above its stem, beyond the reach of the small letters
+// beside it: amid cells of a pixel it was taken for one of them, and the stem left without it was
+// read surely as another letter ("fish ts fried", "Is It still", "This 1s it", "This Is tt").
+TEST(OcrBridge, KeepsTheDotOfAnIAmongSpecksOfAPixel)
+{
+    const struct {
+        const char* font;
+        double size;
+        double outline;
+        QString text;
+    } cases[]{
+        {"FreeSans", 15.2, 1.5, "Wait till the fish is fried."},
+        {"FreeSans", 15.2, 1.5, "Is it still tied?"},
+        {"Linux Libertine O", 14.4, 1.2, "This is it, isn't it?"},
+        {"Open Sans Light", 14, 1.2, "This is it, isn't it?"},
+        {"Open Sans Light", 14, 1.2, "Is it still tied?"},
+    };
+    for (const auto& [font, size, outline, text] : cases) {
+        const TempFolder folder;
+        const QString srt =
+            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:09,000\n" + text.toUtf8());
+        const QString style = QString(":force_style='FontName=%1,FontSize=%2,Outline=%3,Shadow=0'")
+                                  .arg(font)
+                                  .arg(size)
+                                  .arg(outline);
+        EXPECT_EQ(textOf(readBand(bandAmongSpecksOfAPixel(folder, 5, srt + style), 0)), text)
+            << font;
+    }
+}
+
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
 // by their ground as the strokes of ideographs are by their outline, and far outnumber them: the
 // line was one row with the maze, read as strokes ("二全二击二二区"), or the text's colour was
