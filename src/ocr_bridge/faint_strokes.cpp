@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/blur.h"
 #include "ocr_bridge/shapes.h"
+#include "ocr_bridge/stops_of_ideographs.h"
 
 #include <algorithm>
 #include <optional>
@@ -254,6 +255,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     };
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
+    std::vector<std::vector<Shape>> ringsOfStops(rows.size());
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
@@ -296,6 +298,16 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             }
             return rows.size();
         };
+        // The full stop of a blurred line of ideographs breaks into specks: see isStopOfIdeographs.
+        const auto ringAfter = [&] {
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                if (ideographs && takesApart[index]
+                    && liesWhereAStopOfIdeographsDoes(shape.bounds, rows[index].bounds)
+                    && isOutlined(luma, shape, script))
+                    return index;
+            }
+            return rows.size();
+        };
         std::size_t ended = rows.size();
         if (row && (inside(*row) || (!apart && isOfALoneCharacter(*row)))
             && (!apart || isStrokeBeyondTheEnds(*row))) {
@@ -306,9 +318,17 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             row->shapes.push_back(std::move(shape));
         } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
             stops[ended].push_back(std::move(shape));
+        } else if (apart && (ended = ringAfter()) < rows.size()) {
+            ringsOfStops[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
         }
+    }
+    // The ring of a line of ideographs is told by its shape, which the picture's specks seldom
+    // make, not by the specks beside the line: its thin strokes that blur broke up are among them.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (isStopOfIdeographs(ringsOfStops[index], rows[index].bounds))
+            rows[index].stopOfIdeographs = std::move(ringsOfStops[index]);
     }
     // Over a picture that shows such dots of its own, the line is left without a full stop.
     for (std::size_t index = 0; index < rows.size(); ++index) {

@@ -9,6 +9,7 @@
 #include "ocr_bridge/row.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
+#include "ocr_bridge/stops_of_ideographs.h"
 #include "ocr_bridge/text_colour.h"
 #include "ocr_bridge/textures.h"
 #include "ocr_bridge/within_outline.h"
@@ -132,6 +133,8 @@ InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges:
     const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
     for (const QRect& loose : row.loose)
         page.loose.push_back(loose.translated(shift));
+    if (row.stopRing)
+        page.stopOfIdeographs = row.stopRing->translated(shift);
     drawRow(luma, row, paper, row.bounds, page.pixels, edges);
     page.isGrain = !page.isOneLine && isGrainOfThePicture(luma, row);
     page.lacksLetters = row.lacksLetters;
@@ -297,8 +300,10 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
     addDimStrokes(luma, rows);
     addHairlineBars(luma, rows, blurred);
-    for (Row& row : rows)
+    for (Row& row : rows) {
         dropFarSpecks(row, luma.rect().width());
+        joinStopOfIdeographs(row);
+    }
     std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
     return rows;
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <optional>
 #include <vector>
 
 // Tesseract reads print, not pictures: given a film's frame as it is, it gets a third of a subtitle
@@ -31,6 +32,8 @@ struct InkPage {
     // For a line of ideographs, the page without the faint strokes that joined it apart from its
     // ink, which may be the picture seen between the outlines of two strokes; null where none did.
     QImage withoutStrokesApart = {};
+    // Where the specks of the ring of a full stop after a blurred line of ideographs lie.
+    std::optional<QRect> stopOfIdeographs = {};
     // For a small line of ideographs over a picture nearly as bright, the line as the picture
     // shows it within its outline, thin strokes that blurred below ink and all; null elsewhere.
     QImage withinOutline = {};

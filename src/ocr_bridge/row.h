@@ -24,6 +24,10 @@ struct Row {
     std::optional<QRect> amidTexture = {};
     // Where a gap wider than a letter parts its ink: letters of it were lost among specks.
     bool lacksLetters = false;
+    // The specks of the ring of a full stop after a line of ideographs, joined once the specks
+    // beyond a stroke's reach are dropped: the ring lies farther from the last character.
+    std::vector<Shape> stopOfIdeographs = {};
+    std::optional<QRect> stopRing = {};  // where they lay, once joined
 };
 
 // The shapes in rows from the top down, each row of shapes whose bounds meet or lie one above

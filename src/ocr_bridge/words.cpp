@@ -80,7 +80,7 @@ void mendStrokesReadAsMarks(std::vector<Word>& words)
 // their own: a word without an ideograph, much lower than the line's own characters, or
 // punctuation where no line of ideographs begins or ends. Letters and digits as tall as capitals
 // are the line's, as in "7点45分" or "A座".
-std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
+std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& page)
 {
     constexpr double kLeastHeight = 2.0 / 3;  // of the ideographs'
     std::vector<int> heights;
@@ -96,10 +96,14 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words)
     };
     // The full stop of a line of ideographs is a small ring just after its last character, low
     // or in the middle of its height as faces place it, which Tesseract often reads as a word of
-    // its own with a box of the ring's size.
+    // its own with a box of the ring's size. A brush face sets it in the middle of its full-width
+    // cell, farther off, where a speck of the picture is read as one too: there it is the ring
+    // that the page's ink took for the line's stop.
     const auto isFullStop = [&](const Word& word, const Word& before) {
         const int gap = word.box.left() - before.box.right();
-        return word.text == QStringLiteral("。") && holdsIdeograph(before.text) && gap <= least / 2
+        const bool isTheRing = page.stopOfIdeographs && word.box.intersects(*page.stopOfIdeographs);
+        return word.text == QStringLiteral("。") && holdsIdeograph(before.text)
+               && (2 * gap <= least || (isTheRing && gap <= least))
                && word.box.top() >= before.box.top()
                && word.box.bottom() <= before.box.bottom() + least / 4;
     };
@@ -230,7 +234,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendDashes(words, pixels);
     }
-    words = withoutSceneryAtEnds(std::move(words));
+    words = withoutSceneryAtEnds(std::move(words), line.page);
     if (reader.script == Script::Letters) {
         words = withoutSpecksReadAsSecondStops(withMarksJoinedToTheirWords(std::move(words)));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);

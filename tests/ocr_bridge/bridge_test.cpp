@@ -666,6 +666,23 @@ TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
     }
 }
 
+// A brush face sets its full stop in the middle of a full-width cell, most of a stroke's length
+// from the last character. At 480 lines over a soft, bright picture its thin ring blurs below the
+// brightness of ink and breaks into specks of a pixel or two: they were left out as the picture's,
+// and every line was read without its stop.
+TEST(OcrBridge, KeepsTheFullStopOfSmallBrushPrint)
+{
+    const QString plasma = "nullsrc=s=854x480,format=gbrp,geq=r='140+80*sin(X/21)*cos(Y/33)':"
+                           "g='130+90*sin(X/37+1)*cos(Y/19)':b='135+85*cos(X/27)*sin(Y/41+2)'";
+    const SmallChinese cases[]{
+        {"AR PL UKai CN", "13.2", "我想请你去看一场电影。"},
+        {"AR PL UKai CN", "15.6", "请把门关上。"},
+        {"AR PL UKai TW", "13.2", "他明天要去上海出差。"},
+        {"AR PL UKai TW", "15.6", "请把门关上。"},
+    };
+    expectSmallChineseRead(plasma, cases);
+}
+
 // At 360 lines over sunlit leaves nearly as bright as the text, a brush face outlined by a single
 // pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
 // parted from its character's knots by the outline, yet has a body of its own, as the picture

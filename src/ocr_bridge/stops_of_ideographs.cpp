@@ -1,0 +1,74 @@
+#include "ocr_bridge/stops_of_ideographs.h"
+
+#include <algorithm>
+#include <array>
+
+namespace vl::ink {
+namespace {
+
+// Of the line's height, which is a character's: the gap before a stop, and the sizes of its ring.
+constexpr double kMostGap = 1.0;
+constexpr double kLeastTop = 1.0 / 3;
+constexpr double kLeastRing = 0.12;
+constexpr double kMostRing = 0.4;
+// A ring is about as wide as it is tall, however the blur broke it.
+constexpr double kMostRingElongation = 2;
+// A ring broken into specks still shows most of its pixels; a speck or two of the picture do not.
+constexpr std::size_t kLeastRingPixels = 5;
+
+// Whether the specks lie all round `middle`, as the pieces of a broken ring do: in three of the
+// four quarters about it at least, and none on it, where the ring has its hole.
+bool isRoundAbout(std::span<const Shape> specks, QPoint middle)
+{
+    constexpr int kLeastQuarters = 3;
+    std::array<bool, 4> quarters{};
+    for (const Shape& speck : specks) {
+        for (const QPoint at : speck.pixels) {
+            if (at == middle)
+                return false;
+            quarters[(at.x() > middle.x() ? 1 : 0) + (at.y() > middle.y() ? 2 : 0)] = true;
+        }
+    }
+    return std::ranges::count(quarters, true) >= kLeastQuarters;
+}
+
+}  // namespace
+
+bool liesWhereAStopOfIdeographsDoes(const QRect& speck, const QRect& line)
+{
+    const int height = line.height();
+    return speck.left() > line.right() && speck.left() - line.right() <= kMostGap * height
+           && speck.top() >= line.top() + kLeastTop * height && speck.bottom() <= line.bottom();
+}
+
+bool isStopOfIdeographs(std::span<const Shape> specks, const QRect& line)
+{
+    QRect ring;
+    std::size_t pixels = 0;
+    for (const Shape& speck : specks) {
+        ring |= speck.bounds;
+        pixels += speck.pixels.size();
+    }
+    const double height = line.height();
+    const int longer = std::max(ring.width(), ring.height());
+    const int shorter = std::min(ring.width(), ring.height());
+    return pixels >= kLeastRingPixels && longer >= kLeastRing * height
+           && longer <= kMostRing * height && kMostRingElongation * shorter >= longer
+           && isRoundAbout(specks, ring.center());
+}
+
+void joinStopOfIdeographs(Row& row)
+{
+    if (!row.shapes.empty() && !row.stopOfIdeographs.empty()) {
+        QRect ring;
+        for (Shape& speck : row.stopOfIdeographs) {
+            ring |= speck.bounds;
+            row.shapes.push_back(std::move(speck));
+        }
+        row.bounds |= ring;
+        row.stopRing = ring;
+    }
+    row.stopOfIdeographs.clear();
+}
+
+}  // namespace vl::ink

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ocr_bridge/row.h"
+#include "ocr_bridge/shapes.h"
+
+#include <QRect>
+
+#include <span>
+
+// The full stop after a line of ideographs, 。, is a ring about a quarter of a character across,
+// which brush faces set in the middle of its full-width cell, farther from the last character than
+// a stroke's reach. In small print its thin ring blurs below the brightness of ink and breaks into
+// specks, each far smaller than any stroke of the line, which were left out as the picture's: the
+// line was read without its stop.
+namespace vl::ink {
+
+// Whether `speck` lies where a stop after `line` does: beyond its last character by less than a
+// character's width, and below the top third of the line.
+bool liesWhereAStopOfIdeographsDoes(const QRect& speck, const QRect& line);
+
+// Whether the specks that lie there make one stop together: gathered into a patch no larger than
+// a stop of the line's size, and round, not a stroke's sliver.
+bool isStopOfIdeographs(std::span<const Shape> specks, const QRect& line);
+
+// Joins the row's stop to it, where the row kept any of its characters.
+void joinStopOfIdeographs(Row& row);
+
+}  // namespace vl::ink
