@@ -11,6 +11,14 @@ namespace vl {
 
 namespace {
 
+// How far a closer look's peak may lie from the middle of the sample whose line it read.
+constexpr Duration kHalfABriefLine = 250ms;
+
+Duration fromMiddleOf(const OcrReading& reading, Duration time)
+{
+    return std::chrono::abs(reading.start + kSampleStep / 2 - time);
+}
+
 std::vector<int> inkOfEach(const std::vector<BandSample>& frames, bool isDim)
 {
     std::vector<int> ink;
@@ -106,12 +114,9 @@ bool standsApart(const std::vector<BandSample>& frames, std::size_t peak)
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read)
 {
-    constexpr Duration kHalfABriefLine = 250ms;
     constexpr int kLongerThanAFew = 3;  // in halves
     const auto letters = [](const QString& text) { return cue_texts::lettersOf(text).size(); };
-    const auto from = [&](std::size_t at) {
-        return std::chrono::abs(readings[at].start + kSampleStep / 2 - time);
-    };
+    const auto from = [&](std::size_t at) { return fromMiddleOf(readings[at], time); };
     if (look.lone && from(*look.lone) <= kHalfABriefLine) {
         OcrReading& lone = readings[*look.lone];
         const bool isAnother = !isSameSubtitle(lone.text, read.text);
@@ -122,6 +127,7 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
             lone.text = read.text;
             lone.unsure = read.unsure;
             lone.isRead = true;
+            lone.isReadStretched = false;
         }
         return;
     }
@@ -135,8 +141,22 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
             readings[at].text = read.text;
             readings[at].unsure = read.unsure;
             readings[at].isRead = true;
+            readings[at].isReadStretched = false;
         }
     }
+}
+
+void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const CloserLook& look,
+                                 std::optional<Duration> found)
+{
+    if (!look.lone)
+        return;
+    OcrReading& lone = readings[*look.lone];
+    if (!lone.isReadStretched || holdsWordsOfALanguage(lone.text)
+        || (found && fromMiddleOf(lone, *found) <= kHalfABriefLine))
+        return;
+    lone.text.clear();
+    lone.isReadStretched = false;
 }
 
 }  // namespace vl

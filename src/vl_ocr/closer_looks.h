@@ -56,4 +56,13 @@ bool standsApart(const std::vector<BandSample>& frames, std::size_t peak);
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read);
 
+// Leaves out the line of the sample between that a closer look stands for, `look.lone`, where that
+// line was read only with the band's contrast stretched, in too few signs to tell a language by,
+// and the closer look found no line about its time, `found`: stretched, the pixel-fine edges of a
+// busy picture that pass through the band in a pause read as a sign or two too, and surely ("‘er",
+// "I"), while a brief line of its own shows in the frames of its time and is read where its ink
+// peaks, or at the sample's middle, or, where it never shows so clearly, in words of its own.
+void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const CloserLook& look,
+                                 std::optional<Duration> found);
+
 }  // namespace vl

@@ -365,7 +365,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     // those next to the line read after them that read like it may show it.
     std::vector<OcrReading> unsureBefore;
     for (const OcrReading& reading : withLinesOfFaintLooks(readings)) {
-        const auto& [start, end, text, unsure, faint, isRead] = reading;
+        const auto& [start, end, text, unsure, faint, isRead, isReadStretched] = reading;
         const Duration lastSeen =
             runs.empty() ? Duration{} : std::max(runs.back().end, runs.back().maybeUntil);
         const bool followsRising = rising && start - rising->end <= kLargestGap;

@@ -20,6 +20,9 @@ struct OcrReading {
     QString unsure = {};
     QString faint = {};
     bool isRead = true;
+    // Whether its text was read only once the band's contrast was stretched, which makes a sign or
+    // two of a busy picture's fine edges too.
+    bool isReadStretched = false;
 };
 
 // Whether the texts differ by no more than two readings of one subtitle do. A reply of its own

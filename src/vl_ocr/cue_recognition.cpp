@@ -118,6 +118,8 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
             });
         if (!found)
             co_return Err(found.error());
+        withoutUnfoundStretchedLine(readings, look,
+                                    *found ? std::optional((*found)->first) : std::nullopt);
         if (*found)
             withCloserLook(readings, look, (*found)->first, (*found)->second);
     }
@@ -325,6 +327,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.text = again->text;
             sample.unsure = again->unsure;
             sample.isRead = true;
+            sample.isReadStretched = true;
         }
     }
     // The print is taken out before the closer looks, lest they look between it and a line, and

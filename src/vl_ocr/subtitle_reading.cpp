@@ -217,6 +217,13 @@ Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& 
         .map(&BandText::text);
 }
 
+bool holdsWordsOfALanguage(const QString& text)
+{
+    return std::ranges::any_of(text.split('\n', Qt::SkipEmptyParts), [](const QString& line) {
+        return sureLanguageOf(line).has_value();
+    });
+}
+
 QStringList languagesShownBy(const QStringList& texts)
 {
     constexpr int kStrayOneIn = 5;

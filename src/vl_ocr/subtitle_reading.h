@@ -29,6 +29,11 @@ Result<BandText> bandTextOf(const QStringList& languages,
 Result<QString> readBitmap(const OcrBridgeClient& bridge, const PgsBitmapFrame& frame,
                            const QStringList& languages);
 
+// Whether a line of `text` holds enough signs of one script to tell its language by: two
+// ideographs, or a word of three letters. Fewer are what an engine makes of a picture's walls or
+// edges, in any script.
+bool holdsWordsOfALanguage(const QString& text);
+
 // "en", "zh" or both, for the scripts in which `texts`, one for each picture, read surely: lines of
 // two ideographs or of a word of three letters, in more than one picture and in more than a stray
 // line of those. None when no script does, as over a picture whose walls read as stray letters.

@@ -1291,6 +1291,55 @@ TEST(CueBuilder, TakesTheLineThatACloserLookReadsAtItsPeak)
     }
 }
 
+// With its contrast stretched, a sample of a pause over a busy picture may read a sign or two of it
+// surely. Such a line, in the sample between two lines, stands only where the closer look at the
+// frames of its time finds a line about it; one read in words stands, as a brief line that never
+// peaks clearly is read, and so does a line that the sample read as it was.
+TEST(CueBuilder, KeepsALineReadOnlyStretchedWhereTheFramesOfItsTimeShowOne)
+{
+    const QString before = "The baby is sleeping upstairs.";
+    const QString after = "We can read outside.";
+    const QString reply = "Listen!";
+    const QString lines = "0-900 " + before + "|1800-2700 " + after;
+    const auto between = [&](const QString& brief) {
+        return "0-900 " + before + "|" + brief + "|1800-2700 " + after;
+    };
+    const struct {
+        const char* what;
+        QString lone;
+        bool isReadStretched;
+        std::optional<Duration> peak;
+        QString read;
+        QString cues;
+    } cases[]{
+        {"read stretched, and nothing found", "I", true, std::nullopt, {}, lines},
+        {"read stretched, and a line found at the time of another sample", "I", true, 1050ms, reply,
+         between("900-1200 " + reply)},
+        {"read stretched, and found again about its time", "I", true, 1350ms, "I",
+         between("1200-1500 I")},
+        {"read stretched, and a line of its own found about its time", "I", true, 1300ms, reply,
+         between("1200-1500 " + reply)},
+        {"read stretched in a word, and nothing found",
+         reply,
+         true,
+         std::nullopt,
+         {},
+         between("1200-1500 " + reply)},
+        {"read as it was, and nothing found", "I", false, std::nullopt, {}, between("1200-1500 I")},
+    };
+    for (const auto& [what, lone, isReadStretched, peak, read, cues] : cases) {
+        std::vector<OcrReading> readings =
+            picturesOf(repeated(before, 3) + QStringList{"", lone, ""} + repeated(after, 3));
+        readings[4].isReadStretched = isReadStretched;
+        const std::vector<CloserLook> looks = closerLooksOf(readings);
+        ASSERT_EQ(looks.size(), 1U) << what;
+        withoutUnfoundStretchedLine(readings, looks.front(), peak);
+        if (peak)
+            withCloserLook(readings, looks.front(), *peak, {.text = read});
+        EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues.split('|')) << what;
+    }
+}
+
 // A band, as the sampler gives it, in which the ink of a line of `width` pixels starts at `from`.
 QByteArray bandWithLine(int from, int width)
 {
@@ -2218,6 +2267,47 @@ TEST_F(OcrService, ReadsABriefReplyMadeOfAWordOfTheLineBeforeIt)
     EXPECT_LE(std::abs(toSeconds(reply->start - 3550ms)), 0.3) << qPrintable(summary);
     EXPECT_LE(std::abs(toSeconds(reply->end - 4050ms)), 0.3) << qPrintable(summary);
     EXPECT_EQ(read.cues.size(), 3U) << qPrintable(summary);
+}
+
+// A pause of 0.8 s over a zooming fractal whose fine edge runs through the band: stretched, one
+// sample of it reads as a capital I, surely, but no frame of its time shows a line there, and no
+// cue is made of it. A brief reply between two lines before it is still found.
+TEST_F(OcrService, MakesNoCueOfAPauseOverAFractalEdge)
+{
+    const struct {
+        const char* text;
+        double start;  // s
+        double end;
+    } lines[]{{"Turn the radio down\\, please.", 1.2, 3.2},
+              {"Why?", 3.2, 3.7},
+              {"The baby is sleeping upstairs.", 3.7, 5.4},
+              {"We can read outside.", 6.2, 8.2}};
+    QString graph = "mandelbrot=s=640x360:r=30:end_pts=500,hue=s=0.6,trim=start=10.8,"
+                    "setpts=PTS-STARTPTS";
+    for (const auto& line : lines)
+        graph += QString(",drawtext=font=DejaVu Sans:text='%1':fontsize=21:fontcolor=white:"
+                         "borderw=2:bordercolor=black:x=(w-text_w)/2:y=h-48:"
+                         "enable='between(t,%2,%3)'")
+                     .arg(line.text)
+                     .arg(line.start)
+                     .arg(line.end);
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i", graph, "-t", "8.7", "-c:v", "libx264", "-preset", "ultrafast",
+            "-pix_fmt", "yuv420p", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 8700ms}}), kReadingPatience));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    QStringList texts;
+    for (const Cue& cue : read.cues)
+        texts << cue.plainText;
+    EXPECT_EQ(texts, (QStringList{"Turn the radio down, please.", "Why?",
+                                  "The baby is sleeping upstairs.", "We can read outside."}))
+        << qPrintable(summary);
+    const auto reply = std::ranges::find(read.cues, "Why?", &Cue::plainText);
+    ASSERT_NE(reply, read.cues.end()) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(reply->start - 3200ms)), 0.3) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(reply->end - 3700ms)), 0.3) << qPrintable(summary);
 }
 
 // A brief line of 0.5 s that rises and fades in 300 ms each way peaks at two thirds of its
