@@ -254,8 +254,9 @@ bool isSmallLetter(const QRect& sign, int tallTop, int letter)
 // Whether a sign is the dot of an i or a j: over a stem that stands from about the x-height of the
 // line's small letters, no wider than half its own height, and above it by no more than a face sets
 // the two apart, twice the dot's height and half the stem's. The dot is as wide as the stem, or a
-// third of it where serifs widen the stem's foot; a speck as thin above a t is none. A dot so lies
-// above the reach of the small letters beside it, and in a light or a small face it is a few
+// third of it where serifs widen the stem's foot, and as high: a speck as thin above a t is none,
+// nor a row of cells a pixel high above an r, whose stem is as narrow in a narrow face. A dot so
+// lies above the reach of the small letters beside it, and in a light or a small face it is a few
 // pixels, fewer than a stop of the line holds.
 bool isDotOverAStem(const QRect& dot, const QRect& stem, int tallTop, int letter)
 {
@@ -264,9 +265,10 @@ bool isDotOverAStem(const QRect& dot, const QRect& stem, int tallTop, int letter
     const bool isAStem = 2 * stem.width() <= stem.height() + kBaselineSlack;
     const bool isAsWide =
         stem.width() <= kMostStemToDotWidth * dot.width() && dot.width() <= 2 * stem.width();
+    const bool isRound = stem.width() <= kMostStemToDotWidth * dot.height();
     return gap >= 0 && gap <= 2 * dot.height() && 2 * gap <= stem.height()
            && stem.left() <= dot.center().x() && dot.center().x() <= stem.right() && isAStem
-           && isAsWide && isSmallLetter(stem, tallTop, letter);
+           && isAsWide && isRound && isSmallLetter(stem, tallTop, letter);
 }
 
 // What the shapes of a row that `isLetter` takes for letters measure.

@@ -1004,6 +1004,27 @@ TEST(OcrBridge, KeepsTheDotOfAnIAmongSpecksOfAPixel)
     }
 }
 
+// A cell a pixel high over the middle of an r, whose stem in a narrow face with serifs is as
+// narrow as an i's, is no dot: a dot is as high as it is wide. Kept as one, it made the r an i
+// and the line was read surely wrong ("Hurt up" for "Hurry up").
+TEST(OcrBridge, KeepsNoCellOfAPixelAboveAnRAsItsDot)
+{
+    const TempFolder folder;
+    const QString srt =
+        folder.write("line.srt", "1\n00:00:00,000 --> 00:00:09,000\nMum, run! Hurry up, Lili.\n");
+    const QString path = folder.path("band.png");
+    ffmpeg({"-f", "lavfi", "-i",
+            "life=s=854x480:seed=23:ratio=0.4:rule=B2/S:mold=8:life_color=0xe8ffe8:"
+            "death_color=0x102030:mold_color=0x705030",
+            "-vf",
+            QString("subtitles=%1:force_style='FontName=DejaVu Serif Condensed,FontSize=16,"
+                    "Outline=1.3,Shadow=0',crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,"
+                    "trim=start_frame=8")
+                .arg(srt),
+            "-frames:v", "1", path});
+    EXPECT_EQ(textOf(readBand(QImage(path), 0)), "Mum, run! Hurry up, Lili.");
+}
+
 // Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
 // by their ground as the strokes of ideographs are by their outline, and far outnumber them: the
 // line was one row with the maze, read as strokes ("二全二击二二区"), or the text's colour was
