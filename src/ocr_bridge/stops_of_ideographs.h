@@ -7,11 +7,12 @@
 
 #include <span>
 
-// The full stop after a line of ideographs, 。, is a ring about a quarter of a character across,
-// which brush faces set in the middle of its full-width cell, farther from the last character than
-// a stroke's reach. In small print its thin ring blurs below the brightness of ink and breaks into
-// specks, each far smaller than any stroke of the line, which were left out as the picture's: the
-// line was read without its stop.
+// The full stop after a line of ideographs, 。, is a ring about a quarter of a character across.
+// Faces for simplified print set it low beside the last character; brush faces and those for
+// traditional print, sans and Ming alike, set it in the middle of its full-width cell, farther
+// from the character than a stroke's reach. In small print, in any of them, its thin ring blurs
+// below the brightness of ink and breaks into specks, each far smaller than any stroke of the
+// line, which were left out as the picture's: the line was read without its stop.
 namespace vl::ink {
 
 // Whether `speck` lies where a stop after `line` does: beyond its last character by less than a

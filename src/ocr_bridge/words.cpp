@@ -96,9 +96,9 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     };
     // The full stop of a line of ideographs is a small ring just after its last character, low
     // or in the middle of its height as faces place it, which Tesseract often reads as a word of
-    // its own with a box of the ring's size. A brush face sets it in the middle of its full-width
-    // cell, farther off, where a speck of the picture is read as one too: there it is the ring
-    // that the page's ink took for the line's stop.
+    // its own with a box of the ring's size. A brush face, or one for traditional print, sets it
+    // in the middle of its full-width cell, farther off, where a speck of the picture is read as
+    // one too: there it is the ring that the page's ink took for the line's stop.
     const auto isFullStop = [&](const Word& word, const Word& before) {
         const int gap = word.box.left() - before.box.right();
         const bool isTheRing = page.stopOfIdeographs && word.box.intersects(*page.stopOfIdeographs);
