@@ -2,6 +2,7 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vl_async/worker.h"
 #include "vl_platform/graphics.h"
+#include "vl_platform/termination_signals.h"
 
 #include <QApplication>
 
@@ -94,6 +95,8 @@ int main(int argc, char** argv)
 
     vl::WendralWindow window(QApplication::arguments().mid(1));
     QObject::connect(&window, &vl::WendralWindow::finished, [] { QApplication::exit(0); });
+    const vl::TerminationSignals stopping;
+    QObject::connect(&stopping, &vl::TerminationSignals::received, &window, &QWidget::close);
     window.show();
     return QApplication::exec();
 }

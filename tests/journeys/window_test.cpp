@@ -8,6 +8,7 @@
 
 #include <QFileDialog>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 namespace vl::test {
@@ -199,6 +200,31 @@ TEST_F(Program, DragsResizesAndClosesWithCodeZero)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(runTool("sqlite3", {database(), "PRAGMA user_version"}), "8\n");
+}
+
+// The desktop asks each program to stop as its session ends: the program ends as its close button
+// ends it, with code 0, and leaves none of its temporary files behind.
+TEST_F(Program, EndsAsItsCloseButtonDoesWhenTheDesktopAsksItToStop)
+{
+    const QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    const auto ownFolders = [&] {
+        return QDir(temporary.path()).entryList({"vantrel_*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(programFolder() + "/vantrel_player", {makeVideo(folder, "clip.mp4")});
+    id = findWindow();
+    // The player keeps its cache there while a film plays.
+    ASSERT_TRUE(eventually([&] { return !ownFolders().isEmpty(); }));
+
+    program.terminate();
+    ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(ownFolders(), QStringList());
 }
 
 TEST_F(Program, WithoutADisplaySaysInOneLineThatItNeedsADesktop)
