@@ -1,0 +1,300 @@
+#include "bands.h"
+#include "support/test.h"
+
+namespace vl::test {
+namespace {
+
+// In URW Gothic a capital I is a small l, and only the words around it tell them apart. In the
+// films' faces the capital is a little shorter than an l, which decides between words known both
+// ways, as "lone" and "Ione", even where the only other tall letters are in a word with an i.
+TEST(OcrBridge, ReadsAWordInitialCapitalIAsI)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    for (const int size : {24, 40}) {
+        for (const QString text : {"Ivan lost it in Idaho.", "I am glad you came.",
+                                   "Lily lied to Isabel, not Iona's aunt."}) {
+            const Caption caption{.text = text, .size = size, .font = "URW Gothic"};
+            EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), text) << size;
+        }
+    }
+    for (const char* font : {"Liberation Sans", "DejaVu Sans", "Noto Sans CJK SC"}) {
+        for (const char* film : {"854x480", "1280x720", "1920x1080"}) {
+            for (const QString text :
+                 {"Tell Ian I said so.", "He took a loan from Iain.", "Tell Ione, not Ioan.",
+                  "Don't lie to me.", "She lives alone, a lone wolf.", "Is Ian still in Iowa?",
+                  "Is last still in use?"}) {
+                const QImage band = burntOverDimGrain(film, font, "18", text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+            }
+        }
+    }
+}
+
+// In grotesque faces a capital I is as tall as an l, and only the stems of the small letters tell
+// them apart: a capital's is a little heavier. Words known both ways read as they are drawn.
+TEST(OcrBridge, TellsACapitalIFromAnLByTheWidthOfItsStem)
+{
+    for (const char* font : {"Nimbus Sans", "FreeSans", "Nimbus Sans Narrow"}) {
+        for (const char* film : {"854x480", "1920x1080"}) {
+            for (const QString text :
+                 {"Did Ian call Lola?", "Tell Ian hello, Bob.", "He has lain there all day.",
+                  "Till the lamp is lit, Luke."}) {
+                const QImage band = burntOverDimGrain(film, font, "18", text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+            }
+        }
+    }
+}
+
+// In a line whose only tall letters are capitals, an I in a face of Helvetica's kind stands as
+// high as an l would, and only its stem, heavier than those of the small letters, tells it; an l
+// is no heavier than they are, and stays.
+TEST(OcrBridge, TellsACapitalIFromAnLInALineWithoutAscenders)
+{
+    for (const char* film : {"1280x720", "1920x1080"}) {
+        for (const QString text :
+             {"We met Ian near your car.", "Give it to Ian tomorrow.", "Never anger Ian, sir.",
+              "Never lie to me.", "Give me a loan, Tom.", "We are a lone crew now.",
+              "A lion ran at us."}) {
+            const QImage band = burntOverDimGrain(film, "Nimbus Sans Narrow", "18", text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << film;
+        }
+    }
+}
+
+// Where a grotesque face draws I and l alike and the line holds nothing to tell them apart, the
+// names Ian and Iain read as names: subtitles say them far more often than "lan", no English
+// word, and "lain", which only follows a form of have, on its line or at the end of the one above.
+TEST(OcrBridge, ReadsIanAndIainWhereThePictureCannotTellTheirIFromAnL)
+{
+    for (const char* font : {"Nimbus Sans", "FreeSans"}) {
+        for (const QString text :
+             {"Tell Ian now.", "Don't lie to Iain, he is on to us.", "Ask Ian's aunt.",
+              "She has lain here all day.", "They had long lain in wait.", "We had\nlain low."}) {
+            QStringList lines =
+                readBand(burntOverDimGrain("1280x720", font, "18", text), 0).split('\n');
+            for (QString& line : lines)
+                line = textOf(line);
+            EXPECT_EQ(lines.join('\n'), text) << font;
+        }
+    }
+}
+
+// At 360 lines a capital I stands less than a pixel of the film below an l, and whole rows of
+// pixels lose it or make it up ("lan", "Iain" for "lain"); the l of a word that is no word with an
+// I, as "lane", measures the line's l as its other ascenders do. Beside the word I, a stroke in
+// doubt is the letter whose stem it is as wide as. Words known both ways read as they are drawn:
+// in faces whose l is as tall as their capitals, an l stays though a round capital beside it
+// stands a little higher.
+TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Lato", "640x360", "Keep to the lane, Ian."},
+              {"Lato", "640x360", "Is Ian still in Iowa?"},
+              {"Lato", "640x360", "Never lie to me."},
+              {"Lato", "854x480", "He has lain there all day."},
+              {"DejaVu Sans", "640x360", "He has lain there all day."},
+              {"Nimbus Sans", "640x360", "Keep to the lane, Ian."},
+              {"Nimbus Sans", "640x360", "Give me a loan, Tom."},
+              {"FreeSans", "640x360", "I told Ian, not Bill."},
+              {"FreeSans", "854x480", "Give me a loan, Tom."},
+              // The S and O stand above the l by their overshoot ("Iain", "Ia Ia", "Iie").
+              {"Nimbus Sans", "640x360", "She has lain in bed all day."},
+              {"Nimbus Sans Narrow", "1920x1080", "She has lain in bed all day."},
+              {"URW Gothic", "854x480", "She has lain in bed all day."},
+              {"FreeSans", "854x480", "Oh la la, said Bob."},
+              {"Nimbus Sans Narrow", "640x360", "Do not lie to Bob."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+    // Where the word I is drawn as an l is, its stem is the width of theirs to the grain, and the
+    // l of "lone" and "lain" stays an l.
+    for (const char* font : {"Liberation Sans", "Roboto"}) {
+        for (const QString text :
+             {"I think the lone wolf has lain low.", "I'm sure the loan was paid in full."}) {
+            const QImage band =
+                burntBand("testsrc2=s=1280x720",
+                          QString("FontName=%1,FontSize=18,Shadow=1.5").arg(font), text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
+}
+
+// A subtitle of the word I alone, as an answer, is read as it is drawn, in faces whose I is a bare
+// stroke and in small print. A 1 with its flag is no I, nor is a bar of the picture that stands
+// taller than a subtitle's line, nor a post as short as a capital that stands off the middle of
+// the picture, where no subtitle is set.
+TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Nimbus Sans", "640x360", "I"},
+              {"FreeSans", "1920x1080", "I?"},
+              {"Roboto Condensed", "854x480", "I?"},
+              {"URW Gothic", "1280x720", "I"},
+              {"Liberation Serif", "854x480", "I!"}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+    EXPECT_NE(textOf(readBand(burntOverDimGrain("854x480", "DejaVu Sans", "18", "1"), 0)), "I");
+    const QImage bar = burntBand("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
+                                 "drawbox=x=420:y=380:w=12:h=90:c=black:t=fill,"
+                                 "drawbox=x=423:y=383:w=6:h=84:c=white:t=fill",
+                                 "FontName=Nimbus Sans,FontSize=18", "");
+    EXPECT_EQ(readBand(bar, 0), "");
+    for (const int left : {200, 580}) {
+        const QImage post = burntBand(QString("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
+                                              "drawbox=x=%1:y=420:w=7:h=24:c=black:t=fill,"
+                                              "drawbox=x=%2:y=422:w=3:h=20:c=white:t=fill")
+                                          .arg(left)
+                                          .arg(left + 2),
+                                      "FontName=Nimbus Sans,FontSize=18", "");
+        EXPECT_EQ(readBand(post, 0), "") << left;
+    }
+}
+
+// Tesseract lost or moved the space beside a lone upright stroke ("Sol ran.", "Al ion ran."): a
+// stroke a space apart from the letters before it is the next word's, or the word I. The l that
+// ends a word stays in it.
+TEST(OcrBridge, KeepsTheSpaceBesideALoneStroke)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"Linux Biolinum O", "640x360", "So I ran."},
+              {"Open Sans", "1920x1080", "So I ran."},
+              {"Roboto", "640x360", "A lion ran."},
+              {"Nimbus Sans", "854x480", "Call Al, not Paul."},
+              {"Lato", "1280x720", "A bowl of soup, Bill."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
+// grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
+// Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
+// whose foot did not ("Only I left"), and a 1st whose 1 lost its flag, or parted from its ending,
+// is still 1st, while the "ist" of a word and a stammered "I st-" stay.
+TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{"C059", "640x360", "16", "I bet it is."},
+              {"Nimbus Roman", "640x360", "16", "I know, Tim."},
+              {"Nimbus Roman", "640x360", "16", "I think Io is cold."},
+              {"Nimbus Roman", "640x360", "16", "I'd say Iowa, Tam."},
+              {"Nimbus Roman", "854x480", "15.6", "Is it Ian or Tom?"},
+              {"Liberation Serif", "640x360", "16", "Is it Ian or Tom?"},
+              {"Liberation Serif", "854x480", "15.6", "I am sure of it."},
+              {"Liberation Serif", "640x360", "16", "Till the lamp is lit."},
+              {"Liberation Serif", "640x360", "16", "Lay it on the table, Tam."},
+              {"Liberation Serif", "854x480", "15.6", "Tim took the 1st train."},
+              {"Nimbus Roman", "854x480", "15.6", "Tam came 1st in the race."},
+              {"Nimbus Roman", "640x360", "16", "It was the 1st of May."},  // "the I st"
+              {"URW Bookman", "1280x720", "12", "It was the 21st of May."},
+              {"Liberation Serif", "1280x720", "12", "Don't foist it on the egoist."},
+              {"Liberation Serif", "1280x720", "12", "I st-stopped at the door."},
+              {"Liberation Serif", "1280x720", "12", "I st... stopped there."},
+              {"Liberation Serif", "854x480", "15.6", "Tom has 1 dog and 10 cats."},
+              {"Nimbus Roman", "854x480", "15.6", "Till the lamp is lit."},
+              {"C059", "854x480", "15.6", "Take the lamp, Ian."},
+              {"DejaVu Serif", "854x480", "15.6", "I'd say Iowa, Tam."},
+              {"DejaVu Serif", "1280x720", "8.8", "Only 1 left."},
+              {"DejaVu Serif", "1280x720", "8.8", "Add 1 cup of milk."},
+              {"DejaVu Serif Condensed", "1280x720", "8.8", "Give me 1 minute."},
+              // The foot's serifs blurred into a J's hook; a J of its own stays.
+              {"Liberation Serif", "1920x1080", "18", "Ask Ian if I may."},
+              {"Liberation Serif", "1920x1080", "18", "Ask Jan if I may."},
+              {"Liberation Serif", "854x480", "18", "Tell Joe and Jan now."}};
+    for (const auto& [font, film, fontSize, text] : cases) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=14:allf=u").arg(film),
+                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// Tesseract reads the I and l that begin a word as one sign, "Ika", or as other strokes, "lIka" and
+// "\\Ika"; the box it gives the second l of "llama" may reach over the a. Words that begin in
+// strokes of other kinds or in a stroke and a dotted i, numerals, and a numeral of strokes alone
+// stay as they are.
+TEST(OcrBridge, ReadsTwoStrokesThatBeginAWordAsTwoLetters)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"DejaVu Sans", "854x480", "Ilka met Ilona in Ilkley."},
+              {"FreeSans", "1920x1080", "Ilka met Ilona in Ilkley."},
+              {"Nimbus Sans", "1280x720", "Ilka met Ilona in Ilkley."},
+              {"Nimbus Sans", "854x480", "Ilka met Ilona in Ilkley."},
+              {"DejaVu Sans", "854x480", "I'll tell Ivy it is ill-lit."},
+              {"FreeSans", "854x480", "Illinois is big. Ill, are you?"},
+              {"Nimbus Sans", "1280x720", "The llama lit a fire."},
+              {"DejaVu Sans", "1280x720", "The llama, on the 11th, came."},
+              {"DejaVu Serif", "1280x720", "Henry II left at 11. If it is so."},
+              {"DejaVu Sans", "854x480", "Hi, Ilya. Is Ilse in?"},
+              {"Nimbus Sans", "1280x720", "Hi, Ilya. Is Ilse in?"},
+              {"FreeSans", "1920x1080", "Hi, Ilya. Is Ilse in?"},
+              {"Nimbus Sans", "854x480", "Iggy likes long walks, Ilka."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntBand(QString("color=c=0x35506a:s=%1").arg(film),
+                                      QString("FontName=%1,FontSize=16").arg(font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// In a serif face the serifs of a capital I reach out to both sides at its top and foot, and an l
+// has a flag to the left at its top and reaches above the capital. Tesseract reads the I and l of
+// a name as one letter or others ("Hona", "Nona", "Iona" for Ilona; "Iikley", "Ilinois"), and
+// "Ill?" alone as other strokes ("Tl?", "TI?"). The stems of an H whose bar blurred away, numerals
+// of strokes alike, a dotted i, and the I and t of "It" stay.
+TEST(OcrBridge, ReadsTheIAndLOfSerifFacesByTheirSerifs)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{"Nimbus Roman", "854x480", "15.6", "Ill? Ilona is ill."},
+              {"Nimbus Roman", "854x480", "13", "Ilka met Ilona in Ilkley."},
+              {"P052", "854x480", "13", "Ill? Ilona is ill."},
+              {"Liberation Serif", "854x480", "15.6", "Ill? Ilona is ill."},
+              {"Nimbus Roman", "640x360", "16", "Illinois is far."},
+              {"C059", "1280x720", "15.2", "Ill? Ian is ill."},
+              {"C059", "854x480", "13", "Henry II left at 11."},
+              {"C059", "854x480", "13", "Henry III left at 11."},
+              {"Nimbus Roman", "854x480", "15.6", "She likes it, Ilkley."},
+              {"Nimbus Roman", "1280x720", "15.2", "It isn't far now. It is."}};
+    for (const auto& [font, film, fontSize, text] : cases) {
+        const QImage band = burntOverDimGrain(film, font, fontSize, text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film << ' ' << fontSize;
+    }
+}
+
+// A speck of a bright picture between two words, touching their letters, is read as an
+// apostrophe: "to'ldaho", where the capital I that begins the second word is hidden from the rules
+// that mend it.
+TEST(OcrBridge, PartsWordsAtAQuoteBeforeACapitalIReadAsL)
+{
+    const QImage band = burntBand(
+        "mandelbrot=s=1920x1080:maxiter=900:start_x=-0.7453:start_y=0.1127:start_scale=0.004",
+        "FontName=URW Gothic,FontSize=13,Outline=0.5", "The bus to Idaho leaves at noon.");
+    EXPECT_THAT(textOf(readBand(band, 0)).toStdString(), testing::HasSubstr("bus to Idaho leaves"));
+}
+
+}  // namespace
+}  // namespace vl::test

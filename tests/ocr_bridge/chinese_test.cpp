@@ -1,0 +1,629 @@
+#include "bands.h"
+#include "support/test.h"
+#include "vl_core/edit_distance.h"
+
+#include <span>
+
+namespace vl::test {
+namespace {
+
+// A band of white text with a shadow of black at 0.85 and no outline; sizes are of a picture 288
+// high.
+QImage shadowedBand(const QString& picture, const QString& font, double size, double shadow,
+                    const QString& text)
+{
+    return burntBand(picture,
+                     QString("FontName=%1,FontSize=%2,Outline=0,Shadow=%3,BackColour=&H26000000")
+                         .arg(font)
+                         .arg(size)
+                         .arg(shadow),
+                     text);
+}
+
+// White Chinese with a shadow over the same bars. Its thin strokes over the yellow bar meet the bar
+// straight on one side and their shadow only past a few pixels of it on the other, and the line
+// was taken for whole: the rest of it read surely ("期去北京"), or only a part too short to vouch
+// for the white ink ("太中"). Where white ink is drawn, the bar beside a stroke thickened it into
+// its neighbours. Told from the bar by its colour, the line reads whole but for a character.
+TEST(OcrBridge, ReadsShadowedChineseRunningOnOverAPatchAsBrightAsTheText)
+{
+    for (const QString& text : {QString("我们下个星期去北京"), QString("这件衣服太贵了"),
+                                QString("图书馆几点关门"), QString("你吃过晚饭了吗")}) {
+        const QString read =
+            chineseOf(shadowedBand("testsrc2=s=1280x720", "Noto Serif CJK SC", 16, 1.2, text));
+        EXPECT_LE(editDistances(text, read).back().back(), 1) << read.toStdString();
+    }
+}
+
+// The same at 480 lines in a face of hairlines. The thin upright strokes over the yellow bar cast a
+// shadow that blurs into the bar, and over the blue bar the strokes take on its blue, so the line
+// was taken for blue text and never looked at for where it runs on: the part over the darker bars
+// read surely ("房做饭", "半个小时"), and the rest was lost.
+TEST(OcrBridge, GivesNoSureLineOfSmallChineseCutShortByAPatchAsBrightAsTheText)
+{
+    for (const QString& text : {QString("妈妈在厨房做饭"), QString("火车晚点了半个小时"),
+                                QString("老师今天生病了"), QString("先喝杯茶再说")}) {
+        const QString read =
+            chineseOf(shadowedBand("testsrc2=s=854x480", "AR PL UMing CN", 16.8, 1.2, text));
+        EXPECT_TRUE(read.isEmpty() || 8 * read.size() >= 7 * text.size()) << read.toStdString();
+    }
+}
+
+// White Chinese with a shadow at 360 lines over the deep purple and blue of a test card. Video
+// keeps colour at half the resolution of brightness, and the band is scaled up twice, so the thin
+// strokes took on the purple beside them whole and were left out as scenery of another colour:
+// "我门坐也铁去吧", "我 I 在 ] 口见面".
+TEST(OcrBridge, ReadsThinStrokesOfSmallChineseTintedByADeepGround)
+{
+    for (const char* font : {"Noto Sans CJK SC", "WenQuanYi Zen Hei Sharp"}) {
+        for (const QString& text :
+             {QString("我们坐地铁去吧"), QString("你的中文说得很好"), QString("我们在门口见面")}) {
+            const QString read =
+                chineseOf(shadowedBand("smptebars=s=640x360", font, 16.8, 1.6, text));
+            EXPECT_LE(editDistances(text, read).back().back(), 1)
+                << font << ' ' << read.toStdString();
+        }
+    }
+}
+
+// A film of 480 lines, whose band is scaled up before it is read. The blur keeps the thin strokes
+// of small characters below the brightness of ink, fills the gaps between strokes and breaks a
+// character into several bright shapes.
+TEST(OcrBridge, ReadsSmallChineseScaledUp)
+{
+    const struct {
+        const char* fontSize;  // of a picture 288 high: 22 and 27 pixels here
+        QString text;
+    } cases[]{{"13.2", "请在晚上八点以前回来"}, {"16", "书架上的画很旧了"}};
+    for (const auto& [fontSize, text] : cases) {
+        const QImage band =
+            burntBand("color=c=0x2d3b48:s=854x480",
+                      QString("FontName=Noto Sans CJK SC,FontSize=") + fontSize, text);
+        EXPECT_EQ(chineseOf(band), text) << fontSize;
+    }
+}
+
+// A line of Chinese in a face and size, burnt into a film of 480 lines or fewer.
+struct SmallChinese {
+    const char* font;
+    const char* fontSize;  // of a picture 288 high: 22 to 28 pixels at 480 lines
+    QString text;
+};
+
+// `style` holds more of the subtitles' style, as ",Outline=0.9".
+void expectSmallChineseRead(const QString& picture, std::span<const SmallChinese> cases,
+                            const QString& style = {})
+{
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand(
+            picture, QString("FontName=%1,FontSize=%2").arg(font, fontSize) + style, text);
+        EXPECT_EQ(chineseOf(band), text) << font << ' ' << fontSize;
+    }
+}
+
+// At 480 lines the characters at a line's ends are blurred as much as the others, but nothing
+// beyond them holds the line's ink together: a character drawn in a single thin stroke, whose
+// core blur dims below that of the knotted strokes beside it, was dropped whole from the end, and
+// the faint radical of the first character lay beyond the line's reach.
+TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
+{
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC", "16.8", "天快黑了"},
+        {"Noto Sans Mono CJK SC", "16.8", "他又来了"},
+        {"Noto Sans CJK TC", "16.8", "我们走了"},
+        {"Noto Sans CJK SC", "13.2", "吃完饭再走吧"},
+        {"Noto Sans Mono CJK SC", "13.2", "吃完饭再走吧"},
+    };
+    expectSmallChineseRead("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u", cases);
+}
+
+// At 480 lines over a pale, busy picture, what shows of the picture between the outlines of two
+// strokes of a character is as bright as a thin stroke that blur parted from its character, and
+// outlined as it is: Tesseract read it as a stroke of its own, and 去 as 专. A Ming face, in white
+// and in a pale blue.
+TEST(OcrBridge, ReadsSmallChineseOverAPalePicture)
+{
+    const QString pale = "nullsrc=s=854x480,format=gbrp,geq=r='225+30*sin(X/4)':"
+                         "g='215+35*cos(Y/3+X/7)':b='205+40*sin((X+Y)/5)'";
+    const QString text = "天气不错，我们出去走走";
+    for (const char* colour : {"&H00FFFFFF&", "&H00FFF0E0&"}) {
+        const QImage band = burntBand(
+            pale, QString("FontName=AR PL UMing CN,FontSize=16.8,PrimaryColour=%1").arg(colour),
+            text);
+        EXPECT_EQ(chineseOf(band), text) << colour;
+    }
+}
+
+// A brush face sets its full stop in the middle of a full-width cell, most of a stroke's length
+// from the last character. At 480 lines over a soft, bright picture its thin ring blurs below the
+// brightness of ink and breaks into specks of a pixel or two: they were left out as the picture's,
+// and every line was read without its stop.
+TEST(OcrBridge, KeepsTheFullStopOfSmallBrushPrint)
+{
+    const QString plasma = "nullsrc=s=854x480,format=gbrp,geq=r='140+80*sin(X/21)*cos(Y/33)':"
+                           "g='130+90*sin(X/37+1)*cos(Y/19)':b='135+85*cos(X/27)*sin(Y/41+2)'";
+    const SmallChinese cases[]{
+        {"AR PL UKai CN", "13.2", "我想请你去看一场电影。"},
+        {"AR PL UKai CN", "15.6", "请把门关上。"},
+        {"AR PL UKai TW", "13.2", "他明天要去上海出差。"},
+        {"AR PL UKai TW", "15.6", "请把门关上。"},
+    };
+    expectSmallChineseRead(plasma, cases);
+}
+
+// At 360 lines over sunlit leaves nearly as bright as the text, a brush face outlined by a single
+// pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
+// parted from its character's knots by the outline, yet has a body of its own, as the picture
+// between two strokes does, and was left out ("飞刀" for "飞机", "请把窗户“上" for "请把窗户关上").
+// Along a thin stroke the outline blurs to well above black, though far below the leaves, and
+// the stroke was not found outlined ("孩站" for "孩子"). The leaves alone give no line.
+TEST(OcrBridge, ReadsTheThinStrokesOfSmallChineseOverABrightPicture)
+{
+    const QString leaves = "nullsrc=s=640x360,format=gbrp,"
+                           "geq=r='170+50*sin(X/4+2*sin(Y/7))*cos(Y/5)':"
+                           "g='200+40*cos(X/5)*sin(Y/6+X/17)':b='90+50*sin((X-Y)/6)'";
+    const SmallChinese cases[]{
+        {"AR PL UKai CN", "17.6", "我们的飞机晚上十点起飞"},
+        {"AR PL UKai CN", "17.6", "请把窗户关上"},
+        {"AR PL UKai TW", "16.8", "快进来吧，外面在下雨"},
+        {"AR PL UKai TW", "16.8", "电视声音小一点，孩子在睡觉"},
+    };
+    for (const auto& [font, fontSize, text] : cases) {
+        const QImage band = burntBand(
+            leaves, QString("FontName=%1,FontSize=%2,Outline=0.8").arg(font, fontSize), text);
+        EXPECT_EQ(chineseOf(band), text) << font;
+    }
+    EXPECT_EQ(readBand(burntBand(leaves, "FontName=AR PL UKai CN,FontSize=17.6,Outline=0.8", " "),
+                       0, "zh"),
+              "");
+}
+
+// At 360 lines over a sunlit hedge nearly as bright as the text, small characters outlined by a
+// single pixel keep only the knots of their strokes at the brightness of ink, and their thin
+// strokes blur into the hedge wherever the outline is fainter than they are: the page of the ink
+// alone read 病 as 商, 跑 as 中, 换 as 拘 and 期 as 切. The line as the hedge shows it within the
+// outline reads them, in a sans and a brush face.
+TEST(OcrBridge, ReadsDenseSmallChineseOverABrightHedge)
+{
+    const QString hedge = "nullsrc=s=640x360,format=gbrp,"
+                          "geq=r='150+50*sin(X/2.3+3*sin(Y/3.1))*cos(Y/2.7-X/5)':"
+                          "g='185+45*cos(X/3.3)*sin(Y/2.1+2*cos(X/7))':b='70+40*sin((X+2*Y)/3)'";
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC", "16", "老师今天生病了"},
+        {"Noto Sans CJK SC", "16", "他每天早上跑步"},
+        {"AR PL UKai CN", "16.8", "我想换一个工作"},
+        {"AR PL UKai CN", "16.8", "我们下个星期去北京"},
+    };
+    expectSmallChineseRead(hedge, cases, ",Outline=0.8");
+}
+
+// At 480 lines over a maze of sharp bright cells, each outlined by the dark ones around it, the
+// outlined ink is the maze as much as the text, all in one row as tall as the band: a stray few of
+// its characters were read surely ("上发" of "我们明天早上出发", "休息" of "你先回家休息"), or
+// none. Heavier faces, which hold their own among the cells, keep their readings, and the maze
+// alone gives no line.
+TEST(OcrBridge, ReadsSmallChineseOverAMazeOfCells)
+{
+    const QString cell = "sin(floor(X/3)*12.9898+floor(Y/3)*78.233)*43758.5453";
+    const QString lit = QString("gt(%1-floor(%1)\\,0.45)").arg(cell);
+    const QString maze = QString("nullsrc=s=854x480,format=gbrp,"
+                                 "geq=r='if(%1\\,90+60*sin(X/97)\\,20)':g='if(%1\\,200\\,25)':"
+                                 "b='if(%1\\,120+60*cos(Y/53)\\,30)'")
+                             .arg(lit);
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC Medium", "14.4", "我们明天早上出发"},
+        {"Noto Serif CJK SC Black", "15.6", "你先回家休息"},
+        {"Noto Serif CJK SC Medium", "14.4", "我们坐地铁去吧"},
+        {"Noto Serif CJK SC SemiBold", "13.8", "这条河很深，不要游泳"},
+        {"Noto Sans CJK SC Bold", "16.2", "好的。"},
+        {"Noto Sans CJK SC DemiLight", "15", "外面风很大\n出门记得穿外套"},
+    };
+    expectSmallChineseRead(maze, cases);
+    EXPECT_EQ(readBand(burntBand(maze, "FontName=Noto Sans CJK SC,FontSize=15", " "), 0, "zh"), "");
+}
+
+// Over mazes of pale, tinted walls a cell wide, two or three pixels across, the walls are outlined
+// by their ground as the strokes of ideographs are by their outline, and far outnumber them: the
+// line was one row with the maze, read as strokes ("二全二击二二区"), or the text's colour was
+// taken for the walls', which left yellow text out. The blur of a tinted wall beside the dark
+// passed for a patch of picture that a line runs on into, and a line read whole was held unsure.
+TEST(OcrBridge, ReadsChineseOverAMazeOfTintedWalls)
+{
+    const auto maze = [](const char* film, const char* cells, const char* walls) {
+        return QString("life=s=%1:r=24:seed=101:rule=B3/S1234:ratio=0.38:life_color=%3:"
+                       "death_color=0x262a34,scale=%2:flags=neighbor,select=eq(n\\,60)")
+            .arg(cells, film, walls);
+    };
+    const struct {
+        const char* film;
+        const char* cells;
+        const char* walls;
+        QString style;
+    } cases[]{
+        {"854x480", "285x160", "0xf0e6c8", "FontName=Noto Serif CJK SC,FontSize=16.8"},
+        {"1280x720", "640x360", "0xdce8fa",
+         "FontName=WenQuanYi Zen Hei Sharp,FontSize=16,Outline=1.5,PrimaryColour=&H40E0FF&"},
+    };
+    for (const auto& [film, cells, walls, style] : cases) {
+        for (const QString text : {"他每天早上跑步", "我们坐地铁去吧"})
+            EXPECT_EQ(chineseOf(burntBand(maze(film, cells, walls), style, text)), text)
+                << film << ' ' << style.toStdString();
+    }
+}
+
+// Over a maze of grey walls three pixels across at 480 lines, on a ground nearly as dark as the
+// outline, the walls that their ground rings cover a fifth of the band, less than a maze's were
+// thought to: they were taken for bright cells strewn over a dark picture and kept as ink, and
+// the line was lost among them.
+TEST(OcrBridge, ReadsChineseOverAMazeOfGreyWallsOnANearlyBlackGround)
+{
+    const QString maze = "life=s=285x160:r=24:seed=149:rule=B3/S12345:ratio=0.4:"
+                         "life_color=0xd8dce0:death_color=0x383c40,scale=854x480:flags=neighbor,"
+                         "select=eq(n\\,60)";
+    for (const char* font : {"Noto Sans CJK SC", "Noto Serif CJK SC SemiBold"}) {
+        for (const QString text : {"他每天早上跑步", "我们坐地铁去吧"}) {
+            EXPECT_EQ(
+                chineseOf(burntBand(maze, QString("FontName=%1,FontSize=16.8").arg(font), text)),
+                text)
+                << font;
+        }
+    }
+}
+
+// At 480 lines over a dark picture strewn with bright cells two pixels across, cells that touch a
+// line's outline, or lie between two strokes' outlines, are outlined as its strokes are: Tesseract
+// read them as strokes and marks ("“今天腊上三起吃饭好沁", "这本书我也经看完字"), or lost the
+// line, and one as large as a stroke above the line kept it from being cut at its band. The
+// picture alone gives no line.
+TEST(OcrBridge, ReadsSmallChineseOverADarkPictureOfBrightCells)
+{
+    const QString cell = "sin(floor(X/2)*39.346+floor(Y/2)*11.135)*24634.6345";
+    const QString lit = QString("gt(%1-floor(%1)\\,0.9)").arg(cell);
+    const QString night = QString("nullsrc=s=854x480,format=gbrp,"
+                                  "geq=r='if(%1\\,190\\,12+10*sin(X/41))':g='if(%1\\,160\\,16)':"
+                                  "b='if(%1\\,120\\,34+12*cos(Y/29))'")
+                              .arg(lit);
+    const SmallChinese cases[]{
+        {"Noto Serif CJK SC SemiBold", "14.4", "今天晚上一起吃饭吧"},
+        {"Noto Sans CJK SC Bold", "15", "今天晚上一起吃饭吧"},
+        {"Noto Sans CJK SC Medium", "13.2", "这本书我已经看完了"},
+    };
+    expectSmallChineseRead(night, cases);
+    EXPECT_EQ(readBand(burntBand(night, "FontName=Noto Sans CJK SC,FontSize=15", " "), 0, "zh"),
+              "");
+}
+
+// At 480 lines over a night strewn with pale cells that live and die, each picture the median of
+// five frames as the films are sampled, and the band as wide as the service takes it: a line of
+// small serif Chinese was read nearly whole at the band's own size, but at twice the size the
+// cells blurred into its strokes and a stray character or part of the line was read surely in
+// its place ("叫"). The reading of more characters is kept.
+TEST(OcrBridge, KeepsTheReadingOfMoreCharactersOfSmallChineseOverCells)
+{
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"Noto Serif CJK SC Medium", "这本书我已经看完了"},
+              {"Noto Serif CJK SC", "我们明天早上出发"}};
+    for (const auto& [font, text] : cases) {
+        const TempFolder folder;
+        const QString srt =
+            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:30,000\n" + text.toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i",
+                "life=s=285x160:r=24:seed=9:ratio=0.3:mold=0:life_color=0xd8dce4:"
+                "death_color=0x0e1218,scale=854:480:flags=neighbor,format=yuv420p",
+                "-vf",
+                QString("subtitles=%1:force_style='Outline=1.2,Shadow=0,FontName=%2,FontSize=13.2',"
+                        "trim=start_frame=120,tmedian=radius=2,crop=iw:ih*0.3:0:ih-oh,"
+                        "scale=960:-2")
+                    .arg(srt, font),
+                "-frames:v", "1", band});
+        const QString read = chineseOf(QImage(band));
+        EXPECT_LE(3 * editDistances(text, read).back().back(), text.size())
+            << font << ' ' << read.toStdString();
+    }
+}
+
+// At 480 lines a face of hairlines is blurred below the brightness of ink in every stroke, which
+// its outline still encloses, and a character whose parts stand one above the other, alone as a
+// reply is, falls apart into two rows, each read as a character of its own. The lines of a
+// subtitle of two, in a face whose lines lie close, stay apart. A line of hairlines whose ink
+// shows little blur of its own is blurred as much as the bolder line under it, and keeps its
+// strokes. A lone character of such strokes keeps at the brightness of ink only knots lower than
+// the character, and keeps the strokes that grow out of them above.
+TEST(OcrBridge, ReadsThinFacesAndLoneStackedCharactersOfSmallChinese)
+{
+    const SmallChinese cases[]{
+        {"Noto Serif CJK SC Light", "14.4", "好"},
+        {"Noto Sans CJK SC Light", "13.2", "是。"},
+        {"Noto Serif CJK SC ExtraLight", "16.2", "是"},
+        {"Noto Sans CJK SC", "15", "是"},
+        {"WenQuanYi Zen Hei Sharp", "15.6", "是\n我们走吧"},
+        {"WenQuanYi Zen Hei Sharp", "15.6", "你好\n我们走吧"},
+        {"Noto Sans CJK SC", "13.8", "你好\n我们走吧"},
+        {"Noto Sans CJK SC Light", "13.2", "你先回家休息\n明天再来找我"},
+        {"Noto Sans CJK SC", "15.6", "你好\n再见"},
+        {"Noto Serif CJK SC", "15.6", "走吧\n好的"},
+        {"WenQuanYi Zen Hei Sharp", "15.6", "谢谢\n不客气"},
+        {"Noto Serif CJK SC", "13.2", "别担心\n我马上就到"},
+        {"Noto Sans CJK SC Thin", "13.2", "这条路很安静\n晚上不要一个人走"},
+        {"Noto Sans CJK SC Light", "13.2", "对。"},
+        {"Noto Sans CJK SC Light", "13.2", "行。"},
+    };
+    expectSmallChineseRead("color=c=0x3a4a5a:s=854x480,noise=alls=12:allf=u", cases);
+}
+
+// At 480 lines a face of hairlines blurs a character of flat strokes alone, as 三, into bars far
+// dimmer than ink, each outlined on its own: it was lost from the line ("天以后再说"). The flat
+// stroke of 一 keeps only the knob at its end, which was read as a hyphen ("-路顺风"), or as a
+// quote or a colon between two characters. A hyphen between a letter and a digit stays. A lone
+// character of hairlines over a plain picture keeps at the brightness of ink more than a quarter
+// of its strokes, but still too little to make a line: it was lost, and a line lost strokes
+// ("只上要你愿意就好").
+TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
+{
+    const SmallChinese grainy[]{
+        {"Noto Sans CJK SC Thin", "15.6", "三天以后再说"},
+        {"Noto Serif CJK SC Light", "14.4", "一路顺风!"},
+        {"Noto Serif CJK SC", "14.4", "一路顺风!"},
+        {"Noto Serif CJK SC Light", "15", "他在三楼"},
+        {"Noto Sans CJK SC Light", "14.4", "我住在A-3号"},
+    };
+    expectSmallChineseRead("color=c=0x2f3d2a:s=854x480,noise=alls=12:allf=u", grainy);
+    const SmallChinese plain[]{
+        {"Noto Serif CJK SC", "13.8", "等一下，我马上来"},
+        {"Noto Serif CJK SC", "13.8", "我们一起去吧"},
+        {"Noto Serif CJK SC Light", "14.4", "好"},
+        {"Noto Serif CJK SC Light", "14.4", "只要你愿意就好"},
+    };
+    expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
+}
+
+// At 480 lines over a bright lit room, a Ming face with a thin outline keeps of the flat stroke of
+// 一 only the wedge at its end at the brightness of ink: at the start of a line the stroke reaches
+// out of the line's ink by most of a character, and was left out ("-个人去太危险",
+// "点，孩子们"). The room alone gives no line.
+TEST(OcrBridge, KeepsTheFlatStrokesOfAMingFaceOverABrightLitRoom)
+{
+    const QString room = "nullsrc=s=854x480,format=gbrp,"
+                         "geq=r='min(255,165+95*exp(-(pow(X-300,2)+pow(Y-380,2))/900)"
+                         "+25*sin(X/2.5)*sin(Y/3.5))':"
+                         "g='min(255,140+105*exp(-(pow(X-300,2)+pow(Y-380,2))/900)"
+                         "+25*sin(X/2.5)*sin(Y/3.5))':"
+                         "b='min(255,100+135*exp(-(pow(X-300,2)+pow(Y-380,2))/900)"
+                         "+20*sin(X/2.5)*sin(Y/3.5))'";
+    const SmallChinese cases[]{
+        {"Noto Serif CJK SC", "16.2", "一个人去太危险"},
+        {"AR PL UMing CN", "15", "一点，孩子们，周末在家看书"},
+        {"Noto Serif CJK SC Medium", "14.4", "一路上小心"},
+    };
+    expectSmallChineseRead(room, cases, ",Outline=0.9");
+    EXPECT_EQ(
+        readBand(burntBand(room, "FontName=AR PL UMing CN,FontSize=15,Outline=0.9", " "), 0, "zh"),
+        "");
+}
+
+// A Ming face at 360 and 480 lines blurs its hairline bars and hooks into strokes apart from the
+// line's ink. Over a dark ground strewn with no bright cell nothing of the picture between two
+// outlines can pass for such a stroke, but the line was read without them too, and that reading,
+// surer of another character, was kept ("我们坐地铁去巴", "他说的IE我斤千懂", "免安，做个好梦").
+TEST(OcrBridge, KeepsTheHairlinesOfAMingFaceOverADarkPlainGround)
+{
+    const SmallChinese at360[]{
+        {"Noto Serif CJK SC ExtraLight", "16.8", "我们坐地铁去吧"},
+        {"Noto Serif CJK SC", "16.8", "他说的话我听不懂"},
+    };
+    expectSmallChineseRead("color=c=0x4a3424:s=640x360,noise=alls=16:allf=u", at360);
+    const SmallChinese at480[]{{"Noto Serif CJK SC", "16.8", "晚安，做个好梦"}};
+    expectSmallChineseRead("color=c=0x4a3424:s=854x480,noise=alls=16:allf=u", at480);
+}
+
+// A short line of a light Ming face over a longer one keeps only specks of its hairlines at the
+// brightness of ink, too few to make a line of their own, while the longer line's knotted strokes
+// make one: the subtitle was read without its first line. A lone 是 kept only the knots of its
+// top at that brightness, a row lower than the line, which was taken for a whole character.
+TEST(OcrBridge, KeepsTheShortLineOfHairlinesAboveALongerOne)
+{
+    const SmallChinese cases[]{
+        {"Noto Serif CJK HK Light", "15.6", "小心\n地上很滑"},
+        {"Noto Serif CJK JP ExtraLight", "15.6", "小心\n地上很滑"},
+        {"Noto Serif CJK SC ExtraLight", "15.6", "是\n我们走吧"},
+    };
+    for (const char* ground : {"0x35506a", "0x2a3a1a"})
+        expectSmallChineseRead(QString("color=c=%1:s=854x480,noise=alls=12:allf=u").arg(ground),
+                               cases, ",Outline=0.9");
+}
+
+// Yellow text is judged by the brightness of yellow, by which a pale magenta picture seen between
+// the outlines of two strokes is as bright as ink. Its hue holds nothing of yellow, yet it passed
+// for the text's colour, for the margin that the bleed of a stroke's edge earns grows with the
+// text's saturation. It joined the strokes beside it as blots, which Tesseract read as strokes of
+// their own: 不 as 下, 名 as 各, 子 as 季, 天 as 雹, 雨 as 十.
+TEST(OcrBridge, ReadsYellowMingOverAPictureOfAnotherHue)
+{
+    const QString magenta = "nullsrc=s=1280x720,format=gbrp,"
+                            "geq=r=255:g='if(gt(sin(X*1.3+Y*0.4)*sin(Y*1.9-X*0.3)\\,0.2)\\,205\\,"
+                            "150)':b=255";
+    const SmallChinese cases[]{
+        {"AR PL UMing TW", "16", "别忘了带雨伞"},
+        {"AR PL UMing TW", "16", "我不记得他的名字"},
+        {"AR PL UMing TW", "16", "钥匙在桌子上"},
+        {"Noto Serif CJK SC Medium", "16", "明天会不会下雨"},
+        {"Noto Serif CJK SC Medium", "16", "我们在门口见面"},
+    };
+    expectSmallChineseRead(magenta, cases, ",Outline=1.5,PrimaryColour=&H00FFFF&");
+}
+
+// At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
+// 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
+// without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its
+// dim whole, outlined all round and as large as a character's half, standing between two
+// characters of the line's ink, is the line's own. Over a plain ground and over bright cells.
+TEST(OcrBridge, ReadsCharactersOfThinStrokesAloneBetweenOthersAt360Lines)
+{
+    const SmallChinese cases[]{
+        {"WenQuanYi Zen Hei Sharp", "16.8", "你吃过晚饭了吗"},
+        {"WenQuanYi Zen Hei Sharp", "16.8", "这件衣服太贵了"},
+    };
+    expectSmallChineseRead("color=c=0x4a3424:s=640x360,noise=alls=16:allf=u", cases);
+    expectSmallChineseRead(
+        "cellauto=s=214x120:r=24:seed=19:rule=90:random_fill_ratio=0.5,"
+        "scale=640:360:flags=neighbor,format=gbrp,geq=r='if(gt(r(X,Y),127),250,60)':"
+        "g='if(gt(g(X,Y),127),240,30)':b='if(gt(b(X,Y),127),170,110)',gblur=sigma=2,"
+        "format=yuv420p,noise=alls=8:allf=t+u,fps=10,tmedian=radius=2,select=eq(n\\,10)",
+        cases);
+}
+
+// Bright specks of the picture close beside a line of ideographs, which Tesseract reads as small
+// letters and punctuation of the line. The line's own letters, digits and punctuation stay.
+TEST(OcrBridge, LeavesOutSpecksAtTheEndsOfALineOfIdeographs)
+{
+    const QImage scene = filled({1280, 720}, {70, 90, 60});
+    for (const QString text : {"我们明天见", "火车7点45分出发", "DVD在A座", "好，我们走吧"}) {
+        QImage band = withCaption(scene, {text});
+        QFont font("Noto Sans CJK SC");
+        font.setPixelSize(40);
+        const int end = 60 + QFontMetrics(font).horizontalAdvance(text);
+        QPainterPath specks;
+        for (const QPoint at : {QPoint(34, 650), QPoint(44, 628), QPoint(end + 12, 652),
+                                QPoint(end + 24, 636), QPoint(end + 30, 652)})
+            specks.addEllipse(QRectF(at, QSizeF(5, 6)));
+        QPainter painter(&band);
+        painter.strokePath(specks, QPen(Qt::black, 4));
+        painter.fillPath(specks, Qt::white);
+        painter.end();
+        EXPECT_EQ(chineseOf(band, 0.7), text);
+    }
+}
+
+// A still picture of coloured sparkle, a pixel across, behind a sharp line of Chinese in a film
+// squeezed as a quick encoder does: faint specks outlined on their own beside the characters, and
+// blobs of it strewn far along the line, were read as strokes and signs of the line's characters.
+TEST(OcrBridge, LeavesOutSparkleBesideSharpIdeographs)
+{
+    const TempFolder folder;
+    const auto sparkle = [](int seed) {
+        return QString("abs(mod(sin(X*12.9898+Y*78.233+%1)*43758.5453,1))").arg(seed);
+    };
+    const QString picture =
+        QString("nullsrc=s=1280x720:d=0.04,format=gbrp,geq=r='if(gt(S0,0.55),255*S1,30)':"
+                "g='if(gt(S2,0.5),255*S3,60)':b='if(gt(S4,0.6),255*S5,40)',format=yuv420p,"
+                "loop=loop=-1:size=1,setpts=N/25/TB")
+            .replace("S0", sparkle(0))
+            .replace("S1", sparkle(1))
+            .replace("S2", sparkle(2))
+            .replace("S3", sparkle(3))
+            .replace("S4", sparkle(4))
+            .replace("S5", sparkle(5));
+    const QStringList lines{"周末我们一起去爬山吧", "这本书我已经看过两遍", "你知道附近有银行吗",
+                            "请在这里签上你的名字", "今天晚上月亮特别圆"};
+    QByteArray cues;
+    for (int index = 0; index < lines.size(); ++index)
+        cues += QString("%1\n00:00:%2,000 --> 00:00:%3,000\n%4\n\n")
+                    .arg(index + 1)
+                    .arg(2 * index, 2, 10, QChar('0'))
+                    .arg(2 * index + 2, 2, 10, QChar('0'))
+                    .arg(lines[index])
+                    .toUtf8();
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i", picture, "-vf",
+            "subtitles=" + folder.write("lines.srt", cues)
+                + ":force_style='FontName=Noto Sans Mono CJK SC,FontSize=16,Outline=1.5,Shadow=0'",
+            "-t", QString::number(2 * lines.size()), "-preset", "ultrafast", "-crf", "24",
+            "-pix_fmt", "yuv420p", film});
+    // Each band is taken from the film as OCR takes it.
+    const QString bandFilters = "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2:in_color_matrix=bt601:"
+                                "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24";
+    for (const int index : {1, 2, 4}) {
+        const QString band = folder.path("band.png");
+        ffmpeg({"-ss", QString::number(2 * index + 0.9), "-i", film, "-vf", bandFilters,
+                "-frames:v", "1", band});
+        EXPECT_EQ(chineseOf(QImage(band)), lines[index]);
+    }
+}
+
+// A line of Chinese keeps its full stop, which Tesseract often reads as a small word of its own
+// beside the last character, low in some faces and in the middle in others, and a line of one
+// character is a whole answer. Bold Noto Serif CJK SC at 720p over a plain picture and over a
+// still one of bright dots, and Noto Sans CJK TC, which centres its full stop, at 480p. Its
+// question and exclamation marks stay as Tesseract reads them, narrow (the reading of a subtitle
+// widens them), even where a face draws them small.
+TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x4a5a48:s=%1x%2";
+    const QString dots =
+        "nullsrc=s=%1x%2,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),6),240,70)':"
+        "g='if(lt(mod(X*11+Y*5,89),5),230,90)':b='if(lt(mod(X*3+Y*17,83),5),250,60)'";
+    const QStringList lines{"今天下午我们去图书馆看书。", "明年春天他要去北京工作。",
+                            "请把门关上，谢谢。", "对。", "好。"};
+    const struct {
+        int height;
+        QString picture;
+        QString style;
+        QStringList lines;
+    } films[]{
+        {720, plain, R"({\fnNoto Serif CJK SC\b1\fs44})", lines},
+        {720, dots, R"({\fnNoto Serif CJK SC\b1\fs44})", lines},
+        {480, plain, R"({\fnNoto Sans CJK TC\fs42})", {"请把门关上，谢谢。"}},
+    };
+    for (const auto& [height, picture, style, texts] : films) {
+        for (const QString& text : texts) {
+            const QImage band = burntBand(folder, height, picture, {event(text, style)});
+            EXPECT_EQ(chineseOf(band), text) << height << qPrintable(style);
+        }
+    }
+    const struct {
+        int height;
+        QString style;
+        QString text;
+        QString read;
+    } marks[]{
+        {720, R"({\fnNoto Serif CJK SC\b1\fs44})", "你把钥匙放在哪里了？", "你把钥匙放在哪里了?"},
+        {720, R"({\fnNoto Serif CJK SC\b1\fs44})", "快走吧！", "快走吧!"},
+        {480, R"({\fnNoto Sans CJK SC\fs42})", R"(他真的来了吗{\fs30}？)", "他真的来了吗?"},
+    };
+    for (const auto& [height, style, text, read] : marks) {
+        const QImage band = burntBand(folder, height, plain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << height << qPrintable(style);
+    }
+}
+
+// Lone replies, speakers' dashes and dash pairs over a plain, grainy picture, at their film's size.
+// The Simplified model reads 嗯 as 咽 or 虽 however clear it is, and a lone 啊 unsurely. A
+// speaker's dash set close before a character was left out as a speck, or read as 一; a dash pair
+// was read as 一一. The hyphen lies lower than the middle of the characters, where 一 and the knob
+// of a hairline 一 lie at it or above it, so 一 at a line's start or twice in a row stays.
+TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x4a3424:s=%1x%2,noise=alls=16:allf=u";
+    const struct {
+        int height;
+        const char* style;
+        QString text;
+        QString read;
+    } cases[]{
+        {720, R"({\fnNoto Serif CJK SC Medium\fs40})", "嗯", "嗯"},
+        {1080, R"({\fnNoto Sans Mono CJK SC\fs40})", "嗯", "嗯"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "行。", "行。"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "啊？", "啊?"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "-快跑！", "-快跑!"},
+        {1080, R"({\fnNoto Sans Mono CJK SC\fs40})", "-走吧", "-走吧"},
+        {480, R"({\fnWenQuanYi Zen Hei Sharp\fs39})", "-谁在外面？", "-谁在外面?"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "他本来想说——算了", "他本来想说——算了"},
+        {480, R"({\fnWenQuanYi Zen Hei Sharp\fs39})", "他们——其实都知道", "他们——其实都知道"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "我们一一检查", "我们一一检查"},
+        {720, R"({\fnNoto Serif CJK SC Medium\fs40})", "一一对应", "一一对应"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "我一直在等你", "我一直在等你"},
+        {480, R"({\fnNoto Serif CJK SC ExtraLight\fs37})", "一路平安", "一路平安"},
+    };
+    for (const auto& [height, style, text, read] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << height << ' ' << style;
+    }
+}
+
+}  // namespace
+}  // namespace vl::test

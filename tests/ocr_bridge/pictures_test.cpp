@@ -1,0 +1,444 @@
+#include "bands.h"
+#include "support/test.h"
+#include "vl_core/edit_distance.h"
+
+namespace vl::test {
+namespace {
+
+// Over a busy picture, or in small print, the tail of a y fades with the ground behind it and
+// leaves a v, "vellow" and "dav"; words known with their v keep it, as do names as Kev and Trav
+// whose small letters ("kev", "trav") are no English word.
+TEST(OcrBridge, ReadsAYWhoseTailTheGroundHid)
+{
+    const QString cells =
+        "life=s=%1:seed=19:mold=10:ratio=0.2:death_color=#304050:life_color=#c0c0a0";
+    const QString grain = "color=c=0x405060:s=%1,noise=alls=8:allf=t";
+    const QString plain = "color=c=0x6a5035:s=%1";
+    const struct {
+        QString picture;
+        const char* font;
+        const char* film;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{{cells, "Nimbus Roman", "1280x720", "16", "The yellow wagon was way off."},
+              {grain, "EB Garamond", "854x480", "18", "She has lain here all day."},  // "dav"
+              {cells, "Nimbus Roman", "1280x720", "16", "Save the vase for Viv."},
+              {plain, "C059", "1280x720", "20", "Kev, ask Trav."}};
+    for (const auto& [picture, font, film, fontSize, text] : cases) {
+        const QImage band = burntBand(picture.arg(film),
+                                      QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+}
+
+// White text with a shadow of black and no outline. Over a plain ground about as dark as an
+// outline, the grain outlined some letters of a line and not others ("think helampi brok .", "he
+// la"); darker and brighter grounds, and outlined text, read whole.
+TEST(OcrBridge, ReadsShadowedTextOverAGroundAsDarkAsAnOutline)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* ground;
+        const char* edges;  // of a picture 288 high
+        QString text;
+    } cases[]{
+        {"DejaVu Sans", "854x480", "0x5e5e5e", "Outline=0,Shadow=1.2",
+         "I think the lamp is broken."},
+        {"DejaVu Sans", "1920x1080", "0x5c5c5c", "Outline=0,Shadow=0.8",
+         "I think the lamp is broken."},
+        {"Nimbus Sans", "854x480", "0x606060", "Outline=0,Shadow=1.2",
+         "Lock the gate tonight, Ida."},
+        {"Nimbus Sans", "1920x1080", "0x5e5e5e", "Outline=0,Shadow=0.8",
+         "Lock the gate tonight, Ida."},
+        {"Noto Sans CJK SC", "854x480", "0x626262", "Outline=0,Shadow=1.2", "我们下个星期去北京"},
+        {"Noto Sans CJK SC", "1280x720", "0x5c5c5c", "Outline=0,Shadow=1.2", "我们下个星期去北京"},
+        {"DejaVu Sans", "854x480", "0x404040", "Outline=0,Shadow=1.2",
+         "I think the lamp is broken."},
+        {"DejaVu Sans", "854x480", "0x808080", "Outline=0,Shadow=1.2",
+         "I think the lamp is broken."},
+        {"DejaVu Sans", "854x480", "0x5e5e5e", "Outline=1.2,Shadow=0",
+         "I think the lamp is broken."},
+        {"Noto Sans CJK SC", "1280x720", "0x808080", "Outline=0,Shadow=1.2", "我们下个星期去北京"}};
+    for (const auto& [font, film, ground, edges, text] : cases) {
+        const QImage band = burntBand(
+            QString("color=c=%1:s=%2,noise=alls=6:allf=u").arg(ground, film),
+            QString("FontName=%1,FontSize=16,%2,BackColour=&H26000000").arg(font, edges), text);
+        const bool isChinese = font == QString("Noto Sans CJK SC");
+        EXPECT_EQ(isChinese ? chineseOf(band) : textOf(readBand(band, 0)), text)
+            << font << ' ' << film << ' ' << ground << ' ' << edges;
+    }
+}
+
+// White text with a shadow over coloured bars, one of them nearly as bright as the text. The part
+// of a line over the yellow bar was lost and the rest read surely ("yp is broken.", "coat, Ida.").
+// A line is read whole where its white shows over the bar, or not surely at all.
+TEST(OcrBridge, GivesNoSureLineCutShortByAPatchAsBrightAsTheText)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        QString text;
+    } cases[]{{"P052", "1280x720", "Wait. The lamp is broken."},
+              {"DejaVu Sans", "854x480", "Bring a warm coat, Ida."}};
+    for (const auto& [font, film, text] : cases) {
+        const QImage band = burntBand(
+            QString("testsrc2=s=%1").arg(film),
+            QString("FontName=%1,FontSize=16,Outline=0,Shadow=1.2,BackColour=&H26000000").arg(font),
+            text);
+        const QString read = textOf(readBand(band, 0));
+        EXPECT_TRUE(read.isEmpty() || 8 * read.size() >= 7 * text.size())
+            << font << ' ' << read.toStdString();
+    }
+}
+
+// A maze that grows row by row under coloured light, each pixel the median of five frames around
+// it as the films are sampled. Alone, its cells make a page of many lines, of which Tesseract read
+// a stroke-like few signs surely ("上上丘", "到 sr I", "学和"): they were cues of a picture without
+// text. A line over it keeps its reading.
+TEST(OcrBridge, ReadsNoLineInAMovingMazeAlone)
+{
+    const auto maze = [](int seed, int frame) {
+        return QString("cellauto=s=285x160:r=24:seed=%1:rule=30:random_fill_ratio=0.5,"
+                       "scale=854:480:flags=neighbor,format=yuv420p[cells];"
+                       "gradients=s=320x180:r=24:seed=%2:speed=0.04:n=3:c0=0xd09040:c1=0x4080c0:"
+                       "c2=0x90c060,scale=854:480[light];"
+                       "[light][cells]blend=all_mode=multiply,noise=alls=6:allf=t,fps=10,"
+                       "tmedian=radius=2,select=eq(n\\,%3)")
+            .arg(seed)
+            .arg(seed + 3)
+            .arg(frame);
+    };
+    const struct {
+        int seed;
+        int frame;
+    } pictures[]{{6, 14}, {4, 8}, {6, 8}};
+    for (const auto& [seed, frame] : pictures) {
+        const QString style = "FontName=Noto Sans CJK SC Medium,FontSize=14.4";
+        EXPECT_EQ(readBand(burntBand(maze(seed, frame), style, " "), 0, "zh"), "")
+            << seed << ' ' << frame;
+        EXPECT_EQ(chineseOf(burntBand(maze(seed, frame), style, "他的房间总是很干净")),
+                  "他的房间总是很干净")
+            << seed << ' ' << frame;
+    }
+}
+
+// Pale cells of a game of life over a dark ground, each ringed by dark ones, each pixel the median
+// of five frames around it. The outlined ink finds them as many short rows apart, a page each, of
+// which Tesseract read a few signs surely ("wo.", "Powe", "hewn", "ue", "一机"): cues of a picture
+// without text. Replies and a line over it keep their readings.
+TEST(OcrBridge, ReadsNoLineInPaleCellsAlone)
+{
+    const auto cells = [](int frame) {
+        return QString("life=s=285x160:r=25:seed=11:ratio=0.3:mold=4:life_color=0xc0d8ff:"
+                       "death_color=0x0c1430:mold_color=0x506080,scale=854:480:flags=neighbor,"
+                       "format=yuv420p,fps=10,tmedian=radius=2,select=eq(n\\,%1)")
+            .arg(frame);
+    };
+    for (const int frame : {20, 70, 95, 110}) {
+        const QImage band = burntBand(cells(frame), "FontSize=20", " ");
+        EXPECT_EQ(readBand(band, 0, "en"), "") << frame;
+        EXPECT_EQ(readBand(band, 0, "zh"), "") << frame;
+    }
+    const struct {
+        const char* size;
+        QString text;
+    } lines[]{{"20", "好的。"}, {"20", "对。"}, {"26", "他的房间总是很干净"}};
+    for (const auto& [size, text] : lines) {
+        const QString style = QString("FontName=Noto Sans CJK SC Medium,FontSize=%1").arg(size);
+        EXPECT_EQ(chineseOf(burntBand(cells(65), style, text)), text);
+    }
+}
+
+// A maze grown by a game of life whose cells survive beside one to five others: near-white walls a
+// cell wide on a dark grey ground, as bright as the text and touching its outline or shadow. The
+// ground rings each wall as an outline rings a letter, so the outlined ink was the whole band, read
+// as nothing or as scenery ("F dkeepithe Iam By,themwindow."), and text with a shadow met the walls
+// and was one shape with them. The maze alone gives no line.
+TEST(OcrBridge, ReadsTextOverABrightMazeOfWalls)
+{
+    const auto maze = [](const char* film, const char* cells) {
+        return QString("life=s=%1:r=24:seed=5:rule=B3/S12345:ratio=0.4:life_color=0xeeeeea:"
+                       "death_color=0x34383c,scale=%2:flags=neighbor,select=eq(n\\,60)")
+            .arg(cells, film);
+    };
+    const QString shadow = ",Outline=0,Shadow=1.2,BackColour=&H26000000";
+    const QString english = "Keep the lamp by the window.";
+    const QString chinese = "我们在门口见面";
+    const struct {
+        const char* film;
+        const char* cells;
+        QString style;
+        QString text;
+    } cases[]{
+        {"1280x720", "320x180", "FontName=DejaVu Sans,FontSize=15", english},
+        {"854x480", "285x160", "FontName=DejaVu Sans,FontSize=16", english},
+        {"1280x720", "320x180", "FontName=DejaVu Sans,FontSize=15" + shadow, english},
+        {"1280x720", "320x180", "FontName=Noto Sans CJK SC,FontSize=16", chinese},
+        {"1280x720", "320x180", "FontName=Noto Sans CJK SC,FontSize=16" + shadow, chinese},
+    };
+    for (const auto& [film, cells, style, text] : cases) {
+        const QImage band = burntBand(maze(film, cells), style, text);
+        EXPECT_EQ(text == chinese ? chineseOf(band) : textOf(readBand(band, 0)), text)
+            << film << ' ' << style.toStdString();
+    }
+    const QImage alone = burntBand(maze("1280x720", "320x180"), "FontSize=15", " ");
+    EXPECT_EQ(readBand(alone, 0, "en"), "");
+    EXPECT_EQ(readBand(alone, 0, "zh"), "");
+}
+
+// White letters that cast a shadow and have no outline, over a maze of near-white walls a cell wide
+// at 1080 lines: the walls meet the letters on their other sides and are one shape with them, so no
+// outlined ink holds the line, and the white ink read alone is read less surely than white text
+// must be. The shadow, darker than anything of the maze's own, vouches for it: each line is read
+// surely, where nothing was, with a letter or two wrong at most. The maze alone gives no line.
+TEST(OcrBridge, ReadsLettersThatCastAShadowOverAMazeOfWalls)
+{
+    const auto maze = [](int seed) {
+        return QString("life=s=640x360:r=24:seed=%1:rule=B3/S1234:ratio=0.4:life_color=0xf2f2ea:"
+                       "death_color=0x2c3038,scale=1920x1080:flags=neighbor,select=eq(n\\,60)")
+            .arg(seed);
+    };
+    const QString style =
+        "FontName=URW Gothic,FontSize=14.93,Outline=0,Shadow=1.07,BackColour=&H26000000";
+    constexpr int kMostWrong = 2;
+    const struct {
+        int seed;
+        QString text;
+    } cases[]{{137, "I left my coat at home."},
+              {211, "I left my coat at home."},
+              {211, "I hope the bus is on time."},
+              {211, "It was raining all night."}};
+    for (const auto& [seed, text] : cases) {
+        const QString read = textOf(readBand(burntBand(maze(seed), style, text), 0));
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+            << seed << ' ' << text.toStdString() << " read as " << read.toStdString();
+    }
+    EXPECT_EQ(readBand(burntBand(maze(137), style, " "), 0), "");
+}
+
+// Over a bright picture, the picture seen between the outlines of two words is cut off from the
+// rest of it where they nearly meet, and the sliver left upright in the gap is read as a letter
+// ("Puteitshere"). The line's marks between its words stay.
+TEST(OcrBridge, LeavesOutSliversOfABrightPictureBetweenWords)
+{
+    for (const QString text :
+         {"Put it here, please.", "Wait: is it you?", "It's a two-way road.", "Go on - say it."}) {
+        const QImage band =
+            burntBand("color=c=0xffc8e8:s=854x480", "FontName=P052,FontSize=15.6", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text);
+    }
+}
+
+// A row of lamps behind a line at 360 lines: where a lamp's white core lies behind a c or a b, the
+// picture seen through the letter's counter is outlined by the letter's own outline and as bright
+// as ink, and the letter was read as nothing ("bak", "luk"). `shift` moves the lamps along.
+TEST(OcrBridge, LeavesOutLampsSeenThroughTheCountersOfLetters)
+{
+    const struct {
+        int shift;  // pixels
+        QString text;
+    } cases[]{{80, "Come back before dark."}, {90, "Good luck, Captain."}};
+    for (const auto& [shift, text] : cases) {
+        const QString lamp = QString("exp(-(pow(mod(X+%1,110)-55,2)+pow(Y-335,2))/150)").arg(shift);
+        const QImage band = burntBand(QString("nullsrc=s=640x360,format=gbrp,"
+                                              "geq=r='min(255,190+40*sin(X/23)+240*%1)':"
+                                              "g='min(255,160+35*sin(X/23)+240*%1)':"
+                                              "b='min(255,110+25*sin(X/23)+220*%1)',format=yuv420p")
+                                          .arg(lamp),
+                                      "FontName=DejaVu Sans,FontSize=16", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << shift;
+    }
+}
+
+// Bands of films over busy pictures, where bright scenery lies between letters whose outlines meet
+// and looks like ink.
+TEST(OcrBridge, ReadsSubtitlesOverBusyPictures)
+{
+    const struct {
+        const char* band;
+        const char* language;
+        QString text;
+    } cases[]{
+        {"thank_you", "en", "Thank you."},
+        {"breakfast_is_ready", "zh", "孩子们，早饭准备好了"},
+    };
+    const QString folder = QCoreApplication::applicationDirPath() + "/ocr_bands/";
+    for (const auto& [band, language, text] : cases)
+        EXPECT_EQ(textOf(readBand(QImage(folder + band + ".png"), 0, language)), text) << band;
+}
+
+// Outlined scenery far off on the line of a subtitle, which Tesseract reads as a word of its own.
+TEST(OcrBridge, LeavesOutScenerySetApartFromTheLine)
+{
+    QImage scene = filled({1280, 720}, {120, 150, 170});
+    {
+        QPainterPath stray;
+        stray.addRect(1180, 628, 9, 34);
+        stray.addEllipse(1130, 640, 14, 14);
+        QPainter painter(&scene);
+        painter.strokePath(stray, QPen(Qt::black, 5));
+        painter.fillPath(stray, Qt::white);
+    }
+    for (const auto& [text, language] :
+         {std::pair{"Give me five minutes.", "en"}, std::pair{"我们明天见", "zh"}})
+        EXPECT_EQ(textOf(readBand(withCaption(scene, {text}), 0.7, language)).remove(' '),
+                  QString(text).remove(' '));
+}
+
+// Text is of one colour. A lit sign of another above the subtitle, outlined as letters are, is
+// picture.
+TEST(OcrBridge, TakesBrightThingsOfAnotherColourForPicture)
+{
+    const TempFolder folder;
+    const struct {
+        const char* language;
+        QString subtitle;
+        QString sign;
+        QString colour;
+    } cases[]{
+        {"en", "Give me five minutes.", "OPEN ALL NIGHT", "&H78FFDC&"},
+        {"zh", "我们明天见", "营业中", "&H50FFE6&"},
+    };
+    for (const int height : {480, 720}) {
+        for (const auto& [language, subtitle, sign, colour] : cases) {
+            const QString lit = QString(R"({\pos(640,600)\c%1})").arg(colour);
+            const QImage band = burntBand(folder, height, "color=c=0x203828:s=%1x%2",
+                                          {event(subtitle), event(sign, lit)});
+            EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
+                      QString(subtitle).remove(' '))
+                << height << " " << qPrintable(sign);
+        }
+    }
+}
+
+// Yellow subtitles are as much text as white ones, over coloured scenery too.
+TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
+{
+    const TempFolder folder;
+    const QString leaves = "nullsrc=s=%1x%2,format=gbrp,geq=r='120+110*sin(X/5)*cos(Y/8)':"
+                           "g='170+80*cos(X/7+Y/9)':b='60+50*sin(X/4-Y/6)'";
+    const QString yellow = R"({\c&H00FFFF&})";
+    for (const int height : {480, 720}) {
+        for (const auto& [language, subtitle] :
+             {std::pair{"en", "Turn left after the bridge."}, std::pair{"zh", "我们明天见"}}) {
+            const QImage band = burntBand(folder, height, leaves, {event(subtitle, yellow)});
+            EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
+                      QString(subtitle).remove(' '))
+                << height;
+        }
+    }
+}
+
+// Pale text over a bright, saturated ground of the opposite hue: the ground between the outlines
+// and within the counters is as bright as the letters by its own brightest channel, and it was
+// taken for the text's colour, for its margin took in the letters' pale hue; then the letters, of
+// a hue wholly away from the ground's, were left out as off colour and nothing was read.
+TEST(OcrBridge, ReadsPaleTextOverABrightGroundOfTheOppositeHue)
+{
+    const TempFolder folder;
+    const struct {
+        const char* text;
+        const char* ground;
+    } cases[]{
+        {"&HFFD8A0&", "0xff8c00"},  // light blue over orange,
+        {"&HFFD8A0&", "0xe6c800"},  // over yellow,
+        {"&HFFD8A0&", "0xa8f000"},  // over yellow-green,
+        {"&HE0B4FF&", "0x20e0c0"},  // pink over teal
+        {"&HA0FFFF&", "0x7070ff"},  // pale yellow over blue
+        {"&HFFB0D0&", "0x80ff30"},  // lilac over green
+    };
+    const QString subtitle = "The river runs past our old mill.";
+    for (const int height : {480, 1080}) {
+        for (const auto& [text, ground] : cases) {
+            const QImage band = burntBand(folder, height, QString("color=c=") + ground + ":s=%1x%2",
+                                          {event(subtitle, QString(R"({\c%1})").arg(text))});
+            EXPECT_EQ(textOf(readBand(band, 0)), subtitle)
+                << height << " " << text << " " << ground;
+        }
+    }
+}
+
+// Outlined scenery far off on both sides of a short line, which Tesseract reads as words of the
+// line, with next to no confidence in them. Once they are left out, what is left is judged by the
+// words of the line alone: their confidence is high, and the line is kept.
+TEST(OcrBridge, JudgesALineWithoutTheSceneryLeftOutOfIt)
+{
+    const auto drawn = [](const QString& what, int size, const QString& left, int top) {
+        return QString("drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:"
+                       "fontsize=%1:x=%2:y=%3:text='%4'")
+            .arg(size)
+            .arg(left)
+            .arg(top)
+            .arg(what);
+    };
+    const TempFolder folder;
+    const std::pair<QString, QString> cases[]{{"Keep the door shut.", "★ ☀"},
+                                              {"Bring the map.", "✿ ❀"}};
+    for (const auto& [text, scenery] : cases) {
+        QStringList filters{drawn(text, 44, "(w-tw)/2", 620)};
+        for (const int left : {40, 220, 1000, 1160})
+            filters.append(drawn(scenery, 36, QString::number(left), 622));
+        const QString frame = folder.path("frame.png");
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x78969f:s=1280x720", "-frames:v", "1", "-vf",
+                filters.join(','), frame});
+        EXPECT_EQ(textOf(readBand(QImage(frame), 0.7)), text);
+    }
+}
+
+// Heavy faces over a maze of sharp cells as bright as blurred ink, each ringed by the dark ones
+// around it as a letter is by its outline. The ink found makes the line whole, however many of the
+// cells are outlined faint shapes too: judged by the cells' brightness, as a light face is by its
+// strokes', the picture became ink, and letters were lost in it ("ight" for "light").
+TEST(OcrBridge, ReadsHeavyFacesOverCellsByTheirOwnInk)
+{
+    const TempFolder folder;
+    const QString cell = "sin(floor(X*160/H)*12.9898+floor(Y*160/H)*78.233)*43758.5453";
+    const QString lit = QString("gt(%1-floor(%1)\\,0.45)").arg(cell);
+    const QString maze = "nullsrc=s=%1x%2,format=gbrp,geq=r='if(" + lit
+                         + "\\,%3+30*sin(X/97)\\,20)':g='if(" + lit + "\\,%3\\,25)':b='if(" + lit
+                         + "\\,%3+30*cos(Y/53)\\,30)'";
+    const struct {
+        int height;
+        const char* cells;  // their brightness
+        const char* style;  // of a picture 720 high
+        QString text;
+    } cases[]{
+        {480, "140", R"({\fnLiberation Sans\b1\fs40\bord3})", "We walked along the frozen canal."},
+        {720, "160", R"({\fnFreeSans\b1\fs40\bord3})", "Her brother sells old maps at the market."},
+        {1080, "140", R"({\fnNimbus Roman\b1\fs40\bord2})", "Somebody left the kitchen light on."},
+        {1080, "180", R"({\fnNimbus Roman\b1\fs40\bord2})", "Somebody left the kitchen light on."}};
+    for (const auto& [height, cells, style, text] : cases) {
+        const QImage band =
+            burntBand(folder, height, QString(maze).replace("%3", cells), {event(text, style)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << cells << ' ' << style;
+    }
+}
+
+// Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
+// and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
+// barely brighter than the picture.
+TEST(OcrBridge, ReadsSubtitlesOfDarkerColours)
+{
+    const TempFolder folder;
+    const QString busy = "nullsrc=s=%1x%2,format=gbrp,geq=r='110+90*sin(X/6)*cos(Y/9)':"
+                         "g='80+60*cos(X/8+Y/5)':b='120+90*sin(X/5-Y/7)'";
+    for (const char* colour : {"&HFFFF00&", "&H00FF00&", "&HFFC080&", "&HC080FF&"}) {
+        const QString look = QString(R"({\c%1\bord2.5\shad2})").arg(colour);
+        for (const QString& picture : {QString("color=c=0x2d3b48:s=%1x%2"), busy}) {
+            for (const int height : {480, 720}) {
+                for (const auto& [language, subtitle] :
+                     {std::pair{"en", "Turn left after the bridge."},
+                      std::pair{"zh", "我们明天见"}}) {
+                    const QImage band = burntBand(folder, height, picture, {event(subtitle, look)});
+                    EXPECT_EQ(textOf(readBand(band, 0, language)).remove(' '),
+                              QString(subtitle).remove(' '))
+                        << colour << ' ' << height << ' ' << qPrintable(picture.left(5));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vl::test

@@ -1,0 +1,385 @@
+#include "readings.h"
+#include "support/test.h"
+#include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_ocr/band_sampler.h"
+#include "vl_ocr/faint_lines.h"
+#include "vl_ocr/hard_subtitle_probe.h"
+#include "vl_ocr/sample_grid.h"
+#include "vl_ocr/subtitle_reading.h"
+
+#include <span>
+
+namespace vl::test {
+namespace {
+
+using testing::ElementsAre;
+
+// Each letter is what one sample shows, an underscore a sample without text; every fourth sample
+// is read first. Far from any line, samples between two blanks are not read: a stretch that reads
+// nothing costs a reading every fourth sample, and a line there is found where one of those shows
+// it.
+TEST(SampleGrid, LooksCloserOnlyBetweenSamplesThatReadDifferently)
+{
+    const struct {
+        QString shown;
+        QString found;
+        int reads;
+        bool nearALine = true;
+    } cases[]{
+        {"AAAAAAAAA", "AAAAAAAAA", 3},
+        {"AAAAABCCC", "AAAAABCCC", 5},  // a line of one sample between two others
+        {"ABBBBBBBB", "ABBBBBBBB", 5},
+        {"AAAAAAB", "AAAAAAB", 4},  // the last stretch is shorter
+        {"AAABAAAAA", "AAAAAAAAA", 3},
+        {"___B_____", "___B_____", 9},  // a short line amid gaps
+        {"AAAAA__B_", "AAAAA__B_", 6},
+        {"_____________", "_____________", 4, false},
+        {"___B_____", "_________", 3, false},
+        {"____B____", "____B____", 9, false},  // a fourth sample shows a line: all are read
+        {"AAAAA__B_", "AAAAA__B_", 6, false},
+    };
+    for (const auto& [shown, found, reads, nearALine] : cases) {
+        QList<bool> made(shown.size());
+        const auto read = [&](int index) -> Result<QString> {
+            made[index] = true;
+            return shown[index] == '_' ? QString() : shown.mid(index, 1);
+        };
+        const auto texts = readSampleGrid(int(shown.size()), 4, read, nearALine);
+        ASSERT_TRUE(texts) << qPrintable(shown);
+        EXPECT_EQ(
+            QStringList(texts->texts).replaceInStrings(QRegularExpression("^$"), "_").join(""),
+            found);
+        EXPECT_EQ(made.count(true), reads) << qPrintable(shown);
+        EXPECT_EQ(texts->isRead, made) << qPrintable(shown);
+    }
+    int made = 0;
+    const QStringList misread{"Good night", "", "", "", "Good nighl"};
+    const auto texts = readSampleGrid(5, 4, [&](int index) -> Result<QString> {
+        ++made;
+        return misread[index];
+    });
+    EXPECT_EQ(made, 2);  // one subtitle, read twice
+    EXPECT_EQ(texts.value().texts.value(2), "Good night");
+
+    const auto failing = [](int index) -> Result<QString> {
+        if (index == 6)
+            return Err(OcrFailure("OCR 识别失败"));
+        return QString(index < 5 ? "A" : "B");
+    };
+    EXPECT_THAT(readSampleGrid(9, 4, failing), FailsWith("OCR 识别失败"));
+}
+
+// A sample of a line's rise or fall reads it without a letter or two. So a sample between two
+// readings of one line takes the reading nearer to it, and one halfway between them the clearer.
+TEST(SampleGrid, FillsTheStepsBetweenTwoReadingsOfALineWithTheNearerOrTheClearer)
+{
+    const struct {
+        QString first;
+        QString last;
+        QString halfway;
+    } cases[]{
+        {"Ivan eft the keys on the table.", "Ivan left the keys on the table.",
+         "Ivan left the keys on the table."},  // the first in the rise
+        {"Iris wants to see the river.", "Iris wants to see the iver.",
+         "Iris wants to see the river."},  // the last in the fall
+        {"在门口见面。", "我们在门口见面。", "我们在门口见面。"},
+        {"Ivan left the keys. ~", "Ivan left the keys.", "Ivan left the keys."},  // a speck
+        {"Good night", "Good nighl", "Good night"},  // as clear: the first
+    };
+    for (const auto& [first, last, halfway] : cases) {
+        const QStringList read{first, "", "", "", last};
+        int made = 0;
+        const auto texts = readSampleGrid(5, 4, [&](int index) -> Result<QString> {
+            ++made;
+            return read[index];
+        });
+        EXPECT_EQ(made, 2) << qPrintable(first);
+        EXPECT_THAT(texts.value().texts, ElementsAre(first, first, halfway, last, last))
+            << qPrintable(first);
+    }
+}
+
+// A sample that the grid reads may misread its line: in the line's rise, without a letter, or
+// anywhere as a misreading with a letter more ("rn" for "m"), clearer than the line's own. The
+// samples between that take its text are not read, and must not vote for it: the line's text is
+// chosen among the readings made.
+TEST(SampleGrid, ASingleMisreadingDoesNotBecomeTheTextOfItsLine)
+{
+    const QString rising = "Ivan eft the keys on the table.";
+    const QString held = "Ivan left the keys on the table.";
+    const QString line = "Give me five more minutes.";
+    const QString misread = "Give me five more rninutes.";
+    const struct {
+        QStringList shown;  // what each sample would read
+        QString cue;
+    } cases[]{
+        {{rising, held, held, held, held, held, held, "", "", ""}, "0-2100 " + held},
+        // Misread only where the grid reads amid the line, and read rightly at its start and its
+        // end: three of the samples between, not read, take the misreading, nearer or clearer.
+        {{"", "", line, line, misread, line, line, line, line, "", "", "", ""}, "600-2700 " + line},
+    };
+    for (const auto& [shown, cue] : cases) {
+        const auto texts = readSampleGrid(
+            int(shown.size()), 4, [&](int index) -> Result<QString> { return shown[index]; });
+        ASSERT_TRUE(texts);
+        std::vector<OcrReading> readings;
+        for (qsizetype at = 0; at < shown.size(); ++at) {
+            const Duration start = at * kSampleStep;
+            readings.push_back({.start = start,
+                                .end = start + kSampleStep,
+                                .text = texts->texts[at],
+                                .isRead = texts->isRead[at]});
+        }
+        EXPECT_THAT(summaryOf(cuesOfPictures(readings)), ElementsAre(cue)) << qPrintable(cue);
+    }
+}
+
+TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
+{
+    const auto judge = [](const QString& texts) {
+        return judgeHardSubtitleTexts(texts.split('|')).value().hasHardSubtitles;
+    };
+    EXPECT_FALSE(judgeHardSubtitleTexts({"one", "two"}));
+    EXPECT_TRUE(judge("one|two|||"));
+    EXPECT_FALSE(judge("one|two||||"));
+    EXPECT_FALSE(judge("Channel Nine|Channel Nine|Channel Nlne|Channe1 Nine"));
+
+    const auto times = middleOutOrder(hardSubtitleProbeTimestamps(600s));
+    ASSERT_EQ(times.size(), 12U);
+    EXPECT_THAT(std::span(times).first(3), ElementsAre(323s, 369s, 277s));
+    EXPECT_EQ(times.back(), 47s);
+}
+
+// The pictures of a probe, and the cues read from them: the letters that the engines make of a
+// maze's walls under unreadable Chinese lines are no language's, nor is a word that one picture
+// alone shows; a film of few lines that no two pictures show is read in both and labelled by its
+// cues.
+TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
+{
+    const struct {
+        QString pictures;
+        QStringList shown;
+        std::optional<QString> label;
+    } cases[]{
+        {"HE?||Aw?|HE?|Aw?|HE?", {}, std::nullopt},
+        {"HE?|Aw?|HE?|他们走了", {}, "zh"},
+        {"HE?\n他们走了|他们走了|Aw?", {"zh"}, "zh"},
+        {"你好|我们明天见||HE?|Aw?|Ja?|HE?|Aw?", {"zh"}, "zh"},
+        {"Where were you?||Where were you?|Oh.", {"en"}, "en"},
+        {"Where were you?|||", {}, "en"},
+        {"我们明天见\nSee you tomorrow.|我们明天见\nSee you tomorrow.", {"en", "zh"}, "en"},
+        {"Yes.|No.|Yes.", {"en"}, "en"},
+    };
+    for (const auto& [pictures, shown, label] : cases) {
+        const QStringList texts = pictures.split('|');
+        EXPECT_EQ(languagesShownBy(texts), shown) << qPrintable(pictures);
+        EXPECT_EQ(mainLanguageOf(texts, {"en", "zh"}), label) << qPrintable(pictures);
+    }
+}
+
+// What the engines read of a band, and the text of the band: specks of a busy picture read as
+// marks and lone letters between the characters of a Chinese line go, and so do the spaces set
+// between its characters, marks and numbers; the line's own stops, numbers and Latin words stay,
+// and a line of letters is as it was read.
+TEST(SubtitleReading, TidiesTheSpecksAndSpacesOutOfALineOfIdeographs)
+{
+    const struct {
+        QString read;
+        QString text;
+    } cases[]{
+        {"电影马 - 头要开始了", "电影马头要开始了"},
+        {"\\ 件衣 r 太贵了", "件衣太贵了"},
+        {"\\ 件衣 R 太贵了", "件衣 R 太贵了"},
+        {"我是 A 型血", "我是 A 型血"},
+        {"别忘了 ”和雨伞", "别忘了”和雨伞"},
+        {"妈. = 于“ 做小", "妈.于“做小"},
+        {"我们 = 走 吧 /", "我们走吧"},
+        {"他说 “你好” 。", "他说“你好”。"},
+        {"我有 3 个苹果", "我有3个苹果"},
+        {"我们 8 点在 12 号门见", "我们8点在12号门见"},
+        {"用 Wi-Fi 上网", "用 Wi-Fi 上网"},
+        {"我买了 DVD", "我买了 DVD"},
+        {"A 计划", "A 计划"},
+        {"- 你去哪儿", "- 你去哪儿"},
+        {"好 , 我们走 ?", "好，我们走？"},
+        {"Wait - a B = C \\ minute", "Wait - a B = C \\ minute"},
+        {"“Yes” “No”", "“Yes” “No”"},
+    };
+    for (const auto& [read, text] : cases) {
+        const std::vector<Result<OcrLines>> lines{
+            OcrLines{{.top = 0.2, .height = 0.3, .text = read}}};
+        EXPECT_EQ(must(bandTextOf({"zh"}, lines)).text, text) << qPrintable(read);
+    }
+}
+
+// An engine reads each line once, however much of the next line the box of one takes in; where two
+// engines read a line at the same place, the one whose script it has keeps it.
+TEST(SubtitleReading, KeepsEveryLineOfAnEngineAndOneOfEachPlaceReadByTwo)
+{
+    const struct {
+        QStringList languages;
+        std::vector<OcrLines> read;
+        QString text;
+    } cases[]{
+        {{"zh"},
+         {{{.top = 0.55, .height = 0.33, .text = "今天晚上一起吃饭吧"},
+           {.top = 0.72, .height = 0.16, .text = "你想去哪家饭店"}}},
+         "今天晚上一起吃饭吧\n你想去哪家饭店"},
+        {{"zh", "en"},
+         {{{.top = 0.5, .height = 0.2, .text = "我们明天见"}},
+          {{.top = 0.5, .height = 0.2, .text = "Ti ll JE"},
+           {.top = 0.75, .height = 0.2, .text = "See you tomorrow."}}},
+         "我们明天见\nSee you tomorrow."},
+    };
+    for (const auto& [languages, read, text] : cases) {
+        const std::vector<Result<OcrLines>> results(read.begin(), read.end());
+        EXPECT_EQ(must(bandTextOf(languages, results)).text, text) << qPrintable(text);
+    }
+}
+
+// Every way the unread frames could turn out: empty, a text already read, a new text, or unread.
+void expectEveryEndingAgrees(const QStringList& read, int unread, bool verdict)
+{
+    const QStringList kinds{"", read.value(0, "old"), "new"};
+    int endings = 1;
+    for (int i = 0; i < unread; ++i)
+        endings *= 4;
+    for (int ending = 0; ending < endings; ++ending) {
+        QStringList texts = read;
+        for (int frame = 0, rest = ending; frame < unread; ++frame, rest /= 4) {
+            if (rest % 4 < 3)
+                texts.append(rest % 4 == 2 ? QString("new %1").arg(frame) : kinds[rest % 4]);
+        }
+        ASSERT_EQ(judgeHardSubtitleTexts(texts).value().hasHardSubtitles, verdict)
+            << qPrintable(texts.join('|'));
+    }
+}
+
+TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
+{
+    const struct {
+        QString read;
+        int unread;
+        std::optional<bool> settled;
+    } cases[]{
+        {"|||||||", 4, false},
+        {"||||||", 5, std::nullopt},
+        {"one|two|three|four|five", 7, true},
+        {"one|two|three|four", 7, std::nullopt},
+        {"one|one|one|one|one", 7, std::nullopt},
+        {"one||two", 0, true},
+        {"one|", 3, std::nullopt},
+    };
+    for (const auto& [read, unread, settled] : cases) {
+        const QStringList texts = read.split('|');
+        const auto verdict = settledHardSubtitleVerdict(texts, unread);
+        EXPECT_EQ(verdict ? std::optional(verdict->hasHardSubtitles) : std::nullopt, settled)
+            << qPrintable(read);
+        if (verdict)
+            expectEveryEndingAgrees(texts, unread, verdict->hasHardSubtitles);
+    }
+}
+
+// A film is read in parts and batches, each from a seek of its own, where the parts begin as the
+// machine's cores fall. Each sample is the median of the frames around it, so a reading that
+// starts at a sample must still see the frames before it: in the first film a flash covers the
+// start of a step and the frame before, too short to outweigh the frames after it in the whole
+// reading's window. Every frame of the second differs, and at 24 frames a second some fall just
+// on the edge between two tenths of a second, where a time counted from the seek was rounded one
+// way or the other as the seek fell. An MPEG-TS film starts late, its key frames 2 s apart with
+// B-frames between, and holds no index: its seeks land anywhere in the frames before the point.
+// Another has a single key frame, so that its seeks land where none follows. Only the frames that
+// are kept are taken the median of, but to the end of the film every one is: the samples are those
+// of a reading that takes them all.
+TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
+{
+    TempFolder folder;
+    const QString grain = "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t";
+    const struct {
+        QString name;
+        QString picture;
+        QStringList muxing;
+    } films[]{
+        {"flash.mkv",
+         "testsrc2=s=320x180:r=25:d=6,format=yuv420p,"
+         "geq=lum='if(between(T,3.58,3.78),235,lum(X,Y))':cb='cb(X,Y)':cr='cr(X,Y)'",
+         {"-g", "250"}},
+        {"grain.mp4", grain, {"-g", "250"}},
+        {"grain.ts", grain, {"-g", "48", "-bf", "3"}},
+        {"late.ts", grain, {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"sparse.ts", grain, {"-g", "250", "-bf", "3"}},
+    };
+    const QString program = *await(FfmpegLocator().locate());
+    for (const auto& [name, picture, muxing] : films) {
+        const QString film = folder.path(name);
+        ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast"}
+               + muxing + QStringList{film});
+        const auto whole = must(await(sampleBands(program, film, 0s, 16, {})));
+        ASSERT_EQ(whole.size(), 16U);
+        for (int step = 0; step + 1 < std::ssize(whole); ++step) {
+            const auto sought = must(await(sampleBands(program, film, step * kSampleStep, 2, 60s)));
+            ASSERT_EQ(sought.size(), 2U);
+            for (int index = 0; index < 2; ++index) {
+                EXPECT_EQ(sought[index].start, whole[step + index].start);
+                EXPECT_TRUE(sought[index].image == whole[step + index].image)
+                    << qPrintable(name) << " from step " << step << ", sample " << step + index;
+            }
+        }
+        // To its end, of a film thought a little longer than it is.
+        const auto toTheEnd = must(await(sampleBands(program, film, 0s, 40, 8s)));
+        const auto allTaken = must(await(sampleBands(program, film, 0s, 40, {})));
+        ASSERT_EQ(toTheEnd.size(), allTaken.size()) << qPrintable(name);
+        for (std::size_t index = 0; index < toTheEnd.size(); ++index)
+            EXPECT_TRUE(toTheEnd[index].image == allTaken[index].image)
+                << qPrintable(name) << " to the end, sample " << index;
+    }
+}
+
+// A closer look takes the frames of a span as the film shows them, however decoding reaches them:
+// spans that share a key frame are decoded in one pass, and the others each from their own. Each
+// frame of a span is the one a span from the film's start takes at that time, whether the spans
+// are given in order or not, overlap, lie between the same key frames or not, or hold one frame,
+// and where the film shows each of its frames for longer than a frame of the look.
+TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
+{
+    TempFolder folder;
+    const QString grain = "testsrc2=s=320x180:r=25:d=6,format=yuv420p,noise=alls=40:allf=t";
+    const struct {
+        QString name;
+        QStringList muxing;
+    } films[]{
+        {"far.mp4", {"-g", "250"}},
+        {"near.mp4", {"-g", "25"}},
+        {"late.ts", {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"slow.mp4", {"-r", "8", "-g", "250"}},
+    };
+    const std::vector<FrameSpan> spans{
+        {4000ms, 4600ms}, {350ms, 950ms}, {1850ms, 2600ms}, {1250ms, 2150ms}, {5300ms, 5350ms}};
+    const Duration frame = Duration(1s) / kFramesPerSecond;
+    const QString program = *await(FfmpegLocator().locate());
+    for (const auto& [name, muxing] : films) {
+        const QString film = folder.path(name);
+        ffmpeg(QStringList{"-f", "lavfi", "-i", grain, "-c:v", "libx264", "-preset", "ultrafast"}
+               + muxing + QStringList{film});
+        const auto whole = must(await(sampleFrames(program, film, {{0s, 6s}})));
+        ASSERT_EQ(whole.size(), 1U);
+        ASSERT_EQ(whole[0].size(), 120U) << qPrintable(name);
+        const auto taken = must(await(sampleFrames(program, film, spans)));
+        ASSERT_EQ(taken.size(), spans.size());
+        for (std::size_t span = 0; span < spans.size(); ++span) {
+            ASSERT_EQ(std::ssize(taken[span]),
+                      std::max<std::int64_t>(1, (spans[span].to - spans[span].from) / frame))
+                << qPrintable(name) << ", span " << span;
+            for (const BandSample& sample : taken[span]) {
+                const BandSample& shown = whole[0][std::size_t(sample.start / frame)];
+                EXPECT_EQ(sample.start, shown.start);
+                EXPECT_TRUE(sample.image == shown.image)
+                    << qPrintable(name) << ", span " << span << ", frame at "
+                    << toSeconds(sample.start) << " s";
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vl::test
