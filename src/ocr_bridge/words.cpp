@@ -7,6 +7,7 @@
 #include "ocr_bridge/lost_tails.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/small_letters.h"
+#include "ocr_bridge/stop_rings.h"
 #include "ocr_bridge/stroke_spaces.h"
 #include "ocr_bridge/word_gaps.h"
 #include "vl_core/cjk.h"
@@ -48,6 +49,13 @@ std::vector<Word> withoutStrayWords(std::vector<Word> words)
             std::ranges::move(*group, std::back_inserter(kept));
     }
     return kept;
+}
+
+// The marks as small as a full stop that Tesseract reads its ring as.
+bool isSmallMark(const QString& text)
+{
+    static const QString kMarks = QStringLiteral("、，,.-·oO0°?？");
+    return text.size() == 1 && kMarks.contains(text.front());
 }
 
 bool holdsIdeograph(const QString& text)
@@ -98,14 +106,26 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // or in the middle of its height as faces place it, which Tesseract often reads as a word of
     // its own with a box of the ring's size. A brush face, or one for traditional print, sets it
     // in the middle of its full-width cell, farther off, where a speck of the picture is read as
-    // one too: there it is the ring that the page's ink took for the line's stop.
-    const auto isFullStop = [&](const Word& word, const Word& before) {
-        const int gap = word.box.left() - before.box.right();
-        const bool isTheRing = page.stopOfIdeographs && word.box.intersects(*page.stopOfIdeographs);
-        return word.text == QStringLiteral("。") && holdsIdeograph(before.text)
-               && (2 * gap <= least || (isTheRing && gap <= least))
+    // one too: there it is the ring that the page's ink took for the line's stop, or a ring that
+    // the page draws whole.
+    const auto isTheRing = [&](const Word& word) {
+        return (page.stopOfIdeographs && word.box.intersects(*page.stopOfIdeographs))
+               || isRingOnPage(page.pixels, word.box);
+    };
+    const auto liesWhereAStopDoes = [&](const Word& word, const Word& before, double farthest) {
+        return holdsIdeograph(before.text) && word.box.left() - before.box.right() <= farthest
                && word.box.top() >= before.box.top()
                && word.box.bottom() <= before.box.bottom() + least / 4;
+    };
+    const auto isStopReadSo = [&](const Word& word, const Word& before) {
+        return word.text == QStringLiteral("。") && liesWhereAStopDoes(word, before, least / 2);
+    };
+    const auto isStopByItsRing = [&](const Word& word, const Word& before) {
+        return (word.text == QStringLiteral("。") || isSmallMark(word.text)) && isTheRing(word)
+               && liesWhereAStopDoes(word, before, least);
+    };
+    const auto isFullStop = [&](const Word& word, const Word& before) {
+        return isStopReadSo(word, before) || isStopByItsRing(word, before);
     };
     // A question or exclamation mark after the last character is as tall as half of it or more,
     // and stands in the middle of a full-width cell, further from the character than a ring.
@@ -123,6 +143,14 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     while (isSpeck(words.back()) && !isFullStop(words.back(), words[words.size() - 2])
            && !isEndMark(words.back(), words[words.size() - 2]))
         words.pop_back();
+    // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
+    // it: the line is as sure as its characters, as a lone "对。" is as sure as 对.
+    if (words.size() >= 2 && isSpeck(words.back())
+        && !isStopReadSo(words.back(), words[words.size() - 2])
+        && isStopByItsRing(words.back(), words[words.size() - 2])) {
+        words.back().text = QStringLiteral("。");
+        words.back().confidence = words[words.size() - 2].confidence;
+    }
 
     static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
     static const QString neverLast = QStringLiteral("（《「『“‘([{");

@@ -84,11 +84,12 @@ QString withoutSpecksAmidIdeographs(const QString& text)
 }
 
 // Between the characters of a Chinese line, its marks and its numbers, no space stands; Tesseract
-// sets each narrow sign apart, the quotation marks and digits among them.
+// sets each narrow sign apart, the quotation marks and digits among them, and the pause of an
+// ellipsis ("等一下 …… 我想想").
 QString tidy(QString text)
 {
     static const QRegularExpression gapInChinese(
-        R"((?<=\p{Han}|[，。！？、：；]|\p{Han}[“”‘’,.!?;:]) +(?=[\p{Han},.!?;:，。！？、：；]|[“”‘’]\p{Han}))");
+        R"((?<=\p{Han}|[，。！？、：；…]|\p{Han}[“”‘’,.!?;:]) +(?=[\p{Han},.!?;:，。！？、：；…]|[“”‘’]\p{Han}))");
     text = withoutSpecksAmidIdeographs(text);
     static const std::array<std::pair<QRegularExpression, QString>, 5> kFullWidth{{
         {QRegularExpression(R"((?<=\p{Han}), *)"), "，"},

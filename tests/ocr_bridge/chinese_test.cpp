@@ -151,6 +151,20 @@ TEST(OcrBridge, KeepsTheFullStopOfSmallBrushPrint)
     expectSmallChineseRead(plasma, cases);
 }
 
+// Larger, at 30 pixels, the same face's ring stays whole and Tesseract reads it, surely, as "。" or
+// as another small mark; but it stands in the middle of its cell, farther from the last character
+// than a speck read as a sign would, and was dropped with the specks over blurred grain.
+TEST(OcrBridge, KeepsTheWholeRingOfAFullStopSetInTheMiddleOfItsCell)
+{
+    const QString grain = "color=c=0x7090a0:s=854x480,noise=alls=90:allf=t,gblur=sigma=2.5";
+    const SmallChinese cases[]{
+        {"AR PL UKai CN", "18", "雨停了，我们走吧。"},
+        {"AR PL UKai CN", "18", "他把伞借给了邻居。"},
+        {"AR PL UKai CN", "18", "明天早上八点见。"},
+    };
+    expectSmallChineseRead(grain, cases);
+}
+
 // At 360 lines over sunlit leaves nearly as bright as the text, a brush face outlined by a single
 // pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
 // parted from its character's knots by the outline, yet has a body of its own, as the picture

@@ -202,6 +202,9 @@ TEST(SubtitleReading, TidiesTheSpecksAndSpacesOutOfALineOfIdeographs)
         {"A 计划", "A 计划"},
         {"- 你去哪儿", "- 你去哪儿"},
         {"好 , 我们走 ?", "好，我们走？"},
+        {"等一下 …… 我想想", "等一下……我想想"},
+        {"这个字我不会写 ……", "这个字我不会写……"},
+        {"Wait… I know", "Wait… I know"},
         {"Wait - a B = C \\ minute", "Wait - a B = C \\ minute"},
         {"“Yes” “No”", "“Yes” “No”"},
     };
