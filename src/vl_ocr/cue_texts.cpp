@@ -291,7 +291,9 @@ bool isEachReadOnce(const QStringList& texts)
 // twice or more is surer than such a blend. Where the consensus reads the line without an end, as
 // the pictures like one that lost it take its reading, a reading of the whole line, which reads as
 // a line of its own, is its text, unless specks of the picture lengthen it: a picture where the
-// line gives way to the next may add a sign of that one.
+// line gives way to the next may add a sign of that one. Else its marks, and the pieces at its ends
+// and between its words, are those that most readings show, for the cells of a moving picture
+// beside a line are read in one picture or two, and each in its own place.
 QString textOf(const QStringList& texts)
 {
     QString text = consensusOf(texts);
@@ -301,14 +303,14 @@ QString textOf(const QStringList& texts)
     if (const auto whole = std::ranges::find_if(texts, isWhole); whole != texts.end())
         return *whole;
     if (!isEachReadOnce(texts))
-        return text;
+        return withSignsMostRead(text, texts);
     QStringList alike;
     for (const QString& reading : texts) {
         if (reading.size() == text.size())
             alike.append(reading);
     }
     if (alike.size() < 3)
-        return text;
+        return withSignsMostRead(text, texts);
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (text[at].isSurrogate())
             continue;
@@ -320,7 +322,7 @@ QString textOf(const QStringList& texts)
         if (!most->first.isSurrogate() && most->second > votes[text[at]])
             text[at] = most->first;
     }
-    return text;
+    return withSignsMostRead(text, texts);
 }
 
 int blendedLetters(const QString& blend, const QString& first, const QString& second)

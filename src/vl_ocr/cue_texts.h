@@ -26,6 +26,13 @@ QString consensusOf(const QStringList& texts);
 
 bool isEachReadOnce(const QStringList& texts);
 
+// `text`, the reading chosen for a held line, with the signs and the pieces between words that
+// most of `readings`, those of the same line among them, show: over a picture that moves behind
+// the line, a cell beside it or in a word space is read as a sign or a letter in one picture and
+// is gone in the next, while the line's own marks are read in nearly every picture. A vote needs
+// three readings or more; letters read otherwise are left as they are.
+QString withSignsMostRead(const QString& text, const QStringList& readings);
+
 // The text of a run of readings of one line.
 QString textOf(const QStringList& texts);
 

@@ -654,5 +654,38 @@ TEST(CueBuilder, TakesTheClearerOfTwoReadingsOfABriefLine)
     }
 }
 
+// Over a picture that moves behind a held line, a cell beside it or in a word space is read as a
+// mark or a letter in one picture and gone in the next, while the line's own marks are read in
+// most: the cue has what most readings of the line show there, whichever reading its letters are
+// taken from.
+TEST(CueBuilder, TakesTheMarksThatMostReadingsOfAHeldLineShow)
+{
+    const struct {
+        QStringList readings;
+        QString text;
+    } cases[]{
+        {{"<Ian packed three extra blankets.", "Ian packed thrce extra blankcts.",
+          "Ian pached three extra hlankets.", "lan packed three cxtra blankets."},
+         "Ian packed three extra blankets."},
+        {{"Didianyone see where the dog went?", "Did anyone sce where the dog went",
+          "Did anyonc see where the dg went?", "Did anyone see whcre thc dog went?"},
+         "Did anyone see where the dog went?"},
+        {{"Ill be there by noon, don't worry.", "I'll be thcre by noon, don't wory.",
+          "I'll be there by noom don't worry.", "I'll be there hy noon, don't worry"},
+         "I'll be there by noon, don't worry."},
+        {{"(sighs) Fine, have it your way. .", "(sighs) Fine, havc it your way.",
+          "(sighs) Fine have it your way.", "sighs) Fine, have it your wav."},
+         "(sighs) Fine, have it your way."},
+        {{"我们在门口见面。", "我们在门口见而。", "我们在门口见面", "我们在门日见面。"},
+         "我们在门口见面。"},
+    };
+    for (const auto& [readings, text] : cases) {
+        const QStringList pictures = QStringList{""} + readings + QStringList{""};
+        EXPECT_THAT(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))),
+                    ElementsAre(QString("300-%1 ").arg(300 * (readings.size() + 1)) + text))
+            << qUtf8Printable(readings.join(" | "));
+    }
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -1,0 +1,204 @@
+#include "vl_core/edit_distance.h"
+#include "vl_ocr/cue_builder.h"
+#include "vl_ocr/cue_texts.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace vl::cue_texts {
+namespace {
+
+// Two readings that differ make no majority: the clearer of them is taken, as for a brief line.
+constexpr std::size_t kFewestVotesOnASign = 3;
+
+// What one reading shows against the text: at each of its signs, the sign read there, or none; and
+// before each of them, and after the last, what it reads that the text lacks.
+struct Aligned {
+    std::vector<std::optional<QChar>> at;
+    QStringList before;
+};
+
+// `reading` set against `text` along the fewest edits between them, a sign read otherwise taken
+// before a sign lost, and that before a sign added.
+Aligned alignedTo(const QString& text, const QString& reading)
+{
+    const auto table = editDistances(text, reading);
+    Aligned aligned{std::vector<std::optional<QChar>>(std::size_t(text.size())),
+                    QStringList(text.size() + 1)};
+    qsizetype i = text.size();
+    qsizetype j = reading.size();
+    while (i > 0 || j > 0) {
+        const int here = table[std::size_t(i)][std::size_t(j)];
+        if (i > 0 && j > 0
+            && here
+                   == table[std::size_t(i - 1)][std::size_t(j - 1)]
+                          + (text[i - 1] == reading[j - 1] ? 0 : 1)) {
+            aligned.at[std::size_t(i - 1)] = reading[j - 1];
+            --i;
+            --j;
+        } else if (i > 0 && here == table[std::size_t(i - 1)][std::size_t(j)] + 1) {
+            --i;
+        } else {
+            aligned.before[i].prepend(reading[j - 1]);
+            --j;
+        }
+    }
+    return aligned;
+}
+
+bool isLetter(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
+bool holdsLetters(const QString& text)
+{
+    return std::ranges::any_of(text, isLetter);
+}
+
+// Of what each reading shows, what more than half of them do, if anything does.
+template <typename Shown>
+std::optional<Shown> shownByMost(const std::vector<Shown>& shown)
+{
+    std::map<Shown, int> votes;
+    for (const Shown& one : shown)
+        ++votes[one];
+    for (const auto& [one, count] : votes) {
+        if (2 * count > std::ssize(shown))
+            return one;
+    }
+    return std::nullopt;
+}
+
+// A mark, or a speck of the picture read as one: neither a letter nor a space.
+bool isSign(QChar c)
+{
+    return !c.isLetterOrNumber() && !c.isSpace();
+}
+
+// What most readings add before the sign at `at` that the text lacks: marks alone, such as the
+// apostrophe or the stop that the chosen reading lost. Readings that add marks there may read
+// them each their own way; the one most read is taken.
+std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::size_t at)
+{
+    std::map<QString, int> added;
+    int adding = 0;
+    for (const Aligned& one : aligned) {
+        const QString& before = one.before[qsizetype(at)];
+        if (before.isEmpty() || holdsLetters(before) || before.contains('\n'))
+            continue;
+        ++adding;
+        ++added[before];
+    }
+    if (2 * adding <= std::ssize(aligned))
+        return std::nullopt;
+    return std::ranges::max_element(added, {}, [](const auto& one) { return one.second; })->first;
+}
+
+// The sign that stands at `at`, a mark of the text, where more than half the readings show a
+// mark there, the one most of those show; where more than half show none, nothing; else the mark.
+// A mark read otherwise, a comma for a stop, is still the line's own.
+std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::size_t at,
+                                     QChar shown)
+{
+    std::map<QChar, int> signs;
+    int marked = 0;
+    for (const Aligned& one : aligned) {
+        if (const auto read = one.at[at]; read && isSign(*read)) {
+            ++marked;
+            ++signs[*read];
+        }
+    }
+    const auto readings = std::ssize(aligned);
+    if (2 * marked > readings) {
+        const auto most =
+            std::ranges::max_element(signs, {}, [](const auto& one) { return one.second; });
+        return most->second > signs[shown] ? most->first : shown;
+    }
+    if (2 * (readings - marked) > readings)
+        return std::nullopt;
+    return shown;
+}
+
+// Where in `text` each piece between spaces and line ends lies: the piece of each sign.
+std::vector<qsizetype> piecesOf(const QString& text)
+{
+    std::vector<qsizetype> pieces;
+    qsizetype piece = 0;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            ++piece;
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+}  // namespace
+
+QString withSignsMostRead(const QString& text, const QStringList& readings)
+{
+    // Only readings of the line's words vote: one that lost a row of it, or read another line,
+    // tells nothing of its signs.
+    std::vector<Aligned> aligned;
+    for (const QString& reading : readings) {
+        if (reading.count('\n') == text.count('\n') && isSameSubtitle(reading, text))
+            aligned.push_back(alignedTo(text, reading));
+    }
+    if (aligned.size() < kFewestVotesOnASign)
+        return text;
+    const auto signs = std::size_t(text.size());
+    // What most readings show at each sign.
+    std::vector<std::optional<std::optional<QChar>>> mostAt(signs);
+    for (std::size_t at = 0; at < signs; ++at) {
+        std::vector<std::optional<QChar>> shown;
+        for (const Aligned& one : aligned)
+            shown.push_back(one.at[at]);
+        mostAt[at] = shownByMost(shown);
+    }
+    // A letter that most readings lose goes only with the whole piece it stands in, as a cell of
+    // the picture read as a letter beside a line does; one read otherwise is left to the vote on
+    // letters.
+    const std::vector<qsizetype> pieces = piecesOf(text);
+    const auto isLostByMost = [&](std::size_t at) {
+        return mostAt[at] && !mostAt[at]->has_value();
+    };
+    const auto isPieceLostByMost = [&](qsizetype piece) {
+        for (std::size_t at = 0; at < signs; ++at) {
+            if (pieces[at] == piece && !text[qsizetype(at)].isSpace() && !isLostByMost(at))
+                return false;
+        }
+        return true;
+    };
+    QString kept;
+    for (std::size_t at = 0; at <= signs; ++at) {
+        if (const auto added = addedByMost(aligned, at))
+            kept += *added;
+        if (at == signs)
+            break;
+        const QChar shown = text[qsizetype(at)];
+        const auto& most = mostAt[at];
+        if (shown == '\n') {
+            kept += shown;
+        } else if (isSign(shown)) {
+            if (const auto sign = signShownByMost(aligned, at, shown))
+                kept += *sign;
+        } else if (!most || (*most && (isLetter(**most) || **most == '\n'))) {
+            kept += shown;  // a letter read otherwise is for the vote on letters
+        } else if (*most) {
+            kept += **most;  // a mark or a space where the chosen reading has a letter or a space
+        } else if (!isLetter(shown) || !isPieceLostByMost(pieces[at])) {
+            kept += shown;  // a space goes only as the pieces beside it do
+        }
+    }
+    static const QRegularExpression spaces(QStringLiteral("[ \\t]+"));
+    QStringList lines = kept.split('\n');
+    for (QString& line : lines)
+        line = line.replace(spaces, QStringLiteral(" ")).trimmed();
+    return lines.join('\n');
+}
+
+}  // namespace vl::cue_texts
