@@ -128,11 +128,14 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
 
 // A film is read in a few parts side by side, each on a thread and with engines of its own, and a
 // thread more for each language after the first. Playback keeps half of the cores: parts beyond
-// them wait for one that ends. A film of half a minute is cut as a long one is, for over a busy
-// picture its reading takes longer than it lasts; a part shorter than about five seconds is not
-// worth the loading of its engines and the start of its ffmpeg.
+// them wait for one that ends. A part shorter than a few seconds is not worth the loading of its
+// engines and the start of its ffmpeg, and each edge between parts costs the blanks about it read
+// in full: a film long enough for two parts of twelve seconds is cut into those, and only a
+// shorter one, which would else be read on one thread, into parts as short as five seconds, for
+// over a busy picture its reading would take longer than it lasts.
 constexpr int kMostParts = 4;
-constexpr int kFewestIntervalsPerPart = 4;
+constexpr int kFewestIntervalsPerPart = 10;
+constexpr int kFewestIntervalsPerPartOfAShortFilm = 4;
 
 // How many parts are read at once, where each reads its languages side by side: as many as half
 // of the cores, rounded up, hold.
@@ -157,7 +160,10 @@ std::vector<FilmPart> partsOf(Duration duration)
 {
     const auto intervals =
         std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
-    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1, kMostParts);
+    const std::int64_t fewest = intervals >= 2 * kFewestIntervalsPerPart
+                                    ? kFewestIntervalsPerPart
+                                    : kFewestIntervalsPerPartOfAShortFilm;
+    const auto count = std::clamp<std::int64_t>(intervals / fewest, 1, kMostParts);
     std::vector<FilmPart> parts;
     for (std::int64_t index = 0; index < count; ++index) {
         const bool isLast = index + 1 == count;
