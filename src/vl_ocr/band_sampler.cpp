@@ -119,8 +119,8 @@ Task<Result<std::vector<BandSample>>> imagesOf(const QString& ffmpeg, const QStr
     co_return samples;
 }
 
-// The times of the key frames from the one before `from` to `to`, from the film's start, found
-// from the packets alone, without decoding them; none where ffmpeg fails.
+}  // namespace
+
 Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, const QString& path,
                                                        Duration from, Duration to)
 {
@@ -148,6 +148,8 @@ Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, co
     std::ranges::sort(keys);
     co_return keys;
 }
+
+namespace {
 
 // The frames of `spans` at `pass`, sorted by their starts, decoded from the key frame before the
 // first of them on, into `framesOf`. The film's frames are taken on one grid of times from the

@@ -4,6 +4,7 @@
 #include "vl_core/result.h"
 #include "vl_core/time.h"
 
+#include <optional>
 #include <vector>
 
 namespace vl {
@@ -39,6 +40,11 @@ struct FrameSpan {
 };
 Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, QString path,
                                                                 std::vector<FrameSpan> spans);
+
+// The times of the key frames from the one before `from` to `to`, from the film's start, found
+// from the packets alone, without decoding them; none where ffmpeg fails.
+Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, const QString& path,
+                                                       Duration from, Duration to);
 
 // 256 times the luma of each pixel of a sample's image, as the OCR bridge weighs the channels;
 // none for an image that is not one.

@@ -1,8 +1,10 @@
 #include "vl_ocr/ocr_subtitle_service.h"
 
 #include "vl_async/scope.h"
+#include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_media/ffmpeg/hard_subtitle_frame_grabber.h"
 #include "vl_media/language_codes.h"
+#include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_recognition.h"
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_platform/folders.h"
@@ -52,16 +54,41 @@ bool isTraditionalChinese(const EmbeddedSubtitleInfo& track)
 
 // The times, in order, in runs of those that follow each other closely, each of at most `most`.
 // A run's frames come all at once at its end, so the first ones are read while later runs go on.
-std::vector<std::vector<Duration>> runsOf(const std::vector<Duration>& times, std::size_t most)
+// Where the film's key frames are known, no run begins between two of them, for it would decode
+// again from the first what the run before it decoded.
+std::vector<std::vector<Duration>> runsOf(const std::vector<Duration>& times, std::size_t most,
+                                          const std::optional<std::vector<Duration>>& keys)
 {
+    const auto isKeyFrameBetween = [&](Duration after, Duration upTo) {
+        const auto next = std::ranges::upper_bound(*keys, after);
+        return next != keys->end() && *next <= upTo;
+    };
+    const auto beginsRun = [&](const std::vector<Duration>& run, Duration time) {
+        return (run.size() >= most || time - run.back() >= kLongestGapDecodedThrough)
+               && (!keys || isKeyFrameBetween(run.back(), time));
+    };
     std::vector<std::vector<Duration>> runs;
     for (const Duration time : times) {
-        if (runs.empty() || runs.back().size() >= most
-            || time - runs.back().back() >= kLongestGapDecodedThrough)
+        if (runs.empty() || beginsRun(runs.back(), time))
             runs.emplace_back();
         runs.back().push_back(time);
     }
     return runs;
+}
+
+// The film's key frames about `times`, where some of them lie closer together than key frames
+// may: elsewhere each time is cut on its own anyway, and finding them would read the whole film.
+Task<std::optional<std::vector<Duration>>> keyFramesAbout(const QString& path,
+                                                          const std::vector<Duration>& times)
+{
+    const auto closest = std::ranges::adjacent_find(
+        times, [](Duration a, Duration b) { return b - a < kLongestGapDecodedThrough; });
+    if (closest == times.end())
+        co_return std::nullopt;
+    const std::optional<QString> ffmpeg = co_await FfmpegLocator().locate();
+    if (!ffmpeg)
+        co_return std::nullopt;
+    co_return co_await keyFramesOf(*ffmpeg, path, times.front(), times.back());
 }
 
 QString missingPacksText(const OcrLanguagePlan& plan)
@@ -228,7 +255,8 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
         co_return {};
 
     const std::vector<std::vector<Duration>> runs =
-        runsOf(times, std::max<std::size_t>(1, (times.size() + grabsAtOnce - 1) / grabsAtOnce));
+        runsOf(times, std::max<std::size_t>(1, (times.size() + grabsAtOnce - 1) / grabsAtOnce),
+               co_await keyFramesAbout(media.path, times));
     Scope grabbing;
     std::deque<Future<std::vector<std::optional<QByteArray>>>> grabs;  // of the runs from `run` on
     std::size_t run = 0;
