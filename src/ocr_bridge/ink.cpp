@@ -88,9 +88,10 @@ void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, Q
     const QRect page = pixels.rect();
     uchar* bits = pixels.bits();
     const qsizetype stride = pixels.bytesPerLine();
+    // Beyond the band's edges the page stays paper.
     const auto draw = [&](QPoint at) {
         const QPoint to = at + shift;
-        if (page.contains(to))
+        if (page.contains(to) && luma.contains(at))
             bits[to.y() * stride + to.x()] =
                 std::min(255, 255 * (255 - luma.at(at)) / (255 - paper));
     };

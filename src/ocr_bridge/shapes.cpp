@@ -154,9 +154,12 @@ bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
 // below, which is the order in which the rules that follow meet them.
 std::vector<Shape> shapesOf(const Luma& luma, int level)
 {
-    const QRect inside = luma.rect().adjusted(1, 1, -1, -1);
     const int width = luma.rect().width();
     const int height = luma.rect().height();
+    // A shape of ink keeps a pixel clear of the band's edges, for its outline lies all round it.
+    // A band a pixel or two across has no inside: shrunk, its rectangle would be turned inside out
+    // and reach beyond its edges.
+    const QRect inside = width > 2 && height > 2 ? luma.rect().adjusted(1, 1, -1, -1) : QRect();
     std::vector<char> seen(std::size_t(width) * height);
     const auto isNew = [&](int x, int y) {
         return luma.scanLine(y)[x] >= level && !std::exchange(seen[std::size_t(y) * width + x], 1);

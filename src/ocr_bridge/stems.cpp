@@ -38,10 +38,12 @@ Stem stemOf(const QImage& page, const QRect& stroke)
     return {moment / weight, weight / rows / 2};
 }
 
+// The rows of a stroke's ends reach a row past a stroke a pixel high, which may lie at the page's
+// edge: they are measured within the page.
 Reach reachOf(const QImage& page, const QRect& stroke, const Stem& stem, int firstRow, int lastRow)
 {
     Reach reach;
-    for (int y = firstRow; y <= lastRow; ++y) {
+    for (int y = std::max(firstRow, 0); y <= std::min(lastRow, page.height() - 1); ++y) {
         for (int x = stroke.left(); x <= stroke.right(); ++x) {
             const double off = x - stem.middle;
             const double beyond = std::abs(off) - stem.halfWidth;

@@ -90,6 +90,55 @@ TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
     }).join();
 }
 
+// A film's band may hold text cut by any of its edges, or lying on its first or last row, or be a
+// few pixels across, or a single colour, and every band is read in each language that a film may
+// show. Read in letters, a line of ideographs gives signs whose boxes hold no ink and reach the
+// page's edge, as that of a film's band kept here does. Every measure keeps to the picture; what
+// is read does not matter.
+TEST(OcrBridge, ReadsBandsCutAnywhereAndOfAnySize)
+{
+    const QImage scene = filled({1280, 216}, {120, 150, 170});
+    std::vector<QImage> bands{
+        QImage(QCoreApplication::applicationDirPath()
+               + "/ocr_bands/these_clothes_cost_too_much.png"),
+    };
+    ASSERT_FALSE(bands.front().isNull());
+    for (const QString& text :
+         {"RUN, Max, run", "ONE more, SAM", "我们明天早上出发", "这件衣服太贵了"}) {
+        for (const Caption& caption : std::vector<Caption>{
+                 {.text = text, .baseline = 150},
+                 {.text = text, .baseline = 150, .left = -24},          // cut by the left edge
+                 {.text = text + text, .baseline = 150, .left = 1000},  // runs past the right edge
+                 {.text = text, .baseline = 226},                       // cut by the bottom
+                 {.text = text, .baseline = 215},                       // on the last row
+                 {.text = text, .baseline = 18},                        // cut by the top
+                 {.text = text, .baseline = 29},                        // on the first row
+                 {.text = text, .baseline = 213, .size = 16, .left = 1240},  // small, read again
+                 {.text = text, .baseline = 226, .outline = Qt::transparent},
+             })
+            bands.push_back(withCaption(scene, caption));
+    }
+    for (int across = 1; across <= 8; ++across) {
+        bands.push_back(
+            withCaption(filled({1280, across}, Qt::black), {.text = "Wide", .baseline = 12}));
+        bands.push_back(withCaption(filled({across, 216}, Qt::black),
+                                    {.text = "Tall", .baseline = 150, .left = 0}));
+    }
+    for (const QColor colour : {QColor(Qt::white), QColor(Qt::black), QColor(128, 128, 128)})
+        bands.push_back(filled({1280, 216}, colour));
+    for (std::size_t index = 0; index < bands.size(); ++index) {
+        const QImage& band = bands[index];
+        const QImage rgba = band.convertToFormat(QImage::Format_RGBA8888);
+        for (const char* language : {"en", "zh"}) {
+            EXPECT_FALSE(allLinesOf(band, 0, language).join('\n').startsWith('!')) << index;
+            EXPECT_FALSE(
+                take(vl_ocr_recognize_rgba(rgba.constBits(), rgba.width(), rgba.height(), language))
+                    .startsWith('!'))
+                << index;
+        }
+    }
+}
+
 TEST(OcrBridge, ReadsBitmapsOnEitherBackground)
 {
     for (const auto& [paper, ink] : {std::pair(Qt::black, Qt::white), {Qt::white, Qt::black}}) {
