@@ -541,15 +541,18 @@ int main(int argc, char** argv)
     if (all.shortLines > 0)
         report.atLeast("Short lines (0.5 s) found",
                        once(100.0 * all.shortLinesFound / all.shortLines), 90, "%");
-    report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)),
-                  kLargestBoundaryError, "s");
-    report.atLeast(
-        "Boundaries within 0.3 s",
-        once(100.0
-             * double(std::ranges::count_if(all.boundaryErrors,
-                                            [](double e) { return e <= kLargestBoundaryError; }))
-             / double(std::max<std::size_t>(1, all.boundaryErrors.size()))),
-        95, "%");
+    // Films without text have no boundaries to be found.
+    if (!all.boundaryErrors.empty()) {
+        report.atMost("Boundary error, median", once(medianOf(all.boundaryErrors)),
+                      kLargestBoundaryError, "s");
+        report.atLeast(
+            "Boundaries within 0.3 s",
+            once(100.0
+                 * double(std::ranges::count_if(
+                     all.boundaryErrors, [](double e) { return e <= kLargestBoundaryError; }))
+                 / double(all.boundaryErrors.size())),
+            95, "%");
+    }
     std::printf("        OCR time per film-minute: median %.1f s, %.1f to %.1f s\n",
                 medianOf(secondsPerMinute), std::ranges::min(secondsPerMinute),
                 std::ranges::max(secondsPerMinute));
