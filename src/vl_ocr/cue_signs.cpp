@@ -100,17 +100,22 @@ std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::siz
 }
 
 // The sign that stands at `at`, a mark of the text, where more than half the readings show a
-// mark there, the one most of those show; where more than half show none, nothing; else the mark.
-// A mark read otherwise, a comma for a stop, is still the line's own.
+// mark there, the one most of those show; where more than half show a space, a space, as a cell
+// read in a word space without spaces beside it ("Did'anyone") stands where the others read the
+// space; where more than half show no mark, nothing; else the mark. A mark read otherwise, a comma
+// for a stop, is still the line's own.
 std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::size_t at,
                                      QChar shown)
 {
     std::map<QChar, int> signs;
     int marked = 0;
+    int spaced = 0;
     for (const Aligned& one : aligned) {
         if (const auto read = one.at[at]; read && isSign(*read)) {
             ++marked;
             ++signs[*read];
+        } else if (read && read->isSpace()) {
+            ++spaced;
         }
     }
     const auto readings = std::ssize(aligned);
@@ -119,6 +124,8 @@ std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::s
             std::ranges::max_element(signs, {}, [](const auto& one) { return one.second; });
         return most->second > signs[shown] ? most->first : shown;
     }
+    if (2 * spaced > readings)
+        return QChar(' ');
     if (2 * (readings - marked) > readings)
         return std::nullopt;
     return shown;
