@@ -100,17 +100,22 @@ std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::siz
 }
 
 // The sign that stands at `at`, a mark of the text, where more than half the readings show a
-// mark there, the one most of those show; where more than half show none, nothing; else the mark.
-// A mark read otherwise, a comma for a stop, is still the line's own.
+// mark there, the one most of those show; where more than half show a space, a space, as a cell
+// read in a word space without spaces beside it ("Did'anyone") stands where the others read the
+// space; where more than half show no mark, nothing; else the mark. A mark read otherwise, a comma
+// for a stop, is still the line's own.
 std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::size_t at,
                                      QChar shown)
 {
     std::map<QChar, int> signs;
     int marked = 0;
+    int spaced = 0;
     for (const Aligned& one : aligned) {
         if (const auto read = one.at[at]; read && isSign(*read)) {
             ++marked;
             ++signs[*read];
+        } else if (read && read->isSpace()) {
+            ++spaced;
         }
     }
     const auto readings = std::ssize(aligned);
@@ -119,6 +124,8 @@ std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::s
             std::ranges::max_element(signs, {}, [](const auto& one) { return one.second; });
         return most->second > signs[shown] ? most->first : shown;
     }
+    if (2 * spaced > readings)
+        return QChar(' ');
     if (2 * (readings - marked) > readings)
         return std::nullopt;
     return shown;
@@ -137,9 +144,63 @@ std::vector<qsizetype> piecesOf(const QString& text)
     return pieces;
 }
 
-}  // namespace
+// An ellipsis is one mark however a picture reads it, three stops, two or the sign of its own
+// ("Wait...", "Wait..", "Wait…"; "……" and "…"), so each is voted on as one sign; where the line
+// keeps it, it is written as the chosen reading writes it.
+constexpr QChar kEllipsis = u'\u2026';
 
-QString withSignsMostRead(const QString& text, const QStringList& readings)
+const QRegularExpression& ellipses()
+{
+    static const QRegularExpression ellipsis(QStringLiteral("\\.{2,}|\u2026+"));
+    return ellipsis;
+}
+
+QString withEllipsesAsOneSign(QString text)
+{
+    return text.replace(ellipses(), QString(kEllipsis));
+}
+
+QStringList ellipsesIn(const QString& text)
+{
+    QStringList forms;
+    for (const QRegularExpressionMatch& match : ellipses().globalMatch(text))
+        forms.append(match.captured());
+    return forms;
+}
+
+// How the ellipses of `text` are written: as the chosen reading writes its own, in turn; one it
+// lacks, as most readings write theirs.
+QStringList formsOfEllipses(const QString& text, const QStringList& readings)
+{
+    QStringList forms = ellipsesIn(text);
+    if (forms.isEmpty()) {
+        std::map<QString, int> written;
+        for (const QString& reading : readings) {
+            for (const QString& form : ellipsesIn(reading))
+                ++written[form];
+        }
+        if (!written.empty())
+            forms.append(std::ranges::max_element(written, {}, [](const auto& one) {
+                             return one.second;
+                         })->first);
+    }
+    return forms;
+}
+
+QString withEllipsesWrittenAs(const QString& text, const QStringList& forms)
+{
+    QString written;
+    qsizetype next = 0;
+    for (const QChar c : text) {
+        if (c == kEllipsis && !forms.isEmpty())
+            written += forms[std::min(next++, forms.size() - 1)];
+        else
+            written += c;
+    }
+    return written;
+}
+
+QString signsMostReadIn(const QString& text, const QStringList& readings)
 {
     // Only readings of the line's words vote: one that lost a row of it, or read another line,
     // tells nothing of its signs.
@@ -199,6 +260,17 @@ QString withSignsMostRead(const QString& text, const QStringList& readings)
     for (QString& line : lines)
         line = line.replace(spaces, QStringLiteral(" ")).trimmed();
     return lines.join('\n');
+}
+
+}  // namespace
+
+QString withSignsMostRead(const QString& text, const QStringList& readings)
+{
+    QStringList folded;
+    for (const QString& reading : readings)
+        folded.append(withEllipsesAsOneSign(reading));
+    return withEllipsesWrittenAs(signsMostReadIn(withEllipsesAsOneSign(text), folded),
+                                 formsOfEllipses(text, readings));
 }
 
 }  // namespace vl::cue_texts
