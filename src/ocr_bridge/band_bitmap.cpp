@@ -12,12 +12,6 @@ namespace {
 
 constexpr double kLargestBandTop = 0.95;
 
-// 256 times the luma.
-int brightnessOf(QRgb pixel)
-{
-    return 77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel);
-}
-
 std::span<const QRgb> rowOf(const QImage& bitmap, int y)
 {
     return {reinterpret_cast<const QRgb*>(bitmap.constScanLine(y)), std::size_t(bitmap.width())};
@@ -63,11 +57,6 @@ QImage lumaOf(const QImage& bitmap)
                                [](QRgb pixel) { return lumaOf(pixel); });
     }
     return luma;
-}
-
-int lumaOf(QRgb pixel)
-{
-    return (brightnessOf(pixel) + 128) >> 8;
 }
 
 std::uint64_t bandHash(const QImage& band)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ranges>
 
 namespace vl::ink {
 
@@ -82,18 +83,28 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
         const int descent = int(kDescent * (line.baseline - line.top));
         return from.adjusted(0, 0, 0, descent) & luma.rect().adjusted(1, 1, -1, -1);
     };
+    // Whether a knob lies below the line of a row, within its reach, as the cut tail of one of its
+    // letters does: asked first, since it is cheap and most faint shapes of a busy picture fail it.
+    const auto mayHang = [&](const Shape& knob, std::size_t index) {
+        if (!lines[index])
+            return false;
+        const LineHeights& line = *lines[index];
+        return knob.bounds.top() > line.baseline
+               && areaOf(reachOf(rows[index].bounds), line).contains(knob.bounds)
+               && knob.bounds.width() <= line.baseline - line.xHeight;
+    };
     std::erase_if(faint, [&](Shape& knob) {
+        const auto rowIndices = std::views::iota(std::size_t{0}, rows.size());
         if (knob.peak < kLeastPeak
+            || std::ranges::none_of(
+                rowIndices, [&](std::size_t index) { return mayHang(knob, index); })
             || std::ranges::any_of(knob.pixels, [&](QPoint at) { return rowAt(at) >= 0; }))
             return false;
         for (std::size_t index = 0; index < rows.size(); ++index) {
-            if (!lines[index])
+            if (!mayHang(knob, index))
                 continue;
             const LineHeights& line = *lines[index];
             const QRect area = areaOf(reachOf(rows[index].bounds), line);
-            if (knob.bounds.top() <= line.baseline || !area.contains(knob.bounds)
-                || knob.bounds.width() > line.baseline - line.xHeight)
-                continue;
             const Trail trail = trailOf(knob.pixels, area);
             if (trail.isOpen || trail.reached != int(index)
                 || !isLetterAbove(rows[index], line, trail.where, knob.bounds))

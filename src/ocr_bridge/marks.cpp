@@ -25,10 +25,12 @@ std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
     const int width = within.width();
     const int height = within.height();
     std::vector<char> seen(std::size_t(std::max(width, 0)) * std::max(height, 0));
+    const uchar* bits = pixels.constBits();
+    const qsizetype stride = pixels.bytesPerLine();
     // Whether the pixel at `x`, `y` of the area is ink not yet taken, which it is from now on.
     const auto takes = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= width || y >= height
-            || pixels.constScanLine(top + y)[left + x] >= kInk)
+            || bits[(top + y) * stride + left + x] >= kInk)
             return false;
         return !std::exchange(seen[std::size_t(y) * width + x], 1);
     };

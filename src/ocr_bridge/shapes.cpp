@@ -127,11 +127,27 @@ std::optional<int> pictureWhiteOf(const QImage& luma)
     return std::nullopt;
 }
 
-std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
+namespace {
+
+// Whether a pixel and its eight neighbours all reach `level`, read three bytes of a row at a time.
+bool isCoreAt(const Luma& luma, QPoint at, int level)
 {
-    std::vector<int> core;
+    for (int y = at.y() - 1; y <= at.y() + 1; ++y) {
+        const uchar* row = luma.scanLine(y) + at.x();
+        if (row[-1] < level || row[0] < level || row[1] < level)
+            return false;
+    }
+    return true;
+}
+
+// bodyOf with the levels of the core gathered in `core`, which a band's fill keeps from one shape
+// to the next rather than allocate it for each of its thousands of shapes.
+std::optional<int> bodyAmong(const Luma& luma, const std::vector<QPoint>& pixels, int level,
+                             std::vector<int>& core)
+{
+    core.clear();
     for (const QPoint at : pixels) {
-        if (isCore(at, [&](QPoint point) { return luma.at(point) >= level; }))
+        if (isCoreAt(luma, at, level))
             core.push_back(luma.at(at));
     }
     if (core.empty())
@@ -139,6 +155,14 @@ std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, i
     const auto middle = core.begin() + std::ssize(core) / 2;
     std::ranges::nth_element(core, middle);
     return *middle;
+}
+
+}  // namespace
+
+std::optional<int> bodyOf(const Luma& luma, const std::vector<QPoint>& pixels, int level)
+{
+    std::vector<int> core;
+    return bodyAmong(luma, pixels, level, core);
 }
 
 bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
@@ -165,6 +189,7 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
         return luma.scanLine(y)[x] >= level && !std::exchange(seen[std::size_t(y) * width + x], 1);
     };
     std::vector<QPoint> pixels;
+    std::vector<int> core;
     std::vector<Shape> shapes;
     for (int y = 0; y < height; ++y) {
         const uchar* line = luma.scanLine(y);
@@ -197,7 +222,8 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
             }
             if (const QRect bounds(QPoint(left, top), QPoint(right, bottom));
                 inside.contains(bounds) && isOfTextColour(luma, pixels)) {
-                shapes.push_back({pixels, bounds, level, peak, bodyOf(luma, pixels, level)});
+                shapes.push_back(
+                    {pixels, bounds, level, peak, bodyAmong(luma, pixels, level, core)});
             }
             pixels.clear();
         }

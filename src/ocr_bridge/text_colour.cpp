@@ -111,6 +111,8 @@ Chroma colourOf(const QImage& colours, std::span<const QPoint> shape, Pixels whi
         least = upperQuartileOf(levels);
     }
     std::array<std::vector<int>, 3> channels;
+    for (std::vector<int>& channel : channels)
+        channel.reserve(shape.size());
     for (const QPoint at : shape) {
         if (lumaOf(pixelAt(colours, at)) < least)
             continue;
