@@ -5,13 +5,17 @@
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/files.h"
 #include "vl_subtitle_core/srt_serializer.h"
+#include "vl_subtitle_core/subtitle_parser.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <optional>
 
 // Films of burnt-in subtitles in English and Chinese, in several faces and at three sizes, over
 // plain grainy pictures and over bright, detailed ones, the same at every run: each film's
@@ -21,6 +25,12 @@
 // those of the films made without it. Any other argument keeps the films whose name contains it,
 // and `--part K/N` keeps every Nth film from the Kth on, so that a set can be shared among several
 // processes.
+//
+// `--film FILM --script SUBTITLES` reads a film made elsewhere instead, by the same service, and
+// scores it against the cues of its subtitle file (SRT or ASS) as the bench scores its own films;
+// `--language en|zh` after them names the film's language when the subtitles' characters should
+// not, and `--busy` says its picture is bright and detailed, which lowers its target for Chinese.
+// Any number of films may be named so.
 using namespace vl;
 using namespace vl::bench;
 
@@ -265,7 +275,8 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
             continue;
         }
         if (errorsOf(cue, *best) > 0)
-            std::printf("          misread: %s as %s\n",
+            std::printf("          misread, %.2f to %.2f s: %s as %s\n", toSeconds(cue.start),
+                        toSeconds(cue.end),
                         qUtf8Printable(QString(cue.plainText).replace('\n', " / ")),
                         qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
         const int asL = capitalsReadAsL(cue.plainText, best->plainText);
@@ -313,13 +324,149 @@ Samples once(double value)
     return {value};
 }
 
-double accuracyTarget(const Film& film)
+double accuracyTarget(const QString& language, int height, bool busy)
 {
-    if (film.language == "en")
+    if (language == "en")
         return 99;
-    if (film.look->busy)
+    if (busy)
         return 95;
-    return film.height >= 720 ? 97 : 95;
+    return height >= 720 ? 97 : 95;
+}
+
+// A film made elsewhere and the subtitles that were burnt into it.
+struct OutsideFilm {
+    QString path;
+    QString script;
+    QString language;  // none: told by the script's characters
+    bool busy = false;
+};
+
+// Takes the `--film` options and those that follow each out of `arguments`; nothing when one is
+// incomplete or unknown.
+std::optional<std::vector<OutsideFilm>> takeOutsideFilms(QStringList& arguments)
+{
+    std::vector<OutsideFilm> films;
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& option = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (option == "--film" && hasValue)
+            films.push_back({.path = arguments[++i]});
+        else if (option == "--script" && hasValue && !films.empty())
+            films.back().script = arguments[++i];
+        else if (option == "--language" && hasValue && !films.empty())
+            films.back().language = arguments[++i];
+        else if (option == "--busy" && !films.empty())
+            films.back().busy = true;
+        else if (option.startsWith("--film") || option == "--script" || option == "--language"
+                 || option == "--busy")
+            return std::nullopt;
+        else
+            rest << option;
+    }
+    if (std::ranges::any_of(films, [](const OutsideFilm& f) {
+            return f.script.isEmpty() || !QStringList{"", "en", "zh"}.contains(f.language);
+        }))
+        return std::nullopt;
+    arguments = rest;
+    return films;
+}
+
+// The cues of a subtitle file, as the bench's own scripts hold them.
+std::vector<Cue> cuesOfScript(const QString& path)
+{
+    const Result<QByteArray> bytes = readFile(path);
+    if (!bytes)
+        qFatal("cannot read %s", qUtf8Printable(path));
+    const QString text = QString::fromUtf8(*bytes);
+    const Result<SubtitleParseReport> parsed = SubtitleParser::forSource(text).parse(text, "truth");
+    if (!parsed)
+        qFatal("no cues in %s", qUtf8Printable(path));
+    return parsed->cues;
+}
+
+// Chinese when any line holds a Han character.
+QString languageOfScript(const std::vector<Cue>& cues)
+{
+    static const QRegularExpression han(R"(\p{Han})");
+    return std::ranges::any_of(cues, [](const Cue& c) { return c.plainText.contains(han); }) ? "zh"
+                                                                                             : "en";
+}
+
+// A number of the film's first video stream or of its container, as ffprobe tells it.
+double probed(const QString& path, const QString& entry, bool ofStream)
+{
+    QStringList arguments{"-v", "error", "-show_entries", entry, "-of", "csv=p=0"};
+    if (ofStream)
+        arguments << "-select_streams" << "v:0";
+    return runTool("ffprobe", arguments << path).trimmed().toDouble();
+}
+
+// What the films read came to, beside their truths.
+struct Totals {
+    Tally all;
+    std::vector<double> secondsPerMinute;
+    int mislabelled = 0;
+};
+
+// Reads the film through the whole service, as a viewer's request would, and scores the reading
+// against `truth`, or against no cue at all when the film has no text.
+void readAndScore(const QString& name, const OcrMedia& media, const std::vector<Cue>& truth,
+                  const QString& language, double target, Report& report, Totals& totals)
+{
+    const OcrSubtitleService service;
+    Result<RecognizedSubtitle> read = Err(Failure());
+    const double seconds =
+        secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); });
+    totals.secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
+    const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();
+
+    Tally tally;
+    Tally& all = totals.all;
+    score(truth, cues, tally);
+    if (truth.empty()) {
+        report.atMost(name + ": cues", once(tally.invented), 0, "");
+        all.invented += tally.invented;
+        return;
+    }
+    totals.mislabelled += !read || read->language != language;
+    report.atLeast(name + ": character accuracy", once(100 - 100 * tally.errors / tally.characters),
+                   target, "%");
+    all.characters += tally.characters;
+    all.errors += tally.errors;
+    all.capitals += tally.capitals;
+    all.capitalsAsL += tally.capitalsAsL;
+    all.shortLines += tally.shortLines;
+    all.shortLinesFound += tally.shortLinesFound;
+    all.invented += tally.invented;
+    std::ranges::copy(tally.boundaryErrors, std::back_inserter(all.boundaryErrors));
+    std::printf("        %s: %d of %d short lines, %d invented, %d of %d word-initial I read as l, "
+                "boundary error median %.2f s, %d of %zu within %.1f s, starts late by %.2f s "
+                "and ends late by %.2f s (medians), %.1f s of OCR a film-minute, labelled %s\n",
+                qUtf8Printable(name), tally.shortLinesFound, tally.shortLines, tally.invented,
+                tally.capitalsAsL, tally.capitals, medianOf(tally.boundaryErrors),
+                int(std::ranges::count_if(tally.boundaryErrors,
+                                          [](double e) { return e <= kLargestBoundaryError; })),
+                tally.boundaryErrors.size(), kLargestBoundaryError, medianOf(tally.startsLate),
+                medianOf(tally.endsLate), totals.secondsPerMinute.back(),
+                qUtf8Printable(read ? read->language : "nothing: " + read.error().message));
+    std::fflush(stdout);
+}
+
+// Reads and scores each film made elsewhere.
+void readOutsideFilms(const std::vector<OutsideFilm>& films, Report& report, Totals& totals)
+{
+    for (const OutsideFilm& film : films) {
+        const std::vector<Cue> truth = cuesOfScript(film.script);
+        const QString language = film.language.isEmpty() ? languageOfScript(truth) : film.language;
+        const OcrMedia media{film.path, fromSeconds(probed(film.path, "format=duration", false))};
+        const int height = int(probed(film.path, "stream=height", true));
+        const QString name = QFileInfo(film.path).fileName();
+        std::printf("        %s: film %s, %dp, %s\n", qUtf8Printable(name),
+                    qUtf8Printable(fingerprintOf(media)), height, qUtf8Printable(language));
+        readAndScore(name, media, truth, language, accuracyTarget(language, height, film.busy),
+                     report, totals);
+    }
 }
 
 }  // namespace
@@ -329,6 +476,11 @@ int main(int argc, char** argv)
     const QCoreApplication application(argc, argv);
     const vl::FinishWorkersAtExit workers;
     QStringList wanted = application.arguments().mid(1);
+    const std::optional<std::vector<OutsideFilm>> outside = takeOutsideFilms(wanted);
+    if (!outside) {
+        std::fprintf(stderr, "--film FILM wants --script SUBTITLES, and --language en or zh\n");
+        return 2;
+    }
     const bool tuning = wanted.removeAll("--tuning") > 0;
     int part = 1;
     int parts = 1;
@@ -345,11 +497,13 @@ int main(int argc, char** argv)
     const FilmSet set = tuning ? tuningSet() : benchSet();
 
     Report report;
-    Tally all;
-    std::vector<double> secondsPerMinute;
-    int mislabelled = 0;
+    Totals totals;
     int unlike = 0;
-    for (int index = 0; const Film& film : set.films) {
+    if (!outside->empty())
+        readOutsideFilms(*outside, report, totals);
+    // Films made elsewhere are read instead of the set's.
+    const std::vector<Film> films = outside->empty() ? set.films : std::vector<Film>();
+    for (int index = 0; const Film& film : films) {
         ++index;
         if ((index - 1) % parts != part - 1)
             continue;
@@ -370,52 +524,19 @@ int main(int argc, char** argv)
         std::printf("        %s: film %s, %s\n", qUtf8Printable(film.name()),
                     qUtf8Printable(fingerprintOf(media)),
                     alike ? "its picture drawn alike again" : "its picture drawn OTHERWISE again");
-
-        const OcrSubtitleService service;
-        Result<RecognizedSubtitle> read = Err(Failure());
-        const double seconds =
-            secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); });
-        secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
-        const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();
-
-        Tally tally;
-        score(film.hasText ? truth : std::vector<Cue>(), cues, tally);
-        if (!film.hasText) {
-            report.atMost(film.name() + ": cues", once(tally.invented), 0, "");
-            all.invented += tally.invented;
-            continue;
-        }
-        mislabelled += !read || read->language != film.language;
-        report.atLeast(film.name() + ": character accuracy",
-                       once(100 - 100 * tally.errors / tally.characters), accuracyTarget(film),
-                       "%");
-        all.characters += tally.characters;
-        all.errors += tally.errors;
-        all.capitals += tally.capitals;
-        all.capitalsAsL += tally.capitalsAsL;
-        all.shortLines += tally.shortLines;
-        all.shortLinesFound += tally.shortLinesFound;
-        all.invented += tally.invented;
-        std::ranges::copy(tally.boundaryErrors, std::back_inserter(all.boundaryErrors));
-        std::printf("        %s: %d of %d short lines, %d invented, boundary error median %.2f s, "
-                    "%d of %zu within %.1f s, starts late by %.2f s and ends late by %.2f s "
-                    "(medians), %.1f s of OCR a film-minute, labelled %s\n",
-                    qUtf8Printable(film.name()), tally.shortLinesFound, tally.shortLines,
-                    tally.invented, medianOf(tally.boundaryErrors),
-                    int(std::ranges::count_if(tally.boundaryErrors,
-                                              [](double e) { return e <= kLargestBoundaryError; })),
-                    tally.boundaryErrors.size(), kLargestBoundaryError, medianOf(tally.startsLate),
-                    medianOf(tally.endsLate), secondsPerMinute.back(),
-                    qUtf8Printable(read ? read->language : "nothing: " + read.error().message));
-        std::fflush(stdout);
+        readAndScore(film.name(), media, film.hasText ? truth : std::vector<Cue>(), film.language,
+                     accuracyTarget(film.language, film.height, film.look->busy), report, totals);
     }
+    const Tally& all = totals.all;
+    const std::vector<double>& secondsPerMinute = totals.secondsPerMinute;
     if (secondsPerMinute.empty())
         return report.exitCode();
 
-    report.atMost("Films whose picture is drawn otherwise again", once(unlike), 0, "");
+    if (outside->empty())
+        report.atMost("Films whose picture is drawn otherwise again", once(unlike), 0, "");
     report.atMost("Word-initial I read as l (of " + QString::number(all.capitals) + ")",
                   once(all.capitalsAsL), 0, "");
-    report.atMost("Tracks labelled with another language", once(mislabelled), 0, "");
+    report.atMost("Tracks labelled with another language", once(totals.mislabelled), 0, "");
     report.atMost("Cues invented", once(all.invented), 0, "");
     if (all.shortLines > 0)
         report.atLeast("Short lines (0.5 s) found",

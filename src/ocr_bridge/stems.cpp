@@ -241,15 +241,19 @@ bool areBarred(const QImage& page, const QRect& left, const QRect& right)
 
 double topOf(const QImage& page, const QRect& stroke)
 {
+    // A sign's box as Tesseract gives it may reach past the page's edge, where there is no ink.
+    const QRect within = stroke.intersected(page.rect());
+    if (within.isEmpty())
+        return stroke.top();
     const auto darkest = [&](int y) {
         const uchar* row = page.constScanLine(y);
-        return darkness(*std::min_element(row + stroke.left(), row + stroke.right() + 1));
+        return darkness(*std::min_element(row + within.left(), row + within.right() + 1));
     };
-    const double stem = darkest(stroke.center().y());
+    const double stem = darkest(within.center().y());
     if (stem == 0)
-        return stroke.top();
-    double top = stroke.top();
-    for (int y = stroke.top(); y < stroke.center().y(); ++y)
+        return within.top();
+    double top = within.top();
+    for (int y = within.top(); y < within.center().y(); ++y)
         top += 1 - std::min(1.0, darkest(y) / stem);
     return top;
 }

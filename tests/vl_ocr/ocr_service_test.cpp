@@ -30,8 +30,8 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
     const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", kDialogue.first(7)), 42s};
     std::vector<double> progress;
     const auto note = [&](const OcrJobProgress& now) { progress.push_back(*now.fraction()); };
-    const auto read =
-        must(await(service.recognizeHardSubtitle({.media = film, .onProgress = note})));
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film, .onProgress = note}),
+                                 kReadingPatience));
 
     QStringList expected;
     for (int i = 0; i < 7; ++i)
@@ -90,7 +90,7 @@ TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
         makeVideo(folder, "film.mp4",
                   {.seconds = 16, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
         16s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
 
     const QString summary = summaryOf(read.cues).join(" | ");
     const auto brief = std::ranges::find(read.cues, "Keep your voice down.", &Cue::plainText);
@@ -313,7 +313,8 @@ TEST_F(OcrService, ReadsAnMpegTsFilmAsTheSameFilmInMp4)
     for (int i = 0; i < 7; ++i)
         expected << QString("%1-%2 %3").arg(i * 6000).arg(i * 6000 + 6000).arg(kDialogue[i]);
     for (const QString& path : {ts, mp4}) {
-        const auto read = must(await(service.recognizeHardSubtitle({.media = {path, 42s}})));
+        const auto read =
+            must(await(service.recognizeHardSubtitle({.media = {path, 42s}}), kReadingPatience));
         EXPECT_EQ(summaryOf(read.cues), expected) << qPrintable(path);
     }
 }
@@ -325,8 +326,8 @@ TEST_F(OcrService, ReadsAFilmThatEndsBeforeItsStatedLength)
     const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", kDialogue.first(2)), 90s};
     std::vector<double> progress;
     const auto note = [&](const OcrJobProgress& now) { progress.push_back(*now.fraction()); };
-    const auto read =
-        must(await(service.recognizeHardSubtitle({.media = film, .onProgress = note})));
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film, .onProgress = note}),
+                                 kReadingPatience));
     EXPECT_THAT(summaryOf(read.cues),
                 ElementsAre("0-6000 " + kDialogue[0], "6000-12000 " + kDialogue[1]));
     EXPECT_TRUE(std::ranges::is_sorted(progress));
@@ -339,8 +340,8 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
     const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", {"{\\fs20}" + text}), 6s};
     const QStringList languages = await(service.resolveHardSubtitleLanguage(film)).languages();
     EXPECT_THAT(languages, ElementsAre("en", "zh"));
-    const auto read =
-        must(await(service.recognizeHardSubtitle({.media = film, .languages = languages})));
+    const auto read = must(await(
+        service.recognizeHardSubtitle({.media = film, .languages = languages}), kReadingPatience));
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + text));
 }
 
@@ -432,7 +433,7 @@ TEST_F(OcrService, KeepsTheWidePunctuationOfAChineseLine)
 {
     const QStringList lines{"记得带伞；别忘了", "他说：我们走吧"};
     const OcrMedia film{makeSubtitledVideo(folder, "film.mp4", lines), 12s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
     EXPECT_THAT(summaryOf(read.cues), ElementsAre("0-6000 " + lines[0], "6000-12000 " + lines[1]));
 }
 
@@ -449,7 +450,7 @@ TEST_F(OcrService, ReadsSmallChineseAsChinese)
         "subtitles=" + srt + ":force_style='FontName=Noto Serif CJK SC,FontSize=14'";
     const OcrMedia film{
         makeVideo(folder, "small.mp4", {.size = {854, 480}, .outputOptions = {"-vf", burn}}), 6s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film})));
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
     EXPECT_EQ(read.language, "zh");
     ASSERT_EQ(read.cues.size(), 2U);
     for (int i = 0; i < 2; ++i) {
@@ -487,7 +488,8 @@ TEST_F(OcrService, ReadsTextThatHoldsStillOverAMovingPicture)
                 granite + ",subtitles=" + srt + ":force_style='FontName=" + font + ",FontSize=22'",
                 "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", film});
         const auto read = must(
-            await(service.recognizeHardSubtitle({.media = {film, 6s}, .languages = {language}})));
+            await(service.recognizeHardSubtitle({.media = {film, 6s}, .languages = {language}}),
+                  kReadingPatience));
         EXPECT_THAT(summaryOf(read.cues),
                     ElementsAre("0-3000 " + lines[0], "3000-6000 " + lines[1]))
             << qPrintable(font);
@@ -559,13 +561,14 @@ TEST_F(OcrService, ReadsLinesHeldOverAWallAsBrightAsTheirText)
     ffmpeg(
         {"-f", "lavfi", "-i", bricks, "-t", "6", "-c:v", "libx264", "-preset", "ultrafast", wall});
 
-    const auto read = must(await(service.recognizeHardSubtitle({.media = {film, 6s}})));
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 6s}}), kReadingPatience));
     EXPECT_EQ(read.language, "en");
     QStringList texts;
     for (const Cue& cue : read.cues)
         texts << cue.plainText;
     EXPECT_EQ(texts, lines);
-    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {wall, 6s}})),
+    EXPECT_THAT(await(service.recognizeHardSubtitle({.media = {wall, 6s}}), kReadingPatience),
                 FailsWith("画面底部没有识别出字幕"));
 }
 
@@ -587,7 +590,8 @@ TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
                 + srt + ":force_style='FontName=Liberation Sans,FontSize=26,Outline=2,Shadow=0'",
             "-c:v", "libx264", "-preset", "veryfast", "-b:v", "5M", film});
     const auto read =
-        must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"en"}})));
+        must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"en"}}),
+                   kReadingPatience));
     ASSERT_EQ(read.cues.size(), 2U) << qPrintable(summaryOf(read.cues).join(" | "));
     // What is not a letter: the spaces between the words and the line's own marks. A letter
     // misread now and then is not what this is about.
@@ -611,12 +615,13 @@ TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
 
     EXPECT_THAT(await(service.resolvePgsLanguage(film, track)).missing(),
                 ElementsAre(OcrLanguageRequirement{"fr", "fr-FR", false}));
-    EXPECT_THAT(await(service.recognizePgsTrack({.media = film}, track)),
+    EXPECT_THAT(await(service.recognizePgsTrack({.media = film}, track), kReadingPatience),
                 FailsWith("缺少 fr-FR 的 OCR 语言包"));
     EXPECT_THAT(await(service.resolveHardSubtitleLanguage(film)).missing(),
                 ElementsAre(OcrLanguageRequirement{"zh", "zh-Hans-CN", false}));
-    const auto read = must(
-        await(service.recognizePgsTrack({.media = film, .allowLanguageFallback = true}, track)));
+    const auto read =
+        must(await(service.recognizePgsTrack({.media = film, .allowLanguageFallback = true}, track),
+                   kReadingPatience));
     EXPECT_THAT(summaryOf(read.cues),
                 ElementsAre("1000-2500 Merci beaucoup", "3000-4500 Bonne nuit"));
     EXPECT_EQ(read.note, "缺少 fr-FR 的 OCR 语言包，已改用 en-US 模型");
@@ -626,16 +631,18 @@ TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
 TEST_F(OcrService, SaysWhyItFoundNothing)
 {
     const OcrJob job{.media = {makeVideo(folder, "plain.mkv"), 6s}, .languages = {"en"}};
-    EXPECT_THAT(await(service.recognizeHardSubtitle(job)), FailsWith("画面底部没有识别出字幕"));
+    EXPECT_THAT(await(service.recognizeHardSubtitle(job), kReadingPatience),
+                FailsWith("画面底部没有识别出字幕"));
     for (const Duration length : {6s, 90s}) {
         EXPECT_THAT(
-            await(service.recognizeHardSubtitle({.media = {folder.path("gone.mkv"), length}})),
+            await(service.recognizeHardSubtitle({.media = {folder.path("gone.mkv"), length}}),
+                  kReadingPatience),
             FailsWith("无法读取视频画面"));
     }
 
     const OcrSubtitleService withoutBridge(folder.path("libgone.so"));
     EXPECT_FALSE(await(withoutBridge.checkOcrLanguages({"en"})).engineLanguage);
-    EXPECT_THAT(await(withoutBridge.recognizeHardSubtitle(job)),
+    EXPECT_THAT(await(withoutBridge.recognizeHardSubtitle(job), kReadingPatience),
                 FailsWith("OCR 组件缺失或无法加载，请重新安装应用"));
 }
 
