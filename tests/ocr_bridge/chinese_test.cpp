@@ -165,6 +165,18 @@ TEST(OcrBridge, KeepsTheWholeRingOfAFullStopSetInTheMiddleOfItsCell)
     expectSmallChineseRead(grain, cases);
 }
 
+// A lone reply is as sure as its one character. Over dim grain at 360 lines Tesseract was unsure of
+// the ring of its stop, and the ring pulled the line below the confidence a line needs: "对。" was
+// lost whole.
+TEST(OcrBridge, ReadsALoneReplyWhoseStopIsReadUnsurely)
+{
+    const SmallChinese cases[]{
+        {"AR PL UKai CN", "20", "对。"},
+        {"Noto Serif CJK TC", "24", "对。"},
+    };
+    expectSmallChineseRead("color=c=0x304050:s=640x360,noise=alls=20:allf=t", cases);
+}
+
 // At 360 lines over sunlit leaves nearly as bright as the text, a brush face outlined by a single
 // pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
 // parted from its character's knots by the outline, yet has a body of its own, as the picture
