@@ -129,13 +129,9 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
 // A film is read in a few parts side by side, each on a thread and with engines of its own, and a
 // thread more for each language after the first. Playback keeps half of the cores: parts beyond
 // them wait for one that ends. A part shorter than a few seconds is not worth the loading of its
-// engines and the start of its ffmpeg, and each edge between parts costs the blanks about it read
-// in full: a film long enough for two parts of twelve seconds is cut into those, and only a
-// shorter one, which would else be read on one thread, into parts as short as five seconds, for
-// over a busy picture its reading would take longer than it lasts.
+// engines and the start of its ffmpeg.
 constexpr int kMostParts = 4;
 constexpr int kFewestIntervalsPerPart = 10;
-constexpr int kFewestIntervalsPerPartOfAShortFilm = 4;
 
 // How many parts are read at once, where each reads its languages side by side: as many as half
 // of the cores, rounded up, hold.
@@ -153,17 +149,13 @@ struct FilmPart {
 
 // Contiguous parts of whole intervals, so that every part samples the times that one reading of
 // the whole film would. The readings differ only where a part begins: its memory of samples is
-// empty there, so the engine reads what one reading might have recalled from a lookalike, and the
-// blanks on either side of the edge are all read, as near a line. So the parts are the film's own,
-// the same on any machine, however many of them it reads at once.
+// empty there, so the engine reads what one reading might have recalled from a lookalike. So the
+// parts are the film's own, the same on any machine, however many of them it reads at once.
 std::vector<FilmPart> partsOf(Duration duration)
 {
     const auto intervals =
         std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
-    const std::int64_t fewest = intervals >= 2 * kFewestIntervalsPerPart
-                                    ? kFewestIntervalsPerPart
-                                    : kFewestIntervalsPerPartOfAShortFilm;
-    const auto count = std::clamp<std::int64_t>(intervals / fewest, 1, kMostParts);
+    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1, kMostParts);
     std::vector<FilmPart> parts;
     for (std::int64_t index = 0; index < count; ++index) {
         const bool isLast = index + 1 == count;
@@ -241,10 +233,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
     };
     std::deque<HeldInterval> held;
-    // Intervals since the last that held a line. A part that begins after the film's start cannot
-    // know whether a line showed just before it, so it reads as though one had: a brief line in a
-    // pause is read however the film is cut into parts, at the cost of reading a few blanks more.
-    std::size_t sinceLine = part.from > Duration{} ? 0 : kIntervalsOfReach + 1;
+    std::size_t sinceLine = kIntervalsOfReach + 1;  // intervals since the last that held a line
     const auto settleHeld = [&](std::size_t count) -> Task<Result<void>> {
         for (; count > 0; --count) {
             HeldInterval first = std::move(held.front());
@@ -324,14 +313,6 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
         }
         if (isLast)
             break;
-    }
-    // Nor can a part that ends before the film does know whether a line follows within reach,
-    // so it reads between the blanks it holds as though one did.
-    for (std::size_t at = 0; !part.isLast && at < held.size(); ++at) {
-        if (Result<void> read = co_await readBetween(worker, reader, held[at], cancelled); !read) {
-            fail(read.error());
-            co_return Err(read.error());
-        }
     }
     if (Result<void> done = co_await settleHeld(held.size()); !done) {
         fail(done.error());

@@ -98,39 +98,6 @@ TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
     EXPECT_LE(std::abs(toSeconds(brief->start - 11050ms)), 0.3) << qPrintable(summary);
 }
 
-// A short film is read in parts side by side, which must read it as one reading would (a 20 s
-// film is cut at 4.8 s, 9.6 s and 14.4 s): a brief line alone in a pause, between two samples, is
-// found though the line within reach of it shows in another part, whether that line comes after
-// it or before it, and a line shown across where a part begins is one cue.
-TEST_F(OcrService, ReadsAShortFilmInPartsAsOneReadingWould)
-{
-    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
-                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                        "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
-                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
-                        "Dialogue: 0,0:00:03.05,0:00:03.55,Default,Keep your voice down.\n"
-                        "Dialogue: 0,0:00:05.40,0:00:07.00,Default,Where were you last night?\n"
-                        "Dialogue: 0,0:00:09.00,0:00:10.40,Default,Give me five more minutes.\n"
-                        "Dialogue: 0,0:00:15.05,0:00:15.40,Default,Not now.\n";
-    const QString burn = "subtitles=" + folder.write("parts.ass", ass.toUtf8());
-    const OcrMedia film{
-        makeVideo(folder, "film.mp4",
-                  {.seconds = 20, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
-        20s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
-
-    const QString summary = summaryOf(read.cues).join(" | ");
-    ASSERT_EQ(read.cues.size(), 4U) << qPrintable(summary);
-    EXPECT_EQ(read.cues[0].plainText, "Keep your voice down.") << qPrintable(summary);
-    EXPECT_LE(std::abs(toSeconds(read.cues[0].start - 3050ms)), 0.3) << qPrintable(summary);
-    EXPECT_EQ(read.cues[2].plainText, "Give me five more minutes.") << qPrintable(summary);
-    EXPECT_LE(std::abs(toSeconds(read.cues[2].start - 9s)), 0.3) << qPrintable(summary);
-    EXPECT_LE(std::abs(toSeconds(read.cues[2].end - 10400ms)), 0.3) << qPrintable(summary);
-    EXPECT_EQ(read.cues[3].plainText, "Not now.") << qPrintable(summary);
-    EXPECT_LE(std::abs(toSeconds(read.cues[3].start - 15050ms)), 0.3) << qPrintable(summary);
-}
-
 // Brief lines between two others, each rising and fading in 200 to 300 ms, are held whole for an
 // instant or not at all: whether that instant falls near a sample's middle or midway between two,
 // the line is found in its time, and no line that was not shown, over a still picture and over
