@@ -1,6 +1,7 @@
 #include "films.h"
 #include "support/bench.h"
 #include "vl_async/worker.h"
+#include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/files.h"
@@ -385,12 +386,13 @@ std::vector<Cue> cuesOfScript(const QString& path)
     return parsed->cues;
 }
 
-// Chinese when any line holds a Han character.
+// Chinese when any line holds an ideograph.
 QString languageOfScript(const std::vector<Cue>& cues)
 {
-    static const QRegularExpression han(R"(\p{Han})");
-    return std::ranges::any_of(cues, [](const Cue& c) { return c.plainText.contains(han); }) ? "zh"
-                                                                                             : "en";
+    const auto holdsIdeograph = [](const Cue& cue) {
+        return std::ranges::any_of(cue.plainText, [](QChar c) { return isIdeograph(c.unicode()); });
+    };
+    return std::ranges::any_of(cues, holdsIdeograph) ? "zh" : "en";
 }
 
 // A number of the film's first video stream or of its container, as ffprobe tells it.
