@@ -221,17 +221,31 @@ InkPages outlinedPagesOf(const Luma& luma, const std::vector<Row>& rows, bool is
     return pages;
 }
 
+// What was judged of a band's bright shapes as bright as ink: whether each has an outline all
+// round, and which of those the picture rings. Judging them takes much of a busy band's time, and
+// the ink of the band as it is asks the same again of the same shapes.
+struct OutlineVerdicts {
+    std::vector<bool> outlined;   // of each shape as bright as ink, in order
+    std::vector<bool> byPicture;  // of each outlined one, in order
+};
+
 // Bright shapes with an outline all round, as text is, but for the walls of a maze ringed by their
-// own ground.
+// own ground. `verdicts`, where given, keeps what was judged.
 std::vector<std::span<const QPoint>> inkLike(const Luma& luma, const std::vector<Shape>& bright,
-                                             Script script)
+                                             Script script, OutlineVerdicts* verdicts = nullptr)
 {
     std::vector<const Shape*> outlined;
+    std::vector<bool> isOutlinedShape;
     for (const Shape& shape : bright) {
-        if (shape.peak >= kLeastPeak && isOutlined(luma, shape, script))
+        if (shape.peak < kLeastPeak)
+            continue;
+        isOutlinedShape.push_back(isOutlined(luma, shape, script));
+        if (isOutlinedShape.back())
             outlined.push_back(&shape);
     }
     const std::vector<bool> byPicture = ringedByThePicture(luma, outlined, script);
+    if (verdicts)
+        *verdicts = {std::move(isOutlinedShape), byPicture};
     std::vector<std::span<const QPoint>> found;
     for (std::size_t index = 0; index < outlined.size(); ++index) {
         if (!byPicture[index])
@@ -345,24 +359,48 @@ InkPages ideographsOf(const Luma& luma, const QImage& picture, std::vector<Shape
     return pages;
 }
 
+// Of `shapes`, those not judged the picture's.
+void dropShapes(std::vector<Shape>& shapes, const std::vector<bool>& ofThePicture)
+{
+    std::vector<Shape> kept;
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        if (!ofThePicture[index])
+            kept.push_back(std::move(shapes[index]));
+    }
+    shapes = std::move(kept);
+}
+
 // Of text white or judged by its own colour's brightness, as `isWhite` says; `faint` are the
-// shapes of `luma` at kFaint.
+// shapes of `luma` at kFaint. `verdicts`, where given, were judged of `shapes` in `luma` already.
 InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
-               std::vector<Shape> faint, Script script, bool isWhite)
+               std::vector<Shape> faint, Script script, bool isWhite,
+               const OutlineVerdicts* verdicts = nullptr)
 {
     const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> dim;
+    // Whether only the outlined shapes are kept, of which the picture's rings are known then.
+    bool keepsOutlinedOnly = verdicts != nullptr;
     {
         FaintWholes wholes(luma, faint, script);
         const auto dimmer = std::ranges::stable_partition(
             shapes, [](const Shape& shape) { return shape.peak >= kLeastPeak; });
         std::ranges::move(dimmer, std::back_inserter(dim));
         shapes.erase(dimmer.begin(), dimmer.end());
+        std::size_t index = 0;
         std::erase_if(shapes, [&](const Shape& shape) {
-            return !isOutlined(luma, shape, script) && !wholes.isPartOfOutlined(shape);
+            if (verdicts && verdicts->outlined[index++])
+                return false;
+            if (!verdicts && isOutlined(luma, shape, script))
+                return false;
+            const bool isPart = wholes.isPartOfOutlined(shape);
+            keepsOutlinedOnly = keepsOutlinedOnly && !isPart;
+            return !isPart;
         });
     }
-    dropShapesRingedByThePicture(luma, shapes, script);
+    if (keepsOutlinedOnly)
+        dropShapes(shapes, verdicts->byPicture);
+    else
+        dropShapesRingedByThePicture(luma, shapes, script);
     if (ideographs)
         return ideographsOf(luma, picture, std::move(shapes), std::move(faint), isWhite);
     std::vector<Row> rows =
@@ -396,14 +434,16 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
 // `image` judged with `dark` and no colour left out, found already.
 InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Shape> bright,
                      const QImage& colours, Chroma text, int least, int dark, Script script,
-                     bool isWhiteAtHeart = false, std::optional<std::vector<Shape>> faint = {})
+                     bool isWhiteAtHeart = false, std::optional<std::vector<Shape>> faint = {},
+                     const OutlineVerdicts* verdicts = nullptr)
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour = offColourPixels(colours, text, least);
     if (offColour.empty()) {
         const Luma luma(image, {}, dark);
         std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);
-        return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);
+        return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite,
+                     verdicts);
     }
     const Luma luma(image, std::move(offColour), dark);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
@@ -435,7 +475,8 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     const int dark = outlineDarkOf(image);
     const Luma plain(image, {}, dark);
     std::vector<Shape> bright = shapesOf(plain, kBright);
-    const auto byLuma = inkLike(plain, bright, script);
+    OutlineVerdicts verdicts;
+    const auto byLuma = inkLike(plain, bright, script, &verdicts);
 
     const QImage channels = brightestChannelOf(colours);
     const Luma peaks(channels);
@@ -475,7 +516,8 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
         }
     }
     return inkOfColour(image, image, std::move(bright), colours, textColourOf(colours, byLuma),
-                       kBright, dark, script, isWhiteAtHeart(colours, byLuma), std::move(faint));
+                       kBright, dark, script, isWhiteAtHeart(colours, byLuma), std::move(faint),
+                       &verdicts);
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner
