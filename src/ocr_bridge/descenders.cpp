@@ -3,8 +3,59 @@
 #include <algorithm>
 #include <optional>
 #include <ranges>
+#include <utility>
 
 namespace vl::ink {
+namespace {
+
+// QRect's own test is a call into the library, and a trail asks it of every pixel it passes.
+bool isWithin(const QRect& area, QPoint at)
+{
+    return at.x() >= area.left() && at.x() <= area.right() && at.y() >= area.top()
+           && at.y() <= area.bottom();
+}
+
+// Of the pixels of `area` as bright as a trail, those from which a trail through such pixels could
+// meet the ink of `row`: each run of them, corner to corner, that holds some of it. Over a busy
+// picture thousands of specks lie below a line, within its reach, and the trail from most of them
+// floods the picture about it and never meets a letter: they are told at once.
+std::vector<char> reachingRowIn(const Luma& luma, const QRect& area, const std::vector<int>& rowOf,
+                                int row)
+{
+    const std::size_t width = luma.rect().width();
+    const auto indexOf = [&](QPoint at) {
+        return std::size_t(at.y() - area.top()) * area.width() + at.x() - area.left();
+    };
+    std::vector<char> reaching(std::size_t(area.width()) * area.height());
+    std::vector<char> seen(reaching.size());
+    std::vector<QPoint> run;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[indexOf({x, y})] || luma.at({x, y}) < kDimStroke)
+                continue;
+            run.assign(1, {x, y});
+            seen[indexOf({x, y})] = 1;
+            bool meetsRow = false;
+            for (std::size_t next = 0; next < run.size(); ++next) {
+                meetsRow = meetsRow || rowOf[run[next].y() * width + run[next].x()] == row;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint at = run[next] + QPoint(dx, dy);
+                        if (!isWithin(area, at) || luma.at(at) < kDimStroke
+                            || std::exchange(seen[indexOf(at)], 1))
+                            continue;
+                        run.push_back(at);
+                    }
+                }
+            }
+            for (const QPoint at : run)
+                reaching[indexOf(at)] = meetsRow;
+        }
+    }
+    return reaching;
+}
+
+}  // namespace
 
 void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
 {
@@ -37,11 +88,12 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const QPoint at = trail.pixels[next] + QPoint(dx, dy);
-                    if (!area.contains(at) && luma.contains(at) && luma.at(at) >= kDimStroke) {
+                    const bool inArea = isWithin(area, at);
+                    if (!inArea && luma.contains(at) && luma.at(at) >= kDimStroke) {
                         trail.isOpen = true;
                         return trail;
                     }
-                    if (!area.contains(at) || luma.at(at) < kDimStroke || !mark(at))
+                    if (!inArea || luma.at(at) < kDimStroke || !mark(at))
                         continue;
                     if (rowAt(at) >= 0 && std::ranges::find(seed, at) == seed.end()) {
                         trail.reached = rowAt(at);
@@ -93,6 +145,16 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
                && areaOf(reachOf(rows[index].bounds), line).contains(knob.bounds)
                && knob.bounds.width() <= line.baseline - line.xHeight;
     };
+    // Of each row's area, where a trail could meet its ink; found again once a tail widens it.
+    std::vector<std::optional<std::vector<char>>> reaching(rows.size());
+    const auto mayReach = [&](const Shape& knob, std::size_t index, const QRect& area) {
+        if (!reaching[index])
+            reaching[index] = reachingRowIn(luma, area, rowOfPixel, int(index));
+        const QPoint at = knob.pixels.front();
+        return (*reaching[index])[std::size_t(at.y() - area.top()) * area.width() + at.x()
+                                  - area.left()]
+               != 0;
+    };
     std::erase_if(faint, [&](Shape& knob) {
         const auto rowIndices = std::views::iota(std::size_t{0}, rows.size());
         if (knob.peak < kLeastPeak
@@ -105,6 +167,8 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
                 continue;
             const LineHeights& line = *lines[index];
             const QRect area = areaOf(reachOf(rows[index].bounds), line);
+            if (!mayReach(knob, index, area))
+                continue;
             const Trail trail = trailOf(knob.pixels, area);
             if (trail.isOpen || trail.reached != int(index)
                 || !isLetterAbove(rows[index], line, trail.where, knob.bounds))
@@ -113,6 +177,7 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
             tail.peak = knob.peak;
             rows[index].bounds |= tail.bounds;
             rows[index].shapes.push_back(std::move(tail));
+            reaching[index].reset();
             return true;
         }
         return false;

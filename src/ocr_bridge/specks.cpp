@@ -472,16 +472,27 @@ void dropPictureInsideLetters(std::vector<Row>& rows)
         if (!line)
             continue;
         const int slack = slackOf(*line);
+        // A letter holds a speck in its counter only where it starts left of the speck, no farther
+        // than it is wide: over a texture of fine cells a row holds thousands of specks, and each
+        // is judged by the few letters near it.
+        std::vector<const Shape*> byLeft;
+        int widest = 0;
+        for (const Shape& shape : row.shapes) {
+            byLeft.push_back(&shape);
+            widest = std::max(widest, shape.bounds.width());
+        }
+        const auto leftOf = [](const Shape* shape) { return shape->bounds.left(); };
+        std::ranges::sort(byLeft, {}, leftOf);
         std::vector<bool> inside(row.shapes.size());
         for (std::size_t index = 0; index < row.shapes.size(); ++index) {
             const QRect& inner = row.shapes[index].bounds;
-            inside[index] = inner.bottom() < line->baseline - slack
-                            && std::ranges::any_of(
-                                row.shapes,
-                                [&](const Shape& letter) {
-                                    return &letter != &row.shapes[index]
-                                           && liesInsideTheCounterOf(letter, inner);
-                                });
+            if (inner.bottom() >= line->baseline - slack)
+                continue;
+            const auto from = std::ranges::lower_bound(byLeft, inner.left() - widest, {}, leftOf);
+            const auto to = std::ranges::lower_bound(byLeft, inner.left(), {}, leftOf);
+            inside[index] = std::any_of(from, to, [&](const Shape* letter) {
+                return liesInsideTheCounterOf(*letter, inner);
+            });
         }
         std::size_t index = 0;
         std::erase_if(row.shapes, [&](const Shape&) { return inside[index++]; });
