@@ -16,10 +16,13 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <numeric>
+#include <span>
 
 namespace vl {
 namespace {
@@ -39,6 +42,20 @@ constexpr Duration kProgressInterval = 200ms;
 // samples of a line or two on end may all read nothing surely, so the reach is about ten seconds.
 constexpr std::size_t kIntervalsOfReach = 8;
 
+// A line reaches the blanks that many intervals before it, and those read in the interval after
+// it and that many more.
+constexpr Duration kReachBefore = kIntervalsOfReach * kSampleInterval;
+constexpr Duration kReachAfter = (kIntervalsOfReach + 1) * kSampleInterval;
+
+// Whether an interval of blanks that begins at `start` lies within reach of a line of an interval
+// that begins at one of `lineStarts`.
+bool isWithinReachOfALine(Duration start, std::span<const Duration> lineStarts)
+{
+    return std::ranges::any_of(lineStarts, [&](Duration line) {
+        return line > start ? line - start <= kReachBefore : start - line <= kReachAfter;
+    });
+}
+
 // An interval of samples read, not yet taken.
 struct HeldInterval {
     std::vector<BandSample> samples;
@@ -51,6 +68,12 @@ struct HeldInterval {
 bool holdsALine(const QStringList& texts)
 {
     return std::ranges::any_of(texts, [](const QString& text) { return !text.isEmpty(); });
+}
+
+// Whether `held` read nothing and left samples between its every-interval ones unread.
+bool isUnreadBlank(const HeldInterval& held)
+{
+    return !holdsALine(held.texts) && held.isRead.contains(false);
 }
 
 // Reads the samples of a held interval of blanks between its every-interval ones.
@@ -129,9 +152,12 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
 // A film is read in a few parts side by side, each on a thread and with engines of its own, and a
 // thread more for each language after the first. Playback keeps half of the cores: parts beyond
 // them wait for one that ends. A part shorter than a few seconds is not worth the loading of its
-// engines and the start of its ffmpeg.
+// engines and the start of its ffmpeg: a film long enough for two parts of twelve seconds is cut
+// into those, and only a shorter one, which would else be read on one thread, into parts as short
+// as five seconds, for over a busy picture its reading would take longer than it lasts.
 constexpr int kMostParts = 4;
 constexpr int kFewestIntervalsPerPart = 10;
+constexpr int kFewestIntervalsPerPartOfAShortFilm = 4;
 
 // How many parts are read at once, where each reads its languages side by side: as many as half
 // of the cores, rounded up, hold.
@@ -147,6 +173,14 @@ struct FilmPart {
     bool isLast;
 };
 
+// Whether an interval that begins at `start` may lie within reach of a line of the part before
+// `part` or of the one after it.
+bool isNearAnEdge(const FilmPart& part, Duration start)
+{
+    return (part.from > Duration{} && start < part.from + kReachAfter)
+           || (!part.isLast && start + kReachBefore >= part.to);
+}
+
 // Contiguous parts of whole intervals, so that every part samples the times that one reading of
 // the whole film would. The readings differ only where a part begins: its memory of samples is
 // empty there, so the engine reads what one reading might have recalled from a lookalike. So the
@@ -155,7 +189,10 @@ std::vector<FilmPart> partsOf(Duration duration)
 {
     const auto intervals =
         std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
-    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1, kMostParts);
+    const std::int64_t fewest = intervals >= 2 * kFewestIntervalsPerPart
+                                    ? kFewestIntervalsPerPart
+                                    : kFewestIntervalsPerPartOfAShortFilm;
+    const auto count = std::clamp<std::int64_t>(intervals / fewest, 1, kMostParts);
     std::vector<FilmPart> parts;
     for (std::int64_t index = 0; index < count; ++index) {
         const bool isLast = index + 1 == count;
@@ -166,6 +203,23 @@ std::vector<FilmPart> partsOf(Duration duration)
     return parts;
 }
 
+// A part read through once: the readings of its samples, its last one included, where its lines
+// showed, and the intervals of blanks near its edges whose samples between were not read, for a
+// line within reach of them may show in the part beside it; and the worker and reader that read
+// it, which read those blanks and take its closer looks.
+struct PartPass {
+    FilmPart part;
+    std::vector<OcrReading> readings;
+    std::vector<Duration> lineStarts;  // of the intervals that held a line
+    std::vector<HeldInterval> blanksNearEdges;
+    OcrWorker* worker = nullptr;
+    std::shared_ptr<OcrWorker> own;  // none where the part is read on the film's worker
+    std::shared_ptr<SampleReader> reader;
+
+    // The samples whose lines were placed, in the order of time.
+    std::vector<PlacedSample> placed() const;
+};
+
 // The parts of one film being read. The first failure of a part stops the others.
 class FilmReading {
 public:
@@ -173,13 +227,28 @@ public:
         : ffmpeg_(std::move(ffmpeg)), request_(request)
     {}
 
-    // The readings of `part`'s samples, its last one included.
-    Task<Result<std::vector<OcrReading>>> read(OcrWorker& worker, FilmPart part,
-                                               std::size_t partIndex);
+    // `part` read through once, on `worker`.
+    Task<Result<PartPass>> readThrough(OcrWorker& worker, FilmPart part, std::size_t partIndex);
+
+    // Reads between those blanks near the edges of a part read through that lie within reach of
+    // one of `lineStarts`, the intervals of the whole film that held a line, as one reading of the
+    // whole film would have read them.
+    Task<Result<void>> readBlanksNearLines(PartPass& pass, std::span<const Duration> lineStarts);
+
+    // The closer looks within a part read through, with `moving` taken out of its readings
+    // before them, lest they look between it and a line, and again from what they found.
+    Task<Result<void>> lookCloserWithin(PartPass& pass, std::span<const MovingLine> moving);
 
     std::optional<Failure> failure;
 
 private:
+    CancelCheck cancelCheckOf(const OcrWorker& worker) const
+    {
+        return [stopped = worker.cancelCheck(), failed = failed_.get_token()] {
+            return stopped() || failed.stop_requested();
+        };
+    }
+
     void fail(const Failure& error)
     {
         if (!failure)
@@ -202,8 +271,8 @@ private:
     std::vector<Duration> read_;
 };
 
-Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmPart part,
-                                                        std::size_t partIndex)
+Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part,
+                                                std::size_t partIndex)
 {
     // The last part reads on where the video is longer than it was thought to be.
     const auto stepsOfBatch = [&](Duration from) {
@@ -216,9 +285,7 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
         return decoding.start(
             sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(from) + 1, request_.duration));
     };
-    const CancelCheck cancelled = [stopped = worker.cancelCheck(), failed = failed_.get_token()] {
-        return stopped() || failed.stop_requested();
-    };
+    const CancelCheck cancelled = cancelCheckOf(worker);
     const auto reader = std::make_shared<SampleReader>(worker, request_.languages);
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
@@ -234,10 +301,14 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
     };
     std::deque<HeldInterval> held;
     std::size_t sinceLine = kIntervalsOfReach + 1;  // intervals since the last that held a line
+    std::vector<Duration> lineStarts;
+    std::vector<HeldInterval> blanksNearEdges;
     const auto settleHeld = [&](std::size_t count) -> Task<Result<void>> {
         for (; count > 0; --count) {
             HeldInterval first = std::move(held.front());
             held.pop_front();
+            if (isUnreadBlank(first) && isNearAnEdge(part, first.samples.front().start))
+                blanksNearEdges.push_back(first);
             if (Result<void> settled =
                     co_await settle(worker, reader, std::move(first), cancelled, take);
                 !settled)
@@ -284,6 +355,8 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             }
             const Duration readTo = interval.back().start;
             const bool holdsLine = holdsALine(texts->texts);
+            if (holdsLine)
+                lineStarts.push_back(interval.front().start);
             const bool ends = isLast && last == size - 1;
             const bool isFirstTaken = bool(carried);
             carried = texts->texts.back();
@@ -330,21 +403,65 @@ Task<Result<std::vector<OcrReading>>> FilmReading::read(OcrWorker& worker, FilmP
             sample.isReadStretched = true;
         }
     }
-    // The print is taken out before the closer looks, lest they look between it and a line, and
-    // again from what they found.
-    const std::vector<MovingLine> moving = movingLinesOf(reader->placedSamples());
-    removeMovingPrint(readings, moving);
-    if (Result<void> looked = co_await lookCloser(ffmpeg_, request_.path, worker, *reader, readings,
-                                                  closerLooksOf(readings), cancelled);
-        !looked) {
-        fail(looked.error());
-        co_return Err(looked.error());
-    }
-    removeMovingPrint(readings, moving);
-    co_return readings;
+    co_return PartPass{.part = part,
+                       .readings = std::move(readings),
+                       .lineStarts = std::move(lineStarts),
+                       .blanksNearEdges = std::move(blanksNearEdges),
+                       .worker = &worker,
+                       .own = nullptr,
+                       .reader = reader};
 }
 
-using PartReading = Result<std::vector<OcrReading>>;
+Task<Result<void>> FilmReading::readBlanksNearLines(PartPass& pass,
+                                                    std::span<const Duration> lineStarts)
+{
+    for (HeldInterval& blanks : pass.blanksNearEdges) {
+        if (!isWithinReachOfALine(blanks.samples.front().start, lineStarts))
+            continue;
+        const QList<bool> wasRead = blanks.isRead;
+        if (Result<void> read = co_await readBetween(*pass.worker, pass.reader, blanks,
+                                                     cancelCheckOf(*pass.worker));
+            !read) {
+            fail(read.error());
+            co_return read;
+        }
+        for (qsizetype index = 0; index < wasRead.size(); ++index) {
+            const Duration at = blanks.samples[std::size_t(index)].start;
+            const auto reading =
+                std::ranges::lower_bound(pass.readings, at, {}, &OcrReading::start);
+            if (wasRead[index] || reading == pass.readings.end() || reading->start != at)
+                continue;
+            reading->text = blanks.texts[index];
+            reading->isRead = blanks.isRead[index];
+        }
+    }
+    co_return {};
+}
+
+std::vector<PlacedSample> PartPass::placed() const
+{
+    // The sample with which the next part begins is that part's.
+    std::vector<PlacedSample> placed = reader->placedSamples();
+    if (!part.isLast)
+        std::erase_if(placed, [&](const PlacedSample& sample) { return sample.start >= part.to; });
+    return placed;
+}
+
+Task<Result<void>> FilmReading::lookCloserWithin(PartPass& pass, std::span<const MovingLine> moving)
+{
+    removeMovingPrint(pass.readings, moving);
+    if (Result<void> looked =
+            co_await lookCloser(ffmpeg_, request_.path, *pass.worker, *pass.reader, pass.readings,
+                                closerLooksOf(pass.readings), cancelCheckOf(*pass.worker));
+        !looked) {
+        fail(looked.error());
+        co_return looked;
+    }
+    removeMovingPrint(pass.readings, moving);
+    co_return {};
+}
+
+using PartReading = Result<PartPass>;
 
 // The parts `lane`, `lane + lanes` and so on, one after another, each on a thread and with engines
 // of its own, so that a part reads the same whichever part a lane read before it. A failure ends
@@ -355,12 +472,51 @@ Task<std::vector<PartReading>> readLane(FilmReading& reading, OcrWorker& first,
 {
     std::vector<PartReading> read;
     for (std::size_t index = lane; index < parts.size(); index += lanes) {
-        const std::unique_ptr<OcrWorker> own = index == 0 ? nullptr : first.sibling();
-        read.push_back(co_await reading.read(own ? *own : first, parts[index], index));
+        std::shared_ptr<OcrWorker> own = index == 0 ? nullptr : first.sibling();
+        read.push_back(co_await reading.readThrough(own ? *own : first, parts[index], index));
         if (!read.back())
             break;
+        read.back()->own = std::move(own);
     }
     co_return read;
+}
+
+// Reads the blanks near the edges of the parts a lane read through that lie within reach of a line
+// of the film, each on the worker that read it.
+Task<Result<void>> readBlanksInLane(FilmReading& reading, std::vector<PartReading>& passes,
+                                    std::span<const Duration> lineStarts)
+{
+    for (PartReading& pass : passes) {
+        if (Result<void> read = co_await reading.readBlanksNearLines(*pass, lineStarts); !read)
+            co_return read;
+    }
+    co_return {};
+}
+
+// The closer looks within the parts a lane read through, each on the worker that read it.
+Task<Result<void>> lookCloserInLane(FilmReading& reading, std::vector<PartReading>& passes,
+                                    std::span<const MovingLine> moving)
+{
+    for (PartReading& pass : passes) {
+        if (Result<void> looked = co_await reading.lookCloserWithin(*pass, moving); !looked)
+            co_return looked;
+    }
+    co_return {};
+}
+
+// The moving print of the whole film, judged from every part's placed samples together: print
+// that moves across where a part begins shows moving only with the samples of the part before.
+std::vector<MovingLine> movingLinesOfParts(const std::vector<std::vector<PartReading>>& lanesRead)
+{
+    std::vector<PlacedSample> placed;
+    for (const std::vector<PartReading>& lane : lanesRead) {
+        for (const PartReading& pass : lane) {
+            const std::vector<PlacedSample> own = pass->placed();
+            placed.insert(placed.end(), own.begin(), own.end());
+        }
+    }
+    std::ranges::sort(placed, {}, &PlacedSample::start);
+    return movingLinesOf(placed);
 }
 
 struct BitmapWalk {
@@ -414,17 +570,37 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     auto lanesRead = co_await whenAll(std::move(readers));
     if (reading.failure)
         co_return Err(*reading.failure);
+    // Each part read its blanks as one reading of the film would, but for those near its edges,
+    // which a line of the part beside it may lie within reach of.
+    std::vector<Duration> lineStarts;
+    for (const std::vector<PartReading>& lane : lanesRead) {
+        for (const PartReading& pass : lane)
+            lineStarts.insert(lineStarts.end(), pass->lineStarts.begin(), pass->lineStarts.end());
+    }
+    std::vector<Task<Result<void>>> blankReaders;
+    for (std::vector<PartReading>& lane : lanesRead)
+        blankReaders.push_back(readBlanksInLane(reading, lane, lineStarts));
+    co_await whenAll(std::move(blankReaders));
+    if (reading.failure)
+        co_return Err(*reading.failure);
+    const std::vector<MovingLine> moving = movingLinesOfParts(lanesRead);
+    std::vector<Task<Result<void>>> lookers;
+    for (std::vector<PartReading>& lane : lanesRead)
+        lookers.push_back(lookCloserInLane(reading, lane, moving));
+    co_await whenAll(std::move(lookers));
+    if (reading.failure)
+        co_return Err(*reading.failure);
 
     // A part ends with the sample with which the next begins. Each part took the closer looks
     // within it; those across the edge between two are taken now.
     std::vector<OcrReading> readings;
     std::vector<std::size_t> edges;
     for (std::size_t index = 0; index < parts.size(); ++index) {
-        const PartReading& part = lanesRead[index % lanes][index / lanes];
-        if (!readings.empty() && !part->empty() && readings.back().start == part->front().start)
+        const std::vector<OcrReading>& part = lanesRead[index % lanes][index / lanes]->readings;
+        if (!readings.empty() && !part.empty() && readings.back().start == part.front().start)
             readings.pop_back();
         edges.push_back(readings.size());
-        readings.insert(readings.end(), part->begin(), part->end());
+        readings.insert(readings.end(), part.begin(), part.end());
     }
     std::vector<CloserLook> acrossEdges;
     for (const CloserLook& look : closerLooksOf(readings)) {
