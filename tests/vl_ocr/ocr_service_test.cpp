@@ -98,6 +98,73 @@ TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
     EXPECT_LE(std::abs(toSeconds(brief->start - 11050ms)), 0.3) << qPrintable(summary);
 }
 
+// A short film is read in parts side by side, which must read it as one reading would (a 20 s
+// film is cut at 4.8 s, 9.6 s and 14.4 s): a brief line alone in a pause, between two samples, is
+// found though the line within reach of it shows in another part, whether that line comes after
+// it or before it, and a line shown across where a part begins is one cue.
+TEST_F(OcrService, ReadsAShortFilmInPartsAsOneReadingWould)
+{
+    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                        "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
+                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                        "Dialogue: 0,0:00:03.05,0:00:03.55,Default,Keep your voice down.\n"
+                        "Dialogue: 0,0:00:05.40,0:00:07.00,Default,Where were you last night?\n"
+                        "Dialogue: 0,0:00:09.00,0:00:10.40,Default,Give me five more minutes.\n"
+                        "Dialogue: 0,0:00:15.05,0:00:15.40,Default,Not now.\n";
+    const QString burn = "subtitles=" + folder.write("parts.ass", ass.toUtf8());
+    const OcrMedia film{
+        makeVideo(folder, "film.mp4",
+                  {.seconds = 20, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        20s};
+    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    ASSERT_EQ(read.cues.size(), 4U) << qPrintable(summary);
+    EXPECT_EQ(read.cues[0].plainText, "Keep your voice down.") << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(read.cues[0].start - 3050ms)), 0.3) << qPrintable(summary);
+    EXPECT_EQ(read.cues[2].plainText, "Give me five more minutes.") << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(read.cues[2].start - 9s)), 0.3) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(read.cues[2].end - 10400ms)), 0.3) << qPrintable(summary);
+    EXPECT_EQ(read.cues[3].plainText, "Not now.") << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(read.cues[3].start - 15050ms)), 0.3) << qPrintable(summary);
+}
+
+// Print that grows through the band across where a part begins shows moving only with the
+// readings of the part before (a 16 s film is cut at 4.8 s and 10.8 s): it is no cue of either
+// part, and the lines about it are read as they are.
+TEST_F(OcrService, TakesPrintGrowingAcrossWherePartsMeetForScenery)
+{
+    const QString srt = folder.write("lines.srt", "1\n00:00:00,500 --> 00:00:03,000\n"
+                                                  "Where did you park the van?\n\n"
+                                                  "2\n00:00:07,500 --> 00:00:09,500\n"
+                                                  "Behind the bakery, as always.\n\n"
+                                                  "3\n00:00:10,000 --> 00:00:11,800\n"
+                                                  "Then we walk from there.\n");
+    const QString picture =
+        "nullsrc=s=640x360:r=25,format=gbrp,geq=r='80+50*sin(X/97+T/3)':g='70+45*cos(Y/61-T/4)':"
+        "b='110+60*sin((X+Y)/131+T/5)',format=yuv420p,noise=alls=12:allf=t+u:all_seed=7,"
+        "drawtext=font='Nimbus Sans':text='The Long Road Home':enable='between(t,3.6,6.6)':"
+        "fontsize='16+(t-3.6)*6':fontcolor=white:borderw=2:bordercolor=black:x=(w-tw)/2:"
+        "y=h*0.84-th/2,subtitles="
+        + srt + ":force_style='FontName=DejaVu Sans,FontSize=16,MarginV=4'";
+    const QString film = folder.path("title.mp4");
+    ffmpeg({"-f", "lavfi", "-i", picture, "-t", "16", "-c:v", "libx264", "-preset", "ultrafast",
+            "-threads", "1", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 16s}, .languages = {"en"}}),
+                   kReadingPatience));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    ASSERT_EQ(read.cues.size(), 3U) << qPrintable(summary);
+    EXPECT_EQ(read.cues[0].plainText, "Where did you park the van?") << qPrintable(summary);
+    EXPECT_EQ(read.cues[1].plainText, "Behind the bakery, as always.") << qPrintable(summary);
+    EXPECT_EQ(read.cues[2].plainText, "Then we walk from there.") << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(read.cues[2].start - 10s)), 0.3) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(read.cues[2].end - 11800ms)), 0.3) << qPrintable(summary);
+}
+
 // Brief lines between two others, each rising and fading in 200 to 300 ms, are held whole for an
 // instant or not at all: whether that instant falls near a sample's middle or midway between two,
 // the line is found in its time, and no line that was not shown, over a still picture and over
