@@ -7,6 +7,7 @@
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/film_parts.h"
 #include "vl_ocr/language_lanes.h"
 #include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_grid.h"
@@ -33,28 +34,6 @@ constexpr int kIntervalsPerBatch = 30;
 constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
 constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 constexpr Duration kProgressInterval = 200ms;
-
-// Samples that read nothing, far from any line, are read once an interval and not between: a
-// picture in which the engine finds no line, as a busy one through a long pause or a film
-// without text, costs one reading an interval. An interval of such samples is held back until it
-// is seen whether a line follows within reach, and is read between then: a brief line after a
-// pause lies close before the next line or close after the last one. Over a busy picture the
-// samples of a line or two on end may all read nothing surely, so the reach is about ten seconds.
-constexpr std::size_t kIntervalsOfReach = 8;
-
-// A line reaches the blanks that many intervals before it, and those read in the interval after
-// it and that many more.
-constexpr Duration kReachBefore = kIntervalsOfReach * kSampleInterval;
-constexpr Duration kReachAfter = (kIntervalsOfReach + 1) * kSampleInterval;
-
-// Whether an interval of blanks that begins at `start` lies within reach of a line of an interval
-// that begins at one of `lineStarts`.
-bool isWithinReachOfALine(Duration start, std::span<const Duration> lineStarts)
-{
-    return std::ranges::any_of(lineStarts, [&](Duration line) {
-        return line > start ? line - start <= kReachBefore : start - line <= kReachAfter;
-    });
-}
 
 // An interval of samples read, not yet taken.
 struct HeldInterval {
@@ -149,15 +128,9 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
     co_return {};
 }
 
-// A film is read in a few parts side by side, each on a thread and with engines of its own, and a
-// thread more for each language after the first. Playback keeps half of the cores: parts beyond
-// them wait for one that ends. A part shorter than a few seconds is not worth the loading of its
-// engines and the start of its ffmpeg: a film long enough for two parts of twelve seconds is cut
-// into those, and only a shorter one, which would else be read on one thread, into parts as short
-// as five seconds, for over a busy picture its reading would take longer than it lasts.
-constexpr int kMostParts = 4;
-constexpr int kFewestIntervalsPerPart = 10;
-constexpr int kFewestIntervalsPerPartOfAShortFilm = 4;
+// A film is read in a few parts side by side (`partsOf`), each on a thread and with engines of its
+// own, and a thread more for each language after the first. Playback keeps half of the cores:
+// parts beyond them wait for one that ends.
 
 // How many parts are read at once, where each reads its languages side by side: as many as half
 // of the cores, rounded up, hold.
@@ -165,42 +138,6 @@ std::size_t lanesFor(qsizetype languages)
 {
     const auto threads = std::max<qsizetype>(1, (QThread::idealThreadCount() + 1) / 2);
     return std::size_t(std::max<qsizetype>(1, threads / std::max<qsizetype>(1, languages)));
-}
-
-struct FilmPart {
-    Duration from;
-    Duration to;
-    bool isLast;
-};
-
-// Whether an interval that begins at `start` may lie within reach of a line of the part before
-// `part` or of the one after it.
-bool isNearAnEdge(const FilmPart& part, Duration start)
-{
-    return (part.from > Duration{} && start < part.from + kReachAfter)
-           || (!part.isLast && start + kReachBefore >= part.to);
-}
-
-// Contiguous parts of whole intervals, so that every part samples the times that one reading of
-// the whole film would. The readings differ only where a part begins: its memory of samples is
-// empty there, so the engine reads what one reading might have recalled from a lookalike. So the
-// parts are the film's own, the same on any machine, however many of them it reads at once.
-std::vector<FilmPart> partsOf(Duration duration)
-{
-    const auto intervals =
-        std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
-    const std::int64_t fewest = intervals >= 2 * kFewestIntervalsPerPart
-                                    ? kFewestIntervalsPerPart
-                                    : kFewestIntervalsPerPartOfAShortFilm;
-    const auto count = std::clamp<std::int64_t>(intervals / fewest, 1, kMostParts);
-    std::vector<FilmPart> parts;
-    for (std::int64_t index = 0; index < count; ++index) {
-        const bool isLast = index + 1 == count;
-        parts.push_back({intervals * index / count * kSampleInterval,
-                         isLast ? duration : intervals * (index + 1) / count * kSampleInterval,
-                         isLast});
-    }
-    return parts;
 }
 
 // A part read through once: the readings of its samples, its last one included, where its lines
