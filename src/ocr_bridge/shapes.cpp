@@ -10,16 +10,36 @@ namespace {
 constexpr double kLeastOutlinedShare = 0.8;
 constexpr double kMostOffColourShare = 0.5;
 
-Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side)
+// A light face's outline of a pixel or so, scaled and compressed, no longer reaches the darkness
+// of an outline where a bright ground of another colour meets it, as orange rings or yellow leaves
+// do behind white text: it is a seam between the two, far darker than either. Bright scenery
+// shades into scenery of another colour without one.
+constexpr int kLeastSeamDepth = 50;
+// But a speck of bright scenery a few pixels across is parted from the colour beside it by grain
+// as deep as such a seam. The stroke of a letter runs on further than such a speck, and only a
+// shape that reaches this far, across or down, has its seams taken for an outline.
+constexpr int kLeastSeamedExtent = 10;
+
+bool mayBeSeamed(const Shape& shape)
 {
+    return std::max(shape.bounds.width(), shape.bounds.height()) >= kLeastSeamedExtent;
+}
+
+Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side, bool seamed)
+{
+    int darkest = luma.at(point);
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at))
             return Beyond::Picture;
         if (luma.at(at) < luma.dark())
             return Beyond::Outline;
-        if (luma.isOffColour(at))
-            return Beyond::Picture;
+        if (luma.isOffColour(at)) {
+            const bool isSeam =
+                seamed && darkest + kLeastSeamDepth <= std::min(luma.at(point), luma.at(at));
+            return isSeam ? Beyond::Outline : Beyond::Picture;
+        }
+        darkest = std::min(darkest, luma.at(at));
         if (shape && shape->contains(at))
             return Beyond::Itself;
     }
@@ -235,8 +255,9 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
 {
     const std::optional<ShapeMask> mask =
         script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
+    const bool seamed = mayBeSeamed(shape);
     const Border border = borderOf(luma, shape, [&](QPoint at, QPoint side) {
-        return beyond(luma, mask ? &*mask : nullptr, at, side);
+        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed);
     });
     return border.outlined >= kLeastOutlinedShare * border.pixels;
 }

@@ -330,6 +330,40 @@ TEST(OcrBridge, ReadsYellowSubtitlesOverColouredScenery)
     }
 }
 
+// A light face with an outline of about a pixel over bright orange and yellow rings: scaled and
+// compressed, the outline is a seam between the stroke and the ground, darker than both but not
+// as dark as an outline, and the letters that a bright ring crossed were left out as scenery
+// ("old he ladder while I cli nb", "她把钱藏太地厂面").
+TEST(OcrBridge, ReadsLightLettersWhoseThinOutlineMeetsABrightGround)
+{
+    const TempFolder folder;
+    const QString nearRings = "nullsrc=s=%1x%2,format=gbrp,geq=r='200+50*sin(hypot(X-W/2,Y-H)/6)':"
+                              "g='150+60*sin(hypot(X-W/2,Y-H)/6+0.9)':b='60'";
+    const QString farRings = "nullsrc=s=%1x%2,format=gbrp,geq=r='205+45*sin(hypot(X-W/3,Y-H)/8)':"
+                             "g='145+65*sin(hypot(X-W/3,Y-H)/8+1)':b='55'";
+    constexpr int kMostWrong = 1;
+    const struct {
+        int height;
+        const QString& picture;
+        const char* font;
+        QString text;
+    } cases[]{
+        {720, nearRings, "Lato Light", "She keeps her savings under the floor."},
+        {1080, nearRings, "Open Sans Light", "Hold the ladder while I climb."},
+        {720, nearRings, "DejaVu Sans ExtraLight", "Call me when you land."},
+        {720, nearRings, "Noto Sans CJK SC Light", "她把钱藏在地板下面"},
+        {720, farRings, "Noto Sans CJK SC Light", "她把钱藏在地板下面"},
+    };
+    for (const auto& [height, picture, font, text] : cases) {
+        const QImage band = burntBand(folder, height, picture,
+                                      {event(text, QString(R"({\fn%1\bord1\shad0})").arg(font))});
+        const bool isChinese = QString(font).contains("CJK");
+        const QString read = isChinese ? chineseOf(band) : textOf(readBand(band, 0));
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+            << height << ' ' << font << " read as " << read.toStdString();
+    }
+}
+
 // Pale text over a bright, saturated ground of the opposite hue: the ground between the outlines
 // and within the counters is as bright as the letters by its own brightest channel, and it was
 // taken for the text's colour, for its margin took in the letters' pale hue; then the letters, of
