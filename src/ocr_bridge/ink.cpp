@@ -431,14 +431,16 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
 // Text judged by that brightness is white where its shapes are white at heart, though its thin
 // strokes took on the colour of a patch beside them. `picture` is the band's own luma, which
 // `image` may judge by another brightness. `faint`, where given, are the shapes at kFaint of
-// `image` judged with `dark` and no colour left out, found already.
+// `image` judged with `dark` and no colour left out, found already. `strokeLevel` is how bright
+// the strokes of coloured text are in `colours`, above which lies a paler ground.
 InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Shape> bright,
                      const QImage& colours, Chroma text, int least, int dark, Script script,
                      bool isWhiteAtHeart = false, std::optional<std::vector<Shape>> faint = {},
-                     const OutlineVerdicts* verdicts = nullptr)
+                     const OutlineVerdicts* verdicts = nullptr, int strokeLevel = 255)
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
-    std::vector<char> offColour = offColourPixels(colours, text, least);
+    std::vector<char> offColour =
+        offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel);
     if (offColour.empty()) {
         const Luma luma(image, {}, dark);
         std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);
@@ -487,7 +489,8 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     if (coloured != Chroma{} && share.pixels > pixelsOf(byLuma)) {
         const QImage judged = judgedBy(image, share.lightness);
         return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, coloured,
-                           kBright * share.lightness / 255, kDark, script);
+                           kBright * share.lightness / 255, kDark, script, false, {}, nullptr,
+                           share.strokeLevel);
     }
     // The faint shapes of the band as it is, among which the ink of white text is found too.
     std::vector<Shape> faint = shapesOf(plain, kFaint);
@@ -515,9 +518,13 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
             return pages;
         }
     }
-    return inkOfColour(image, image, std::move(bright), colours, textColourOf(colours, byLuma),
-                       kBright, dark, script, isWhiteAtHeart(colours, byLuma), std::move(faint),
-                       &verdicts);
+    const Chroma text = textColourOf(colours, byLuma);
+    const bool whiteAtHeart = isWhiteAtHeart(colours, byLuma);
+    // White text has no level of its own colour above which a ground lies.
+    const int strokeLevel =
+        text == Chroma{} || whiteAtHeart ? 255 : shareOf(colours, byLuma, text).strokeLevel;
+    return inkOfColour(image, image, std::move(bright), colours, text, kBright, dark, script,
+                       whiteAtHeart, std::move(faint), &verdicts, strokeLevel);
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner

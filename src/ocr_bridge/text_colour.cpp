@@ -21,6 +21,13 @@ constexpr int kNearPerSaturation = 4;
 constexpr double kFairNeutralShare = 1.0 / 3;
 constexpr int kTintStep = 8;
 constexpr double kFurthestShade = 1.5;
+// How far the brightness inside a coloured stroke wanders above the level that a tenth of its
+// pixels reach: the grain of the picture and of its coding. A pale ground above that is told from
+// a stroke by its colour too: it is less than half as saturated, though the chroma of the strokes
+// round a gap of a pixel or two bleeds into it, for video keeps colour at half the resolution of
+// brightness.
+constexpr int kStrokeGrain = 12;
+constexpr int kPalerShare = 2;
 
 int brightestOf(QRgb pixel)
 {
@@ -32,6 +39,34 @@ int upperQuartileOf(std::vector<int>& values)
     const auto at = values.begin() + std::ssize(values) * 3 / 4;
     std::ranges::nth_element(values, at);
     return *at;
+}
+
+// The level that the brightest tenth of `values` reach; they are reordered.
+int upperTenthOf(std::vector<int>& values)
+{
+    const auto at = values.begin() + (std::ssize(values) - 1) * 9 / 10;
+    std::ranges::nth_element(values, at);
+    return *at;
+}
+
+// The median brightness of all the pixels of `colours`: that of a band's ground, which its text
+// covers little of.
+int medianLevelOf(const QImage& colours)
+{
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x)
+            ++counts[lumaOf(row[x])];
+    }
+    const qsizetype half = qsizetype(colours.width()) * colours.height() / 2;
+    qsizetype seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (seen > half)
+            return level;
+    }
+    return 255;
 }
 
 Chroma chromaOf(QRgb pixel)
@@ -254,16 +289,28 @@ bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoin
     return colourSharedBy(colours, shapes, Pixels::Brightest) == Chroma{};
 }
 
-std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least)
+std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least, int strokeLevel)
 {
     std::vector<char> off(std::size_t(colours.width()) * colours.height());
     const std::vector<char> deepGround = deepGroundOf(colours);
+    // Only where the band's own ground is paler than the strokes: over a dark picture, what is
+    // brighter than text taken for coloured may be white text among bright scenery of that colour.
+    const int brightest = text == Chroma{} || strokeLevel + kStrokeGrain >= 255
+                                  || medianLevelOf(colours) <= strokeLevel + kStrokeGrain
+                              ? 255
+                              : strokeLevel + kStrokeGrain;
     bool any = false;
     for (int y = 0; y < colours.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
         for (int x = 0; x < colours.width(); ++x) {
-            if (lumaOf(row[x]) >= least && !isOfColour(chromaOf(row[x]), text)
-                && !isBleedOfTheGround(colours, deepGround, {x, y}, text)) {
+            const int level = lumaOf(row[x]);
+            const Chroma chroma = chromaOf(row[x]);
+            const bool isPaleGround =
+                level > brightest && kPalerShare * saturationOf(chroma) < saturationOf(text);
+            if (level >= least
+                && (isPaleGround
+                    || (!isOfColour(chroma, text)
+                        && !isBleedOfTheGround(colours, deepGround, {x, y}, text)))) {
                 off[std::size_t(y) * colours.width() + x] = true;
                 any = true;
             }
@@ -279,6 +326,7 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
 {
     ColourShare share;
     std::vector<int> lightness;
+    std::vector<int> levels;
     for (const auto shape : shapes) {
         const Chroma colour = shape.empty() ? Chroma{} : colourOf(colours, shape);
         if (isOfColour(colour, {}) || !isOfColour(colour, text))
@@ -286,12 +334,16 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
         share.pixels += shape.size();
         for (const QPoint at : shape) {
             const QRgb pixel = pixelAt(colours, at);
-            if (const int brightest = brightestOf(pixel); brightest >= kInkLevel)
+            if (const int brightest = brightestOf(pixel); brightest >= kInkLevel) {
                 lightness.push_back(lumaOf(pixel) * 255 / brightest);
+                levels.push_back(lumaOf(pixel));
+            }
         }
     }
-    if (!lightness.empty())
+    if (!lightness.empty()) {
         share.lightness = ink::medianOf(lightness);
+        share.strokeLevel = upperTenthOf(levels);
+    }
     return share;
 }
 

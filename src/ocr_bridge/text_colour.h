@@ -30,15 +30,20 @@ bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoin
 
 // One flag for each pixel of `colours`, row by row, that is at least `least` bright and of a colour
 // that is not the text's, nor a shade of it between grey and the text's own; empty when there is
-// no such pixel.
-std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least);
+// no such pixel. Text of a colour, whose strokes are `strokeLevel` bright, is nowhere brighter, for
+// its outline only darkens it: a pale ground seen within the outline, in the counters of a letter
+// and the gaps between strokes, lies between grey and the text's colour by hue, yet is the ground.
+std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least,
+                                  int strokeLevel = 255);
 
-// Of `shapes`, those of the text's colour and not grey: how many pixels they hold, and how bright
+// Of `shapes`, those of the text's colour and not grey: how many pixels they hold, how bright
 // that colour is to the eye where its brightest channel is full: 226 for yellow, 179 for cyan and
-// 150 for green.
+// 150 for green, and the level that the brightest tenth of their pixels reach, inside strokes
+// where blur with the outline leaves them alone.
 struct ColourShare {
     std::size_t pixels = 0;
     int lightness = 255;
+    int strokeLevel = 255;
 };
 ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes,
                     Chroma text);

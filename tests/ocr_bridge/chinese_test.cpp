@@ -481,6 +481,33 @@ TEST(OcrBridge, ReadsYellowMingOverAPictureOfAnotherHue)
     expectSmallChineseRead(magenta, cases, ",Outline=1.5,PrimaryColour=&H00FFFF&");
 }
 
+// Coloured text over a picture paler and brighter than itself, white or a pale sky: the picture
+// seen within the outline, in the gaps between strokes and between two characters, lies between
+// grey and the text's colour by hue, and passed for ink. Drawn so, it filled the gaps and read
+// another character (菜 as 荣, 天 as 夭), or left no line at all.
+TEST(OcrBridge, ReadsColouredChineseOverAPalerGround)
+{
+    const TempFolder folder;
+    const QString white = "color=c=0xF0F0F0:s=%1x%2";
+    const QString sky = "color=c=0xE0EEF8:s=%1x%2";
+    const struct {
+        int height;
+        QString picture;
+        const char* colour;
+        QString text;
+    } cases[]{
+        {480, white, "&H30A0FF&", "这家饭馆的菜很好吃"},
+        {480, sky, "&HFFFF00&", "这家饭馆的菜很好吃"},
+        {480, sky, "&H80FF80&", "你昨天晚上几点睡的"},
+        {720, white, "&H80FF80&", "这家饭馆的菜很好吃"},
+    };
+    for (const auto& [height, picture, colour, text] : cases) {
+        const QString style = QString(R"({\fnNoto Sans CJK SC\c%1\bord2})").arg(colour);
+        EXPECT_EQ(chineseOf(burntBand(folder, height, picture, {event(text, style)})), text)
+            << height << ' ' << colour;
+    }
+}
+
 // At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
 // 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
 // without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its

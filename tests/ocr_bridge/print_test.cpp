@@ -292,5 +292,28 @@ TEST(OcrBridge, KeepsTheExclamationMarksOfThinStrokesScaledUp)
     }
 }
 
+// Coloured letters over a picture paler and brighter than themselves at 480 lines: the picture
+// seen within the outline where two letters' outlines meet passed for ink, as a shade of the
+// text's colour between it and grey, and joined the c to the space before it ("e¢lose", "elose").
+TEST(OcrBridge, ReadsColouredLettersOverAPalerGround)
+{
+    const TempFolder folder;
+    const struct {
+        QString picture;
+        const char* font;
+        const char* colour;
+    } cases[]{
+        {"color=c=0xF0F0F0:s=%1x%2", "Liberation Sans", "&HFFFF00&"},
+        {"color=c=0xF0F0F0:s=%1x%2", "Lato", "&H30A0FF&"},
+        {"color=c=0xE0EEF8:s=%1x%2", "Liberation Sans", "&HFFFF00&"},
+    };
+    const QString text = "Please close the window";
+    for (const auto& [picture, font, colour] : cases) {
+        const QString style = QString(R"({\fn%1\c%2\bord2})").arg(font, colour);
+        EXPECT_EQ(textOf(readBand(burntBand(folder, 480, picture, {event(text, style)}), 0)), text)
+            << font << ' ' << colour;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
