@@ -13,7 +13,8 @@ constexpr double kMostOffColourShare = 0.5;
 // A light face's outline of a pixel or so, scaled and compressed, no longer reaches the darkness
 // of an outline where a bright ground of another colour meets it, as orange rings or yellow leaves
 // do behind white text: it is a seam between the two, far darker than either. Bright scenery
-// shades into scenery of another colour without one.
+// shades into scenery of another colour without one; and bright cells of another colour than the
+// text, parted from each other by darker ones, are no stroke, however deep the seam between them.
 constexpr int kLeastSeamDepth = 50;
 // But a speck of bright scenery a few pixels across is parted from the colour beside it by grain
 // as deep as such a seam. The stroke of a letter runs on further than such a speck, and only a
@@ -36,7 +37,8 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
             return Beyond::Outline;
         if (luma.isOffColour(at)) {
             const bool isSeam =
-                seamed && darkest + kLeastSeamDepth <= std::min(luma.at(point), luma.at(at));
+                seamed && !luma.isOffColour(point)
+                && darkest + kLeastSeamDepth <= std::min(luma.at(point), luma.at(at));
             return isSeam ? Beyond::Outline : Beyond::Picture;
         }
         darkest = std::min(darkest, luma.at(at));
