@@ -370,6 +370,9 @@ Task<Result<void>> FilmReading::readBlanksNearLines(PartPass& pass,
                 continue;
             reading->text = blanks.texts[index];
             reading->isRead = blanks.isRead[index];
+            // What the sample read unsurely is its own, not the one carried from the interval's
+            // first sample when it was taken unread: rises, fades and faint lines are told by it.
+            reading->unsure = pass.reader->unsureAt(at);
         }
     }
     co_return {};
