@@ -421,27 +421,27 @@ Task<std::vector<PartReading>> readLane(FilmReading& reading, OcrWorker& first,
     co_return read;
 }
 
-// Reads the blanks near the edges of the parts a lane read through that lie within reach of a line
-// of the film, each on the worker that read it.
-Task<Result<void>> readBlanksInLane(FilmReading& reading, std::vector<PartReading>& passes,
-                                    std::span<const Duration> lineStarts)
+// Takes `step` of each part that a lane read through, one after another on the worker that read
+// it. The lane ends at its first failure.
+template <typename Step>
+Task<Result<void>> takeInLane(std::vector<PartReading>& passes, Step step)
 {
     for (PartReading& pass : passes) {
-        if (Result<void> read = co_await reading.readBlanksNearLines(*pass, lineStarts); !read)
-            co_return read;
+        if (Result<void> done = co_await step(*pass); !done)
+            co_return done;
     }
     co_return {};
 }
 
-// The closer looks within the parts a lane read through, each on the worker that read it.
-Task<Result<void>> lookCloserInLane(FilmReading& reading, std::vector<PartReading>& passes,
-                                    std::span<const MovingLine> moving)
+// Takes `step` of every part read through, the lanes side by side.
+template <typename Step>
+Task<std::vector<Result<void>>> takeInEveryLane(std::vector<std::vector<PartReading>>& lanesRead,
+                                                Step step)
 {
-    for (PartReading& pass : passes) {
-        if (Result<void> looked = co_await reading.lookCloserWithin(*pass, moving); !looked)
-            co_return looked;
-    }
-    co_return {};
+    std::vector<Task<Result<void>>> lanes;
+    for (std::vector<PartReading>& passes : lanesRead)
+        lanes.push_back(takeInLane(passes, step));
+    co_return co_await whenAll(std::move(lanes));
 }
 
 // The moving print of the whole film, judged from every part's placed samples together: print
@@ -517,17 +517,13 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
         for (const PartReading& pass : lane)
             lineStarts.insert(lineStarts.end(), pass->lineStarts.begin(), pass->lineStarts.end());
     }
-    std::vector<Task<Result<void>>> blankReaders;
-    for (std::vector<PartReading>& lane : lanesRead)
-        blankReaders.push_back(readBlanksInLane(reading, lane, lineStarts));
-    co_await whenAll(std::move(blankReaders));
+    co_await takeInEveryLane(
+        lanesRead, [&](PartPass& pass) { return reading.readBlanksNearLines(pass, lineStarts); });
     if (reading.failure)
         co_return Err(*reading.failure);
     const std::vector<MovingLine> moving = movingLinesOfParts(lanesRead);
-    std::vector<Task<Result<void>>> lookers;
-    for (std::vector<PartReading>& lane : lanesRead)
-        lookers.push_back(lookCloserInLane(reading, lane, moving));
-    co_await whenAll(std::move(lookers));
+    co_await takeInEveryLane(
+        lanesRead, [&](PartPass& pass) { return reading.lookCloserWithin(pass, moving); });
     if (reading.failure)
         co_return Err(*reading.failure);
 
