@@ -18,8 +18,53 @@ using testing::ElementsAre;
 // the suite.
 constexpr Duration kReadingPatience = kToolPatience;
 
+// The one style of the scripts that these films burn in, 640x360, white with a black outline
+// unless told otherwise.
+struct AssStyle {
+    QString face = "DejaVu Sans";
+    int size = 24;
+    double outline = 1.5;
+    QString colour = "&H00FFFFFF";
+};
+
+// A script of `events`, each a line of `dialogue`, in `style`.
+QByteArray assOf(const AssStyle& style, const QStringList& events)
+{
+    return QString("[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
+                   "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+                   "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                   "Style: Default,%1,%2,%3,&H00000000,1,%4,0,2,14\n\n"
+                   "[Events]\nFormat: Layer, Start, End, Style, Text\n")
+               .arg(style.face)
+               .arg(style.size)
+               .arg(style.colour)
+               .arg(style.outline)
+               .toUtf8()
+           + events.join("").toUtf8();
+}
+
+// An event of the script's style from `start` to `end`, of less than a minute.
+QString dialogue(Duration start, Duration end, const QString& text)
+{
+    return QString("Dialogue: 0,0:00:%1,0:00:%2,Default,%3\n")
+        .arg(toSeconds(start), 5, 'f', 2, QChar('0'))
+        .arg(toSeconds(end), 5, 'f', 2, QChar('0'))
+        .arg(text);
+}
+
 class OcrService : public testing::Test {
 protected:
+    // What the service reads of a plain 640x360 film of `seconds` with `ass` burnt in.
+    RecognizedSubtitle readBurnt(const QByteArray& ass, int seconds)
+    {
+        const QString burn = "subtitles=" + folder.write("film.ass", ass);
+        const OcrMedia film{
+            makeVideo(folder, "film.mp4",
+                      {.seconds = seconds, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+            std::chrono::seconds(seconds)};
+        return must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
+    }
+
     TempFolder folder;
     OcrSubtitleService service;
 };
@@ -46,26 +91,14 @@ TEST_F(OcrService, ReadsAWholeFilmIntoTimedCues)
 // whole, and its looks show it faintly.
 TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
 {
-    QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                  "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
-                  "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                  "Style: Default,Noto Sans CJK SC,26,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
-                  "[Events]\nFormat: Layer, Start, End, Style, Text\n";
     const QStringList lines{"Where were you last night?", "Nobody lives in that tower.",
                             "Give me five more minutes."};
     const Duration times[]{1s, 3500ms, 4000ms, 6500ms};
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        ass += QString("Dialogue: 0,0:00:0%1,0:00:0%2,Default,{\\fad(250,250)}%3\n")
-                   .arg(toSeconds(times[i]), 0, 'f', 2)
-                   .arg(toSeconds(times[i + 1]), 0, 'f', 2)
-                   .arg(lines[i]);
-    }
-    const QString burn = "subtitles=" + folder.write("fading.ass", ass.toUtf8());
-    const OcrMedia film{
-        makeVideo(folder, "film.mp4",
-                  {.seconds = 8, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
-        8s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
+    QStringList events;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        events << dialogue(times[i], times[i + 1], "{\\fad(250,250)}" + lines[i]);
+    const QByteArray ass = assOf({.face = "Noto Sans CJK SC", .size = 26}, events);
+    const RecognizedSubtitle read = readBurnt(ass, 8);
 
     const auto brief = std::ranges::find(read.cues, lines[1], &Cue::plainText);
     ASSERT_NE(brief, read.cues.end()) << summaryOf(read.cues).join(" | ").toStdString();
@@ -78,19 +111,9 @@ TEST_F(OcrService, ReadsABriefLineThatRisesAndFadesBetweenTwoOthers)
 // looked for between them and found.
 TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
 {
-    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
-                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                        "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
-                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
-                        "Dialogue: 0,0:00:01.00,0:00:02.50,Default,Where were you last night?\n"
-                        "Dialogue: 0,0:00:11.05,0:00:11.55,Default,Keep your voice down.\n";
-    const QString burn = "subtitles=" + folder.write("pause.ass", ass.toUtf8());
-    const OcrMedia film{
-        makeVideo(folder, "film.mp4",
-                  {.seconds = 16, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
-        16s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
+    const QByteArray ass = assOf({}, {dialogue(1s, 2500ms, "Where were you last night?"),
+                                      dialogue(11050ms, 11550ms, "Keep your voice down.")});
+    const RecognizedSubtitle read = readBurnt(ass, 16);
 
     const QString summary = summaryOf(read.cues).join(" | ");
     const auto brief = std::ranges::find(read.cues, "Keep your voice down.", &Cue::plainText);
@@ -104,21 +127,11 @@ TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
 // it or before it, and a line shown across where a part begins is one cue.
 TEST_F(OcrService, ReadsAShortFilmInPartsAsOneReadingWould)
 {
-    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
-                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                        "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
-                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
-                        "Dialogue: 0,0:00:03.05,0:00:03.55,Default,Keep your voice down.\n"
-                        "Dialogue: 0,0:00:05.40,0:00:07.00,Default,Where were you last night?\n"
-                        "Dialogue: 0,0:00:09.00,0:00:10.40,Default,Give me five more minutes.\n"
-                        "Dialogue: 0,0:00:15.05,0:00:15.40,Default,Not now.\n";
-    const QString burn = "subtitles=" + folder.write("parts.ass", ass.toUtf8());
-    const OcrMedia film{
-        makeVideo(folder, "film.mp4",
-                  {.seconds = 20, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
-        20s};
-    const auto read = must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience));
+    const QByteArray ass = assOf({}, {dialogue(3050ms, 3550ms, "Keep your voice down."),
+                                      dialogue(5400ms, 7s, "Where were you last night?"),
+                                      dialogue(9s, 10400ms, "Give me five more minutes."),
+                                      dialogue(15050ms, 15400ms, "Not now.")});
+    const RecognizedSubtitle read = readBurnt(ass, 20);
 
     const QString summary = summaryOf(read.cues).join(" | ");
     ASSERT_EQ(read.cues.size(), 4U) << qPrintable(summary);
@@ -191,19 +204,12 @@ TEST_F(OcrService, ReadsBriefLinesThatRiseAndFadeWhereverTheirPeakFalls)
         {"Keep your voice down.", 12125ms, 12625ms, 300},
         {"Could you speak more slowly?", 12625ms, 15s, 250},
     };
-    QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                  "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
-                  "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                  "Style: Default,DejaVu Sans,24,&H00FFFFFF,&H00000000,1,1.5,0,2,14\n\n"
-                  "[Events]\nFormat: Layer, Start, End, Style, Text\n";
-    for (const Line& line : lines) {
-        ass += QString("Dialogue: 0,0:00:%1,0:00:%2,Default,{\\fad(%3,%3)}%4\n")
-                   .arg(toSeconds(line.start), 5, 'f', 2, QChar('0'))
-                   .arg(toSeconds(line.end), 5, 'f', 2, QChar('0'))
-                   .arg(line.fade)
-                   .arg(line.text);
-    }
-    const QString burn = "subtitles=" + folder.write("fading.ass", ass.toUtf8());
+    QStringList events;
+    for (const Line& line : lines)
+        events << dialogue(line.start, line.end,
+                           QString("{\\fad(%1,%1)}").arg(line.fade) + line.text);
+    const QByteArray ass = assOf({}, events);
+    const QString burn = "subtitles=" + folder.write("fading.ass", ass);
     const QString still = makeVideo(
         folder, "still.mp4", {.seconds = 16, .size = {640, 360}, .outputOptions = {"-vf", burn}});
     const QString cells = folder.path("cells.mp4");
@@ -236,20 +242,16 @@ TEST_F(OcrService, ReadsBriefLinesThatRiseAndFadeWhereverTheirPeakFalls)
 // neighbour shows about it.
 TEST_F(OcrService, ReadsABriefReplyMadeOfAWordOfTheLineBeforeIt)
 {
-    const QString ass = "[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
-                        "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                        "Style: Default,Lato,24,&H00FFFFFF,&H00000000,1,1.2,0,2,14\n\n"
-                        "[Events]\nFormat: Layer, Start, End, Style, Text\n"
-                        "Dialogue: 0,0:00:01.00,0:00:03.55,Default,{\\fad(200,200)}"
-                        "Tell the driver to wait outside.\n"
-                        "Dialogue: 0,0:00:03.55,0:00:04.05,Default,{\\fad(200,200)}Wait.\n"
-                        "Dialogue: 0,0:00:04.05,0:00:06.50,Default,{\\fad(200,200)}"
-                        "We walked along the river until dark.\n";
+    const QString fade = "{\\fad(200,200)}";
+    const QByteArray ass =
+        assOf({.face = "Lato", .outline = 1.2},
+              {dialogue(1s, 3550ms, fade + "Tell the driver to wait outside."),
+               dialogue(3550ms, 4050ms, fade + "Wait."),
+               dialogue(4050ms, 6500ms, fade + "We walked along the river until dark.")});
     const QString film = folder.path("film.mp4");
     ffmpeg({"-f", "lavfi", "-i",
             "color=c=0x2a3440:s=640x360:r=24,noise=alls=12:allf=t+u,format=yuv420p,subtitles="
-                + folder.write("reply.ass", ass.toUtf8()),
+                + folder.write("reply.ass", ass),
             "-t", "8", "-c:v", "libx264", "-preset", "ultrafast", film});
     const auto read =
         must(await(service.recognizeHardSubtitle({.media = {film, 8s}}), kReadingPatience));
@@ -332,23 +334,16 @@ TEST_F(OcrService, ReadsABriefLineAtItsPeakWhereItShowsDimly)
         const char* colour;
     } looks[]{{"DejaVu Sans", "&H0000FFFF"}, {"Open Sans Light", "&H00FFFFFF"}};
     for (const auto& [face, colour] : looks) {
-        QString ass = QString("[Script Info]\nScriptType: v4.00+\nPlayResX: 640\nPlayResY: 360\n\n"
-                              "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
-                              "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
-                              "Style: Default,%1,22,%2,&H00000000,1,1.2,0,2,14\n\n"
-                              "[Events]\nFormat: Layer, Start, End, Style, Text\n")
-                          .arg(face, colour);
-        for (const Line& line : lines) {
-            ass += QString("Dialogue: 0,0:00:%1,0:00:%2,Default,{\\fad(300,300)}%3\n")
-                       .arg(toSeconds(line.start), 5, 'f', 2, QChar('0'))
-                       .arg(toSeconds(line.end), 5, 'f', 2, QChar('0'))
-                       .arg(line.text);
-        }
+        QStringList events;
+        for (const Line& line : lines)
+            events << dialogue(line.start, line.end, "{\\fad(300,300)}" + line.text);
+        const QByteArray ass =
+            assOf({.face = face, .size = 22, .outline = 1.2, .colour = colour}, events);
         const QString film = folder.path("film.mp4");
         ffmpeg({"-y", "-f", "lavfi", "-i",
                 "color=c=0x4a3424:s=640x360:r=24,noise=alls=16:allf=t+u,format=yuv420p,"
                 "subtitles="
-                    + folder.write("fading.ass", ass.toUtf8()),
+                    + folder.write("fading.ass", ass),
                 "-t", "16", "-c:v", "libx264", "-preset", "ultrafast", film});
         const auto read =
             must(await(service.recognizeHardSubtitle({.media = {film, 16s}}), kReadingPatience));
