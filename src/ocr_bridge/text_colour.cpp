@@ -277,6 +277,60 @@ bool isBleedOfTheGround(const QImage& colours, const std::vector<char>& deepGrou
     return false;
 }
 
+// Marks in `off` the ground seen within the outline of coloured text over a picture only a little
+// brighter than the strokes, `strokeLevel` bright, which the grain of both hides from a pixel's own
+// brightness. The ground in a counter or in a gap where the outlines of two strokes meet is a
+// patch of pixels that want the text's colour, cut off from the strokes by the outline, and some
+// of them are as bright as the ground: nearer its level, `ground`, than the strokes'. The stem of
+// a small character that the outline round it robbed of its colour is such a patch too, but no
+// brighter than the other strokes. Patches are told apart whole, for the grain of a pixel or two
+// is as wide as the gap between the two levels.
+void markGroundWithinOutline(const QImage& colours, Chroma text, int least, int strokeLevel,
+                             int ground, std::vector<char>& off)
+{
+    const int width = colours.width();
+    const auto indexOf = [width](QPoint at) { return std::size_t(at.y()) * width + at.x(); };
+    std::vector<char> wanting(off.size());
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            wanting[indexOf({x, y})] =
+                lumaOf(row[x]) >= least
+                && kPalerShare * saturationOf(chromaOf(row[x])) < saturationOf(text);
+        }
+    }
+    const int between = (strokeLevel + ground + 1) / 2;
+    std::vector<QPoint> patch;
+    std::vector<int> levels;
+    for (int y = 0; y < colours.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!wanting[indexOf({x, y})])
+                continue;
+            // Each patch is gathered once: its pixels no longer count as wanting.
+            patch.assign({QPoint(x, y)});
+            wanting[indexOf({x, y})] = false;
+            for (std::size_t next = 0; next < patch.size(); ++next) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const QPoint near = patch[next] + QPoint(dx, dy);
+                        if (colours.rect().contains(near) && wanting[indexOf(near)]) {
+                            wanting[indexOf(near)] = false;
+                            patch.push_back(near);
+                        }
+                    }
+                }
+            }
+            levels.clear();
+            for (const QPoint at : patch)
+                levels.push_back(lumaOf(pixelAt(colours, at)));
+            if (upperTenthOf(levels) > between) {
+                for (const QPoint at : patch)
+                    off[indexOf(at)] = true;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
@@ -315,6 +369,11 @@ std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least,
                 any = true;
             }
         }
+    }
+    // Over a ground no brighter than the strokes, any patch near its level is near theirs too.
+    if (const int ground = medianLevelOf(colours); ground > strokeLevel) {
+        markGroundWithinOutline(colours, text, least, strokeLevel, ground, off);
+        any = any || std::ranges::find(off, true) != off.end();
     }
     if (!any)
         off.clear();
