@@ -508,6 +508,31 @@ TEST(OcrBridge, ReadsColouredChineseOverAPalerGround)
     }
 }
 
+// Coloured text over a picture only a little brighter than its fill: the picture seen within the
+// outline is as bright as the strokes but for their grain, and only its want of the text's colour
+// and the outline round it tell it from them. Taken for ink, it filled the gaps between strokes
+// (菜 as 荣, 天 as 英, 末 as 志).
+TEST(OcrBridge, ReadsColouredChineseOverAGroundJustBrighter)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* picture;
+        const char* style;
+        QString text;
+    } cases[]{
+        {720, "color=c=0xF0F0F0:s=%1x%2", R"({\fnNoto Sans CJK SC\c&H00FFFF&\bord2})",
+         "这道菜的味道很特别"},
+        {720, "color=c=0xDCDCDC:s=%1x%2", R"({\fnNoto Sans CJK SC\c&H90FF90&\bord2})",
+         "妈妈做的饭菜最香"},
+        {1080, "color=c=0xF0F0F0:s=%1x%2", R"({\fnNoto Serif CJK SC\c&H00FFFF&\bord3\fs44})",
+         "周末的天空特别蓝"},
+    };
+    for (const auto& [height, picture, style, text] : cases)
+        EXPECT_EQ(chineseOf(burntBand(folder, height, picture, {event(text, style)})), text)
+            << style;
+}
+
 // At 360 lines a character of thin strokes alone, or the thin half of one, as 寸 of 过 or 牛 of
 // 件, keeps no pixel at the brightness of ink, and is grown out of none: the line was read
 // without it, or with another character in its place ("你吃福晚饭了吗", "这 f 衣服太贵了"). Its

@@ -315,5 +315,16 @@ TEST(OcrBridge, ReadsColouredLettersOverAPalerGround)
     }
 }
 
+// Pink letters over a grey only a little brighter than their fill: the grey seen within the outline
+// of the c is as bright as the letters but for their grain, and passed for ink ("elose").
+TEST(OcrBridge, ReadsColouredLettersOverAGroundJustBrighter)
+{
+    const TempFolder folder;
+    const QString text = "Please close the door behind you";
+    const QImage band = burntBand(folder, 720, "color=c=0xC8C8C8:s=%1x%2",
+                                  {event(text, R"({\fnFreeSerif\c&HC890FF&\bord2.5\fs44})")});
+    EXPECT_EQ(textOf(readBand(band, 0)), text);
+}
+
 }  // namespace
 }  // namespace vl::test
