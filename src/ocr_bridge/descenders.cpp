@@ -55,6 +55,29 @@ std::vector<char> reachingRowIn(const Luma& luma, const QRect& area, const std::
     return reaching;
 }
 
+// Of each pixel of a row's ink, which of the row's shapes is the first to hold it, or -1. A trail
+// meets a row at a pixel of its ink, and the letter it meets is looked up there. The tails added
+// to a row hold no pixel of its ink, so they never are that letter.
+std::vector<int> firstLetterOfEachPixel(const Luma& luma, const std::vector<Row>& rows,
+                                        const std::vector<int>& rowOfPixel)
+{
+    const std::size_t width = luma.rect().width();
+    std::vector<int> letterOfPixel(rowOfPixel.size(), -1);
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        const std::vector<Shape>& shapes = rows[std::size_t(row)].shapes;
+        for (int index = 0; index < std::ssize(shapes); ++index) {
+            const Shape& shape = shapes[std::size_t(index)];
+            for (const QPoint at : shape.pixels) {
+                const std::size_t pixel = at.y() * width + at.x();
+                if (rowOfPixel[pixel] == row && letterOfPixel[pixel] < 0
+                    && isWithin(shape.bounds, at))
+                    letterOfPixel[pixel] = index;
+            }
+        }
+    }
+    return letterOfPixel;
+}
+
 }  // namespace
 
 void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& faint)
@@ -75,12 +98,13 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
         QPoint where;      // of its ink
         bool isOpen = false;
     };
-    const auto trailOf = [&](const std::vector<QPoint>& seed, const QRect& area) {
+    // Over a busy picture thousands of knobs are followed: what a trail saw is cleared after it
+    // rather than a picture's worth of memory being cleared before each.
+    std::vector<char> seen(width * luma.rect().height());
+    const auto follow = [&](const std::vector<QPoint>& seed, const QRect& area) {
         Trail trail{.pixels = seed};
-        std::vector<char> seen(std::size_t(area.width()) * area.height());
         const auto mark = [&](QPoint at) {
-            return !std::exchange(
-                seen[std::size_t(at.y() - area.top()) * area.width() + at.x() - area.left()], 1);
+            return !std::exchange(seen[at.y() * width + at.x()], 1);
         };
         for (const QPoint at : seed)
             mark(at);
@@ -106,18 +130,24 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
         }
         return trail;
     };
+    const auto trailOf = [&](const std::vector<QPoint>& seed, const QRect& area) {
+        Trail trail = follow(seed, area);
+        for (const QPoint at : trail.pixels)
+            seen[at.y() * width + at.x()] = 0;
+        if (trail.reached >= 0)
+            seen[trail.where.y() * width + trail.where.x()] = 0;
+        return trail;
+    };
     // Whether the ink at `where` is of a letter that stands on the baseline, above `knob`: the
     // picture a line takes in, as its specks, does neither.
-    const auto isLetterAbove = [](const Row& row, const LineHeights& line, QPoint where,
-                                  const QRect& knob) {
+    const std::vector<int> letterOfPixel = firstLetterOfEachPixel(luma, rows, rowOfPixel);
+    const auto isLetterAbove = [&](const Row& row, const LineHeights& line, QPoint where,
+                                   const QRect& knob) {
         const int xHeight = line.baseline - line.xHeight;
-        const auto letter = std::ranges::find_if(row.shapes, [&](const Shape& shape) {
-            return shape.bounds.contains(where)
-                   && std::ranges::find(shape.pixels, where) != shape.pixels.end();
-        });
-        if (letter == row.shapes.end())
+        const int letter = letterOfPixel[where.y() * width + where.x()];
+        if (letter < 0)
             return false;
-        const QRect& bounds = letter->bounds;
+        const QRect& bounds = row.shapes[std::size_t(letter)].bounds;
         return 4 * bounds.height() >= 3 * xHeight
                && std::abs(bounds.bottom() - line.baseline) <= slackOf(line)
                && knob.left() <= bounds.right() + xHeight / 2

@@ -128,6 +128,15 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
     co_return {};
 }
 
+// How many steps the batch of `part` from `from` on decodes. The last part reads on where the video
+// is longer than it was thought to be.
+int stepsOfBatch(const FilmPart& part, Duration from)
+{
+    return part.isLast
+               ? kStepsPerBatch
+               : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
+}
+
 // A film is read in a few parts side by side (`partsOf`), each on a thread and with engines of its
 // own, and a thread more for each language after the first. Playback keeps half of the cores:
 // parts beyond them wait for one that ends.
@@ -176,9 +185,33 @@ public:
     // before them, lest they look between it and a line, and again from what they found.
     Task<Result<void>> lookCloserWithin(PartPass& pass, std::span<const MovingLine> moving);
 
+    // Begins decoding the first batch of `part` while the parts before it are read, for a lane that
+    // takes it would else wait for the decoding from the key frame before it.
+    void decodeAhead(const FilmPart& part, std::size_t partIndex)
+    {
+        if (!ahead_.contains(partIndex))
+            ahead_.emplace(partIndex, decodingAhead_.start(batchOf(part, part.from)));
+    }
+
     std::optional<Failure> failure;
 
 private:
+    Task<Result<std::vector<BandSample>>> batchOf(const FilmPart& part, Duration from) const
+    {
+        return sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(part, from) + 1,
+                           request_.duration);
+    }
+
+    // The first batch of `part`, begun ahead where it was.
+    Future<Result<std::vector<BandSample>>> firstBatchOf(const FilmPart& part,
+                                                         std::size_t partIndex)
+    {
+        decodeAhead(part, partIndex);
+        auto batch = std::move(ahead_.at(partIndex));
+        ahead_.erase(partIndex);
+        return batch;
+    }
+
     CancelCheck cancelCheckOf(const OcrWorker& worker) const
     {
         return [stopped = worker.cancelCheck(), failed = failed_.get_token()] {
@@ -206,22 +239,15 @@ private:
     const RecognitionRequest& request_;
     std::stop_source failed_;
     std::vector<Duration> read_;
+    std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
+    Scope decodingAhead_;
 };
 
 Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part,
                                                 std::size_t partIndex)
 {
-    // The last part reads on where the video is longer than it was thought to be.
-    const auto stepsOfBatch = [&](Duration from) {
-        return part.isLast
-                   ? kStepsPerBatch
-                   : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
-    };
     Scope decoding;
-    const auto decode = [&](Duration from) {
-        return decoding.start(
-            sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(from) + 1, request_.duration));
-    };
+    const auto decode = [&](Duration from) { return decoding.start(batchOf(part, from)); };
     const CancelCheck cancelled = cancelCheckOf(worker);
     const auto reader = std::make_shared<SampleReader>(worker, request_.languages);
     std::vector<OcrReading> readings;
@@ -253,7 +279,7 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
         }
         co_return {};
     };
-    auto batch = decode(part.from);
+    auto batch = firstBatchOf(part, partIndex);
     for (Duration from = part.from; from < part.to; from += kBatchLength) {
         const auto samples = co_await batch;
         if (!samples) {
@@ -261,7 +287,7 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
             co_return Err(samples.error());
         }
         const std::ptrdiff_t size = std::ssize(*samples);
-        const bool isLast = from + kBatchLength >= part.to || size <= stepsOfBatch(from);
+        const bool isLast = from + kBatchLength >= part.to || size <= stepsOfBatch(part, from);
         if (!isLast)
             batch = decode(from + kBatchLength);
         // One interval at a time, which it shares with the next one.
@@ -403,57 +429,63 @@ Task<Result<void>> FilmReading::lookCloserWithin(PartPass& pass, std::span<const
 
 using PartReading = Result<PartPass>;
 
-// The parts `lane`, `lane + lanes` and so on, one after another, each on a thread and with engines
-// of its own, so that a part reads the same whichever part a lane read before it. A failure ends
-// the lane.
-Task<std::vector<PartReading>> readLane(FilmReading& reading, OcrWorker& first,
-                                        const std::vector<FilmPart>& parts, std::size_t lane,
-                                        std::size_t lanes)
+// The parts of a film, each taken by whichever lane is free first, in the order of the film: a
+// lane that read a short part, or one over a plain picture, goes on with the next while another
+// still reads a long one, rather than the film waiting at the end for the lane that drew the
+// slowest parts. Each part is read on a thread and with engines of its own, so it reads the same
+// whichever lane takes it and whatever that lane read before.
+struct PartQueue {
+    explicit PartQueue(std::size_t count) : read(count) {}
+
+    std::vector<std::optional<PartReading>> read;  // of each part taken
+    std::size_t next = 0;                          // the first not taken
+};
+
+// Reads the parts that no lane has taken yet, one after another, each but the first on a worker
+// of its own, until none is left or one of them failed.
+Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPart>& parts,
+                PartQueue& queue)
 {
-    std::vector<PartReading> read;
-    for (std::size_t index = lane; index < parts.size(); index += lanes) {
+    while (queue.next < parts.size() && !reading.failure) {
+        const std::size_t index = queue.next++;
+        if (queue.next < parts.size())
+            reading.decodeAhead(parts[queue.next], queue.next);
         std::shared_ptr<OcrWorker> own = index == 0 ? nullptr : first.sibling();
-        read.push_back(co_await reading.readThrough(own ? *own : first, parts[index], index));
-        if (!read.back())
-            break;
-        read.back()->own = std::move(own);
+        PartReading read = co_await reading.readThrough(own ? *own : first, parts[index], index);
+        if (read)
+            read->own = std::move(own);
+        queue.read[index] = std::move(read);
     }
-    co_return read;
 }
 
-// Takes `step` of each part that a lane read through, one after another on the worker that read
-// it. The lane ends at its first failure.
+// Takes `step` of every part read through, on as many lanes side by side as read them, each lane
+// taking the next part that no lane has taken, on the worker that read it. A lane ends at its
+// first failure, after which no lane takes another part.
 template <typename Step>
-Task<Result<void>> takeInLane(std::vector<PartReading>& passes, Step step)
+Task<> takeInEveryLane(std::vector<PartPass*> passes, std::size_t lanes, Step step)
 {
-    for (PartReading& pass : passes) {
-        if (Result<void> done = co_await step(*pass); !done)
-            co_return done;
-    }
-    co_return {};
-}
-
-// Takes `step` of every part read through, the lanes side by side.
-template <typename Step>
-Task<std::vector<Result<void>>> takeInEveryLane(std::vector<std::vector<PartReading>>& lanesRead,
-                                                Step step)
-{
-    std::vector<Task<Result<void>>> lanes;
-    for (std::vector<PartReading>& passes : lanesRead)
-        lanes.push_back(takeInLane(passes, step));
-    co_return co_await whenAll(std::move(lanes));
+    std::size_t next = 0;
+    bool failed = false;
+    const auto lane = [&]() -> Task<> {
+        while (!failed && next < passes.size()) {
+            const Result<void> done = co_await step(*passes[next++]);
+            failed = failed || !done;
+        }
+    };
+    std::vector<Task<>> running;
+    for (std::size_t index = 0; index < lanes; ++index)
+        running.push_back(lane());
+    co_await whenAll(std::move(running));
 }
 
 // The moving print of the whole film, judged from every part's placed samples together: print
 // that moves across where a part begins shows moving only with the samples of the part before.
-std::vector<MovingLine> movingLinesOfParts(const std::vector<std::vector<PartReading>>& lanesRead)
+std::vector<MovingLine> movingLinesOfParts(const std::vector<PartPass*>& passes)
 {
     std::vector<PlacedSample> placed;
-    for (const std::vector<PartReading>& lane : lanesRead) {
-        for (const PartReading& pass : lane) {
-            const std::vector<PlacedSample> own = pass->placed();
-            placed.insert(placed.end(), own.begin(), own.end());
-        }
+    for (const PartPass* pass : passes) {
+        const std::vector<PlacedSample> own = pass->placed();
+        placed.insert(placed.end(), own.begin(), own.end());
     }
     std::ranges::sort(placed, {}, &PlacedSample::start);
     return movingLinesOf(placed);
@@ -504,26 +536,32 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     FilmReading reading(*ffmpeg, request);
     const std::vector<FilmPart> parts = partsOf(request.duration);
     const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
-    std::vector<Task<std::vector<PartReading>>> readers;
+    PartQueue queue(parts.size());
+    std::vector<Task<>> readers;
     for (std::size_t lane = 0; lane < lanes; ++lane)
-        readers.push_back(readLane(reading, *worker, parts, lane, lanes));
-    auto lanesRead = co_await whenAll(std::move(readers));
+        readers.push_back(readLane(reading, *worker, parts, queue));
+    co_await whenAll(std::move(readers));
     if (reading.failure)
         co_return Err(*reading.failure);
+    std::vector<PartPass*> passes;
+    for (std::optional<PartReading>& read : queue.read) {
+        if (!read || !*read)
+            co_return Err(read ? read->error() : CancelledFailure("字幕识别已取消"));
+        passes.push_back(&**read);
+    }
     // Each part read its blanks as one reading of the film would, but for those near its edges,
     // which a line of the part beside it may lie within reach of.
     std::vector<Duration> lineStarts;
-    for (const std::vector<PartReading>& lane : lanesRead) {
-        for (const PartReading& pass : lane)
-            lineStarts.insert(lineStarts.end(), pass->lineStarts.begin(), pass->lineStarts.end());
-    }
-    co_await takeInEveryLane(
-        lanesRead, [&](PartPass& pass) { return reading.readBlanksNearLines(pass, lineStarts); });
+    for (const PartPass* pass : passes)
+        lineStarts.insert(lineStarts.end(), pass->lineStarts.begin(), pass->lineStarts.end());
+    co_await takeInEveryLane(passes, lanes, [&](PartPass& pass) {
+        return reading.readBlanksNearLines(pass, lineStarts);
+    });
     if (reading.failure)
         co_return Err(*reading.failure);
-    const std::vector<MovingLine> moving = movingLinesOfParts(lanesRead);
+    const std::vector<MovingLine> moving = movingLinesOfParts(passes);
     co_await takeInEveryLane(
-        lanesRead, [&](PartPass& pass) { return reading.lookCloserWithin(pass, moving); });
+        passes, lanes, [&](PartPass& pass) { return reading.lookCloserWithin(pass, moving); });
     if (reading.failure)
         co_return Err(*reading.failure);
 
@@ -531,8 +569,8 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     // within it; those across the edge between two are taken now.
     std::vector<OcrReading> readings;
     std::vector<std::size_t> edges;
-    for (std::size_t index = 0; index < parts.size(); ++index) {
-        const std::vector<OcrReading>& part = lanesRead[index % lanes][index / lanes]->readings;
+    for (const PartPass* pass : passes) {
+        const std::vector<OcrReading>& part = pass->readings;
         if (!readings.empty() && !part.empty() && readings.back().start == part.front().start)
             readings.pop_back();
         edges.push_back(readings.size());

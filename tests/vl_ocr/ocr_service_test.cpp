@@ -8,6 +8,8 @@
 #include "vl_ocr/sample_memory.h"
 #include "vl_platform/folders.h"
 
+#include <sched.h>
+
 namespace vl::test {
 namespace {
 
@@ -121,10 +123,37 @@ TEST_F(OcrService, ReadsABriefLineAloneInAPauseSecondsAfterAnother)
     EXPECT_LE(std::abs(toSeconds(brief->start - 11050ms)), 0.3) << qPrintable(summary);
 }
 
+// While it lives, the calling thread, and the threads and programs it starts, run on at most
+// `count` of the cores they may run on now: the service reads as many parts at once as half of
+// them hold.
+class OnFewerCores {
+public:
+    explicit OnFewerCores(int count)
+    {
+        sched_getaffinity(0, sizeof(all_), &all_);
+        cpu_set_t few;
+        CPU_ZERO(&few);
+        for (int cpu = 0, kept = 0; cpu < CPU_SETSIZE && kept < count; ++cpu) {
+            if (CPU_ISSET(cpu, &all_)) {
+                CPU_SET(cpu, &few);
+                ++kept;
+            }
+        }
+        sched_setaffinity(0, sizeof(few), &few);
+    }
+    OnFewerCores(const OnFewerCores&) = delete;
+    OnFewerCores& operator=(const OnFewerCores&) = delete;
+    ~OnFewerCores() { sched_setaffinity(0, sizeof(all_), &all_); }
+
+private:
+    cpu_set_t all_;
+};
+
 // A short film is read in parts side by side, which must read it as one reading would (a 20 s
 // film is cut at 4.8 s, 9.6 s and 14.4 s): a brief line alone in a pause, between two samples, is
 // found though the line within reach of it shows in another part, whether that line comes after
-// it or before it, and a line shown across where a part begins is one cue.
+// it or before it, and a line shown across where a part begins is one cue. On four cores its four
+// parts are read two at a time, each by whichever reading ends first, and read the same.
 TEST_F(OcrService, ReadsAShortFilmInPartsAsOneReadingWould)
 {
     const QByteArray ass = assOf({}, {dialogue(3050ms, 3550ms, "Keep your voice down."),
@@ -132,8 +161,15 @@ TEST_F(OcrService, ReadsAShortFilmInPartsAsOneReadingWould)
                                       dialogue(9s, 10400ms, "Give me five more minutes."),
                                       dialogue(15050ms, 15400ms, "Not now.")});
     const RecognizedSubtitle read = readBurnt(ass, 20);
+    const QStringList onFourCores = [&] {
+        const OnFewerCores four(4);
+        const OcrMedia film{folder.path("film.mp4"), 20s};
+        return summaryOf(
+            must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience)).cues);
+    }();
 
     const QString summary = summaryOf(read.cues).join(" | ");
+    EXPECT_EQ(onFourCores, summaryOf(read.cues));
     ASSERT_EQ(read.cues.size(), 4U) << qPrintable(summary);
     EXPECT_EQ(read.cues[0].plainText, "Keep your voice down.") << qPrintable(summary);
     EXPECT_LE(std::abs(toSeconds(read.cues[0].start - 3050ms)), 0.3) << qPrintable(summary);
