@@ -226,6 +226,53 @@ void absorbMisreadingsBetween(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// The readings of a line but those that read it worse than another of them does: a picture that
+// read it so shows the line, but the line's text is that of its full readings.
+QStringList withoutWorseReadings(QStringList readings)
+{
+    const QStringList all = readings;
+    readings.removeIf([&](const QString& reading) {
+        return std::ranges::any_of(
+            all, [&](const QString& other) { return isWorseReading(reading, other); });
+    });
+    return readings.isEmpty() ? all : readings;
+}
+
+// A run that reads only worse readings of the line beside it becomes part of that line's time,
+// with no vote on its text, so that the line's cue spans them and its full reading is the text.
+// Of two lines on either side, the one it is nearer to in time takes it.
+void absorbWorseReadings(std::vector<Run>& runs)
+{
+    for (bool absorbed = true; absorbed;) {
+        absorbed = false;
+        for (std::size_t at = 0; at < runs.size() && !absorbed; ++at) {
+            Run* const before = at > 0 ? &runs[at - 1] : nullptr;
+            Run* const after = at + 1 < runs.size() ? &runs[at + 1] : nullptr;
+            const bool ofBefore = before && isWorseReadingOf(runs[at], *before);
+            const bool ofAfter = after && isWorseReadingOf(runs[at], *after);
+            if (ofBefore
+                && (!ofAfter || gapBetween(*before, runs[at]) <= gapBetween(runs[at], *after)))
+                endAs(*before, runs[at]);
+            else if (ofAfter)
+                beginAt(*after, runs[at]);
+            else
+                continue;
+            runs.erase(runs.begin() + std::ptrdiff_t(at));
+            absorbed = true;
+            // The line may now meet another reading of itself, which those pictures parted from it.
+            const std::size_t line = ofBefore ? at - 1 : at;
+            for (const std::size_t next : {line + 1, line}) {
+                if (next > 0 && next < runs.size() && areOneSubtitle(runs[next - 1], runs[next])) {
+                    endAs(runs[next - 1], runs[next]);
+                    runs[next - 1].texts.append(runs[next].texts);
+                    runs[next - 1].votes.append(runs[next].votes);
+                    runs.erase(runs.begin() + std::ptrdiff_t(next));
+                }
+            }
+        }
+    }
+}
+
 // A partial reading or a misreading becomes part of its whole, which may go on after it.
 void absorbPartialReadings(std::vector<Run>& runs)
 {
@@ -431,6 +478,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbChainsOfPieces(runs);
     absorbLoneMisreadings(runs);
     joinBriefLinesReadTwice(runs);
+    absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
 
@@ -445,7 +493,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
         Duration start = run.start;
         if (run.risesFrom && run.risesUntil == start)
             start = at > 0 ? std::max(*run.risesFrom, merged.back().end) : *run.risesFrom;
-        merged.push_back({start, end, textOf(votesOf(run))});
+        merged.push_back({start, end, textOf(withoutWorseReadings(votesOf(run)))});
     }
     return merged;
 }

@@ -219,6 +219,16 @@ bool isVariantBetween(const Run& part, const Run* before, const Run* after);
 // the same, so soon after another. A brief reply may be said twice about another, so it is left.
 bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, const Run& again);
 
+// Whether `part`, a run of pictures beside the line `line`, read only a worse reading of it in
+// each: over a bright busy picture a line of a light face is read whole in a picture here and
+// there, and in those between, or as it rises and fades, with letters lost and pieces of the
+// picture among them. Those pictures show the line, and the cue of the line spans them.
+bool isWorseReadingOf(const Run& part, const Run& line);
+
+// Whether `text`, one picture's reading, is `line` read worse, as such a picture reads it: fewer of
+// its signs, most of them in order, amid pieces of the picture, and no words of its own.
+bool isWorseReading(const QString& text, const QString& line);
+
 bool explains(const Run& whole, const Run& part);
 
 // Whether the lines read without confidence may be `subtitle`, or one of its lines: over a busy

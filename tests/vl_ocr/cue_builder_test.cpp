@@ -628,6 +628,29 @@ TEST(CueBuilder, TakesPicturesInARowThatEachReadAPieceOfAHeldLineAsItsRiseOrFall
     expectCuesOfUnsurePictures(cases);
 }
 
+// A light face over a bright busy picture loses strokes in most pictures of its line: it is read
+// whole in a picture here and there, and in those beside them, and as it rises and fades, in pieces
+// of its words with letters of the picture among them. Those pictures are the line's, and its full
+// reading is the cue's text; a brief reply beside it stays a line of its own.
+TEST(CueBuilder, TakesPicturesThatReadALineWorseAsPartOfIt)
+{
+    const QString plants = "Did anyone water the plants today?";
+    const QString bridge = "The bridge held through the storm.";
+    const PicturesAndCues cases[]{
+        {"rising in two pictures, fading in two, a reply after it",
+         repeated("", 2)
+             + QStringList{"dd ny ne I", "dy ne wr", "?dyn", plants, "d ayo w ter ts ?",
+                           "dyn we th pl ts", "Yes.", "Yes."}
+             + repeated("", 2),
+         {"600-2400 " + plants, "2400-3000 Yes."}},
+        {"read whole in single pictures, worse in those between",
+         QStringList{"", "?Th", bridge, "Te bi ge hd tr", "Te bi e hl tu", bridge, "Tb gh ug sto",
+                     bridge, "ho gh th rm", ""},
+         {"600-2700 " + bridge}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
 // Beside ideographs, pieces of the picture are read as letters and numbers as well.
