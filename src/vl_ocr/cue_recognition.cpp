@@ -55,20 +55,22 @@ bool isUnreadBlank(const HeldInterval& held)
     return !holdsALine(held.texts) && held.isRead.contains(false);
 }
 
-// Reads the samples of a held interval of blanks between its every-interval ones.
+// Reads the samples of a held interval of blanks between its every-interval ones. The job keeps
+// its own samples and texts: stopping the reading destroys `held` while the job may still run.
 Task<Result<void>> readBetween(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
                                HeldInterval& held, CancelCheck cancelled)
 {
-    auto read = co_await worker.run([reader, &held, cancelled](const auto& bridge) {
-        const auto count = int(held.samples.size());
-        return readSampleGrid(count, kStepsPerInterval, [&](int index) -> Result<QString> {
-            if (index % kStepsPerInterval == 0 || index == count - 1)
-                return held.texts[index];
-            if (cancelled())
-                return Err(CancelledFailure("字幕识别已取消"));
-            return reader->read(bridge, held.samples, std::size_t(index));
+    auto read = co_await worker.run(
+        [reader, samples = held.samples, texts = held.texts, cancelled](const auto& bridge) {
+            const auto count = int(samples.size());
+            return readSampleGrid(count, kStepsPerInterval, [&](int index) -> Result<QString> {
+                if (index % kStepsPerInterval == 0 || index == count - 1)
+                    return texts[index];
+                if (cancelled())
+                    return Err(CancelledFailure("字幕识别已取消"));
+                return reader->read(bridge, samples, std::size_t(index));
+            });
         });
-    });
     if (!read)
         co_return Err(read.error());
     held.texts = std::move(read->texts);
@@ -81,22 +83,26 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
                           HeldInterval held, CancelCheck cancelled,
                           std::function<void(const BandSample&, const QString&, bool)> take)
 {
-    Result<void> looked = co_await worker.run([reader, &held, cancelled](const auto& bridge) {
-        return reader->lookAgain(bridge, held.samples, held.texts, held.isFirstTaken, cancelled);
+    // Shared with the job, which may still run when stopping the reading destroys this frame.
+    const auto shared = std::make_shared<HeldInterval>(std::move(held));
+    Result<void> looked = co_await worker.run([reader, shared, cancelled](const auto& bridge) {
+        return reader->lookAgain(bridge, shared->samples, shared->texts, shared->isFirstTaken,
+                                 cancelled);
     });
     if (!looked)
         co_return looked;
-    for (qsizetype index = 0; index < held.texts.size() - (held.ends ? 0 : 1); ++index)
-        take(held.samples[std::size_t(index)], held.texts[index], held.isRead[index]);
+    for (qsizetype index = 0; index < shared->texts.size() - (shared->ends ? 0 : 1); ++index)
+        take(shared->samples[std::size_t(index)], shared->texts[index], shared->isRead[index]);
     co_return {};
 }
 
 // Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
 // `reader`. The frames of the looks are decoded first, those close together in one pass, and
-// read in turn.
+// read in turn. Each job shares `reader`, which stopping the reading may destroy while it runs.
 Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWorker& worker,
-                              SampleReader& reader, std::vector<OcrReading>& readings,
-                              std::vector<CloserLook> looks, CancelCheck cancelled)
+                              std::shared_ptr<SampleReader> reader,
+                              std::vector<OcrReading>& readings, std::vector<CloserLook> looks,
+                              CancelCheck cancelled)
 {
     std::vector<FrameSpan> spans;
     for (const CloserLook& look : looks) {
@@ -111,12 +117,12 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
     for (std::size_t index = 0; index < looks.size(); ++index) {
         const CloserLook& look = looks[index];
         const auto found = co_await worker.run(
-            [&reader, shown = std::move((*decoded)[index]), before = readings[look.before].text,
+            [reader, shown = std::move((*decoded)[index]), before = readings[look.before].text,
              after = readings[look.after].text,
              lone = look.lone ? std::optional(readings[*look.lone].start + kSampleStep / 2)
                               : std::nullopt,
              cancelled](const auto& bridge) {
-                return reader.lookCloser(bridge, shown, before, after, lone, cancelled);
+                return reader->lookCloser(bridge, shown, before, after, lone, cancelled);
             });
         if (!found)
             co_return Err(found.error());
@@ -417,7 +423,7 @@ Task<Result<void>> FilmReading::lookCloserWithin(PartPass& pass, std::span<const
 {
     removeMovingPrint(pass.readings, moving);
     if (Result<void> looked =
-            co_await lookCloser(ffmpeg_, request_.path, *pass.worker, *pass.reader, pass.readings,
+            co_await lookCloser(ffmpeg_, request_.path, *pass.worker, pass.reader, pass.readings,
                                 closerLooksOf(pass.readings), cancelCheckOf(*pass.worker));
         !looked) {
         fail(looked.error());
@@ -583,7 +589,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
             acrossEdges.push_back(look);
     }
     if (!acrossEdges.empty()) {
-        SampleReader reader(*worker, request.languages);
+        const auto reader = std::make_shared<SampleReader>(*worker, request.languages);
         if (Result<void> looked =
                 co_await lookCloser(*ffmpeg, request.path, *worker, reader, readings,
                                     std::move(acrossEdges), worker->cancelCheck());
