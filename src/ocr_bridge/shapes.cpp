@@ -26,7 +26,28 @@ bool mayBeSeamed(const Shape& shape)
     return std::max(shape.bounds.width(), shape.bounds.height()) >= kLeastSeamedExtent;
 }
 
-Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side, bool seamed)
+// Video keeps colour at half the resolution of brightness, so where a stem of a light face is a
+// pixel or two wide it takes the hue of the ground beside it, though it keeps the text's
+// brightness. Across such a stem the shape is no wider than this; a bright cell of another colour
+// is wider than a sample of colour, and its hue is its own.
+constexpr int kWidestStemOfBorrowedHue = 3;
+
+// Whether `point`, at the edge of a shape of `level` that lies away from `side`, is of the text's
+// colour, or of a stem too thin to hold a colour of its own.
+bool isOfStrokeColour(const Luma& luma, QPoint point, QPoint side, int level)
+{
+    if (!luma.isOffColour(point))
+        return true;
+    int width = 0;
+    for (QPoint at = point; luma.contains(at) && luma.at(at) >= level; at -= side) {
+        if (++width > kWidestStemOfBorrowedHue)
+            return false;
+    }
+    return true;
+}
+
+Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side, bool seamed,
+              int level)
 {
     int darkest = luma.at(point);
     for (int step = 1; step <= kOutlineReach; ++step) {
@@ -37,7 +58,7 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
             return Beyond::Outline;
         if (luma.isOffColour(at)) {
             const bool isSeam =
-                seamed && !luma.isOffColour(point)
+                seamed && isOfStrokeColour(luma, point, side, level)
                 && darkest + kLeastSeamDepth <= std::min(luma.at(point), luma.at(at));
             return isSeam ? Beyond::Outline : Beyond::Picture;
         }
@@ -259,7 +280,7 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
         script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
     const bool seamed = mayBeSeamed(shape);
     const Border border = borderOf(luma, shape, [&](QPoint at, QPoint side) {
-        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed);
+        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed, shape.level);
     });
     return border.outlined >= kLeastOutlinedShare * border.pixels;
 }

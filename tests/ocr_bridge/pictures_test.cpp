@@ -364,6 +364,36 @@ TEST(OcrBridge, ReadsLightLettersWhoseThinOutlineMeetsABrightGround)
     }
 }
 
+// A light face at 480 lines over bright yellow and green grounds: its stems, a pixel or two wide,
+// take the ground's hue from the colour of the film, which is kept at half their resolution, and
+// the seam of their thin outline was not taken for one beside them ("Kee the receipts in af Ider
+// please.", "obo y nswered the phone al morning").
+TEST(OcrBridge, ReadsThinStemsThatTakeTheHueOfABrightGround)
+{
+    const TempFolder folder;
+    const QString yellow =
+        "nullsrc=s=%1x%2,format=gbrp,geq=r='215+35*sin(X/14+sin(Y/10))*cos(Y/18)':"
+        "g='175+45*sin(X/22-Y/12)*sin(Y/8)':b='40+30*sin((X+2*Y)/16)'";
+    const QString green = "nullsrc=s=%1x%2,format=gbrp,geq=r='110+70*sin(hypot(X-200,Y-100)/10)*"
+                          "sin(X/8)':g='200+45*sin(X/12)*cos(Y/10)':b='70+40*sin((X-Y)/14)'";
+    constexpr int kMostWrong = 2;
+    const struct {
+        const QString& picture;
+        const char* style;
+        QString text;
+    } cases[]{
+        {yellow, R"({\fnOpen Sans Light\bord1.5\shad1.5})",
+         "Keep the receipts in a folder, please."},
+        {green, R"({\fnRoboto Light\bord1.5\shad0})", "Nobody answered the phone all morning."},
+    };
+    for (const auto& [picture, style, text] : cases) {
+        const QImage band = burntBand(folder, 480, picture, {event(text, style)});
+        const QString read = textOf(readBand(band, 0));
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+            << style << " read as " << read.toStdString();
+    }
+}
+
 // Pale text over a bright, saturated ground of the opposite hue: the ground between the outlines
 // and within the counters is as bright as the letters by its own brightest channel, and it was
 // taken for the text's colour, for its margin took in the letters' pale hue; then the letters, of
