@@ -447,7 +447,7 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
         return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite,
                      verdicts);
     }
-    const Luma luma(image, std::move(offColour), dark);
+    const Luma luma(image, std::move(offColour), dark, &colours);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
     std::vector<Shape> faintOfLuma = shapesOf(luma, kFaint);
     return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);

@@ -33,11 +33,14 @@ bool mayBeSeamed(const Shape& shape)
 constexpr int kWidestStemOfBorrowedHue = 3;
 
 // Whether `point`, at the edge of a shape of `level` that lies away from `side`, is of the text's
-// colour, or of a stem too thin to hold a colour of its own.
-bool isOfStrokeColour(const Luma& luma, QPoint point, QPoint side, int level)
+// colour, or of a stem too thin to hold a colour of its own, which takes a share of the hue of the
+// ground at `beyond`: a bright cell of another colour has a hue of its own, and all of it.
+bool isOfStrokeColour(const Luma& luma, QPoint point, QPoint side, int level, QPoint beyond)
 {
     if (!luma.isOffColour(point))
         return true;
+    if (!luma.isTintedBy(point, beyond))
+        return false;
     int width = 0;
     for (QPoint at = point; luma.contains(at) && luma.at(at) >= level; at -= side) {
         if (++width > kWidestStemOfBorrowedHue)
@@ -58,7 +61,7 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
             return Beyond::Outline;
         if (luma.isOffColour(at)) {
             const bool isSeam =
-                seamed && isOfStrokeColour(luma, point, side, level)
+                seamed && isOfStrokeColour(luma, point, side, level, at)
                 && darkest + kLeastSeamDepth <= std::min(luma.at(point), luma.at(at));
             return isSeam ? Beyond::Outline : Beyond::Picture;
         }

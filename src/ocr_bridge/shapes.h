@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ocr_bridge/ink.h"
+#include "ocr_bridge/text_colour.h"
 
 #include <QImage>
 
@@ -45,12 +46,15 @@ std::optional<int> pictureWhiteOf(const QImage& luma);
 // of another colour than the text and how dark its text's outline is.
 class Luma {
 public:
-    explicit Luma(const QImage& image, std::vector<char> offColour = {}, int dark = kDark)
+    // `colours`, where given, is the band in colour, of the image's size, and outlives this.
+    explicit Luma(const QImage& image, std::vector<char> offColour = {}, int dark = kDark,
+                  const QImage* colours = nullptr)
         : bits_(image.constBits()),
           stride_(image.bytesPerLine()),
           rect_(image.rect()),
           dark_(dark),
-          offColour_(std::move(offColour))
+          offColour_(std::move(offColour)),
+          colours_(colours)
     {}
 
     const QRect& rect() const { return rect_; }
@@ -60,6 +64,12 @@ public:
     bool isOffColour(QPoint point) const
     {
         return !offColour_.empty() && offColour_[point.y() * rect_.width() + point.x()];
+    }
+    // Whether the pixel at `point` holds only a share of the hue of the pixel at `ground`; never
+    // where the band's colours are not known.
+    bool isTintedBy(QPoint point, QPoint ground) const
+    {
+        return colours_ && vl::isTintedBy(colours_->pixel(point), colours_->pixel(ground));
     }
     bool contains(QPoint point) const
     {
@@ -73,6 +83,7 @@ private:
     QRect rect_;
     int dark_;
     std::vector<char> offColour_;
+    const QImage* colours_;
 };
 
 // Connected bright pixels.

@@ -17,6 +17,9 @@ constexpr int kInkLevel = 172;  // the least brightness of ink
 // saturation: at the edge of a letter, the chroma of the outline and of the scenery beyond it
 // bleeds in, for video keeps colour at half the resolution of brightness.
 constexpr int kNear = 40;
+// A stroke whose colour blends with the ground's keeps a share of its own white: its tint is at
+// most this share as saturated as the ground.
+constexpr double kMostBlendedSaturation = 3.0 / 4;
 constexpr int kNearPerSaturation = 4;
 constexpr double kFairNeutralShare = 1.0 / 3;
 constexpr int kTintStep = 8;
@@ -404,6 +407,14 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
         share.strokeLevel = upperTenthOf(levels);
     }
     return share;
+}
+
+bool isTintedBy(QRgb pixel, QRgb ground)
+{
+    const Chroma own = chromaOf(pixel);
+    const Chroma beside = chromaOf(ground);
+    return saturationOf(beside) > kNear && distanceOf(own, beside) <= kNear
+           && saturationOf(own) <= kMostBlendedSaturation * saturationOf(beside);
 }
 
 QImage brightestChannelOf(const QImage& colours)

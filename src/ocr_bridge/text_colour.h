@@ -48,6 +48,10 @@ struct ColourShare {
 ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes,
                     Chroma text);
 
+// Whether `pixel` is of the hue of `ground`, a colour, but less saturated: a stroke too thin for a
+// colour of its own, whose colour video keeps at half resolution and so blends with the ground's.
+bool isTintedBy(QRgb pixel, QRgb ground);
+
 // Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
 QImage brightestChannelOf(const QImage& colours);
 
