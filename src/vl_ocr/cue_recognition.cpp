@@ -13,12 +13,10 @@
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_reader.h"
 #include "vl_ocr/subtitle_reading.h"
-#include "vl_subtitle_core/pgs_subtitle.h"
 
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -33,7 +31,6 @@ namespace {
 constexpr int kIntervalsPerBatch = 30;
 constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
 constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
-constexpr Duration kProgressInterval = 200ms;
 
 // An interval of samples read, not yet taken.
 struct HeldInterval {
@@ -497,40 +494,6 @@ std::vector<MovingLine> movingLinesOfParts(const std::vector<PartPass*>& passes)
     return movingLinesOf(placed);
 }
 
-struct BitmapWalk {
-    QString path;
-    Duration duration;
-    QStringList languages;
-    EmbeddedSubtitleInfo track;
-    std::optional<int> limit;
-    CancelCheck cancelled;
-    std::shared_ptr<std::atomic<Duration>> position = std::make_shared<std::atomic<Duration>>();
-
-    Result<std::vector<Cue>> operator()(const OcrBridgeClient& bridge) const
-    {
-        std::vector<OcrReading> readings;
-        std::optional<Failure> failure;
-        const auto hasEnough = [&] { return limit && std::ssize(readings) >= *limit; };
-        const auto isOver = [&] { return failure || hasEnough() || cancelled(); };
-        const auto read = [&](const PgsBitmapFrame& frame) {
-            if (isOver())
-                return;
-            const auto text = readBitmap(bridge, frame, languages);
-            failure = failureOrNull(text);
-
-            readings.push_back({frame.start, frame.end, text.value_or(QString())});
-            *position = frame.end;
-        };
-        MediaFileByteSource source(path);
-        const auto walked = PgsSubtitleExtractor::walk(source, isOver, duration, read, track);
-        if (failure)
-            return Err(*failure);
-        if (!walked && !hasEnough())
-            return Err(walked.error());
-        return cuesOf(readings);
-    }
-};
-
 }  // namespace
 
 Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionRequest request)
@@ -599,20 +562,6 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     request.onPosition(request.duration);
     co_return co_await runOnWorker(
         [readings = std::move(readings)] { return cuesOfPictures(readings); });
-}
-
-Task<Result<std::vector<Cue>>> recognizeBitmaps(OcrWorker* worker, RecognitionRequest request,
-                                                EmbeddedSubtitleInfo track,
-                                                std::optional<int> limit)
-{
-    const BitmapWalk walk{request.path, request.duration,     request.languages, track,
-                          limit,        worker->cancelCheck()};
-    const auto walking = worker->run(walk);
-    while (!co_await waitAtMost(walking, kProgressInterval)) {
-        if (request.onPosition)
-            request.onPosition(*walk.position);
-    }
-    co_return co_await walking;
 }
 
 }  // namespace vl
