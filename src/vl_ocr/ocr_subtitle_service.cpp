@@ -1,11 +1,13 @@
 #include "vl_ocr/ocr_subtitle_service.h"
 
 #include "vl_async/scope.h"
+#include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_media/ffmpeg/hard_subtitle_frame_grabber.h"
 #include "vl_media/language_codes.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_recognition.h"
+#include "vl_ocr/language_lanes.h"
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_platform/folders.h"
 #include "vl_platform/ocr_packs.h"
@@ -91,6 +93,108 @@ Task<std::optional<std::vector<Duration>>> keyFramesAbout(const QString& path,
     co_return co_await keyFramesOf(*ffmpeg, path, times.front(), times.back());
 }
 
+std::size_t probeLanes()
+{
+    return std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
+}
+
+// Reads the subtitle band at times of a film as the reading of the film samples it: each pixel the
+// median of the frames about the time. In a single frame of a busy moving picture, specks of it
+// run through the letters of a line, which the engines then read unsurely or not at all, and the
+// film would be read in both languages to its end; the median keeps the line, which holds still,
+// and drops the specks. Times close together are sampled in runs, as the presence probe cuts its
+// frames, each run by a lane with engines of its own, kept from one call to the next.
+class ProbeBands {
+public:
+    ProbeBands(const QString& bridgePath, QString ffmpeg, OcrMedia media, QStringList languages)
+        : ffmpeg_(std::move(ffmpeg)), media_(std::move(media))
+    {
+        workers_.push_back(std::make_unique<OcrWorker>(bridgePath));
+        while (workers_.size() < probeLanes())
+            workers_.push_back(workers_.front()->sibling());
+        for (const auto& worker : workers_)
+            readers_.push_back(std::make_shared<const LanguageLanes>(*worker, languages));
+    }
+
+    // One text for each of `times`, in their order, whichever lane finished first; an empty one
+    // where the band could not be read.
+    Task<QStringList> read(std::vector<Duration> times)
+    {
+        QStringList texts(qsizetype(times.size()));
+        if (times.empty())
+            co_return texts;
+        const std::vector<std::vector<Duration>> runs =
+            runsOf(times, (times.size() + workers_.size() - 1) / workers_.size(),
+                   co_await keyFramesAbout(media_.path, times));
+        std::size_t next = 0;
+        const auto lane = [&](std::size_t index) -> Task<> {
+            while (next < runs.size()) {
+                const std::vector<Duration>& run = runs[next++];
+                // The samples of the steps that hold the times, on the grid that the reading
+                // samples: the median is taken only of the windows of its steps.
+                const Duration from = run.front() / kSampleStep * kSampleStep;
+                const auto steps = int((run.back() - from) / kSampleStep) + 1;
+                const auto bands =
+                    co_await sampleBands(ffmpeg_, media_.path, from, steps, media_.duration);
+                for (const Duration time : run) {
+                    const auto step = std::size_t((time - from) / kSampleStep);
+                    if (!bands || step >= bands->size())
+                        continue;
+                    const auto read = co_await workers_[index]->run(
+                        [reader = readers_[index],
+                         image = (*bands)[step].image](const OcrBridgeClient& bridge) {
+                            return reader->read(bridge, image, 0);
+                        });
+                    if (read)
+                        texts[std::ranges::find(times, time) - times.begin()] = read->text;
+                }
+            }
+        };
+        std::vector<Task<>> lanes;
+        for (std::size_t index = 0; index < std::min(workers_.size(), runs.size()); ++index)
+            lanes.push_back(lane(index));
+        co_await whenAll(std::move(lanes));
+        co_return texts;
+    }
+
+private:
+    QString ffmpeg_;
+    OcrMedia media_;
+    std::vector<std::unique_ptr<OcrWorker>> workers_;
+    std::vector<std::shared_ptr<const LanguageLanes>> readers_;  // one for each worker
+};
+
+// The probe's times in two rounds, each spread over the whole film: every other time, then the
+// rest.
+std::pair<std::vector<Duration>, std::vector<Duration>> roundsOf(const std::vector<Duration>& times)
+{
+    std::pair<std::vector<Duration>, std::vector<Duration>> rounds;
+    for (std::size_t index = 0; index < times.size(); ++index)
+        (index % 2 == 1 ? rounds.first : rounds.second).push_back(times[index]);
+    return rounds;
+}
+
+// What the subtitle band shows at the probe's times. Over a busy picture each band costs the
+// engines a second or more, so the first round alone is read where it settles the languages: it
+// shows one or both, and no line of a language it does not show, which the rest could have
+// added. Which round settles depends on what was read alone, never on which lane finished first.
+// `languages` are the system tags of both likely languages.
+Task<QStringList> readProbeBands(const QString& bridgePath, const OcrMedia& media,
+                                 const QStringList& languages)
+{
+    const std::optional<QString> ffmpeg = co_await FfmpegLocator().locate();
+    const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
+    if (!ffmpeg || times.empty())
+        co_return {};
+    ProbeBands bands(bridgePath, *ffmpeg, media, languages);
+    const auto [first, rest] = roundsOf(times);
+    QStringList texts = co_await bands.read(first);
+    const QStringList shown = languagesShownBy(texts);
+    if (!shown.isEmpty() && languagesReadSurelyIn(texts) == shown)
+        co_return texts;
+    co_return texts + co_await bands.read(rest);
+}
+
 QString missingPacksText(const OcrLanguagePlan& plan)
 {
     QStringList tags;
@@ -122,7 +226,8 @@ Task<OcrLanguagePlan> OcrSubtitleService::resolveHardSubtitleLanguage(OcrMedia m
     const OcrLanguagePlan both = co_await checkOcrLanguages(kLikelyLanguages);
     if (std::ranges::count(both.missing(), "zh", &OcrLanguageRequirement::tag) > 0)
         co_return both;
-    co_return co_await checkOcrLanguages(likelyLanguagesOf(co_await readProbeFrames(media)));
+    co_return co_await checkOcrLanguages(
+        likelyLanguagesOf(co_await readProbeBands(bridgePath_, media, both.usableSystemTags())));
 }
 
 Task<OcrLanguagePlan> OcrSubtitleService::resolvePgsLanguage(OcrMedia media,
@@ -242,8 +347,7 @@ Task<QStringList> OcrSubtitleService::readProbeFrames(OcrMedia media, EnoughText
     if (!grabber)
         co_return {};
     const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
-    const auto grabsAtOnce =
-        std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
+    const std::size_t grabsAtOnce = probeLanes();
     std::vector<HardSubtitleFrameReader> readers;
     for (std::size_t index = 0; index < std::min(grabsAtOnce, times.size()); ++index) {
         auto reader = co_await openHardSubtitleFrameReader();

@@ -466,6 +466,51 @@ TEST_F(OcrService, ReadsAFilmInTheLanguagesItShowsAlone)
     }
 }
 
+// Over a busy picture that moves, specks of it run through the letters of a line in any single
+// frame, and no frame reads surely; the samples the reading takes, each the median of the frames
+// about its time, read the line. The languages are told from those, so a film over fine cells or
+// heavy grain that change every frame is read in its own language alone, and a Chinese one with
+// an English line still in Chinese.
+TEST_F(OcrService, TellsTheLanguageOfAFilmOverABusyMovingPicture)
+{
+    const struct {
+        QString picture;  // 1280x720, 25 frames a second
+        QString face;
+        QStringList lines;
+        QStringList languages;
+    } cases[]{
+        {"cellauto=rule=150:s=1280x720:r=25",
+         "DejaVu Sans",
+         {"The river freezes before the first snow.", "Bring the lanterns to the upper deck.",
+          "Nobody answered the letter we sent.", "Walk slowly past the gate.",
+          "Her cousin fixed the radio.", "Every window was open."},
+         {"en"}},
+        {"color=c=0x808080:s=1280x720:r=25,noise=alls=90:allf=t",
+         "Noto Sans CJK SC",
+         {"我们明天早上出发", "这件衣服太贵了", "他每天都去公园散步", "See you tomorrow.",
+          "今天的天气很好", "请把门关上"},
+         {"zh"}},
+    };
+    for (int index = 0; const auto& [picture, face, lines, languages] : cases) {
+        QString srt;
+        for (int line = 0; line < lines.size(); ++line)
+            srt += QString("%1\n00:00:%2,000 --> 00:00:%3,000\n%4\n\n")
+                       .arg(line + 1)
+                       .arg(2 * line, 2, 10, QChar('0'))
+                       .arg(2 * line + 2, 2, 10, QChar('0'))
+                       .arg(lines[line]);
+        const QString name = QString("film%1").arg(++index);
+        const QString graph =
+            picture + ",format=yuv420p,subtitles=" + folder.write(name + ".srt", srt.toUtf8())
+            + ":force_style='FontName=" + face + ",FontSize=22,Outline=3,Shadow=0,MarginV=16'";
+        const QString film = folder.path(name + ".mp4");
+        ffmpeg({"-f", "lavfi", "-i", graph, "-t", "12", "-c:v", "libx264", "-preset", "ultrafast",
+                film});
+        EXPECT_EQ(await(service.resolveHardSubtitleLanguage({film, 12s})).languages(), languages)
+            << qPrintable(face);
+    }
+}
+
 // Of a lone ideograph the engine of letters often makes no line at all, not even an unsure one,
 // where the engine of ideographs reads it surely: each language reads every band.
 TEST_F(OcrService, ReadsLoneIdeographsOfAFilmReadInBothLanguages)
