@@ -41,7 +41,10 @@ protected:
 TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
 {
     const QString film = makeSubtitledVideo(folder, "film.mp4", kDialogue.first(2));
-    standIn("ffmpeg", "case \"$*\" in *ppm*) " + held() + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
+    // The reading's decoding from the film's start is held; the language check before it samples
+    // the band at later times, and goes on.
+    standIn("ffmpeg", "case \"$*\" in *'-ss 0.000 '*ppm*) " + held()
+                          + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
     startPaused(film);
     const auto begin = [this] {
         click("字幕");
