@@ -440,7 +440,7 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour =
-        offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel);
+        offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
     if (offColour.empty()) {
         const Luma luma(image, {}, dark);
         std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);

@@ -20,6 +20,10 @@ constexpr int kLeastSeamDepth = 50;
 // as deep as such a seam. The stroke of a letter runs on further than such a speck, and only a
 // shape that reaches this far, across or down, has its seams taken for an outline.
 constexpr int kLeastSeamedExtent = 10;
+// A ground of another colour too dim for ink, as yellow is beside white letters, lies nearer the
+// seam: blur shares the thin outline between the stroke and the ground, so the seam lies as far
+// below the stroke as it does beside a bright ground, but only clearly below the ground.
+constexpr int kLeastSeamDepthBelowDimGround = 30;
 
 bool mayBeSeamed(const Shape& shape)
 {
@@ -65,6 +69,10 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
                 && darkest + kLeastSeamDepth <= std::min(luma.at(point), luma.at(at));
             return isSeam ? Beyond::Outline : Beyond::Picture;
         }
+        if (seamed && luma.isDimGround(at) && isOfStrokeColour(luma, point, side, level, at)
+            && darkest + kLeastSeamDepth <= luma.at(point)
+            && darkest + kLeastSeamDepthBelowDimGround <= luma.at(at))
+            return Beyond::Outline;
         darkest = std::min(darkest, luma.at(at));
         if (shape && shape->contains(at))
             return Beyond::Itself;

@@ -63,7 +63,14 @@ public:
     const uchar* scanLine(int y) const { return bits_ + y * stride_; }
     bool isOffColour(QPoint point) const
     {
-        return !offColour_.empty() && offColour_[point.y() * rect_.width() + point.x()];
+        return !offColour_.empty()
+               && offColour_[point.y() * rect_.width() + point.x()] == kBrightOffColour;
+    }
+    // Whether the pixel at `point` is of a ground of another colour than the text, too dim for ink.
+    bool isDimGround(QPoint point) const
+    {
+        return !offColour_.empty()
+               && offColour_[point.y() * rect_.width() + point.x()] == kDimGround;
     }
     // Whether the pixel at `point` holds only a share of the hue of the pixel at `ground`; never
     // where the band's colours are not known.

@@ -346,7 +346,8 @@ bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoin
     return colourSharedBy(colours, shapes, Pixels::Brightest) == Chroma{};
 }
 
-std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least, int strokeLevel)
+std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least, int strokeLevel,
+                                  int dimLeast)
 {
     std::vector<char> off(std::size_t(colours.width()) * colours.height());
     const std::vector<char> deepGround = deepGroundOf(colours);
@@ -368,15 +369,18 @@ std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least,
                 && (isPaleGround
                     || (!isOfColour(chroma, text)
                         && !isBleedOfTheGround(colours, deepGround, {x, y}, text)))) {
-                off[std::size_t(y) * colours.width() + x] = true;
+                off[std::size_t(y) * colours.width() + x] = kBrightOffColour;
                 any = true;
+            } else if (level < least && level >= dimLeast && !isOfColour(chroma, text)
+                       && !isBleedOfTheGround(colours, deepGround, {x, y}, text)) {
+                off[std::size_t(y) * colours.width() + x] = kDimGround;
             }
         }
     }
     // Over a ground no brighter than the strokes, any patch near its level is near theirs too.
     if (const int ground = medianLevelOf(colours); ground > strokeLevel) {
         markGroundWithinOutline(colours, text, least, strokeLevel, ground, off);
-        any = any || std::ranges::find(off, true) != off.end();
+        any = any || std::ranges::find(off, kBrightOffColour) != off.end();
     }
     if (!any)
         off.clear();

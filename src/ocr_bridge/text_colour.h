@@ -33,8 +33,12 @@ bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoin
 // no such pixel. Text of a colour, whose strokes are `strokeLevel` bright, is nowhere brighter, for
 // its outline only darkens it: a pale ground seen within the outline, in the counters of a letter
 // and the gaps between strokes, lies between grey and the text's colour by hue, yet is the ground.
+// A pixel of another colour dimmer than `least` but at least `dimLeast` bright is flagged apart,
+// as a dim ground: it is no ink however bright it is judged, but the picture it belongs to may
+// lie just below the brightness of ink, as a yellow ground does beside white text.
+enum OffColour : char { kOfTextColour = 0, kBrightOffColour = 1, kDimGround = 2 };
 std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least,
-                                  int strokeLevel = 255);
+                                  int strokeLevel = 255, int dimLeast = 256);
 
 // Of `shapes`, those of the text's colour and not grey: how many pixels they hold, how bright
 // that colour is to the eye where its brightest channel is full: 226 for yellow, 179 for cyan and

@@ -394,6 +394,22 @@ TEST(OcrBridge, ReadsThinStemsThatTakeTheHueOfABrightGround)
     }
 }
 
+// A light face with an outline of about a pixel over gold and orange a little darker than ink:
+// blur shares the thin outline between stroke and ground, so the seam lies well below the stroke
+// but only clearly below the ground, and where the ground was too dim to count as of another colour
+// the stroke's edge beside it passed for picture ("Could you turn he music down a little?").
+TEST(OcrBridge, ReadsLightLettersBesideAGroundOfAnotherColourDimmerThanInk)
+{
+    const TempFolder folder;
+    const QString gold = "nullsrc=s=%1x%2,format=gbrp,geq=r='225+30*sin(X/19)*cos(Y/11)':"
+                         "g='165+40*sin(X/9+Y/23)':b='55+35*sin(hypot(X-500,Y-300)/8)'";
+    const QString text = "Could you turn the music down a little?";
+    const QImage band = burntBand(
+        folder, 720, gold,
+        {event(text, R"({\fnRoboto Light\bord1\shad1\1c&HF4F4F4&\3c&H181818&\4a&H80&})")});
+    EXPECT_EQ(textOf(readBand(band, 0)), text);
+}
+
 // Pale text over a bright, saturated ground of the opposite hue: the ground between the outlines
 // and within the counters is as bright as the letters by its own brightest channel, and it was
 // taken for the text's colour, for its margin took in the letters' pale hue; then the letters, of
