@@ -63,6 +63,36 @@ bool holdsIdeograph(const QString& text)
     return std::ranges::any_of(text, [](QChar c) { return isIdeograph(c.unicode()); });
 }
 
+bool isOpeningQuote(QChar c)
+{
+    return c == QChar(u'“') || c == QChar(u'‘');
+}
+
+bool isClosingQuote(QChar c)
+{
+    return c == QChar(u'”') || c == QChar(u'’');
+}
+
+// How many closing quotation marks `text` ends with.
+qsizetype closingQuotesAtTheEnd(const QString& text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && isClosingQuote(text[text.size() - 1 - count]))
+        ++count;
+    return count;
+}
+
+// Whether the words before `end` leave a quotation open.
+bool opensAQuote(const std::vector<Word>& words, std::size_t end)
+{
+    int open = 0;
+    for (std::size_t at = 0; at < end; ++at) {
+        for (QChar c : words[at].text)
+            open += isOpeningQuote(c) ? 1 : isClosingQuote(c) ? -1 : 0;
+    }
+    return open > 0;
+}
+
 // Tesseract reads a hairline 一 as a mark, which is 一 again.
 void mendStrokesReadAsMarks(std::vector<Word>& words)
 {
@@ -137,19 +167,56 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                && word.box.top() >= before.box.top() - least / 4
                && word.box.bottom() <= before.box.bottom() + least / 4;
     };
+    const auto endsTheLine = [&](const Word& word, const Word& before) {
+        return isFullStop(word, before) || isEndMark(word, before);
+    };
+    // A quotation that the line opens may close at its end, after its last character or after the
+    // stop or mark that ends it ("他说：“我不去。”"). The closing quote stands high within a
+    // character's width of it. Tesseract reads it as a word of its own, or as one with the stop,
+    // whose signs it then boxes no better than at random: such a word is judged as a whole, as it
+    // lies within the line's height beside its last character.
+    const auto closesTheQuote = [&](std::size_t at) {
+        const Word& word = words[at];
+        const qsizetype head = word.text.size() - closingQuotesAtTheEnd(word.text);
+        if (at == 0 || head == word.text.size() || !opensAQuote(words, at))
+            return false;
+        const auto ideograph =
+            std::find_if(std::make_reverse_iterator(words.begin() + qsizetype(at)), words.rend(),
+                         [](const Word& other) { return holdsIdeograph(other.text); });
+        if (ideograph == words.rend())
+            return false;
+        const QRect cell = ideograph->box;
+        const QRect& box = word.box;
+        const Word& before = words[at - 1];
+        const bool isNear =
+            box.left() - before.box.right() <= least && box.top() >= cell.top() - least / 4;
+        if (head > 0) {
+            static const QString kEnds = QStringLiteral("。！？!?");
+            return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)
+                   && isNear && box.bottom() <= cell.bottom() + least / 4;
+        }
+        const bool followsTheEnd =
+            holdsIdeograph(before.text) || (at >= 2 && endsTheLine(before, words[at - 2]));
+        return followsTheEnd && isNear && box.bottom() <= cell.top() + cell.height() / 2;
+    };
     const auto firstKept = std::ranges::find_if_not(words, isSpeck);
     words.erase(words.begin(), firstKept);
     // A word with an ideograph is kept, so a speck at the end always has a word before it.
-    while (isSpeck(words.back()) && !isFullStop(words.back(), words[words.size() - 2])
-           && !isEndMark(words.back(), words[words.size() - 2]))
+    while (isSpeck(words.back()) && !endsTheLine(words.back(), words[words.size() - 2])
+           && !closesTheQuote(words.size() - 1))
         words.pop_back();
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
-    // it: the line is as sure as its characters, as a lone "对。" is as sure as 对.
-    if (words.size() >= 2 && isSpeck(words.back())
-        && !isStopReadSo(words.back(), words[words.size() - 2])
-        && isStopByItsRing(words.back(), words[words.size() - 2])) {
-        words.back().text = QStringLiteral("。");
-        words.back().confidence = words[words.size() - 2].confidence;
+    // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a
+    // closing quote that stayed, it is the word before the quote.
+    const std::size_t stop = words.size() >= 3 && isSpeck(words.back())
+                                     && words.back().text.size() == 1
+                                     && isClosingQuote(words.back().text.front())
+                                 ? words.size() - 2
+                                 : words.size() - 1;
+    if (stop >= 1 && isSpeck(words[stop]) && !isStopReadSo(words[stop], words[stop - 1])
+        && isStopByItsRing(words[stop], words[stop - 1])) {
+        words[stop].text = QStringLiteral("。");
+        words[stop].confidence = words[stop - 1].confidence;
     }
 
     static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
@@ -202,12 +269,14 @@ std::size_t signCount(const std::vector<Word>& words)
 void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut)
 {
     // Words of East Asian scripts follow each other without spaces.
-    // So does the dash pair of a line of ideographs.
+    // So do the dash pair and the quotation marks of a line of ideographs, which fill a
+    // character's cell there.
     constexpr char16_t kFirstEastAsian = 0x2E80;
     const bool isEastAsian =
         std::ranges::any_of(words, [](const Word& word) { return holdsIdeograph(word.text); });
     const auto isWide = [&](QChar c) {
-        return c >= kFirstEastAsian || (isEastAsian && c == QChar(u'—'));
+        return c >= kFirstEastAsian
+               || (isEastAsian && (c == QChar(u'—') || isOpeningQuote(c) || isClosingQuote(c)));
     };
     float weightedConfidence = 0;
     // The line lies where its words do: Tesseract's box of it takes in the scenery left out.

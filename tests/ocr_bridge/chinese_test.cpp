@@ -668,6 +668,32 @@ TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
     }
 }
 
+// A quotation that closes at the end of a line, after its stop or mark or after its last
+// character. The closing quote is small and stands high: read with the stop as one word, it was
+// left out as a speck with the stop ("他说“这不是我的错"). Tesseract sets the quotes of a line of
+// ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
+TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x28323c:s=%1x%2,noise=alls=10:allf=u";
+    const struct {
+        int height;
+        const char* style;
+        QString text;
+        QString read;
+    } cases[]{
+        {480, R"({\fnWenQuanYi Micro Hei\fs36})", "他说“这不是我的错。”", "他说“这不是我的错。”"},
+        {720, R"({\fnWenQuanYi Micro Hei\fs40})", "他说“这不是我的错。”", "他说“这不是我的错。”"},
+        {720, R"({\fnNoto Sans CJK SC\fs40})", "大家都叫他“老师”", "大家都叫他“老师”"},
+    };
+    for (const auto& [height, style, text, read] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << height << ' ' << style;
+        const QString line = textOf(readBand(band, 0, "zh"));
+        EXPECT_FALSE(line.contains(u"“ ") || line.contains(u" ”")) << line.toStdString();
+    }
+}
+
 // Lone replies, speakers' dashes and dash pairs over a plain, grainy picture, at their film's size.
 // The Simplified model reads 嗯 as 咽 or 虽 however clear it is, and a lone 啊 unsurely. A
 // speaker's dash set close before a character was left out as a speck, or read as 一; a dash pair
