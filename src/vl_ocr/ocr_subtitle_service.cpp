@@ -186,21 +186,9 @@ private:
     std::vector<std::shared_ptr<const LanguageLanes>> readers_;  // one for each worker
 };
 
-// The probe's times in two rounds, each spread over the whole film: every other time, then the
-// rest.
-std::pair<std::vector<Duration>, std::vector<Duration>> roundsOf(const std::vector<Duration>& times)
-{
-    std::pair<std::vector<Duration>, std::vector<Duration>> rounds;
-    for (std::size_t index = 0; index < times.size(); ++index)
-        (index % 2 == 1 ? rounds.first : rounds.second).push_back(times[index]);
-    return rounds;
-}
-
-// What the subtitle band shows at the probe's times. Over a busy picture each band costs the
-// engines a second or more, so the first round alone is read where it settles the languages: it
-// shows one or both, and no line of a language it does not show, which the rest could have
-// added. Which round settles depends on what was read alone, never on which lane finished first.
-// `languages` are the system tags of both likely languages.
+// What the subtitle band shows at the probe's times. Each is read, whatever the others showed:
+// the lines of a second language may show at any of them, and two of those are enough to read the
+// film in it. `languages` are the system tags of both likely languages.
 Task<QStringList> readProbeBands(const QString& bridgePath, const OcrMedia& media,
                                  const QStringList& languages)
 {
@@ -209,12 +197,7 @@ Task<QStringList> readProbeBands(const QString& bridgePath, const OcrMedia& medi
     if (!ffmpeg || times.empty())
         co_return {};
     ProbeBands bands(bridgePath, *ffmpeg, media, languages);
-    const auto [first, rest] = roundsOf(times);
-    QStringList texts = co_await bands.read(first);
-    const QStringList shown = languagesShownBy(texts);
-    if (!shown.isEmpty() && languagesReadSurelyIn(texts) == shown)
-        co_return texts;
-    co_return texts + co_await bands.read(rest);
+    co_return co_await bands.read(times);
 }
 
 QString missingPacksText(const OcrLanguagePlan& plan)
