@@ -103,7 +103,7 @@ std::size_t probeLanes()
 // run through the letters of a line, which the engines then read unsurely or not at all, and the
 // film would be read in both languages to its end; the median keeps the line, which holds still,
 // and drops the specks. Times close together are sampled in runs, as the presence probe cuts its
-// frames, each run by a lane with engines of its own, kept from one call to the next.
+// frames; the bands are read on lanes with engines of their own, kept from one call to the next.
 class ProbeBands {
 public:
     ProbeBands(const QString& bridgePath, QString ffmpeg, OcrMedia media, QStringList languages)
@@ -116,8 +116,12 @@ public:
             readers_.push_back(std::make_shared<const LanguageLanes>(*worker, languages));
     }
 
-    // One text for each of `times`, in their order, whichever lane finished first; an empty one
-    // where the band could not be read.
+    // One text for each of `times`, in their order; an empty one where the band could not be
+    // read. Runs are sampled side by side, as many at once as there are lanes, and the bands of
+    // each are read once it is sampled, each on the lane of its place among `times`: where key
+    // frames lie far apart one run holds most of the times, and its bands read on one lane would
+    // wait for each other while the others had nothing to do. So each engine also sees its bands
+    // in the order of their times, however the sampling went.
     Task<QStringList> read(std::vector<Duration> times)
     {
         QStringList texts(qsizetype(times.size()));
@@ -126,59 +130,65 @@ public:
         const std::vector<std::vector<Duration>> runs =
             runsOf(times, (times.size() + workers_.size() - 1) / workers_.size(),
                    co_await keyFramesAbout(media_.path, times));
-        std::size_t next = 0;
-        const auto lane = [&](std::size_t index) -> Task<> {
-            while (next < runs.size()) {
-                const std::vector<Duration>& run = runs[next++];
-                // The samples of the steps that hold the times, on the grid that the reading
-                // samples: the median is taken only of the windows of its steps.
-                const Duration from = run.front() / kSampleStep * kSampleStep;
-                const auto steps = int((run.back() - from) / kSampleStep) + 1;
-                const auto bands =
-                    co_await sampleBands(ffmpeg_, media_.path, from, steps, media_.duration);
-                for (const Duration time : run) {
-                    const auto step = std::size_t((time - from) / kSampleStep);
-                    if (!bands || step >= bands->size())
-                        continue;
-                    const auto read = co_await workers_[index]->run(
-                        [reader = readers_[index],
-                         image = (*bands)[step].image](const OcrBridgeClient& bridge) {
-                            return reader->read(bridge, image, 0);
-                        });
-                    if (read)
-                        texts[std::ranges::find(times, time) - times.begin()] = read->text;
-                }
+        Scope sampling;
+        std::deque<Future<Result<std::vector<BandSample>>>> sampled;   // of the runs from `run` on
+        std::vector<std::optional<Future<Result<BandText>>>> reading;  // of the times so far
+        for (std::size_t run = 0; run < runs.size(); ++run) {
+            while (run + sampled.size() < runs.size() && sampled.size() < workers_.size())
+                sampled.push_back(sampling.start(samplesOf(runs[run + sampled.size()])));
+            const Result<std::vector<BandSample>> bands = co_await sampled.front();
+            sampled.pop_front();
+            const Duration from = firstStepOf(runs[run]);
+            for (const Duration time : runs[run]) {
+                const auto step = std::size_t((time - from) / kSampleStep);
+                reading.push_back(bands && step < bands->size()
+                                      ? std::optional(readOn(reading.size() % workers_.size(),
+                                                             (*bands)[step].image))
+                                      : std::nullopt);
             }
-        };
-        std::vector<Task<>> lanes;
-        for (std::size_t index = 0; index < std::min(workers_.size(), runs.size()); ++index)
-            lanes.push_back(lane(index));
-        co_await whenAll(std::move(lanes));
+        }
+        for (std::size_t index = 0; index < reading.size(); ++index) {
+            if (!reading[index])
+                continue;
+            if (const auto read = co_await *reading[index])
+                texts[qsizetype(index)] = read->text;
+        }
         co_return texts;
     }
 
 private:
+    // The start of the step that holds the first of `run`, on the grid that the reading samples:
+    // the median is taken only of the windows of its steps.
+    static Duration firstStepOf(const std::vector<Duration>& run)
+    {
+        return run.front() / kSampleStep * kSampleStep;
+    }
+
+    // The samples of the steps from the first of `run` to its last.
+    Task<Result<std::vector<BandSample>>> samplesOf(const std::vector<Duration>& run) const
+    {
+        const Duration from = firstStepOf(run);
+        const auto steps = int((run.back() - from) / kSampleStep) + 1;
+        return sampleBands(ffmpeg_, media_.path, from, steps, media_.duration);
+    }
+
+    Future<Result<BandText>> readOn(std::size_t lane, QByteArray image) const
+    {
+        return workers_[lane]->run(
+            [reader = readers_[lane], image = std::move(image)](const OcrBridgeClient& bridge) {
+                return reader->read(bridge, image, 0);
+            });
+    }
+
     QString ffmpeg_;
     OcrMedia media_;
     std::vector<std::unique_ptr<OcrWorker>> workers_;
     std::vector<std::shared_ptr<const LanguageLanes>> readers_;  // one for each worker
 };
 
-// The probe's times in two rounds, each spread over the whole film: every other time, then the
-// rest.
-std::pair<std::vector<Duration>, std::vector<Duration>> roundsOf(const std::vector<Duration>& times)
-{
-    std::pair<std::vector<Duration>, std::vector<Duration>> rounds;
-    for (std::size_t index = 0; index < times.size(); ++index)
-        (index % 2 == 1 ? rounds.first : rounds.second).push_back(times[index]);
-    return rounds;
-}
-
-// What the subtitle band shows at the probe's times. Over a busy picture each band costs the
-// engines a second or more, so the first round alone is read where it settles the languages: it
-// shows one or both, and no line of a language it does not show, which the rest could have
-// added. Which round settles depends on what was read alone, never on which lane finished first.
-// `languages` are the system tags of both likely languages.
+// What the subtitle band shows at the probe's times. Each is read, whatever the others showed:
+// the lines of a second language may show at any of them, and two of those are enough to read the
+// film in it. `languages` are the system tags of both likely languages.
 Task<QStringList> readProbeBands(const QString& bridgePath, const OcrMedia& media,
                                  const QStringList& languages)
 {
@@ -187,12 +197,7 @@ Task<QStringList> readProbeBands(const QString& bridgePath, const OcrMedia& medi
     if (!ffmpeg || times.empty())
         co_return {};
     ProbeBands bands(bridgePath, *ffmpeg, media, languages);
-    const auto [first, rest] = roundsOf(times);
-    QStringList texts = co_await bands.read(first);
-    const QStringList shown = languagesShownBy(texts);
-    if (!shown.isEmpty() && languagesReadSurelyIn(texts) == shown)
-        co_return texts;
-    co_return texts + co_await bands.read(rest);
+    co_return co_await bands.read(times);
 }
 
 QString missingPacksText(const OcrLanguagePlan& plan)

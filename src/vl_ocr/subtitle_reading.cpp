@@ -253,16 +253,6 @@ QStringList languagesShownBy(const QStringList& texts)
     return languages;
 }
 
-QStringList languagesReadSurelyIn(const QStringList& texts)
-{
-    std::set<QString> read;
-    for (const QString& line : texts.join('\n').split('\n', Qt::SkipEmptyParts)) {
-        if (const std::optional<QString> language = sureLanguageOf(line))
-            read.insert(*language);
-    }
-    return {read.begin(), read.end()};
-}
-
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages)
 {
     qsizetype chinese = 0;

@@ -39,9 +39,6 @@ bool holdsWordsOfALanguage(const QString& text);
 // line of those. None when no script does, as over a picture whose walls read as stray letters.
 QStringList languagesShownBy(const QStringList& texts);
 
-// "en", "zh" or both, for the scripts in which any line of `texts` reads surely, however stray.
-QStringList languagesReadSurelyIn(const QStringList& texts);
-
 // Of `languages` that were read, the one in whose script most lines of `texts` read surely; none
 // when no line does, for the few letters an engine makes of walls or of ideographs it cannot read
 // are no language's.

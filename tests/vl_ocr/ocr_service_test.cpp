@@ -444,7 +444,9 @@ TEST_F(OcrService, GivesEachLineOfABilingualSubtitleToItsLanguage)
 }
 
 // A film is read in each language it shows and in no other, for every language costs an engine's
-// reading of every sample; one whose pictures show nothing surely is read in both.
+// reading of every sample; one whose pictures show nothing surely is read in both. A Chinese film
+// whose every fourth line is English is read in English too, wherever its English lines fall:
+// here only between the times at which every other of its lines shows.
 TEST_F(OcrService, ReadsAFilmInTheLanguagesItShowsAlone)
 {
     const struct {
@@ -454,13 +456,17 @@ TEST_F(OcrService, ReadsAFilmInTheLanguagesItShowsAlone)
         {kDialogue.first(2), {"en"}},
         {{"我们明天早上出发", "这件衣服太贵了"}, {"zh"}},
         {{}, {"en", "zh"}},
+        {{kDialogue[0], "我们明天早上出发", "这件衣服太贵了", "他每天都去公园散步", kDialogue[1],
+          "今天的天气很好", "请把门关上", "你吃过晚饭了吗", kDialogue[2], "火车马上就要开了",
+          "我的朋友住在北京", "这个问题很难回答"},
+         {"en", "zh"}},
     };
     for (int index = 0; const auto& [lines, languages] : cases) {
         const QString name = QString("film%1.mp4").arg(++index);
         const OcrMedia film{lines.isEmpty()
                                 ? makeVideo(folder, name, {.seconds = 12, .size = {640, 360}})
                                 : makeSubtitledVideo(folder, name, lines),
-                            12s};
+                            lines.isEmpty() ? Duration(12s) : Duration(6s * lines.size())};
         EXPECT_EQ(await(service.resolveHardSubtitleLanguage(film)).languages(), languages)
             << qPrintable(lines.join(" / "));
     }
