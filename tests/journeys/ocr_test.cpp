@@ -41,8 +41,8 @@ protected:
 TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
 {
     const QString film = makeSubtitledVideo(folder, "film.mp4", kDialogue.first(2));
-    // The reading's decoding from the film's start is held; the language check before it samples
-    // the band at later times, and goes on.
+    // Decoding from the film's start waits for release(), so the reading is still going when it
+    // is cancelled.
     standIn("ffmpeg", "case \"$*\" in *'-ss 0.000 '*ppm*) " + held()
                           + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
     startPaused(film);
@@ -60,9 +60,12 @@ TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
     EXPECT_TRUE(appears("OCR 识别已取消"));
 
     begin();
+    // The film is read in parts side by side, so how far the reading has gone when the chip
+    // shows it depends on which part reports first: any share between none and all will do.
     bool showedProgress = false;
+    const QRegularExpression partWay(R"(^OCR 识别中 [1-9]\d?%$)");
     QObject::connect(&session(), &PlayerSessionController::changed, &window(),
-                     [&] { showedProgress |= findWidget("OCR 识别中 50%") != nullptr; });
+                     [&] { showedProgress |= visibleTexts(window()).indexOf(partWay) >= 0; });
     release();
     clickWord("working", "I was working late.");
     EXPECT_TRUE(appears("加入生词本"));
