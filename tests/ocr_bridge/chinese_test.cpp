@@ -680,15 +680,14 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         int height;
         const char* style;
         QString text;
-        QString read;
     } cases[]{
-        {480, R"({\fnWenQuanYi Micro Hei\fs36})", "他说“这不是我的错。”", "他说“这不是我的错。”"},
-        {720, R"({\fnWenQuanYi Micro Hei\fs40})", "他说“这不是我的错。”", "他说“这不是我的错。”"},
-        {720, R"({\fnNoto Sans CJK SC\fs40})", "大家都叫他“老师”", "大家都叫他“老师”"},
+        {480, R"({\fnWenQuanYi Micro Hei\fs36})", "他说“这不是我的错。”"},
+        {720, R"({\fnWenQuanYi Micro Hei\fs40})", "他说“这不是我的错。”"},
+        {720, R"({\fnNoto Sans CJK SC\fs40})", "大家都叫他“老师”"},
     };
-    for (const auto& [height, style, text, read] : cases) {
+    for (const auto& [height, style, text] : cases) {
         const QImage band = burntBand(folder, height, picture, {event(text, style)});
-        EXPECT_EQ(chineseOf(band), read) << height << ' ' << style;
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << style;
         const QString line = textOf(readBand(band, 0, "zh"));
         EXPECT_FALSE(line.contains(u"“ ") || line.contains(u" ”")) << line.toStdString();
     }
