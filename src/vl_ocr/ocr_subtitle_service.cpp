@@ -1,7 +1,6 @@
 #include "vl_ocr/ocr_subtitle_service.h"
 
 #include "vl_async/scope.h"
-#include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_media/ffmpeg/hard_subtitle_frame_grabber.h"
 #include "vl_media/language_codes.h"
