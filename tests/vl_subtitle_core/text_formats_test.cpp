@@ -123,6 +123,21 @@ TEST(VttParser, ALineWithAnArrowEndsTheCueTextBeforeIt)
         EXPECT_EQ(summaryOf(must(parse("WEBVTT\n\n" + cues))), summary) << cues.toStdString();
 }
 
+// Auto-made captions open each cue with a line holding one space, and close some with one.
+TEST(VttParser, ALineOfSpacesAloneOpeningACueIsPassedOver)
+{
+    const auto report = must(parse(
+        "WEBVTT\nKind: captions\nLanguage: en\n\n"
+        "00:00:01.280 --> 00:00:03.830 align:start position:0%\n \n"
+        "so<00:00:01.520><c> today</c>\n\n"
+        "00:00:03.830 --> 00:00:03.840 align:start position:0%\nso today\n \n\n"
+        "00:00:03.840 --> 00:00:05.000\n\t \n\n"
+        "00:00:05.000 --> 00:00:06.000\n  \n00:00:06.000 --> 00:00:07.000\n \nwe begin\n \n"));
+    EXPECT_THAT(summaryOf(report),
+                ElementsAre("1280-3830 so today", "3830-3840 so today", "6000-7000 we begin"));
+    EXPECT_EQ(report.skipped, 2);
+}
+
 TEST(VttParser, ALineWithAnArrowEndsTheHeaderAndEveryOtherBlock)
 {
     const std::pair<QString, QStringList> cases[] = {

@@ -42,12 +42,18 @@ std::optional<CueTiming> timingOf(QStringView line)
     return findTiming(kTiming, line);
 }
 
-// Where the cues carry identifiers, the line above the next timing is the next cue's identifier.
+// A line of spaces alone may open a cue's text (auto-made captions start every cue so); it holds
+// nothing, and the text that follows it is the cue's. Where the cues carry identifiers, the line
+// above the next timing is the next cue's identifier.
 Lines cueText(Lines lines, bool identified)
 {
-    const auto end = std::ranges::find_if(lines, endsBlock);
+    const auto first = std::ranges::find_if(
+        lines, [](QStringView line) { return line.isEmpty() || !isBlank(line); });
+    if (first == lines.end() || endsBlock(*first))
+        return {};
+    const auto end = std::find_if(first, lines.end(), endsBlock);
     const bool timingFollows = end != lines.end() && timingOf(*end);
-    const bool hasNextIdentifier = identified && timingFollows && end - lines.begin() > 1;
+    const bool hasNextIdentifier = identified && timingFollows && end - first > 1;
     return {lines.begin(), hasNextIdentifier ? end - 1 : end};
 }
 
