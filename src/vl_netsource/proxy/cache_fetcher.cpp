@@ -151,9 +151,12 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
     transfer->status = head.statusCode;
     transfer->contentType = head.contentType();
     if (job.span) {
+        // The whole file, unless it tells another length: the next request of a block reads it
+        // all. A server may tell the length to HEAD alone and send the body in chunks.
         const auto given = parseContentRange(head.header("content-range"));
-        if (head.statusCode == 200 && !given && head.contentLength() == job.entry->total)
-            job.target->download->ignoresRanges = true;  // the next request of a block reads it all
+        const auto told = head.contentLength();
+        if (head.statusCode == 200 && !given && (!told || told == job.entry->total))
+            job.target->download->ignoresRanges = true;
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;
         if (given->total && given->total != job.entry->total) {
