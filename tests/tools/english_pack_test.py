@@ -18,7 +18,8 @@ def ecdict(folder, rows):
     with path.open("w", encoding="utf-8", newline="") as file:
         writer = csv.DictWriter(file, COLUMNS, restval="")
         writer.writeheader()
-        writer.writerows(dict(zip(["word", "translation", "tag", "exchange"], row)) for row in rows)
+        writer.writerows(dict(zip(["word", "translation", "tag", "exchange", "phonetic", "definition"],
+                                  row)) for row in rows)
     return path
 
 
@@ -46,6 +47,21 @@ class PreferEcdict(unittest.TestCase):
             "us": Entry("us", None, "pron", "我们", ""),
             "run": Entry("run", None, None, r"v. 跑\nn. 跑步", "v. move fast", "zk gk")})
         self.assertEqual(forms, {("homines", "homo"), ("ran", "run"), ("runs", "run")})
+
+    def test_a_row_that_takes_the_key_of_another_keeps_nothing_of_it(self):
+        ours = {"march": Entry("march", "mɑːtʃ", "v", "", "v. walk in step")}
+        rows = [("Polish", "a. 波兰的", "", "", "ˈpəʊlɪʃ", "a. of Poland"),
+                ("polish", "v. 擦亮", "", "p:polished", "", ""),
+                ("March", "n. 三月", "", "s:Marches", "mɑːtʃ (month)", "n. the third month"),
+                ("march", "v. 行军", "zk", "p:marched", "", "")]
+        forms = set()
+        with tempfile.TemporaryDirectory() as folder:
+            prefer_ecdict(ecdict(folder, rows), ours, forms)
+
+        self.assertEqual(ours, {
+            "polish": Entry("polish", None, None, "v. 擦亮", ""),
+            "march": Entry("march", "mɑːtʃ", None, "v. 行军", "v. walk in step", "zk")})
+        self.assertEqual(forms, {("polished", "polish"), ("marched", "march")})
 
 
 if __name__ == "__main__":
