@@ -58,6 +58,17 @@ Task<std::optional<std::int64_t>> takeBytes(HttpStream* stream, QByteArray* ahea
     co_return taken;
 }
 
+// What a server that ignores a range answers with: the file, unless it tells another length. A
+// server may tell the length to HEAD alone and send the body in chunks; a hotspot's login page
+// has no length either.
+bool isTheWholeFile(const HttpResponseHead& head, const MediaCacheEntry& entry)
+{
+    const auto told = head.contentLength();
+    const std::optional<QString> type = head.contentType();
+    const bool isPage = type != entry.type && type.value_or("").startsWith("text/html");
+    return (!told || told == entry.total) && !isPage;
+}
+
 }  // namespace
 
 CacheFetcher::TransferPtr CacheFetcher::block(CachedMediaTarget* target, CacheEntryPtr entry,
@@ -151,12 +162,9 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
     transfer->status = head.statusCode;
     transfer->contentType = head.contentType();
     if (job.span) {
-        // The whole file, unless it tells another length: the next request of a block reads it
-        // all. A server may tell the length to HEAD alone and send the body in chunks.
         const auto given = parseContentRange(head.header("content-range"));
-        const auto told = head.contentLength();
-        if (head.statusCode == 200 && !given && (!told || told == job.entry->total))
-            job.target->download->ignoresRanges = true;
+        if (head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
+            job.target->download->ignoresRanges = true;  // the next request of a block reads it all
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;
         if (given->total && given->total != job.entry->total) {
