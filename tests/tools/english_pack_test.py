@@ -63,6 +63,19 @@ class PreferEcdict(unittest.TestCase):
             "march": Entry("march", "mɑːtʃ", None, "v. 行军", "v. walk in step", "zk")})
         self.assertEqual(forms, {("polished", "polish"), ("marched", "march")})
 
+    def test_a_row_cut_short_is_left_out(self):
+        ours = {"walk": Entry("walk", None, "v", "", "v. go on foot")}
+        forms = set()
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "ecdict.csv"
+            path.write_text(",".join(COLUMNS) + "\nrun,rʌn,,v. 跑,,,,zk,,,p:ran,,\n"
+                            "walk,wɔːk,,v. 走\n", encoding="utf-8")
+            prefer_ecdict(path, ours, forms)
+
+        self.assertEqual(ours, {"run": Entry("run", "rʌn", None, "v. 跑", "", "zk"),
+                                "walk": Entry("walk", None, "v", "", "v. go on foot")})
+        self.assertEqual(forms, {("ran", "run")})
+
 
 if __name__ == "__main__":
     unittest.main()
