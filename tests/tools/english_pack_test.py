@@ -18,8 +18,8 @@ def ecdict(folder, rows):
     with path.open("w", encoding="utf-8", newline="") as file:
         writer = csv.DictWriter(file, COLUMNS, restval="")
         writer.writeheader()
-        writer.writerows(dict(zip(["word", "translation", "tag", "exchange", "phonetic", "definition"],
-                                  row)) for row in rows)
+        fields = ["word", "translation", "tag", "exchange", "phonetic", "definition"]
+        writer.writerows(dict(zip(fields, row)) for row in rows)
     return path
 
 
@@ -63,13 +63,15 @@ class PreferEcdict(unittest.TestCase):
             "march": Entry("march", "mɑːtʃ", None, "v. 行军", "v. walk in step", "zk")})
         self.assertEqual(forms, {("polished", "polish"), ("marched", "march")})
 
-    def test_a_row_cut_short_is_left_out(self):
+    def test_a_row_of_other_columns_than_the_header_is_left_out(self):
         ours = {"walk": Entry("walk", None, "v", "", "v. go on foot")}
         forms = set()
         with tempfile.TemporaryDirectory() as folder:
             path = Path(folder) / "ecdict.csv"
             path.write_text(",".join(COLUMNS) + "\nrun,rʌn,,v. 跑,,,,zk,,,p:ran,,\n"
-                            "walk,wɔːk,,v. 走\n", encoding="utf-8")
+                            "walk,wɔːk,,v. 走\n"                           # cut short
+                            "jog,,,v. 慢跑, 轻推,,,,,,,p:jogged,,\n",      # an unquoted comma
+                            encoding="utf-8")
             prefer_ecdict(path, ours, forms)
 
         self.assertEqual(ours, {"run": Entry("run", "rʌn", None, "v. 跑", "", "zk"),

@@ -146,8 +146,8 @@ def prefer_ecdict(path, entries, forms):
     forms_of = {}
     with path.open(encoding="utf-8-sig", newline="") as file:
         for row in csv.DictReader(file):
-            if None in row.values():
-                continue  # cut short: not the whole row
+            if None in row or None in row.values():
+                continue  # cut short, or split at a comma of its own: not the whole row
             key = key_of(row["word"])
             ours = entries.get(key)
             gives_way = (ours and has_senses(ours.translation)
