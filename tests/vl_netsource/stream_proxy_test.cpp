@@ -457,35 +457,49 @@ TEST_F(Proxy, ServerThatTellsTheLengthToHeadAloneAndIgnoresRangesIsReadOnceAndSo
     }
 }
 
-// A hotspot's login page, which has no length either, says nothing of how the server takes ranges.
-TEST_F(Proxy, PageInPlaceOfABlockIsNoSignThatRangesAreIgnored)
+// What stands in for a block without a length says nothing of how the server takes ranges: a
+// hotspot's login page, an error of the server, the file packed against the asking.
+TEST_F(Proxy, StandInForABlockIsNoSignThatRangesAreIgnored)
 {
     const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
-    HttpServer server;
-    bool loggedIn = false;
-    server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
-        const HttpHeaders type{{"content-type", "video/mp4"}};
-        const auto range = parseRange(exchange->request().header("range"), film.size());
-        if (exchange->isHead() || !range) {
-            exchange->start(200, type, film.size());
-            co_return co_await exchange->write(exchange->isHead() ? QByteArray() : film);
-        }
-        if (range->first > 0 && !std::exchange(loggedIn, true)) {
-            exchange->start(200, {{"content-type", "text/html"}}, std::nullopt);
-            co_await exchange->write("<html>log in</html>");
-            co_return exchange->finish();
-        }
-        const QString given =
-            QString("bytes %1-%2/%3").arg(range->first).arg(range->last).arg(film.size());
-        exchange->start(206, withHeader(type, "content-range", given), range->size());
-        co_await exchange->write(film.mid(range->first, range->size()));
-    });
-    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
-    EXPECT_FALSE(runTool("curl", {"-s", "-r", "10000000-", url}).contains("log in"));
-    EXPECT_EQ(curl(url, "10000000-"), film.mid(10000000));
-    EXPECT_TRUE(std::ranges::all_of(server.requestsFor("/film.mp4"), [](const auto& request) {
-        return request.method == "HEAD" || request.header("range");
-    }));  // never read from its start as a server that ignores ranges is
+    const struct {
+        HttpHeaders head;
+        QByteArray body;
+    } standIns[] = {
+        {{{"content-type", "text/html"}}, "<html>log in</html>"},
+        {{{"content-type", "application/json"}}, R"({"error":"try again later"})"},
+        {{{"content-type", "video/mp4"}, {"content-encoding", "gzip"}}, qCompress(film).mid(4)},
+    };
+    for (const auto& [standInHead, standIn] : standIns) {
+        SCOPED_TRACE(standInHead.front().second.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        HttpServer server;
+        bool answered = false;
+        server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
+            const HttpHeaders type{{"content-type", "video/mp4"}};
+            const auto range = parseRange(exchange->request().header("range"), film.size());
+            if (exchange->isHead() || !range) {
+                exchange->start(200, type, film.size());
+                co_return co_await exchange->write(exchange->isHead() ? QByteArray() : film);
+            }
+            if (range->first > 0 && !std::exchange(answered, true)) {
+                exchange->start(200, standInHead, std::nullopt);
+                co_await exchange->write(standIn);
+                co_return exchange->finish();
+            }
+            const QString given =
+                QString("bytes %1-%2/%3").arg(range->first).arg(range->last).arg(film.size());
+            exchange->start(206, withHeader(type, "content-range", given), range->size());
+            co_await exchange->write(film.mid(range->first, range->size()));
+        });
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_FALSE(runTool("curl", {"-s", "-r", "10000000-", url}).contains(standIn.left(16)));
+        EXPECT_EQ(curl(url, "10000000-"), film.mid(10000000));
+        EXPECT_TRUE(std::ranges::all_of(server.requestsFor("/film.mp4"), [](const auto& request) {
+            return request.method == "HEAD" || request.header("range");
+        }));  // never read from its start as a server that ignores ranges is
+    }
 }
 
 TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadAgainForACacheThatLostTheFilm)

@@ -59,14 +59,18 @@ Task<std::optional<std::int64_t>> takeBytes(HttpStream* stream, QByteArray* ahea
 }
 
 // What a server that ignores a range answers with: the file, unless it tells another length. A
-// server may tell the length to HEAD alone and send the body in chunks; a hotspot's login page
-// has no length either.
+// server may tell the length to HEAD alone and send the body in chunks. What stands in for a block
+// without a length, a hotspot's login page or an error of the server, is of another type than the
+// file, and a packed body does not hold the file's bytes.
 bool isTheWholeFile(const HttpResponseHead& head, const MediaCacheEntry& entry)
 {
-    const auto told = head.contentLength();
+    if (const auto told = head.contentLength())
+        return told == entry.total;
     const std::optional<QString> type = head.contentType();
-    const bool isPage = type != entry.type && type.value_or("").startsWith("text/html");
-    return (!told || told == entry.total) && !isPage;
+    const bool otherType =
+        type && type != entry.type && (entry.type || type->startsWith("text/html"));
+    const QString coding = head.header("content-encoding").value_or("").trimmed().toLower();
+    return !otherType && (coding.isEmpty() || coding == "identity");
 }
 
 }  // namespace
