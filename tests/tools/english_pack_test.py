@@ -18,7 +18,8 @@ def ecdict(folder, rows):
     with path.open("w", encoding="utf-8", newline="") as file:
         writer = csv.DictWriter(file, COLUMNS, restval="")
         writer.writeheader()
-        writer.writerows(dict(zip(["word", "translation", "tag", "exchange"], row)) for row in rows)
+        fields = ["word", "translation", "tag", "exchange", "phonetic", "definition"]
+        writer.writerows(dict(zip(fields, row)) for row in rows)
     return path
 
 
@@ -46,6 +47,36 @@ class PreferEcdict(unittest.TestCase):
             "us": Entry("us", None, "pron", "我们", ""),
             "run": Entry("run", None, None, r"v. 跑\nn. 跑步", "v. move fast", "zk gk")})
         self.assertEqual(forms, {("homines", "homo"), ("ran", "run"), ("runs", "run")})
+
+    def test_a_row_that_takes_the_key_of_another_keeps_nothing_of_it(self):
+        ours = {"march": Entry("march", "mɑːtʃ", "v", "", "v. walk in step")}
+        rows = [("Polish", "a. 波兰的", "", "", "ˈpəʊlɪʃ", "a. of Poland"),
+                ("polish", "v. 擦亮", "", "p:polished", "", ""),
+                ("March", "n. 三月", "", "s:Marches", "mɑːtʃ (month)", "n. the third month"),
+                ("march", "v. 行军", "zk", "p:marched", "", "")]
+        forms = set()
+        with tempfile.TemporaryDirectory() as folder:
+            prefer_ecdict(ecdict(folder, rows), ours, forms)
+
+        self.assertEqual(ours, {
+            "polish": Entry("polish", None, None, "v. 擦亮", ""),
+            "march": Entry("march", "mɑːtʃ", None, "v. 行军", "v. walk in step", "zk")})
+        self.assertEqual(forms, {("polished", "polish"), ("marched", "march")})
+
+    def test_a_row_of_other_columns_than_the_header_is_left_out(self):
+        ours = {"walk": Entry("walk", None, "v", "", "v. go on foot")}
+        forms = set()
+        with tempfile.TemporaryDirectory() as folder:
+            path = Path(folder) / "ecdict.csv"
+            path.write_text(",".join(COLUMNS) + "\nrun,rʌn,,v. 跑,,,,zk,,,p:ran,,\n"
+                            "walk,wɔːk,,v. 走\n"                           # cut short
+                            "jog,,,v. 慢跑, 轻推,,,,,,,p:jogged,,\n",      # an unquoted comma
+                            encoding="utf-8")
+            prefer_ecdict(path, ours, forms)
+
+        self.assertEqual(ours, {"run": Entry("run", "rʌn", None, "v. 跑", "", "zk"),
+                                "walk": Entry("walk", None, "v", "", "v. go on foot")})
+        self.assertEqual(forms, {("ran", "run")})
 
 
 if __name__ == "__main__":

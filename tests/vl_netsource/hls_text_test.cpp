@@ -15,6 +15,20 @@ TEST(HlsSubtitles, ShiftsRelativeChunksAndWritesARepeatedCueOnce)
               "00:00:21.000 --> 00:00:23.000\nlate\n\n");
 }
 
+TEST(HlsSubtitles, ALineWithAnArrowIsTheNextCuesTimingBlankLineOrNot)
+{
+    const QString chunk = "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n"
+                          "00:01.000 --> 00:02.000\nOne\n"
+                          "00:03.000 --> 00:04.000 align:start\nTwo\nlines\n\n"
+                          "NOTE a comment\n00:05.000 --> 00:06.000\nSix\n\n"
+                          "7\n00:07.000 --> 00:08.000\nSeven\n8\n00:08.000 --> 00:09.000\nEight\n";
+    EXPECT_EQ(mergeHlsSubtitleChunks({{chunk, 0s}}),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne\n\n"
+              "00:00:03.000 --> 00:00:04.000\nTwo\nlines\n\n"
+              "00:00:05.000 --> 00:00:06.000\nSix\n\n00:00:07.000 --> 00:00:08.000\nSeven\n\n"
+              "00:00:08.000 --> 00:00:09.000\nEight\n\n");
+}
+
 TEST(RangeChunkLayout, PlansTheWholeFileFromTwoCapturedChunks)
 {
     const QString sample = "https://cdn.test/v?start=0&end=4194304&len=4194304&sig=%7E";

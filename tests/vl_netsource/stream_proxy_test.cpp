@@ -15,10 +15,11 @@ namespace {
 using testing::ElementsAre;
 
 // Answers every request with the whole file, without a length: in chunks, or until it closes the
-// connection. Each request adds its method to a line of `log`, which is there once it listens.
+// connection. With `head` "told", a HEAD request alone is told the length. Each request adds its
+// method to a line of `log`, which is there once it listens.
 constexpr auto kLengthlessServer = R"(
-import http.server, sys
-root, port, framing, log = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+import http.server, os, sys
+root, port, framing, log, head = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5]
 chunked = framing == "chunked"
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -32,7 +33,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             lines.write(self.command + "\n")
         data = open(root + self.path, "rb").read() if body else b""
         self.send_response(200)
-        if chunked:
+        if not body and head == "told":
+            self.send_header("Content-Length", str(os.path.getsize(root + self.path)))
+        elif chunked:
             self.send_header("Transfer-Encoding", "chunked")
         self.end_headers()
         try:
@@ -57,11 +60,12 @@ server.serve_forever()
 
 class LengthlessServer {
 public:
-    LengthlessServer(const QString& root, const QString& framing) : port_(freePort())
+    LengthlessServer(const QString& root, const QString& framing, const QString& head = "untold")
+        : port_(freePort())
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start("/usr/bin/python3", {"-c", kLengthlessServer, root, QString::number(port_),
-                                            framing, log_.path("requests")});
+                                            framing, log_.path("requests"), head});
         const auto listens = [&] { return QFile::exists(log_.path("requests")); };
         if (!eventually([&] { return listens() || process_.state() == QProcess::NotRunning; })
             || !listens())
@@ -431,6 +435,70 @@ TEST_F(Proxy, ServerWithoutLengthOrRangesIsReadOnceFromTheStartAndCachedAsItPass
         const auto relayed =
             must(await(client.open(must(proxy->serveWithHeaders(server.url("/film.mp4"), {})))));
         EXPECT_FALSE(relayed->head().header("accept-ranges"));
+    }
+}
+
+// Its answers to GET have no length: a 200 without a range is all that says the range was ignored.
+TEST_F(Proxy, ServerThatTellsTheLengthToHeadAloneAndIgnoresRangesIsReadOnceAndSoughtInto)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    for (const QString framing : {"chunked", "closed"}) {
+        SCOPED_TRACE(framing.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        LengthlessServer server(site.path(), framing, "told");
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_EQ(curl(url, "10000000-"), film.mid(10000000));
+        EXPECT_EQ(curl(url, "-100"), film.right(100));
+        EXPECT_EQ(curl(url), film);
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+        EXPECT_LE(server.gets(), 3);  // the ranged ones that taught that ranges are ignored, a read
+    }
+}
+
+// What stands in for a block without a length says nothing of how the server takes ranges: a
+// hotspot's login page, an error of the server, the file packed against the asking.
+TEST_F(Proxy, StandInForABlockIsNoSignThatRangesAreIgnored)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    const struct {
+        HttpHeaders head;
+        QByteArray body;
+    } standIns[] = {
+        {{{"content-type", "text/html"}}, "<html>log in</html>"},
+        {{{"content-type", "application/json"}}, R"({"error":"try again later"})"},
+        {{{"content-type", "video/mp4"}, {"content-encoding", "gzip"}}, qCompress(film).mid(4)},
+    };
+    for (const auto& [standInHead, standIn] : standIns) {
+        SCOPED_TRACE(standInHead.front().second.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        HttpServer server;
+        bool answered = false;
+        server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
+            const HttpHeaders type{{"content-type", "video/mp4"}};
+            const auto range = parseRange(exchange->request().header("range"), film.size());
+            if (exchange->isHead() || !range) {
+                exchange->start(200, type, film.size());
+                co_return co_await exchange->write(exchange->isHead() ? QByteArray() : film);
+            }
+            if (range->first > 0 && !std::exchange(answered, true)) {
+                exchange->start(200, standInHead, std::nullopt);
+                co_await exchange->write(standIn);
+                co_return exchange->finish();
+            }
+            const QString given =
+                QString("bytes %1-%2/%3").arg(range->first).arg(range->last).arg(film.size());
+            exchange->start(206, withHeader(type, "content-range", given), range->size());
+            co_await exchange->write(film.mid(range->first, range->size()));
+        });
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_FALSE(runTool("curl", {"-s", "-r", "10000000-", url}).contains(standIn.left(16)));
+        EXPECT_EQ(curl(url, "10000000-"), film.mid(10000000));
+        EXPECT_TRUE(std::ranges::all_of(server.requestsFor("/film.mp4"), [](const auto& request) {
+            return request.method == "HEAD" || request.header("range");
+        }));  // never read from its start as a server that ignores ranges is
     }
 }
 

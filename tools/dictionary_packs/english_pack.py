@@ -139,22 +139,30 @@ def has_senses(translation):
 def prefer_ecdict(path, entries, forms):
     """Takes each row with Chinese senses whole, in place of what we have under its key. A row of
     another spelling than the key's own ("US" beside "us") gives way to senses that are there;
-    where it takes the key, it keeps nothing of the other word ("-ful" no definition of "ful")."""
+    where it takes the key, it keeps nothing of the other word ("-ful" no definition of "ful"),
+    nor of a row that took the key before it ("polish" no sound of "Polish"). What the row leaves
+    empty our own sources of the word fill."""
+    own = dict(entries)
+    forms_of = {}
     with path.open(encoding="utf-8-sig", newline="") as file:
         for row in csv.DictReader(file):
+            if None in row or None in row.values():
+                continue  # cut short, or split at a comma of its own: not the whole row
             key = key_of(row["word"])
             ours = entries.get(key)
             gives_way = (ours and has_senses(ours.translation)
                          and row["word"] not in (key, ours.word))
             if not key or not has_senses(row["translation"]) or gives_way:
                 continue
-            if not ours or ours.word.lower() != row["word"].lower():
-                ours = Entry(row["word"], None, None, "", "")
-            entries[key] = Entry(row["word"], row["phonetic"] or ours.phonetic, None,
-                                 row["translation"], row["definition"] or ours.definition,
+            base = own.get(key)
+            if not base or base.word.lower() != row["word"].lower():
+                base = Entry(row["word"], None, None, "", "")
+            entries[key] = Entry(row["word"], row["phonetic"] or base.phonetic, None,
+                                 row["translation"], row["definition"] or base.definition,
                                  row["tag"] or None)
-            for form in re.findall(r"\b[pdi3rts]:([^/]+)", row["exchange"]):
-                forms.add((key_of(form), key))
+            forms_of[key] = {(key_of(form), key)
+                             for form in re.findall(r"\b[pdi3rts]:([^/]+)", row["exchange"])}
+    forms.update(*forms_of.values())
 
 
 def fill(database, readings, sources):

@@ -36,22 +36,56 @@ QString formatTime(Duration time)
                              ms / 1000 % 60, ms % 1000);
 }
 
+bool isBlank(const QString& line)
+{
+    return line.trimmed().isEmpty();
+}
+
+// No block holds "-->" beyond its first line: a line with one is the next cue's timing, blank
+// line or not.
+bool endsBlock(const QString& line)
+{
+    return isBlank(line) || line.contains(u"-->");
+}
+
 std::vector<VttCue> parseCues(const QString& text)
 {
-    static const QRegularExpression noCue("^(WEBVTT( |$)|NOTE|STYLE|REGION)");
+    static const QRegularExpression otherBlock("^(WEBVTT|NOTE|STYLE|REGION)",
+                                               QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression timing(
         QString(R"(%1\s*-->\s*%1)").arg(R"(((?:\d{1,3}:)?\d{1,2}:\d{2}\.\d{3}))"));
+    const QStringList lines = hlsLines(text);
+    const auto blockEnd = [&](qsizetype from) {
+        while (from < lines.size() && !endsBlock(lines[from]))
+            ++from;
+        return from;
+    };
     std::vector<VttCue> cues;
-    for (const QString& block : hlsLines(text).join('\n').split("\n\n")) {
-        const QStringList lines = block.split('\n', Qt::SkipEmptyParts);
-        const auto at = std::ranges::find_if(lines, [](auto& l) { return l.contains(timing); });
-        if (at == lines.end() || lines[0].trimmed().contains(noCue))
-            continue;
-        const auto times = timing.match(*at);
-        const VttCue cue{parseTime(times.captured(1)), parseTime(times.captured(2)),
-                         QStringList(at + 1, lines.end()).join('\n')};
-        if (cue.start < cue.end && !cue.text.isEmpty())
-            cues.push_back(cue);
+    for (qsizetype at = 0; at < lines.size();) {
+        if (isBlank(lines[at])) {
+            ++at;
+        } else if (lines[at].trimmed().contains(otherBlock)) {
+            at = blockEnd(at + 1);
+        } else {
+            // An identifier may stand above the timing; where the cues carry them, the line above
+            // the next timing is the next cue's identifier.
+            const bool identified = !lines[at].contains(timing) && at + 1 < lines.size()
+                                    && lines[at + 1].contains(timing);
+            const qsizetype timed = identified ? at + 1 : at;
+            const auto times = timing.match(lines[timed]);
+            if (!times.hasMatch()) {
+                ++at;
+                continue;
+            }
+            qsizetype end = blockEnd(timed + 1);
+            if (identified && end < lines.size() && lines[end].contains(timing) && end - timed > 2)
+                --end;
+            const VttCue cue{parseTime(times.captured(1)), parseTime(times.captured(2)),
+                             lines.sliced(timed + 1, end - timed - 1).join('\n')};
+            if (cue.start < cue.end && !cue.text.isEmpty())
+                cues.push_back(cue);
+            at = end;
+        }
     }
     return cues;
 }

@@ -58,6 +58,21 @@ Task<std::optional<std::int64_t>> takeBytes(HttpStream* stream, QByteArray* ahea
     co_return taken;
 }
 
+// What a server that ignores a range answers with: the file, unless it tells another length. A
+// server may tell the length to HEAD alone and send the body in chunks. What stands in for a block
+// without a length, a hotspot's login page or an error of the server, is of another type than the
+// file, and a packed body does not hold the file's bytes.
+bool isTheWholeFile(const HttpResponseHead& head, const MediaCacheEntry& entry)
+{
+    if (const auto told = head.contentLength())
+        return told == entry.total;
+    const std::optional<QString> type = head.contentType();
+    const bool otherType =
+        type && type != entry.type && (entry.type || type->startsWith("text/html"));
+    const QString coding = head.header("content-encoding").value_or("").trimmed().toLower();
+    return !otherType && (coding.isEmpty() || coding == "identity");
+}
+
 }  // namespace
 
 CacheFetcher::TransferPtr CacheFetcher::block(CachedMediaTarget* target, CacheEntryPtr entry,
@@ -152,7 +167,7 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
     transfer->contentType = head.contentType();
     if (job.span) {
         const auto given = parseContentRange(head.header("content-range"));
-        if (head.statusCode == 200 && !given && head.contentLength() == job.entry->total)
+        if (head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
             job.target->download->ignoresRanges = true;  // the next request of a block reads it all
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;
