@@ -288,7 +288,9 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
 // where a curve steps from one pixel to the next: by brightness, the letters are one shape with
 // the ground, and only their stems are read ("Poruuwdlal" for "My cousin sold his"). By the
 // dimmest channel, the ground is as dark as its weakest colour, and white text stands out from it
-// as it does from a dark picture. Over a pale ground, the channel tells nothing new.
+// as it does from a dark picture. Over a pale ground, the channel tells nothing new. A fractal's
+// coloured ground, so read, holds specks that pass for a pair of ideographs read surely: only
+// letters are read so.
 Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
     constexpr int kLeastGroundSaturation = 64;
@@ -345,7 +347,7 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
-    if (reading.credible.empty() && reading.cut.empty())
+    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesOverAStrongColour(band, luma, engine);
     std::ranges::move(reading.cut, std::back_inserter(reading.unsure));
     mend(reading.credible, engine);
