@@ -262,6 +262,24 @@ std::size_t pixelsOf(std::span<const std::span<const QPoint>> shapes)
     return pixels;
 }
 
+// Over a ground of fine grain of one colour, as sunlit grass or leaves, every bright cell of it is
+// ringed by the dark cells beside it and passes for outlined ink of its colour, and a thousand of
+// them outweigh the thin strokes of white letters among them: the text was taken for green and its
+// letters left out as off its colour. A cell of grain is smaller than any letter, across and down,
+// and tells nothing of the text's colour. Not so for ideographs, whose thin strokes blur apart into
+// pieces smaller than that, which are all there is of their colour.
+std::vector<std::span<const QPoint>> letterSizedOf(std::vector<std::span<const QPoint>> shapes,
+                                                   int width)
+{
+    const int least = int(kLeastLetterHeight * width);
+    std::erase_if(shapes, [&](std::span<const QPoint> shape) {
+        const auto [left, right] = std::ranges::minmax(shape | std::views::transform(&QPoint::x));
+        const auto [top, bottom] = std::ranges::minmax(shape | std::views::transform(&QPoint::y));
+        return std::max(right - left, bottom - top) + 1 < least;
+    });
+    return shapes;
+}
+
 // Each pixel's brightness as a share of the text colour's own, so that text of any colour is as
 // bright as white ink.
 QImage judgedBy(const QImage& luma, int lightness)
@@ -483,7 +501,9 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     const QImage channels = brightestChannelOf(colours);
     const Luma peaks(channels);
     const std::vector<Shape> channelShapes = shapesOf(peaks, kBright);
-    const auto byChannel = inkLike(peaks, channelShapes, script);
+    auto byChannel = inkLike(peaks, channelShapes, script);
+    if (script == Script::Letters)
+        byChannel = letterSizedOf(std::move(byChannel), image.width());
     const Chroma coloured = textColourOf(colours, byChannel);
     const ColourShare share = shareOf(colours, byChannel, coloured);
     if (coloured != Chroma{} && share.pixels > pixelsOf(byLuma)) {

@@ -3,10 +3,14 @@
 #include "ocr_bridge/band_bitmap.h"
 #include "ocr_bridge/shadows.h"
 #include "ocr_bridge/stems.h"
+#include "ocr_bridge/text_colour.h"
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
 
 namespace vl {
 namespace {
@@ -257,6 +261,49 @@ bool isInkAgain(const InkPages& again, const InkPages& before)
            });
 }
 
+// How far the band's dimmest channel lies below its brightness, at the median of its pixels: that
+// of its ground, which its text covers little of.
+int groundSaturationOf(const QImage& luma, const QImage& dimmest)
+{
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < luma.height(); ++y) {
+        const uchar* levels = luma.constScanLine(y);
+        const uchar* least = dimmest.constScanLine(y);
+        for (int x = 0; x < luma.width(); ++x)
+            ++counts[std::max(0, levels[x] - least[x])];
+    }
+    const qsizetype half = qsizetype(luma.width()) * luma.height() / 2;
+    qsizetype seen = 0;
+    for (int gap = 0; gap < 256; ++gap) {
+        seen += counts[gap];
+        if (seen > half)
+            return gap;
+    }
+    return 255;
+}
+
+// A light face's stroke of a pixel or so with an outline as thin, over a ground of a strong colour
+// about as bright as the stroke, as yellow, gold or sunlit green is beside white letters, is
+// parted from the ground only by a shallow seam once the picture is scaled, and blends with it
+// where a curve steps from one pixel to the next: by brightness, the letters are one shape with
+// the ground, and only their stems are read ("Poruuwdlal" for "My cousin sold his"). By the
+// dimmest channel, the ground is as dark as its weakest colour, and white text stands out from it
+// as it does from a dark picture. Over a pale ground, the channel tells nothing new. A fractal's
+// coloured ground, so read, holds specks that pass for a pair of ideographs read surely: only
+// letters are read so.
+Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    constexpr int kLeastGroundSaturation = 64;
+    const QImage dimmest = dimmestChannelOf(band);
+    if (groundSaturationOf(luma, dimmest) < kLeastGroundSaturation)
+        return {};
+    // The channel is judged alone: in the band's colours, the thin strokes took on the ground's
+    // hue, as video keeps colour at half the resolution of brightness, and would be left out.
+    const QImage grey = dimmest.convertToFormat(QImage::Format_RGB32);
+    return readInk(outlinedInk(dimmest, grey, engine.script()), engine, kWhenOutlined, band.size())
+        .credible;
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -300,6 +347,8 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
+    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
+        reading.credible = linesOverAStrongColour(band, luma, engine);
     std::ranges::move(reading.cut, std::back_inserter(reading.unsure));
     mend(reading.credible, engine);
     mend(reading.unsure, engine);

@@ -431,4 +431,16 @@ QImage brightestChannelOf(const QImage& colours)
     return peaks;
 }
 
+QImage dimmestChannelOf(const QImage& colours)
+{
+    QImage dimmest(colours.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        std::transform(row, row + colours.width(), dimmest.scanLine(y), [](QRgb pixel) {
+            return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+        });
+    }
+    return dimmest;
+}
+
 }  // namespace vl

@@ -59,4 +59,8 @@ bool isTintedBy(QRgb pixel, QRgb ground);
 // Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
 QImage brightestChannelOf(const QImage& colours);
 
+// Pixel by pixel, the dimmest channel of `colours`, in Format_Grayscale8: white stays as bright as
+// it is, and a strong colour, as yellow, gold or green, is as dark as its weakest channel.
+QImage dimmestChannelOf(const QImage& colours);
+
 }  // namespace vl

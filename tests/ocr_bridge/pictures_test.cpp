@@ -394,6 +394,44 @@ TEST(OcrBridge, ReadsThinStemsThatTakeTheHueOfABrightGround)
     }
 }
 
+// White letters of a light face with an outline of a pixel, over grass-green grain: each bright
+// cell of the grain is ringed by the dark cells beside it, as a letter is by its outline, and a
+// thousand such specks outweighed the thin strokes of the line, so the text was taken for green
+// and its white letters left out as of another colour (nothing read, or "> ag °"). The grain alone
+// reads as nothing.
+TEST(OcrBridge, TakesNoColourForTheTextFromSpecksOfGrain)
+{
+    const TempFolder folder;
+    const QString grain = "gradients=s=%1x%2:type=circular:c0=0xffd070:c1=0xa04010:c2=0xfff0b0:"
+                          "c3=0xd07020:nb_colors=4:x0=960:y0=1080:x1=1000:y1=1120,"
+                          "noise=alls=15:allf=u";
+    const QString text = "My cousin sold his bicycle last week.";
+    const QString line = ",drawtext=font='Lato Light':text='" + text
+                         + "':fontsize=44:fontcolor=white:borderw=1:x=(w-text_w)/2:y=h*0.86";
+    EXPECT_EQ(textOf(readBand(burntBand(folder, 1080, grain + line, {}), 0)), text);
+    EXPECT_EQ(readBand(burntBand(folder, 1080, grain, {}), 0), "");
+}
+
+// Light faces with an outline of a pixel at 1080 lines over a grainy yellow ground about as bright
+// as their strokes: scaled to the band's width, the outline is a shallow seam, and where a curve
+// steps from one pixel to the next the stroke blends with the ground, so only the stems were ink
+// ("uoncul rs cy & -<t eek"). The ground alone reads as nothing.
+TEST(OcrBridge, ReadsLightLettersOverAGroundOfAStrongColourAsBrightAsTheirStrokes)
+{
+    const TempFolder folder;
+    const QString yellow = "color=c=0xe2b41e:s=%1x%2,noise=alls=50:allf=u,gblur=sigma=1.2";
+    const QString text = "My cousin sold his bicycle last week.";
+    constexpr int kMostWrong = 3;
+    for (const char* style : {R"({\fnOpen Sans Condensed Light\fs36\bord0.67\shad0})",
+                              R"({\fnLato Light\fs34\bord0.67\shad0})"}) {
+        const QString read =
+            textOf(readBand(burntBand(folder, 1080, yellow, {event(text, style)}), 0));
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+            << style << " read as " << read.toStdString();
+    }
+    EXPECT_EQ(readBand(burntBand(folder, 1080, yellow, {}), 0), "");
+}
+
 // A light face with an outline of about a pixel over gold and orange a little darker than ink:
 // blur shares the thin outline between stroke and ground, so the seam lies well below the stroke
 // but only clearly below the ground, and where the ground was too dim to count as of another colour
