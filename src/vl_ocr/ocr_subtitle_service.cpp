@@ -126,9 +126,8 @@ public:
     // in the order of their times, however the sampling went.
     Task<QStringList> read(std::vector<Duration> times)
     {
-        QStringList texts(qsizetype(times.size()));
         if (times.empty())
-            co_return texts;
+            co_return {};
         if (isDecodedAhead(times))
             co_return co_await readDecodedAhead(std::move(times));
         const std::vector<std::vector<Duration>> runs =
@@ -142,22 +141,10 @@ public:
                 sampled.push_back(sampling.start(samplesOf(runs[run + sampled.size()])));
             const Result<std::vector<BandSample>> bands = co_await sampled.front();
             sampled.pop_front();
-            const Duration from = firstStepOf(runs[run]);
-            for (const Duration time : runs[run]) {
-                const auto step = std::size_t((time - from) / kSampleStep);
-                reading.push_back(bands && step < bands->size()
-                                      ? std::optional(readOn(reading.size() % workers_.size(),
-                                                             (*bands)[step].image))
-                                      : std::nullopt);
-            }
+            for (const Duration time : runs[run])
+                reading.push_back(readAt(time, firstStepOf(runs[run]), bands, reading.size()));
         }
-        for (std::size_t index = 0; index < reading.size(); ++index) {
-            if (!reading[index])
-                continue;
-            if (const auto read = co_await *reading[index])
-                texts[qsizetype(index)] = read->text;
-        }
-        co_return texts;
+        co_return co_await textsOf(std::move(reading));
     }
 
 private:
@@ -176,14 +163,27 @@ private:
         std::vector<std::optional<Future<Result<BandText>>>> reading;
         for (const Duration time : times) {
             const FilmDecodedAhead::Batch& batch = *decodedAhead_->batchHolding(time);
-            const Result<std::vector<BandSample>> bands = co_await batch.samples;
-            const auto step = std::size_t((time - batch.from) / kSampleStep);
-            reading.push_back(
-                bands && step < bands->size()
-                    ? std::optional(readOn(reading.size() % workers_.size(), (*bands)[step].image))
-                    : std::nullopt);
+            reading.push_back(readAt(time, batch.from, co_await batch.samples, reading.size()));
         }
-        QStringList texts(qsizetype(times.size()));
+        co_return co_await textsOf(std::move(reading));
+    }
+
+    // The reading of the band at `time` of `bands`, sampled from the step at `from` on, on the lane
+    // of `place`; none where the band was not sampled.
+    std::optional<Future<Result<BandText>>> readAt(Duration time, Duration from,
+                                                   const Result<std::vector<BandSample>>& bands,
+                                                   std::size_t place) const
+    {
+        const auto step = std::size_t((time - from) / kSampleStep);
+        if (!bands || step >= bands->size())
+            return std::nullopt;
+        return readOn(place % workers_.size(), (*bands)[step].image);
+    }
+
+    // The text of each of `reading`, in its order; an empty one where none was read.
+    static Task<QStringList> textsOf(std::vector<std::optional<Future<Result<BandText>>>> reading)
+    {
+        QStringList texts(qsizetype(reading.size()));
         for (std::size_t index = 0; index < reading.size(); ++index) {
             if (!reading[index])
                 continue;
