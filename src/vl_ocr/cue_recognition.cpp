@@ -1,5 +1,6 @@
 #include "vl_ocr/cue_recognition.h"
 
+#include "vl_async/scope.h"
 #include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
@@ -22,8 +23,19 @@
 #include <memory>
 #include <numeric>
 #include <span>
+#include <utility>
 
 namespace vl {
+
+const FilmDecodedAhead::Batch* FilmDecodedAhead::batchHolding(Duration time) const
+{
+    for (const auto& [part, batch] : firstBatches) {
+        if (time >= batch.from && time < batch.from + batch.steps * kSampleStep)
+            return &batch;
+    }
+    return nullptr;
+}
+
 namespace {
 
 // ffmpeg decodes one batch while the one before is read, which bounds the memory. A batch ends
@@ -131,15 +143,6 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
     co_return {};
 }
 
-// How many steps the batch of `part` from `from` on decodes. The last part reads on where the video
-// is longer than it was thought to be.
-int stepsOfBatch(const FilmPart& part, Duration from)
-{
-    return part.isLast
-               ? kStepsPerBatch
-               : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
-}
-
 // A film is read in a few parts side by side (`partsOf`), each on a thread and with engines of its
 // own, and a thread more for each language after the first. Playback keeps half of the cores:
 // parts beyond them wait for one that ends.
@@ -150,6 +153,23 @@ std::size_t lanesFor(qsizetype languages)
 {
     const auto threads = std::max<qsizetype>(1, (QThread::idealThreadCount() + 1) / 2);
     return std::size_t(std::max<qsizetype>(1, threads / std::max<qsizetype>(1, languages)));
+}
+
+// How many steps the batch of `part` from `from` on decodes. The last part reads on where the video
+// is longer than it was thought to be.
+int stepsOfBatch(const FilmPart& part, Duration from)
+{
+    return part.isLast
+               ? kStepsPerBatch
+               : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
+}
+
+// The batch of `part` from `from` on.
+Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
+                                              Duration duration, const FilmPart& part,
+                                              Duration from)
+{
+    return sampleBands(ffmpeg, path, from, stepsOfBatch(part, from) + 1, duration);
 }
 
 // A part read through once: the readings of its samples, its last one included, where its lines
@@ -174,7 +194,12 @@ class FilmReading {
 public:
     FilmReading(QString ffmpeg, const RecognitionRequest& request)
         : ffmpeg_(std::move(ffmpeg)), request_(request)
-    {}
+    {
+        if (request.decodedAhead) {
+            for (auto& [part, batch] : std::exchange(request.decodedAhead->firstBatches, {}))
+                ahead_.emplace(part, std::move(batch.samples));
+        }
+    }
 
     // `part` read through once, on `worker`.
     Task<Result<PartPass>> readThrough(OcrWorker& worker, FilmPart part, std::size_t partIndex);
@@ -201,8 +226,7 @@ public:
 private:
     Task<Result<std::vector<BandSample>>> batchOf(const FilmPart& part, Duration from) const
     {
-        return sampleBands(ffmpeg_, request_.path, from, stepsOfBatch(part, from) + 1,
-                           request_.duration);
+        return vl::batchOf(ffmpeg_, request_.path, request_.duration, part, from);
     }
 
     // The first batch of `part`, begun ahead where it was.
@@ -495,6 +519,25 @@ std::vector<MovingLine> movingLinesOfParts(const std::vector<PartPass*>& passes)
 }
 
 }  // namespace
+
+Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration duration)
+{
+    const std::optional<QString> ffmpeg = co_await FfmpegLocator().locate();
+    if (!ffmpeg)
+        co_return nullptr;
+    auto ahead = std::make_shared<FilmDecodedAhead>();
+    // As many as the lanes of a film in one language take first; a film in two reads fewer at
+    // once, and its lanes take the others next.
+    const std::vector<FilmPart> parts = partsOf(duration);
+    for (std::size_t index = 0; index < std::min(parts.size(), lanesFor(1)); ++index) {
+        const FilmPart& part = parts[index];
+        ahead->firstBatches.emplace(
+            index, FilmDecodedAhead::Batch{
+                       part.from, stepsOfBatch(part, part.from) + 1,
+                       ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from))});
+    }
+    co_return ahead;
+}
 
 Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionRequest request)
 {

@@ -6,13 +6,14 @@
 namespace vl {
 namespace {
 
-// A part shorter than a few seconds is not worth the loading of its engines and the start of its
-// ffmpeg: a film long enough for two parts of twelve seconds is cut into those, and only a shorter
-// one, which would else be read on one thread, into parts as short as five seconds, for over a
-// busy picture its reading would take longer than it lasts.
+// A film is cut into as many parts as are read at once wherever each holds four intervals: over a
+// busy picture a film of half a minute takes the engines longer than it lasts, and in fewer parts
+// some lanes would wait. A long one is cut into parts as long as it takes. A part is not cut
+// shorter: its engines and its ffmpeg take some time to start, and where a part begins its memory
+// of samples is empty and lines are placed across the edge by the readings on either side, which
+// over a short part misplace a line's start by a sample now and then.
 constexpr int kMostParts = 4;
-constexpr int kFewestIntervalsPerPart = 10;
-constexpr int kFewestIntervalsPerPartOfAShortFilm = 4;
+constexpr int kFewestIntervalsPerPart = 4;
 
 // A line reaches the blanks that many intervals before it, and those read in the interval after
 // it and that many more.
@@ -25,10 +26,7 @@ std::vector<FilmPart> partsOf(Duration duration)
 {
     const auto intervals =
         std::max<std::int64_t>(1, (duration + kSampleInterval - 1us) / kSampleInterval);
-    const std::int64_t fewest = intervals >= 2 * kFewestIntervalsPerPart
-                                    ? kFewestIntervalsPerPart
-                                    : kFewestIntervalsPerPartOfAShortFilm;
-    const auto count = std::clamp<std::int64_t>(intervals / fewest, 1, kMostParts);
+    const auto count = std::clamp<std::int64_t>(intervals / kFewestIntervalsPerPart, 1, kMostParts);
     std::vector<FilmPart> parts;
     for (std::int64_t index = 0; index < count; ++index) {
         const bool isLast = index + 1 == count;

@@ -105,8 +105,11 @@ std::size_t probeLanes()
 // frames; the bands are read on lanes with engines of their own, kept from one call to the next.
 class ProbeBands {
 public:
-    ProbeBands(const QString& bridgePath, QString ffmpeg, OcrMedia media, QStringList languages)
-        : ffmpeg_(std::move(ffmpeg)), media_(std::move(media))
+    ProbeBands(const QString& bridgePath, QString ffmpeg, OcrMedia media, QStringList languages,
+               std::shared_ptr<FilmDecodedAhead> decodedAhead)
+        : ffmpeg_(std::move(ffmpeg)),
+          media_(std::move(media)),
+          decodedAhead_(std::move(decodedAhead))
     {
         workers_.push_back(std::make_unique<OcrWorker>(bridgePath));
         while (workers_.size() < probeLanes())
@@ -123,9 +126,10 @@ public:
     // in the order of their times, however the sampling went.
     Task<QStringList> read(std::vector<Duration> times)
     {
-        QStringList texts(qsizetype(times.size()));
         if (times.empty())
-            co_return texts;
+            co_return {};
+        if (isDecodedAhead(times))
+            co_return co_await readDecodedAhead(std::move(times));
         const std::vector<std::vector<Duration>> runs =
             runsOf(times, (times.size() + workers_.size() - 1) / workers_.size(),
                    co_await keyFramesAbout(media_.path, times));
@@ -137,15 +141,49 @@ public:
                 sampled.push_back(sampling.start(samplesOf(runs[run + sampled.size()])));
             const Result<std::vector<BandSample>> bands = co_await sampled.front();
             sampled.pop_front();
-            const Duration from = firstStepOf(runs[run]);
-            for (const Duration time : runs[run]) {
-                const auto step = std::size_t((time - from) / kSampleStep);
-                reading.push_back(bands && step < bands->size()
-                                      ? std::optional(readOn(reading.size() % workers_.size(),
-                                                             (*bands)[step].image))
-                                      : std::nullopt);
-            }
+            for (const Duration time : runs[run])
+                reading.push_back(readAt(time, firstStepOf(runs[run]), bands, reading.size()));
         }
+        co_return co_await textsOf(std::move(reading));
+    }
+
+private:
+    bool isDecodedAhead(const std::vector<Duration>& times) const
+    {
+        return decodedAhead_ && std::ranges::all_of(times, [&](Duration time) {
+                   return decodedAhead_->batchHolding(time) != nullptr;
+               });
+    }
+
+    // The texts at `times`, each held by a batch of the film's reading decoded ahead: the samples
+    // are those that sampling them here would make, and the film is decoded once. Each is read
+    // once its batch is decoded, on the lane of its place among `times`, as above.
+    Task<QStringList> readDecodedAhead(std::vector<Duration> times)
+    {
+        std::vector<std::optional<Future<Result<BandText>>>> reading;
+        for (const Duration time : times) {
+            const FilmDecodedAhead::Batch& batch = *decodedAhead_->batchHolding(time);
+            reading.push_back(readAt(time, batch.from, co_await batch.samples, reading.size()));
+        }
+        co_return co_await textsOf(std::move(reading));
+    }
+
+    // The reading of the band at `time` of `bands`, sampled from the step at `from` on, on the lane
+    // of `place`; none where the band was not sampled.
+    std::optional<Future<Result<BandText>>> readAt(Duration time, Duration from,
+                                                   const Result<std::vector<BandSample>>& bands,
+                                                   std::size_t place) const
+    {
+        const auto step = std::size_t((time - from) / kSampleStep);
+        if (!bands || step >= bands->size())
+            return std::nullopt;
+        return readOn(place % workers_.size(), (*bands)[step].image);
+    }
+
+    // The text of each of `reading`, in its order; an empty one where none was read.
+    static Task<QStringList> textsOf(std::vector<std::optional<Future<Result<BandText>>>> reading)
+    {
+        QStringList texts(qsizetype(reading.size()));
         for (std::size_t index = 0; index < reading.size(); ++index) {
             if (!reading[index])
                 continue;
@@ -155,7 +193,6 @@ public:
         co_return texts;
     }
 
-private:
     // The start of the step that holds the first of `run`, on the grid that the reading samples:
     // the median is taken only of the windows of its steps.
     static Duration firstStepOf(const std::vector<Duration>& run)
@@ -181,6 +218,7 @@ private:
 
     QString ffmpeg_;
     OcrMedia media_;
+    std::shared_ptr<FilmDecodedAhead> decodedAhead_;  // none, or the film's first batches
     std::vector<std::unique_ptr<OcrWorker>> workers_;
     std::vector<std::shared_ptr<const LanguageLanes>> readers_;  // one for each worker
 };
@@ -189,13 +227,14 @@ private:
 // the lines of a second language may show at any of them, and two of those are enough to read the
 // film in it. `languages` are the system tags of both likely languages.
 Task<QStringList> readProbeBands(const QString& bridgePath, const OcrMedia& media,
-                                 const QStringList& languages)
+                                 const QStringList& languages,
+                                 std::shared_ptr<FilmDecodedAhead> decodedAhead)
 {
     const std::optional<QString> ffmpeg = co_await FfmpegLocator().locate();
     const std::vector<Duration> times = hardSubtitleProbeTimestamps(media.duration);
     if (!ffmpeg || times.empty())
         co_return {};
-    ProbeBands bands(bridgePath, *ffmpeg, media, languages);
+    ProbeBands bands(bridgePath, *ffmpeg, media, languages, std::move(decodedAhead));
     co_return co_await bands.read(times);
 }
 
@@ -226,12 +265,19 @@ Task<OcrLanguagePlan> OcrSubtitleService::checkOcrLanguages(QStringList tags) co
 
 Task<OcrLanguagePlan> OcrSubtitleService::resolveHardSubtitleLanguage(OcrMedia media) const
 {
+    return resolveFrameLanguage(std::move(media), nullptr);
+}
+
+Task<OcrLanguagePlan>
+OcrSubtitleService::resolveFrameLanguage(OcrMedia media,
+                                         std::shared_ptr<FilmDecodedAhead> decodedAhead) const
+{
     // Without their pack, Chinese lines would pass for English ones or for none.
     const OcrLanguagePlan both = co_await checkOcrLanguages(kLikelyLanguages);
     if (std::ranges::count(both.missing(), "zh", &OcrLanguageRequirement::tag) > 0)
         co_return both;
-    co_return co_await checkOcrLanguages(
-        likelyLanguagesOf(co_await readProbeBands(bridgePath_, media, both.usableSystemTags())));
+    co_return co_await checkOcrLanguages(likelyLanguagesOf(co_await readProbeBands(
+        bridgePath_, media, both.usableSystemTags(), std::move(decodedAhead))));
 }
 
 Task<OcrLanguagePlan> OcrSubtitleService::resolvePgsLanguage(OcrMedia media,
@@ -269,9 +315,12 @@ OcrSubtitleService::recognizePgsTrack(OcrJob job, EmbeddedSubtitleInfo track) co
 Task<Result<RecognizedSubtitle>>
 OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> track) const
 {
+    std::shared_ptr<FilmDecodedAhead> decodedAhead;
+    if (!track)
+        decodedAhead = co_await decodeFilmAhead(job.media.path, job.media.duration);
     if (job.languages.isEmpty()) {
         job.languages = (co_await (track ? resolvePgsLanguage(job.media, *track)
-                                         : resolveHardSubtitleLanguage(job.media)))
+                                         : resolveFrameLanguage(job.media, decodedAhead)))
                             .languages();
     }
     OcrWorker worker(bridgePath_);
@@ -292,6 +341,7 @@ OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> tr
                 if (job.onProgress)
                     job.onProgress({OcrJobStage::Recognizing, position, job.media.duration});
             },
+        .decodedAhead = std::move(decodedAhead),
     };
     auto cues = co_await (track ? recognizeBitmaps(&worker, request, *track)
                                 : recognizeFrames(&worker, request));

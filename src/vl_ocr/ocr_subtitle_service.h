@@ -6,8 +6,11 @@
 #include "vl_subtitle_core/embedded_subtitle.h"
 
 #include <functional>
+#include <memory>
 
 namespace vl {
+
+class FilmDecodedAhead;
 
 enum class OcrJobStage { Preparing, Recognizing, Saving };
 
@@ -65,6 +68,9 @@ private:
     // Stops early once `enough(texts read, frames left unread)` answers true.
     using EnoughTexts = std::function<bool(const QStringList&, int)>;
     Task<QStringList> readProbeFrames(OcrMedia media, EnoughTexts enough = {}) const;
+    // The languages of the film's frames, told from `decodedAhead` where it holds the bands.
+    Task<OcrLanguagePlan>
+    resolveFrameLanguage(OcrMedia media, std::shared_ptr<FilmDecodedAhead> decodedAhead) const;
     Task<Result<RecognizedSubtitle>> recognize(OcrJob job,
                                                std::optional<EmbeddedSubtitleInfo> track) const;
 

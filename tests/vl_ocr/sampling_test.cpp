@@ -3,6 +3,7 @@
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/film_parts.h"
 #include "vl_ocr/hard_subtitle_probe.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -281,6 +282,35 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
         if (verdict)
             expectEveryEndingAgrees(texts, unread, verdict->hasHardSubtitles);
     }
+}
+
+// The parts of a film cover it whole, in parts of at least four intervals, and no longer film is
+// read in fewer parts side by side than a shorter one: over a busy picture a film of half a minute
+// takes the engines longer than it lasts, and in two parts half of the lanes would wait.
+TEST(FilmParts, CutsNoLongerFilmIntoFewerPartsThanAShorterOne)
+{
+    std::size_t before = 0;
+    for (Duration duration = 100ms; duration <= 200s; duration += 100ms) {
+        const std::vector<FilmPart> parts = partsOf(duration);
+        ASSERT_FALSE(parts.empty());
+        EXPECT_EQ(parts.front().from, Duration{});
+        EXPECT_EQ(parts.back().to, duration);
+        for (std::size_t index = 0; index < parts.size(); ++index) {
+            EXPECT_EQ(parts[index].isLast, index + 1 == parts.size());
+            EXPECT_EQ(parts[index].from % kSampleInterval, Duration{});
+            if (index > 0)
+                EXPECT_EQ(parts[index].from, parts[index - 1].to);
+            // The last ends with the film, within its last interval.
+            if (parts.size() > 1) {
+                EXPECT_GT(parts[index].to - parts[index].from,
+                          (parts[index].isLast ? 3 : 4) * kSampleInterval - 1us);
+            }
+        }
+        EXPECT_GE(parts.size(), before) << toSeconds(duration) << " s";
+        before = parts.size();
+    }
+    EXPECT_EQ(partsOf(13s).size(), 2u);
+    EXPECT_EQ(partsOf(30s).size(), 4u);
 }
 
 // A film is read in parts and batches, each from a seek of its own, where the parts begin as the
