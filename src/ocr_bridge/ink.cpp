@@ -460,12 +460,14 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
     std::vector<char> offColour =
         offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
     if (offColour.empty()) {
-        const Luma luma(image, {}, dark);
+        Luma luma(image, {}, dark);
+        luma.setMayHoldBoxes(!groundFloorOf(picture));
         std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);
         return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite,
                      verdicts);
     }
-    const Luma luma(image, std::move(offColour), dark, &colours);
+    Luma luma(image, std::move(offColour), dark, &colours);
+    luma.setMayHoldBoxes(!groundFloorOf(picture));
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
     std::vector<Shape> faintOfLuma = shapesOf(luma, kFaint);
     return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);
@@ -493,7 +495,8 @@ int outlineOfFaintStrokes(const QImage& image, int lightness)
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
     const int dark = outlineDarkOf(image);
-    const Luma plain(image, {}, dark);
+    Luma plain(image, {}, dark);
+    plain.setMayHoldBoxes(!groundFloorOf(image));
     std::vector<Shape> bright = shapesOf(plain, kBright);
     OutlineVerdicts verdicts;
     const auto byLuma = inkLike(plain, bright, script, &verdicts);

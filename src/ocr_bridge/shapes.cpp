@@ -1,6 +1,7 @@
 #include "ocr_bridge/shapes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ranges>
 #include <span>
 
@@ -9,6 +10,15 @@ namespace {
 
 constexpr double kLeastOutlinedShare = 0.8;
 constexpr double kMostOffColourShare = 0.5;
+
+// A line may be set on a box, a plate that darkens the picture behind the whole line. Opaque, or
+// over a dark picture, the box is as dark as an outline; translucent over a bright one, as a box at
+// half strength over yellow or white, it lies well above that, yet still far below the text and of
+// one level across, where the picture's own ground beside a bright shape shades or is grained.
+constexpr int kLeastBoxLevel = 100;  // a box at half strength over a picture at least that bright
+constexpr int kMostBoxLevel = 140;
+constexpr int kLeastBoxDepth = 60;  // below the stroke it meets
+constexpr int kBoxSpread = 3;       // levels, across the pixels beside one another along the stroke
 
 // A light face's outline of a pixel or so, scaled and compressed, no longer reaches the darkness
 // of an outline where a bright ground of another colour meets it, as orange rings or yellow leaves
@@ -61,7 +71,7 @@ Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint sid
         const QPoint at = point + step * side;
         if (!luma.contains(at))
             return Beyond::Picture;
-        if (luma.at(at) < luma.dark())
+        if (luma.at(at) < luma.dark() || isOnABox(luma, point, at, side))
             return Beyond::Outline;
         if (luma.isOffColour(at)) {
             const bool isSeam =
@@ -117,6 +127,20 @@ std::optional<Quartiles> quartilesOf(const QImage& luma)
 }
 
 }  // namespace
+
+bool isOnABox(const Luma& luma, QPoint point, QPoint at, QPoint side)
+{
+    const int level = luma.at(at);
+    if (!luma.mayHoldBoxes() || level < kLeastBoxLevel || level > kMostBoxLevel
+        || level + kLeastBoxDepth > luma.at(point))
+        return false;
+    const QPoint along(side.y(), side.x());
+    for (const QPoint beside : {at - along, at + along}) {
+        if (!luma.contains(beside) || std::abs(luma.at(beside) - level) > kBoxSpread)
+            return false;
+    }
+    return true;
+}
 
 // Over a picture bright nearly everywhere, as sunlit leaves, an outline of a single pixel blurred
 // by scaling stays above kDark along thin strokes, yet far below the darkest of the picture: there

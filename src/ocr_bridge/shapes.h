@@ -59,6 +59,10 @@ public:
 
     const QRect& rect() const { return rect_; }
     int dark() const { return dark_; }
+    // Whether a line here may be set on a box: not over a plain ground, which beside a letter is
+    // as flat as a box and may be as bright.
+    bool mayHoldBoxes() const { return mayHoldBoxes_; }
+    void setMayHoldBoxes(bool may) { mayHoldBoxes_ = may; }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
     const uchar* scanLine(int y) const { return bits_ + y * stride_; }
     bool isOffColour(QPoint point) const
@@ -89,9 +93,16 @@ private:
     qsizetype stride_;
     QRect rect_;
     int dark_;
+    bool mayHoldBoxes_ = false;
     std::vector<char> offColour_;
     const QImage* colours_;
 };
+
+// Whether the pixel at `at`, reached from the stroke's pixel at `point` going `side`, lies on a box
+// behind the line: far below the stroke, no brighter than a box over a bright picture, and of one
+// level with the pixels beside it along the stroke's edge, for the box reaches only a pixel or two
+// past the text where its padding is thin.
+bool isOnABox(const Luma& luma, QPoint point, QPoint at, QPoint side);
 
 // Connected bright pixels.
 struct Shape {

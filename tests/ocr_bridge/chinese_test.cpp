@@ -728,5 +728,32 @@ TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
     }
 }
 
+// A line set on a translucent box, which halves the picture behind it. Over the yellow and white
+// bars the box stays well above the darkness of an outline, and the signs there were taken for
+// scenery: only the part over the darker bars was read ("等了两个小时"), and
+// in other frames the part over the bright bars alone, as a line of its own.
+TEST(OcrBridge, ReadsALineSetOnATranslucentBoxOverBrightBars)
+{
+    const struct {
+        QString picture;
+        QString font;
+        QString text;
+    } cases[]{
+        {"smptebars=s=1920x1080", "AR PL UKai CN", "我已经在这里等了两个小时"},
+        {"smptebars=s=1280x720", "LXGW WenKai", "这件事情我们明天再说"},
+    };
+    for (const auto& [picture, font, text] : cases) {
+        const QImage band = burntBand(
+            picture,
+            QString("FontName=%1,FontSize=17,BorderStyle=3,Outline=1,OutlineColour=&H80000000,"
+                    "BackColour=&H80000000")
+                .arg(font),
+            text);
+        const QString read = chineseOf(band);
+        EXPECT_LE(editDistances(text, read).back().back(), 1)
+            << picture.toStdString() << " " << font.toStdString() << ": " << read.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
