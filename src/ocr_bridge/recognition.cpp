@@ -272,14 +272,7 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
         for (int x = 0; x < luma.width(); ++x)
             ++counts[std::max(0, levels[x] - least[x])];
     }
-    const qsizetype half = qsizetype(luma.width()) * luma.height() / 2;
-    qsizetype seen = 0;
-    for (int gap = 0; gap < 256; ++gap) {
-        seen += counts[gap];
-        if (seen > half)
-            return gap;
-    }
-    return 255;
+    return medianOfCounts(counts);
 }
 
 // A light face's stroke of a pixel or so with an outline as thin, over a ground of a strong colour

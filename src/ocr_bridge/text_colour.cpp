@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 namespace vl {
@@ -62,14 +63,7 @@ int medianLevelOf(const QImage& colours)
         for (int x = 0; x < colours.width(); ++x)
             ++counts[lumaOf(row[x])];
     }
-    const qsizetype half = qsizetype(colours.width()) * colours.height() / 2;
-    qsizetype seen = 0;
-    for (int level = 0; level < 256; ++level) {
-        seen += counts[level];
-        if (seen > half)
-            return level;
-    }
-    return 255;
+    return medianOfCounts(counts);
 }
 
 Chroma chromaOf(QRgb pixel)
@@ -419,6 +413,18 @@ bool isTintedBy(QRgb pixel, QRgb ground)
     const Chroma beside = chromaOf(ground);
     return saturationOf(beside) > kNear && distanceOf(own, beside) <= kNear
            && saturationOf(own) <= kMostBlendedSaturation * saturationOf(beside);
+}
+
+int medianOfCounts(const std::array<qsizetype, 256>& counts)
+{
+    const qsizetype half = std::reduce(counts.begin(), counts.end(), qsizetype(0)) / 2;
+    qsizetype seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (seen > half)
+            return level;
+    }
+    return 255;
 }
 
 QImage brightestChannelOf(const QImage& colours)

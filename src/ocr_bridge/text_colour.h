@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,9 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
 // Whether `pixel` is of the hue of `ground`, a colour, but less saturated: a stroke too thin for a
 // colour of its own, whose colour video keeps at half resolution and so blends with the ground's.
 bool isTintedBy(QRgb pixel, QRgb ground);
+
+// The median of levels counted by level: the first level at which more than half are counted.
+int medianOfCounts(const std::array<qsizetype, 256>& counts);
 
 // Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
 QImage brightestChannelOf(const QImage& colours);
