@@ -7,7 +7,10 @@ namespace vl {
 
 bool isTextSubtitleCodec(const QString& codec)
 {
-    return codec.startsWith(u"S_TEXT/") || codec == u"tx3g" || codec == u"text" || codec == u"wvtt";
+    // WebM's WebVTT tracks of words to show; its descriptions and metadata are not shown.
+    return codec.startsWith(u"S_TEXT/") || codec == u"D_WEBVTT/SUBTITLES"
+           || codec == u"D_WEBVTT/CAPTIONS" || codec == u"tx3g" || codec == u"text"
+           || codec == u"wvtt";
 }
 
 QString EmbeddedSubtitleInfo::displayLabel() const

@@ -117,6 +117,35 @@ TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
     }
 }
 
+TEST(MkvSubtitles, ReadsWebVttTracksAsFfmpegAndMkvmergeWriteThem)
+{
+    const TempFolder folder;
+    const QString vtt = folder.write("a.vtt", "WEBVTT\n\nintro\n00:00:00.500 --> 00:00:01.500 "
+                                              "align:start line:80%\nHello <b>there</b>\n\n"
+                                              "00:00:02.000 --> 00:00:03.250\nSecond\nline\n");
+    const QString picture = folder.path("video.webm");
+    ffmpeg({"-f", "lavfi", "-i", "testsrc=d=4:s=64x64:r=5", "-c:v", "libvpx-vp9", "-deadline",
+            "realtime", picture});
+    // ffmpeg keeps WebM's own codec, whose blocks open with the identifier and the settings, in
+    // Matroska too; mkvmerge writes Matroska's, with those two beside the text.
+    ffmpeg({"-i", picture, "-i", vtt, "-c", "copy", folder.path("ffmpeg.webm")});
+    ffmpeg({"-i", picture, "-i", vtt, "-c", "copy", folder.path("ffmpeg.mkv")});
+    runTool("mkvmerge", {"-q", "-o", folder.path("mkvmerge.mkv"), picture, vtt});
+    for (const auto& [name, codec] :
+         {std::pair<QString, QString>{"ffmpeg.webm", "D_WEBVTT/SUBTITLES"},
+          {"ffmpeg.mkv", "D_WEBVTT/SUBTITLES"},
+          {"mkvmerge.mkv", "S_TEXT/WEBVTT"}}) {
+        SCOPED_TRACE(name.toStdString());
+        MediaFileByteSource source(folder.path(name));
+        const auto tracks = must(mkv.listSubtitleTracks(source));
+        ASSERT_EQ(tracks.size(), 1U);
+        EXPECT_EQ(tracks[0].codec, codec);
+        EXPECT_TRUE(tracks[0].isText());
+        EXPECT_THAT(cuesOf(mkv, contentOf(folder.path(name)), tracks[0].number),
+                    ElementsAre("500-1500 Hello there", "2000-3250 Second\nline"));
+    }
+}
+
 TEST(MkvSubtitles, ReadsALiveRecordingWhoseTracksComeLate)
 {
     const QByteArray file = matroska(

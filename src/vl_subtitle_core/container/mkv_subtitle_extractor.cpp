@@ -16,6 +16,15 @@ const MkvTrack* findTrack(const MkvFile& file, int number, const QString& codec 
     return found == file.tracks().end() ? nullptr : &*found;
 }
 
+// A WebM WebVTT block holds the cue's identifier and its settings, a line each, before its text.
+QByteArrayView webmCueText(QByteArrayView payload)
+{
+    const qsizetype identifierEnd = payload.indexOf('\n');
+    const qsizetype settingsEnd =
+        identifierEnd < 0 ? -1 : payload.sliced(identifierEnd + 1).indexOf('\n');
+    return settingsEnd < 0 ? payload : payload.sliced(identifierEnd + 1 + settingsEnd + 1);
+}
+
 }  // namespace
 
 Result<std::vector<EmbeddedSubtitleInfo>>
@@ -26,7 +35,7 @@ MkvSubtitleExtractor::listSubtitleTracks(ContainerByteSource& source) const
         return Err(*failure);
     std::vector<EmbeddedSubtitleInfo> subtitles;
     for (const MkvTrack& track : file.tracks()) {
-        if (track.info.codec.startsWith(u"S_"))
+        if (track.info.codec.startsWith(u"S_") || track.info.isText())
             subtitles.push_back(track.info);
     }
     return subtitles;
@@ -44,16 +53,19 @@ MkvSubtitleExtractor::extract(ContainerByteSource& source, int number, const Can
     const MkvTrack* track = findTrack(file, number);
     if (!track)
         return Err(ParseFailure("容器里没有字幕轨 #" + QString::number(number)));
-    if (!track->info.codec.startsWith(u"S_TEXT/")) {
+    if (!track->info.isText()) {
         return Err(ParseFailure("字幕轨 #" + QString::number(number) + " 是 " + track->info.codec
                                 + "，位图字幕需要走 OCR"));
     }
 
+    // WebM's own WebVTT tracks, which ffmpeg writes into Matroska files too.
+    const bool webm = track->info.codec.startsWith(u"D_WEBVTT/");
     TrackRebuilder rebuilder;
     const bool complete = file.readBlocks(
         *track, [&] { return rebuilder.isOverfull() || isCancelled(cancelled); },
         [&](const EmbeddedSubtitleBlock& block) {
-            rebuilder.add(block.timestamp, block.payload, block.duration);
+            rebuilder.add(block.timestamp, webm ? webmCueText(block.payload) : block.payload,
+                          block.duration);
         });
     if (rebuilder.isOverfull())
         return Err(ParseFailure(kExtractionFailed, "the track is too large"));
