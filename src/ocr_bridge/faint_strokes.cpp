@@ -240,8 +240,9 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     for (const Row& row : rows)
         ofInk.push_back(row.bounds);
     // A stop lies after the line's last character, but before a closing quote, which stands high
-    // in a cell of its own, and which the line took in already: of the line's ink, only shapes
-    // that reach down into the lower half of it tell where its characters end.
+    // in a cell of its own, and which a sharp line took in already: of its ink, only shapes that
+    // reach down into the lower half of it tell where its characters end. A blurred line's
+    // characters break into pieces at every height, and its stop is sought beyond all of them.
     std::vector<QRect> ofCharacters;
     for (const Row& row : rows) {
         QRect characters;
@@ -318,7 +319,8 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         // brightness of ink but whose ring of a pixel's width dims below it.
         const auto ringAfter = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
-                if (ideographs && liesWhereAStopOfIdeographsDoes(shape.bounds, ofCharacters[index])
+                const QRect& line = takesApart[index] ? rows[index].bounds : ofCharacters[index];
+                if (ideographs && liesWhereAStopOfIdeographsDoes(shape.bounds, line)
                     && isOutlined(luma, shape, script))
                     return index;
             }
@@ -335,6 +337,9 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
             stops[ended].push_back(std::move(shape));
         } else if (apart && (ended = ringAfter()) < rows.size()) {
+            // Beside a sharp line, they count among the specks beside it too, as dots would.
+            if (!takesApart[ended] && shape.pixels.size() >= kLeastSpeckPixels)
+                left.push_back(shape.bounds);
             ringsOfStops[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
