@@ -239,6 +239,22 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     std::vector<QRect> ofInk;
     for (const Row& row : rows)
         ofInk.push_back(row.bounds);
+    // A stop lies after the line's last character, but before a closing quote, which stands high
+    // in a cell of its own, and which a sharp line took in already: of its ink, only shapes that
+    // reach down into the lower half of it tell where its characters end. A blurred line's
+    // characters break into pieces at every height, and its stop is sought beyond all of them.
+    std::vector<QRect> ofCharacters;
+    for (const Row& row : rows) {
+        QRect characters;
+        for (const Shape& shape : row.shapes) {
+            if (2 * (shape.bounds.bottom() - row.bounds.top()) >= row.bounds.height())
+                characters |= shape.bounds;
+        }
+        ofCharacters.push_back(characters.isEmpty()
+                                   ? row.bounds
+                                   : QRect(QPoint(row.bounds.left(), row.bounds.top()),
+                                           QPoint(characters.right(), row.bounds.bottom())));
+    }
     const auto isAmongOtherInk = [&](const Row& row, const QRect& shape) {
         const int middle = shape.center().y();
         const auto holds = [&](const QRect& line) {
@@ -299,10 +315,12 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return rows.size();
         };
         // The full stop of a blurred line of ideographs breaks into specks: see isStopOfIdeographs.
+        // So does that of a sharp line scaled down from a wide picture, whose characters keep the
+        // brightness of ink but whose ring of a pixel's width dims below it.
         const auto ringAfter = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
-                if (ideographs && takesApart[index]
-                    && liesWhereAStopOfIdeographsDoes(shape.bounds, rows[index].bounds)
+                const QRect& line = takesApart[index] ? rows[index].bounds : ofCharacters[index];
+                if (ideographs && liesWhereAStopOfIdeographsDoes(shape.bounds, line)
                     && isOutlined(luma, shape, script))
                     return index;
             }
@@ -319,6 +337,9 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
             stops[ended].push_back(std::move(shape));
         } else if (apart && (ended = ringAfter()) < rows.size()) {
+            // Beside a sharp line, they count among the specks beside it too, as dots would.
+            if (!takesApart[ended] && shape.pixels.size() >= kLeastSpeckPixels)
+                left.push_back(shape.bounds);
             ringsOfStops[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
@@ -326,8 +347,11 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     }
     // The ring of a line of ideographs is told by its shape, which the picture's specks seldom
     // make, not by the specks beside the line: its thin strokes that blur broke up are among them.
+    // Beside a sharp line, whose strokes blur breaks up nowhere, only a ring that goes all round
+    // the dark in its middle is taken: a few specks of the picture may lie in three quarters.
     for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (isStopOfIdeographs(ringsOfStops[index], rows[index].bounds))
+        if (takesApart[index] ? isStopOfIdeographs(ringsOfStops[index], rows[index].bounds)
+                              : isWholeRingOfAStop(luma, ringsOfStops[index], rows[index].bounds))
             rows[index].stopOfIdeographs = std::move(ringsOfStops[index]);
     }
     // Over a picture that shows such dots of its own, the line is left without a full stop.

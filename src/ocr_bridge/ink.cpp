@@ -321,6 +321,36 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
                    && quantileOf(std::move(levels), kCommonTenths) <= luma.dark()));
 }
 
+// A quotation that the line opened may close after its stop, in two small commas that stand high
+// in a cell of their own, beyond the ring: farther from the last character than a sign's reach,
+// where the specks of the picture are left out. Those beside the ring are the stop's, kept with it.
+std::vector<Shape> quoteAfterTheStop(const Row& row)
+{
+    constexpr std::size_t kMarksOfAQuote = 2;
+    if (row.stopOfIdeographs.empty())
+        return {};
+    int reached = 0;
+    for (const Shape& speck : row.stopOfIdeographs)
+        reached = std::max(reached, speck.bounds.right());
+    const int height = row.bounds.height();
+    const int middle = row.bounds.top() + height / 2;
+    std::vector<const Shape*> beyond;
+    for (const Shape& shape : row.shapes) {
+        if (shape.bounds.left() > reached && shape.bounds.bottom() < middle
+            && 2 * std::max(shape.bounds.width(), shape.bounds.height()) <= height)
+            beyond.push_back(&shape);
+    }
+    std::ranges::sort(beyond, {}, [](const Shape* shape) { return shape->bounds.left(); });
+    std::vector<Shape> quote;
+    for (const Shape* mark : beyond) {
+        if (quote.size() == kMarksOfAQuote || mark->bounds.left() - reached > height)
+            break;
+        reached = std::max(reached, mark->bounds.right());
+        quote.push_back(*mark);
+    }
+    return quote;
+}
+
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
                                   std::vector<Shape> faint, bool takesStrokesApart)
 {
@@ -334,8 +364,17 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     addDimStrokes(luma, rows);
     addHairlineBars(luma, rows, blurred);
     for (Row& row : rows) {
+        std::vector<Shape> quote = quoteAfterTheStop(row);
         dropFarSpecks(row, luma.rect().width());
         joinStopOfIdeographs(row);
+        for (Shape& mark : quote) {
+            const bool kept = std::ranges::any_of(
+                row.shapes, [&](const Shape& shape) { return shape.bounds == mark.bounds; });
+            if (row.stopRing && !kept) {
+                row.bounds |= mark.bounds;
+                row.shapes.push_back(std::move(mark));
+            }
+        }
     }
     std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
     return rows;

@@ -18,9 +18,8 @@ constexpr std::size_t kLeastRingPixels = 5;
 
 // Whether the specks lie all round `middle`, as the pieces of a broken ring do: in three of the
 // four quarters about it at least, and none on it, where the ring has its hole.
-bool isRoundAbout(std::span<const Shape> specks, QPoint middle)
+bool isRoundAbout(std::span<const Shape> specks, QPoint middle, int leastQuarters = 3)
 {
-    constexpr int kLeastQuarters = 3;
     std::array<bool, 4> quarters{};
     for (const Shape& speck : specks) {
         for (const QPoint at : speck.pixels) {
@@ -29,7 +28,16 @@ bool isRoundAbout(std::span<const Shape> specks, QPoint middle)
             quarters[(at.x() > middle.x() ? 1 : 0) + (at.y() > middle.y() ? 2 : 0)] = true;
         }
     }
-    return std::ranges::count(quarters, true) >= kLeastQuarters;
+    return std::ranges::count(quarters, true) >= leastQuarters;
+}
+
+bool hasTheSizeOfAStop(const QRect& ring, std::size_t pixels, const QRect& line)
+{
+    const double height = line.height();
+    const int longer = std::max(ring.width(), ring.height());
+    const int shorter = std::min(ring.width(), ring.height());
+    return pixels >= kLeastRingPixels && longer >= kLeastRing * height
+           && longer <= kMostRing * height && kMostRingElongation * shorter >= longer;
 }
 
 }  // namespace
@@ -49,12 +57,21 @@ bool isStopOfIdeographs(std::span<const Shape> specks, const QRect& line)
         ring |= speck.bounds;
         pixels += speck.pixels.size();
     }
-    const double height = line.height();
-    const int longer = std::max(ring.width(), ring.height());
-    const int shorter = std::min(ring.width(), ring.height());
-    return pixels >= kLeastRingPixels && longer >= kLeastRing * height
-           && longer <= kMostRing * height && kMostRingElongation * shorter >= longer
-           && isRoundAbout(specks, ring.center());
+    return hasTheSizeOfAStop(ring, pixels, line) && isRoundAbout(specks, ring.center());
+}
+
+bool isWholeRingOfAStop(const Luma& luma, std::span<const Shape> specks, const QRect& line)
+{
+    if (!isStopOfIdeographs(specks, line))
+        return false;
+    QRect ring;
+    int level = 255;
+    for (const Shape& speck : specks) {
+        ring |= speck.bounds;
+        level = std::min(level, speck.level);
+    }
+    const QPoint middle = ring.center();
+    return isRoundAbout(specks, middle, 4) && luma.contains(middle) && luma.at(middle) < level;
 }
 
 void joinStopOfIdeographs(Row& row)

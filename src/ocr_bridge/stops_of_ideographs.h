@@ -23,6 +23,10 @@ bool liesWhereAStopOfIdeographsDoes(const QRect& speck, const QRect& line);
 // a stop of the line's size, and round, not a stroke's sliver.
 bool isStopOfIdeographs(std::span<const Shape> specks, const QRect& line);
 
+// Whether the specks make a stop that goes all round its middle, where the dark of the outline or
+// of the ground shows.
+bool isWholeRingOfAStop(const Luma& luma, std::span<const Shape> specks, const QRect& line);
+
 // Joins the row's stop to it, where the row kept any of its characters.
 void joinStopOfIdeographs(Row& row);
 

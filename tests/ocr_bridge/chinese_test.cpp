@@ -668,6 +668,41 @@ TEST(OcrBridge, KeepsTheMarksAndTheLoneCharacterOfAChineseLine)
     }
 }
 
+// A film as wide as 1920 pixels is read at two thirds of its size. A Ming face keeps the
+// brightness of ink in its characters, but the ring of its full stop, a pixel wide once scaled,
+// dims below it and breaks into specks, as blur breaks the stop of small print: the line was read
+// without its stop ("别担心，一切都会好的"), and without the quote that closes it after the stop,
+// which stands too far from the last character for a sign of the line. Over a picture strewn with
+// dots as bright, a line without a stop gains none.
+TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
+{
+    const QString plain = "color=c=0x203070:s=%1";
+    const QString dots =
+        "nullsrc=s=%1,format=gbrp,geq=r='if(lt(mod(X*7+Y*13,97),6),240,70)':"
+        "g='if(lt(mod(X*11+Y*5,89),5),230,90)':b='if(lt(mod(X*3+Y*17,83),5),250,60)'";
+    const struct {
+        QString picture;
+        const char* film;
+        const char* font;
+        const char* fontSize;  // of a picture 288 high
+        QString text;
+    } cases[]{
+        {plain, "1920x800", "Noto Serif CJK SC Medium", "18.7", "别担心，一切都会好的。"},
+        {plain, "1920x800", "Noto Serif CJK SC Medium", "18.7", "外面下雨了，带把伞吧。"},
+        {plain, "1920x800", "Noto Serif CJK SC SemiBold", "17", "我们先去吃饭，然后去看电影。"},
+        {plain, "1920x800", "Noto Serif CJK SC Medium", "18.7", "她说“明天见。”"},
+        {plain, "1920x1080", "Noto Serif CJK SC", "15", "别担心，一切都会好的。"},
+        {dots, "1920x1080", "Noto Serif CJK SC Medium", "15", "别担心，一切都会好的"},
+        {dots, "1920x1080", "AR PL UMing CN", "15", "我们明天再说吧"},
+    };
+    for (const auto& [picture, film, font, fontSize, text] : cases) {
+        const QImage band =
+            burntBand(picture.arg(film),
+                      QString("FontName=%1,FontSize=%2,Outline=0.8").arg(font, fontSize), text);
+        EXPECT_EQ(chineseOf(band), text) << film << ' ' << font;
+    }
+}
+
 // A quotation that closes at the end of a line, after its stop or mark or after its last
 // character. The closing quote is small and stands high: read with the stop as one word, it was
 // left out as a speck with the stop ("他说“这不是我的错"). Tesseract sets the quotes of a line of
