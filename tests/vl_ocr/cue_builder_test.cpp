@@ -678,6 +678,13 @@ TEST(CueBuilder, DropsPiecesOfLettersBesideAHeldLine)
         {"a brief line in words of its own, read twice, stays",
          repeated(wind, 4) + repeated("Maybe later", 2) + repeated(rain, 4),
          {"0-1200 " + wind, "1200-1800 Maybe later", "1800-3000 " + rain}},
+        {"a line of ideographs rising out of a pause, read poorly, is the line's time",
+         repeated("", 3) + QStringList{"尔把引十故一了"} + repeated("你把钥匙放在哪里了", 4),
+         {"900-2400 你把钥匙放在哪里了"}},
+        {"a line of ideographs fading as the next rises, read poorly, is the line's time",
+         repeated("今晚自己带毯子来", 4) + QStringList{"冷晚自电带悉巴汇"}
+             + repeated("我们明天一早就出发", 4),
+         {"0-1500 今晚自己带毯子来", "1500-2700 我们明天一早就出发"}},
         {"pieces far from any held line are left to the film's other rules",
          repeated(wind, 4) + repeated("", 5) + QStringList{"Fl 5 wc I"} + repeated("", 5),
          {"0-1200 " + wind, "2700-3000 Fl 5 wc I"}},
