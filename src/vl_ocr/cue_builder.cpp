@@ -367,10 +367,11 @@ QStringList ideographSignsOf(const QString& text)
     return signs;
 }
 
-// Where a held line of ideographs rises out of a pause or fades into one, the picture of that
-// moment may read it in about as many signs, only two or so of them its own, in their order, amid
-// signs of the picture ("尔把引十故一了" as "你把钥匙放在哪里了" rises): most of its signs are not
-// the line's. A reply that repeats a line's ideographs is read with most of its signs the line's
+// Where a held line of ideographs rises or fades, out of a pause or as another line gives way to
+// it, the picture of that moment may read it in about as many signs, only two or so of them its
+// own, in their order, amid signs of the picture ("尔把引十故一了" as "你把钥匙放在哪里了" rises):
+// most of its signs are not the line's. A reply that repeats a line's ideographs is read with most
+// of its signs the line's
 // ("你去吗" before "你去过北京吗"), and a line of its own ends in a stop.
 bool isPoorCopyOfIdeographs(const QString& text, const QString& line)
 {
@@ -411,7 +412,7 @@ bool isRiseOrFallReadPoorly(const Run& part, const Run& line, const Run* other)
 // A run of a picture or two that reads only pieces of letters, close beside a held line, is no
 // line: it is dropped, and the line keeps its own times. One that reads a held line of ideographs
 // poorly as it rises or fades is part of its time.
-void dropPiecesBesideHeldLines(std::vector<Run>& runs)
+void settlePiecesBesideHeldLines(std::vector<Run>& runs)
 {
     std::vector<bool> isPieces(runs.size());
     for (std::size_t at = 0; at < runs.size(); ++at) {
@@ -626,7 +627,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
-    dropPiecesBesideHeldLines(runs);
+    settlePiecesBesideHeldLines(runs);
 
     std::vector<OcrReading> merged;
     merged.reserve(runs.size());
