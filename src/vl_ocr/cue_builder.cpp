@@ -373,12 +373,17 @@ QStringList ideographSignsOf(const QString& text)
 // most of its signs are not the line's. A reply that repeats a line's ideographs is read with most
 // of its signs the line's
 // ("你去吗" before "你去过北京吗"), and a line of its own ends in a stop.
+// A brief line of its own beside a longer one is shorter by far ("祝你好运，船长" after
+// "你和你父亲长得一模一样"), however many signs they share.
+constexpr double kLeastShareOfAPoorCopy = 2.0 / 3;
+
 bool isPoorCopyOfIdeographs(const QString& text, const QString& line)
 {
     const QStringList signs = ideographSignsOf(text);
     const QStringList shown = ideographSignsOf(line);
     const int shared = sharedInOrder(signs, shown);
     return shared >= kLeastSignsOfAFaintCopy && signs.size() <= shown.size()
+           && kLeastShareOfAPoorCopy * double(shown.size()) <= double(signs.size())
            && signs.size() - shared > shared && !readsAsALineOfItsOwnBeside(text, line);
 }
 

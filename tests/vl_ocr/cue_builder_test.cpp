@@ -685,6 +685,9 @@ TEST(CueBuilder, DropsPiecesOfLettersBesideAHeldLine)
          repeated("今晚自己带毯子来", 4) + QStringList{"冷晚自电带悉巴汇"}
              + repeated("我们明天一早就出发", 4),
          {"0-1500 今晚自己带毯子来", "1500-2700 我们明天一早就出发"}},
+        {"a brief line of ideographs of its own, far shorter than the line before, stays",
+         repeated("你和你父亲长得一模一样", 4) + QStringList{"祝你好运，船长"} + repeated("", 3),
+         {"0-1200 你和你父亲长得一模一样", "1200-1500 祝你好运，船长"}},
         {"pieces far from any held line are left to the film's other rules",
          repeated(wind, 4) + repeated("", 5) + QStringList{"Fl 5 wc I"} + repeated("", 5),
          {"0-1200 " + wind, "2700-3000 Fl 5 wc I"}},
