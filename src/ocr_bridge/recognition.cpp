@@ -261,6 +261,28 @@ bool isInkAgain(const InkPages& again, const InkPages& before)
            });
 }
 
+struct KnownWords {
+    int known = 0;
+    int all = 0;
+};
+
+// How many of the lines' words, without the marks around them, the language knows.
+KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
+{
+    static const QRegularExpression ends(R"(^[^\p{L}]+|[^\p{L}]+$)");
+    KnownWords words;
+    for (const RecognizedLine& line : lines) {
+        for (QString word : line.text.split(' ', Qt::SkipEmptyParts)) {
+            word.remove(ends);
+            if (word.isEmpty())
+                continue;
+            ++words.all;
+            words.known += engine.isWord(word);
+        }
+    }
+    return words;
+}
+
 // How far the band's dimmest channel lies below its brightness, at the median of its pixels: that
 // of its ground, which its text covers little of.
 int groundSaturationOf(const QImage& luma, const QImage& dimmest)
@@ -283,7 +305,10 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
 // dimmest channel, the ground is as dark as its weakest colour, and white text stands out from it
 // as it does from a dark picture. Over a pale ground, the channel tells nothing new. A fractal's
 // coloured ground, so read, holds specks that pass for a pair of ideographs read surely: only
-// letters are read so.
+// letters are read so. The picture's own shapes stand out from such a ground as well, as the
+// cells of a game of life do beside a boxed line, and are read surely as short pieces that make no
+// words ("Sot ett te."): where the band read nothing at first, a line read by the channel is kept
+// only if the language knows most of its words.
 Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
     constexpr int kLeastGroundSaturation = 64;
@@ -293,8 +318,14 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
     // The channel is judged alone: in the band's colours, the thin strokes took on the ground's
     // hue, as video keeps colour at half the resolution of brightness, and would be left out.
     const QImage grey = dimmest.convertToFormat(QImage::Format_RGB32);
-    return readInk(outlinedInk(dimmest, grey, engine.script()), engine, kWhenOutlined, band.size())
-        .credible;
+    Lines lines =
+        readInk(outlinedInk(dimmest, grey, engine.script()), engine, kWhenOutlined, band.size())
+            .credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
 }
 
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
@@ -362,28 +393,6 @@ bool isSmall(const Lines& lines, QSize band)
         return band.width() < kSmallBand.width() || band.height() < kSmallBand.height();
     std::ranges::sort(heights);
     return heights[heights.size() / 2] < kSmallWordHeight;
-}
-
-struct KnownWords {
-    int known = 0;
-    int all = 0;
-};
-
-// How many of the lines' words, without the marks around them, the language knows.
-KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
-{
-    static const QRegularExpression ends(R"(^[^\p{L}]+|[^\p{L}]+$)");
-    KnownWords words;
-    for (const RecognizedLine& line : lines) {
-        for (QString word : line.text.split(' ', Qt::SkipEmptyParts)) {
-            word.remove(ends);
-            if (word.isEmpty())
-                continue;
-            ++words.all;
-            words.known += engine.isWord(word);
-        }
-    }
-    return words;
 }
 
 // Tesseract's confidence in the lines, weighted by their signs.

@@ -1,10 +1,12 @@
 #include "vl_ocr/cue_builder.h"
 
 #include "vl_core/cjk.h"
+#include "vl_ocr/cue_run_measures.h"
 #include "vl_ocr/cue_runs.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -297,6 +299,155 @@ void absorbPartialReadings(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Over a bright busy picture, a sample or two beside a held line may read pieces of letters that
+// the picture's shapes make with the strokes the line lost there ("Fl 5 clusethewind wc I"): most
+// of its words are pieces, a letter or two, numbers amid letters or a capital after small ones,
+// or half of them are and a number is glued to letters ("Pl 5s los the dove I"), as no word of a
+// subtitle is but an ordinal; or letters of another script stand beside a lone ideograph ("am
+// 有"). A brief line of its own, read in as few pictures, is made of words, half of them short
+// at most ("no way", "so what?"), or begins with a capital and ends in a stop as a reply of
+// short words does ("Go on.", "I do."). A reading of a single word is left to the rules above.
+constexpr int kLeastLettersOfAWord = 3;
+constexpr qsizetype kMostPicturesOfPieces = 2;
+constexpr Duration kFarthestPiecesFromTheirLine = 1s;
+
+bool isNumberAmidLetters(const QString& word)
+{
+    static const QRegularExpression ordinal(R"(^\d+(st|nd|rd|th)$)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const bool hasLetters = std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });
+    const bool hasNumbers = std::ranges::any_of(word, [](QChar c) { return c.isNumber(); });
+    return hasLetters && hasNumbers && !ordinal.match(word).hasMatch();
+}
+
+bool isPiece(const QString& word)
+{
+    const auto letters = std::ranges::count_if(word, [](QChar c) { return c.isLetter(); });
+    const bool hasCapitalAfterASmallLetter = [&] {
+        for (qsizetype at = 1; at < word.size(); ++at)
+            if (word[at].isUpper() && word[at - 1].isLower())
+                return true;
+        return false;
+    }();
+    return letters < kLeastLettersOfAWord || isNumberAmidLetters(word)
+           || hasCapitalAfterASmallLetter;
+}
+
+bool isMadeOfPieces(const QString& text)
+{
+    static const QRegularExpression marks(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");
+    const int ideographs = ideographCount(text);
+    QStringList words;
+    for (const QString& line : text.split('\n')) {
+        for (QString word : line.split(' ', Qt::SkipEmptyParts)) {
+            word.remove(marks);
+            word.removeIf([](QChar c) { return isIdeograph(c.unicode()); });
+            if (!word.isEmpty())
+                words.append(word);
+        }
+    }
+    if (ideographs > 0)
+        return ideographs < 2 && !words.isEmpty();
+    const auto pieces = std::ranges::count_if(words, isPiece);
+    const bool arePieces =
+        2 * pieces > words.size()
+        || (2 * pieces == words.size() && std::ranges::any_of(words, isNumberAmidLetters));
+    return words.size() >= 2 && arePieces && !readsAsALineOfItsOwn(text);
+}
+
+bool isHeldRun(const Run& run)
+{
+    return run.texts.size() >= kFewestPicturesOfAHeldLine;
+}
+
+QStringList ideographSignsOf(const QString& text)
+{
+    QStringList signs = signsOf(text);
+    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
+    return signs;
+}
+
+// Where a held line of ideographs rises or fades, out of a pause or as another line gives way to
+// it, the picture of that moment may read it in about as many signs, only two or so of them its
+// own, in their order, amid signs of the picture ("尔把引十故一了" as "你把钥匙放在哪里了" rises):
+// most of its signs are not the line's. A reply that repeats a line's ideographs is read with most
+// of its signs the line's
+// ("你去吗" before "你去过北京吗"), and a line of its own ends in a stop.
+// A brief line of its own beside a longer one is shorter by far ("祝你好运，船长" after
+// "你和你父亲长得一模一样"), however many signs they share.
+constexpr double kLeastShareOfAPoorCopy = 2.0 / 3;
+
+bool isPoorCopyOfIdeographs(const QString& text, const QString& line)
+{
+    const QStringList signs = ideographSignsOf(text);
+    const QStringList shown = ideographSignsOf(line);
+    const int shared = sharedInOrder(signs, shown);
+    return shared >= kLeastSignsOfAFaintCopy && signs.size() <= shown.size()
+           && kLeastShareOfAPoorCopy * double(shown.size()) <= double(signs.size())
+           && signs.size() - shared > shared && !readsAsALineOfItsOwnBeside(text, line);
+}
+
+// The most ideographs that `text` shares in order with one of the readings of `run`.
+int sharedWithRun(const QString& text, const Run& run)
+{
+    int most = 0;
+    for (const QString& shown : votesOf(run))
+        most = std::max(most, sharedInOrder(ideographSignsOf(text), ideographSignsOf(shown)));
+    return most;
+}
+
+// Whether `part`, a picture or two that meets the held line of ideographs `line`, is that line
+// rising or fading, read as a poor copy of it: where it meets `other` on its other side too, as
+// one line gives way to the next, it shares more of its signs with `line`.
+bool isRiseOrFallReadPoorly(const Run& part, const Run& line, const Run* other)
+{
+    const auto isNearerTo = [&](const QString& text) {
+        return !other || !areAdjacent(part, *other)
+               || sharedWithRun(text, line) > sharedWithRun(text, *other);
+    };
+    return part.texts.size() <= kMostPicturesOfPieces && isHeldRun(line) && areAdjacent(part, line)
+           && std::ranges::all_of(votesOf(part), isNearerTo)
+           && std::ranges::all_of(votesOf(part), [&](const QString& text) {
+                  return std::ranges::any_of(votesOf(line), [&](const QString& shown) {
+                      return ideographCount(shown) > 0 && isPoorCopyOfIdeographs(text, shown);
+                  });
+              });
+}
+
+// A run of a picture or two that reads only pieces of letters, close beside a held line, is no
+// line: it is dropped, and the line keeps its own times. One that reads a held line of ideographs
+// poorly as it rises or fades is part of its time.
+void settlePiecesBesideHeldLines(std::vector<Run>& runs)
+{
+    std::vector<bool> isPieces(runs.size());
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        const Run& run = runs[at];
+        if (run.texts.size() > kMostPicturesOfPieces || isHeldRun(run)
+            || !std::ranges::all_of(votesOf(run), isMadeOfPieces))
+            continue;
+        const auto isBesideIt = [&](std::size_t other) {
+            return other < runs.size() && isHeldRun(runs[other])
+                   && gapBetween(run, runs[other]) <= kFarthestPiecesFromTheirLine;
+        };
+        isPieces[at] = isBesideIt(at - 1) || isBesideIt(at + 1);
+    }
+    std::size_t at = 0;
+    std::erase_if(runs, [&](const Run&) { return isPieces[at++]; });
+    std::vector<Run> kept;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        Run& run = runs[index];
+        Run* const before = kept.empty() ? nullptr : &kept.back();
+        Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
+        if (after && isRiseOrFallReadPoorly(run, *after, before))
+            beginAt(*after, run);
+        else if (before && isRiseOrFallReadPoorly(run, *before, after))
+            endAs(*before, run);
+        else
+            kept.push_back(std::move(run));
+    }
+    runs = std::move(kept);
+}
+
 // Over a bright wall, as one of bricks whose pale mortar runs through the letters, a subtitle may
 // be read rightly in every picture of its time, yet never surely. Scenery read unsurely is a few
 // signs ("由四", "XN"), more lines than a subtitle holds, or words that change from one reading
@@ -481,6 +632,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
+    settlePiecesBesideHeldLines(runs);
 
     std::vector<OcrReading> merged;
     merged.reserve(runs.size());

@@ -651,6 +651,50 @@ TEST(CueBuilder, TakesPicturesThatReadALineWorseAsPartOfIt)
     expectCuesOfUnsurePictures(cases);
 }
 
+// Over a bright busy picture, a picture or two beside a held line may read pieces of letters made
+// of the picture's shapes and of strokes the line lost there. They are no line, while a brief line
+// of its own in as few pictures, between two others or beside one, stays.
+TEST(CueBuilder, DropsPiecesOfLettersBesideAHeldLine)
+{
+    const QString wind = "Close the window, the wind is cold.";
+    const QString rain = "We should leave before the rain comes back.";
+    const QString river = "这条河夏天常常涨水";
+    const PicturesAndCues cases[]{
+        {"in a picture after the line",
+         repeated(wind, 4) + QStringList{"Fl 5 clusethewind wc I"} + repeated("", 3),
+         {"0-1200 " + wind}},
+        {"in two pictures between two lines",
+         repeated(wind, 4) + repeated("Pl 5s los the dove I", 2) + repeated(rain, 4),
+         {"0-1200 " + wind, "1800-3000 " + rain}},
+        {"in a picture before the line, after a pause",
+         repeated("", 3) + QStringList{"ea Ir 7t ig"} + repeated(rain, 4),
+         {"1200-2400 " + rain}},
+        {"letters beside a lone ideograph, after a line of ideographs",
+         repeated(river, 4) + QStringList{"am 有"} + repeated("", 3),
+         {"0-1200 " + river}},
+        {"a brief reply of short words between two lines stays",
+         repeated(wind, 4) + QStringList{"Go on."} + repeated(rain, 4),
+         {"0-1200 " + wind, "1200-1500 Go on.", "1500-2700 " + rain}},
+        {"a brief line in words of its own, read twice, stays",
+         repeated(wind, 4) + repeated("Maybe later", 2) + repeated(rain, 4),
+         {"0-1200 " + wind, "1200-1800 Maybe later", "1800-3000 " + rain}},
+        {"a line of ideographs rising out of a pause, read poorly, is the line's time",
+         repeated("", 3) + QStringList{"尔把引十故一了"} + repeated("你把钥匙放在哪里了", 4),
+         {"900-2400 你把钥匙放在哪里了"}},
+        {"a line of ideographs fading as the next rises, read poorly, is the line's time",
+         repeated("今晚自己带毯子来", 4) + QStringList{"冷晚自电带悉巴汇"}
+             + repeated("我们明天一早就出发", 4),
+         {"0-1500 今晚自己带毯子来", "1500-2700 我们明天一早就出发"}},
+        {"a brief line of ideographs of its own, far shorter than the line before, stays",
+         repeated("你和你父亲长得一模一样", 4) + QStringList{"祝你好运，船长"} + repeated("", 3),
+         {"0-1200 你和你父亲长得一模一样", "1200-1500 祝你好运，船长"}},
+        {"pieces far from any held line are left to the film's other rules",
+         repeated(wind, 4) + repeated("", 5) + QStringList{"Fl 5 wc I"} + repeated("", 5),
+         {"0-1200 " + wind, "2700-3000 Fl 5 wc I"}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
 // Beside ideographs, pieces of the picture are read as letters and numbers as well.
