@@ -1,7 +1,6 @@
 #include "vl_ocr/cue_builder.h"
 
 #include "vl_core/cjk.h"
-#include "vl_ocr/cue_run_measures.h"
 #include "vl_ocr/cue_runs.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
@@ -360,64 +359,9 @@ bool isHeldRun(const Run& run)
     return run.texts.size() >= kFewestPicturesOfAHeldLine;
 }
 
-QStringList ideographSignsOf(const QString& text)
-{
-    QStringList signs = signsOf(text);
-    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
-    return signs;
-}
-
-// Where a held line of ideographs rises or fades, out of a pause or as another line gives way to
-// it, the picture of that moment may read it in about as many signs, only two or so of them its
-// own, in their order, amid signs of the picture ("尔把引十故一了" as "你把钥匙放在哪里了" rises):
-// most of its signs are not the line's. A reply that repeats a line's ideographs is read with most
-// of its signs the line's
-// ("你去吗" before "你去过北京吗"), and a line of its own ends in a stop.
-// A brief line of its own beside a longer one is shorter by far ("祝你好运，船长" after
-// "你和你父亲长得一模一样"), however many signs they share.
-constexpr double kLeastShareOfAPoorCopy = 2.0 / 3;
-
-bool isPoorCopyOfIdeographs(const QString& text, const QString& line)
-{
-    const QStringList signs = ideographSignsOf(text);
-    const QStringList shown = ideographSignsOf(line);
-    const int shared = sharedInOrder(signs, shown);
-    return shared >= kLeastSignsOfAFaintCopy && signs.size() <= shown.size()
-           && kLeastShareOfAPoorCopy * double(shown.size()) <= double(signs.size())
-           && signs.size() - shared > shared && !readsAsALineOfItsOwnBeside(text, line);
-}
-
-// The most ideographs that `text` shares in order with one of the readings of `run`.
-int sharedWithRun(const QString& text, const Run& run)
-{
-    int most = 0;
-    for (const QString& shown : votesOf(run))
-        most = std::max(most, sharedInOrder(ideographSignsOf(text), ideographSignsOf(shown)));
-    return most;
-}
-
-// Whether `part`, a picture or two that meets the held line of ideographs `line`, is that line
-// rising or fading, read as a poor copy of it: where it meets `other` on its other side too, as
-// one line gives way to the next, it shares more of its signs with `line`.
-bool isRiseOrFallReadPoorly(const Run& part, const Run& line, const Run* other)
-{
-    const auto isNearerTo = [&](const QString& text) {
-        return !other || !areAdjacent(part, *other)
-               || sharedWithRun(text, line) > sharedWithRun(text, *other);
-    };
-    return part.texts.size() <= kMostPicturesOfPieces && isHeldRun(line) && areAdjacent(part, line)
-           && std::ranges::all_of(votesOf(part), isNearerTo)
-           && std::ranges::all_of(votesOf(part), [&](const QString& text) {
-                  return std::ranges::any_of(votesOf(line), [&](const QString& shown) {
-                      return ideographCount(shown) > 0 && isPoorCopyOfIdeographs(text, shown);
-                  });
-              });
-}
-
 // A run of a picture or two that reads only pieces of letters, close beside a held line, is no
-// line: it is dropped, and the line keeps its own times. One that reads a held line of ideographs
-// poorly as it rises or fades is part of its time.
-void settlePiecesBesideHeldLines(std::vector<Run>& runs)
+// line: it is dropped, and the line keeps its own times.
+void dropPiecesBesideHeldLines(std::vector<Run>& runs)
 {
     std::vector<bool> isPieces(runs.size());
     for (std::size_t at = 0; at < runs.size(); ++at) {
@@ -433,19 +377,6 @@ void settlePiecesBesideHeldLines(std::vector<Run>& runs)
     }
     std::size_t at = 0;
     std::erase_if(runs, [&](const Run&) { return isPieces[at++]; });
-    std::vector<Run> kept;
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        Run& run = runs[index];
-        Run* const before = kept.empty() ? nullptr : &kept.back();
-        Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
-        if (after && isRiseOrFallReadPoorly(run, *after, before))
-            beginAt(*after, run);
-        else if (before && isRiseOrFallReadPoorly(run, *before, after))
-            endAs(*before, run);
-        else
-            kept.push_back(std::move(run));
-    }
-    runs = std::move(kept);
 }
 
 // Over a bright wall, as one of bricks whose pale mortar runs through the letters, a subtitle may
@@ -632,7 +563,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
-    settlePiecesBesideHeldLines(runs);
+    dropPiecesBesideHeldLines(runs);
 
     std::vector<OcrReading> merged;
     merged.reserve(runs.size());
