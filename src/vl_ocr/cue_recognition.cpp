@@ -184,11 +184,21 @@ Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QStri
 // showed, and the intervals of blanks near its edges whose samples between were not read, for a
 // line within reach of them may show in the part beside it; and the worker and reader that read
 // it, which read those blanks and take its closer looks.
+// A sample as a part took it, with its text then, before closer looks.
+using TakenSample = std::pair<BandSample, QString>;
+
+// The samples on either side of an edge between parts that tell which line those beside the edge
+// show faintly: a part tells that of its first samples without the samples before them, and that
+// of its last without those after.
+constexpr std::size_t kTakenBesideAnEdge = 2 * FaintLines::kReach;
+
 struct PartPass {
     FilmPart part;
     std::vector<OcrReading> readings;
     std::vector<Duration> lineStarts;  // of the intervals that held a line
     std::vector<HeldInterval> blanksNearEdges;
+    std::vector<TakenSample> first;  // the first samples taken
+    std::deque<TakenSample> last;    // the last ones, that with which the next part begins too
     OcrWorker* worker = nullptr;
     std::shared_ptr<OcrWorker> own;  // none where the part is read on the film's worker
     std::shared_ptr<SampleReader> reader;
@@ -369,6 +379,8 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;
+    std::vector<TakenSample> firstTaken;
+    std::deque<TakenSample> lastTaken;
     const auto take = [&](const BandSample& sample, const QString& text, bool isRead) {
         readings.push_back({.start = sample.start,
                             .end = sample.start + kSampleStep,
@@ -377,6 +389,11 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
                             .isRead = isRead});
         if (const std::optional<QString> faint = faintLines.next(sample, text))
             readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
+        if (firstTaken.size() < kTakenBesideAnEdge)
+            firstTaken.emplace_back(sample, text);
+        lastTaken.emplace_back(sample, text);
+        if (lastTaken.size() > kTakenBesideAnEdge + 1)
+            lastTaken.pop_front();
     };
     std::deque<HeldInterval> held;
     std::size_t sinceLine = kIntervalsOfReach + 1;  // intervals since the last that held a line
@@ -486,6 +503,8 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
                        .readings = std::move(readings),
                        .lineStarts = std::move(lineStarts),
                        .blanksNearEdges = std::move(blanksNearEdges),
+                       .first = std::move(firstTaken),
+                       .last = std::move(lastTaken),
                        .worker = &worker,
                        .own = nullptr,
                        .reader = reader};
@@ -512,6 +531,14 @@ Task<Result<void>> FilmReading::readBlanksNearLines(PartPass& pass,
                 continue;
             reading->text = blanks.texts[index];
             reading->isRead = blanks.isRead[index];
+            for (TakenSample& taken : pass.first) {
+                if (taken.first.start == at)
+                    taken.second = reading->text;
+            }
+            for (TakenSample& taken : pass.last) {
+                if (taken.first.start == at)
+                    taken.second = reading->text;
+            }
             // What the sample read unsurely is its own, not the one carried from the interval's
             // first sample when it was taken unread: rises, fades and faint lines are told by it.
             reading->unsure = pass.reader->unsureAt(at);
@@ -627,6 +654,31 @@ std::vector<OcrReading> joinedReadings(const std::vector<std::vector<OcrReading>
     return readings;
 }
 
+// Tells again which line the samples beside the edge between `before` and `after` show faintly,
+// from the samples on both sides, as one reading of the whole film would: where a line rises just
+// after a part begins, the part alone cannot tell that its first sample shows it faintly, and the
+// line's cue would begin a sample late. The sample with which `after` begins is its own.
+void withFaintLinesAcrossEdge(std::vector<OcrReading>& readings, const PartPass& before,
+                              const PartPass& after)
+{
+    std::vector<TakenSample> row(before.last.begin(), before.last.end());
+    if (!row.empty() && !after.first.empty()
+        && row.back().first.start == after.first.front().first.start)
+        row.pop_back();
+    row.insert(row.end(), after.first.begin(), after.first.end());
+    FaintLines faintLines;
+    for (std::size_t at = 0; at < row.size(); ++at) {
+        const std::optional<QString> faint = faintLines.next(row[at].first, row[at].second);
+        // Only a sample with all its neighbours on either side in the row is told anew.
+        if (!faint || at < 2 * FaintLines::kReach)
+            continue;
+        const Duration start = row[at - FaintLines::kReach].first.start;
+        const auto reading = std::ranges::lower_bound(readings, start, {}, &OcrReading::start);
+        if (reading != readings.end() && reading->start == start)
+            reading->faint = *faint;
+    }
+}
+
 // The closer looks that `readings` call for across one of `edges`.
 std::vector<CloserLook> looksAcrossEdges(const std::vector<OcrReading>& readings,
                                          const std::vector<std::size_t>& edges)
@@ -730,6 +782,8 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
             !looked)
             co_return Err(looked.error());
     }
+    for (std::size_t part = 1; part < passes.size(); ++part)
+        withFaintLinesAcrossEdge(readings, *passes[part - 1], *passes[part]);
     request.onPosition(request.duration);
     co_return co_await runOnWorker(
         [readings = std::move(readings)] { return cuesOfPictures(readings); });
