@@ -166,11 +166,11 @@ namespace {
 // The frames of `spans` at `pass`, sorted by their starts, decoded from the key frame before the
 // first of them on, into `framesOf`. The film's frames are taken on one grid of times from the
 // first span's start, each span's from the time of the grid nearest its own start, and only the
-// frames of the spans are scaled and written. `seeksToKeyBefore`: a seek to a time is known to land
-// at the key frame before it.
+// frames of the spans are scaled and written. `landsInTime`: a seek to the first span's start is
+// known to land where decoding begins by it.
 Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
                                 const std::vector<FrameSpan>& spans,
-                                const std::vector<std::size_t>& pass, bool seeksToKeyBefore,
+                                const std::vector<std::size_t>& pass, bool landsInTime,
                                 std::vector<std::vector<BandSample>>& framesOf)
 {
     const Duration frame = Duration(1s) / kFramesPerSecond;
@@ -206,7 +206,7 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
     // frame for a while: so decoding starts at a key frame before that time and nothing decoded is
     // left out before `fps`, which keeps the last frame before the first time for it, as a pass
     // that runs on through that time does.
-    const Duration seek = seeksToKeyBefore ? from : co_await seekBefore(ffmpeg, path, from);
+    const Duration seek = landsInTime ? from : co_await seekBefore(ffmpeg, path, from);
     QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(taken.size());
@@ -313,10 +313,10 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
         const auto next = std::ranges::upper_bound(*keys, after);
         return next != keys->end() && *next <= upTo;
     };
-    // The key frames were listed from where a seek to the first span lands: where that is at or
-    // before it, the container seeks by an index of them, and a seek to any span lands at the
-    // key frame before it, as decoding from there wants.
-    const bool seeksToKeyBefore =
+    // The key frames were listed from where a seek to the first span lands, which tells where its
+    // decoding begins without asking ffmpeg again. A seek to a later one may land elsewhere in a
+    // film without an index of key frames (MPEG-TS), and is asked about.
+    const bool firstLandsInTime =
         keys && !keys->empty() && keys->front() <= spans[order.front()].from;
     std::vector<std::vector<std::size_t>> passes;
     Duration reached = Duration::min();
@@ -328,8 +328,11 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
     }
     std::vector<Task<Result<void>>> decodes;
     std::vector<std::vector<BandSample>> framesOf(spans.size());
-    for (const std::vector<std::size_t>& pass : passes)
-        decodes.push_back(framesOfPass(ffmpeg, path, spans, pass, seeksToKeyBefore, framesOf));
+    for (const std::vector<std::size_t>& pass : passes) {
+        decodes.push_back(framesOfPass(ffmpeg, path, spans, pass,
+                                       firstLandsInTime && pass.front() == order.front(),
+                                       framesOf));
+    }
     for (const Result<void>& decoded : co_await whenAll(std::move(decodes))) {
         if (!decoded)
             co_return Err(decoded.error());
