@@ -58,25 +58,49 @@ qsizetype firstImageSize(QByteArrayView stream)
            + header.captured(1).toLongLong() * header.captured(2).toLongLong() * kChannels;
 }
 
+// The time of each packet that ffmpeg's frame checksums of the video list, in order: "#tb 0:
+// 1/12800" gives the time base, and each packet's line its stream, its times and more, with flags
+// at its end where they are other than a key frame's alone. `keysOnly` keeps the key frames; none
+// where the output names no time base.
+std::optional<std::vector<Duration>> packetTimesOf(const QByteArray& output, bool keysOnly)
+{
+    static const QRegularExpression timeBase(R"(^#tb 0: (\d+)/(\d+)$)",
+                                             QRegularExpression::MultilineOption);
+    static const QRegularExpression anyPacket(R"(^0, *-?\d+, *(-?\d+),)",
+                                              QRegularExpression::MultilineOption);
+    static const QRegularExpression keyPacket(R"(^0, *-?\d+, *(-?\d+),[^F\n]*$)",
+                                              QRegularExpression::MultilineOption);
+    const QString text = QString::fromLatin1(output);
+    const auto base = timeBase.match(text);
+    if (!base.hasMatch() || base.captured(2).toLongLong() <= 0)
+        return std::nullopt;
+    std::vector<Duration> times;
+    for (const auto& packet : (keysOnly ? keyPacket : anyPacket).globalMatch(text)) {
+        times.push_back(Duration(packet.captured(1).toLongLong() * base.captured(1).toLongLong()
+                                 * Duration(1s).count() / base.captured(2).toLongLong()));
+    }
+    return times;
+}
+
 // Where decoding from a seek to `at` really begins, from the film's start: the first key frame
 // decoded, never where none follows, nothing where ffmpeg fails. Where a container holds no index
 // of key frames (MPEG-TS), a seek can land after the one before `at`, and the frames up to the
-// next are lost, or all of them after the last.
+// next are lost, or all of them after the last. A copy of the stream begins with the key frame
+// with which decoding would, and tells it from the packets alone: decoding even key frames only
+// reads on to the next, which lies seconds on.
 Task<std::optional<Duration>> decodingStartOf(const QString& ffmpeg, const QString& path,
                                               Duration at)
 {
-    QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-skip_frame", "nokey"};
+    QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek"};
     arguments << "-ss" << seekText(at) << "-i" << ffmpegLocation(path) << videoOnly();
-    arguments
-        << "-vf"
-        << R"(settb=AVTB,metadata=mode=add:key=key:value=1,metadata=mode=print:file=pipe\\:1)";
-    arguments += {"-frames:v", "1", "-f", "null", "-"};
+    arguments += {"-c:v", "copy", "-frames:v", "1", "-f", "framecrc", "-"};
     const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
-    static const QRegularExpression firstFrame(R"(^frame:0 +pts:(-?\d+) )");
-    const auto frame = firstFrame.match(QString::fromLatin1(run.output));
     if (!run.succeeded())
         co_return std::nullopt;
-    co_return frame.hasMatch() ? Duration(frame.captured(1).toLongLong()) : Duration::max();
+    const std::optional<std::vector<Duration>> packets = packetTimesOf(run.output, false);
+    if (!packets)
+        co_return std::nullopt;
+    co_return packets->empty() ? Duration::max() : packets->front();
 }
 
 // A seek early enough that decoding begins by `start`: each try reaches twice as far back. Key
@@ -130,22 +154,10 @@ Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, co
     const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
     if (!run.succeeded())
         co_return std::nullopt;
-    // "#tb 0: 1/12800" gives the time base, and each packet's line its stream, its times and more,
-    // with flags at its end where they are other than a key frame's alone.
-    static const QRegularExpression timeBase(R"(^#tb 0: (\d+)/(\d+)$)",
-                                             QRegularExpression::MultilineOption);
-    static const QRegularExpression keyPacket(R"(^0, *-?\d+, *(-?\d+),[^F\n]*$)",
-                                              QRegularExpression::MultilineOption);
-    const QString output = QString::fromLatin1(run.output);
-    const auto base = timeBase.match(output);
-    if (!base.hasMatch() || base.captured(2).toLongLong() <= 0)
+    std::optional<std::vector<Duration>> keys = packetTimesOf(run.output, true);
+    if (!keys)
         co_return std::nullopt;
-    std::vector<Duration> keys;
-    for (const auto& packet : keyPacket.globalMatch(output)) {
-        keys.push_back(Duration(packet.captured(1).toLongLong() * base.captured(1).toLongLong()
-                                * Duration(1s).count() / base.captured(2).toLongLong()));
-    }
-    std::ranges::sort(keys);
+    std::ranges::sort(*keys);
     co_return keys;
 }
 
@@ -154,10 +166,11 @@ namespace {
 // The frames of `spans` at `pass`, sorted by their starts, decoded from the key frame before the
 // first of them on, into `framesOf`. The film's frames are taken on one grid of times from the
 // first span's start, each span's from the time of the grid nearest its own start, and only the
-// frames of the spans are scaled and written.
+// frames of the spans are scaled and written. `landsInTime`: a seek to the first span's start is
+// known to land where decoding begins by it.
 Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
                                 const std::vector<FrameSpan>& spans,
-                                const std::vector<std::size_t>& pass,
+                                const std::vector<std::size_t>& pass, bool landsInTime,
                                 std::vector<std::vector<BandSample>>& framesOf)
 {
     const Duration frame = Duration(1s) / kFramesPerSecond;
@@ -193,7 +206,7 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
     // frame for a while: so decoding starts at a key frame before that time and nothing decoded is
     // left out before `fps`, which keeps the last frame before the first time for it, as a pass
     // that runs on through that time does.
-    const Duration seek = co_await seekBefore(ffmpeg, path, from);
+    const Duration seek = landsInTime ? from : co_await seekBefore(ffmpeg, path, from);
     QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(taken.size());
@@ -300,6 +313,11 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
         const auto next = std::ranges::upper_bound(*keys, after);
         return next != keys->end() && *next <= upTo;
     };
+    // The key frames were listed from where a seek to the first span lands, which tells where its
+    // decoding begins without asking ffmpeg again. A seek to a later one may land elsewhere in a
+    // film without an index of key frames (MPEG-TS), and is asked about.
+    const bool firstLandsInTime =
+        keys && !keys->empty() && keys->front() <= spans[order.front()].from;
     std::vector<std::vector<std::size_t>> passes;
     Duration reached = Duration::min();
     for (const std::size_t index : order) {
@@ -310,8 +328,11 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
     }
     std::vector<Task<Result<void>>> decodes;
     std::vector<std::vector<BandSample>> framesOf(spans.size());
-    for (const std::vector<std::size_t>& pass : passes)
-        decodes.push_back(framesOfPass(ffmpeg, path, spans, pass, framesOf));
+    for (const std::vector<std::size_t>& pass : passes) {
+        decodes.push_back(framesOfPass(ffmpeg, path, spans, pass,
+                                       firstLandsInTime && pass.front() == order.front(),
+                                       framesOf));
+    }
     for (const Result<void>& decoded : co_await whenAll(std::move(decodes))) {
         if (!decoded)
             co_return Err(decoded.error());

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -105,13 +106,10 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
     co_return {};
 }
 
-// Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
-// `reader`. The frames of the looks are decoded first, those close together in one pass, and
-// read in turn. Each job shares `reader`, which stopping the reading may destroy while it runs.
-Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWorker& worker,
-                              std::shared_ptr<SampleReader> reader,
-                              std::vector<OcrReading>& readings, std::vector<CloserLook> looks,
-                              CancelCheck cancelled)
+// The frames that the closer looks at `readings` decode: from the middle of the sample before each
+// to the middle of the one after.
+std::vector<FrameSpan> spansOf(const std::vector<OcrReading>& readings,
+                               const std::vector<CloserLook>& looks)
 {
     std::vector<FrameSpan> spans;
     for (const CloserLook& look : looks) {
@@ -119,8 +117,18 @@ Task<Result<void>> lookCloser(const QString& ffmpeg, const QString& path, OcrWor
         spans.push_back(
             {readings[look.before].start + middle, readings[look.after].start + middle});
     }
-    Result<std::vector<std::vector<BandSample>>> decoded =
-        co_await sampleFrames(ffmpeg, path, std::move(spans));
+    return spans;
+}
+
+using DecodedFrames = Result<std::vector<std::vector<BandSample>>>;
+
+// Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
+// `reader`, in `frames`, those of each look's span, in turn. Each job shares `reader`, which
+// stopping the reading may destroy while it runs.
+Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
+                              std::vector<OcrReading>& readings, std::vector<CloserLook> looks,
+                              DecodedFrames decoded, CancelCheck cancelled)
+{
     if (!decoded)
         co_return Err(decoded.error());
     for (std::size_t index = 0; index < looks.size(); ++index) {
@@ -176,11 +184,21 @@ Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QStri
 // showed, and the intervals of blanks near its edges whose samples between were not read, for a
 // line within reach of them may show in the part beside it; and the worker and reader that read
 // it, which read those blanks and take its closer looks.
+// A sample as a part took it, with its text then, before closer looks.
+using TakenSample = std::pair<BandSample, QString>;
+
+// The samples on either side of an edge between parts that tell which line those beside the edge
+// show faintly: a part tells that of its first samples without the samples before them, and that
+// of its last without those after.
+constexpr std::size_t kTakenBesideAnEdge = 2 * FaintLines::kReach;
+
 struct PartPass {
     FilmPart part;
     std::vector<OcrReading> readings;
     std::vector<Duration> lineStarts;  // of the intervals that held a line
     std::vector<HeldInterval> blanksNearEdges;
+    std::vector<TakenSample> first;  // the first samples taken
+    std::deque<TakenSample> last;    // the last ones, that with which the next part begins too
     OcrWorker* worker = nullptr;
     std::shared_ptr<OcrWorker> own;  // none where the part is read on the film's worker
     std::shared_ptr<SampleReader> reader;
@@ -221,9 +239,29 @@ public:
             ahead_.emplace(partIndex, decodingAhead_.start(batchOf(part, part.from)));
     }
 
+    // Begins decoding the frames of `spans`, those of closer looks likely to be taken, while
+    // other work goes on: the frames of a look are decoded from the key frame before it, which
+    // over a film with key frames seconds apart takes ffmpeg longer than the engines take to read
+    // them, and the lanes would wait. Only as many frames as a few looks hold are kept ahead.
+    void decodeFramesAhead(const std::vector<FrameSpan>& spans,
+                           std::int64_t most = kMostFramesAhead);
+
+    // The frames of `spans`, those decoded ahead taken from there, the others decoded now.
+    Task<DecodedFrames> framesOf(std::vector<FrameSpan> spans);
+
+    // Frames of closer looks decoded ahead at most, about as many as a dozen looks hold: each is a
+    // band of some hundreds of kilobytes.
+    static constexpr std::int64_t kMostFramesAhead = 300;
+
     std::optional<Failure> failure;
 
 private:
+    using SpanKey = std::pair<Duration, Duration>;
+    struct FramesAhead {
+        Future<DecodedFrames> decoding;
+        std::size_t index;  // of the span among those decoded together
+    };
+
     Task<Result<std::vector<BandSample>>> batchOf(const FilmPart& part, Duration from) const
     {
         return vl::batchOf(ffmpeg_, request_.path, request_.duration, part, from);
@@ -267,8 +305,69 @@ private:
     std::stop_source failed_;
     std::vector<Duration> read_;
     std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
+    std::map<SpanKey, FramesAhead> framesAhead_;
+    std::int64_t framesKeptAhead_ = 0;
     Scope decodingAhead_;
 };
+
+std::int64_t framesIn(const FrameSpan& span)
+{
+    return std::max<std::int64_t>(1, (span.to - span.from) * kFramesPerSecond / Duration(1s));
+}
+
+void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans, std::int64_t most)
+{
+    std::vector<FrameSpan> ahead;
+    for (const FrameSpan& span : spans) {
+        if (framesAhead_.contains({span.from, span.to}) || framesKeptAhead_ + framesIn(span) > most)
+            continue;
+        framesKeptAhead_ += framesIn(span);
+        ahead.push_back(span);
+    }
+    if (ahead.empty())
+        return;
+    const Future<DecodedFrames> decoding =
+        decodingAhead_.start(sampleFrames(ffmpeg_, request_.path, ahead));
+    for (std::size_t index = 0; index < ahead.size(); ++index)
+        framesAhead_.emplace(SpanKey{ahead[index].from, ahead[index].to},
+                             FramesAhead{decoding, index});
+}
+
+Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
+{
+    std::vector<std::vector<BandSample>> frames(spans.size());
+    std::vector<std::pair<std::size_t, FramesAhead>> taken;
+    std::vector<FrameSpan> rest;
+    std::vector<std::size_t> restAt;
+    for (std::size_t index = 0; index < spans.size(); ++index) {
+        const auto ahead = framesAhead_.find({spans[index].from, spans[index].to});
+        if (ahead == framesAhead_.end()) {
+            rest.push_back(spans[index]);
+            restAt.push_back(index);
+            continue;
+        }
+        taken.emplace_back(index, std::move(ahead->second));
+        framesKeptAhead_ -= framesIn(spans[index]);
+        framesAhead_.erase(ahead);
+    }
+    std::optional<Future<DecodedFrames>> decoding;
+    if (!rest.empty())
+        decoding = decodingAhead_.start(sampleFrames(ffmpeg_, request_.path, std::move(rest)));
+    for (auto& [index, ahead] : taken) {
+        const DecodedFrames decoded = co_await ahead.decoding;
+        if (!decoded)
+            co_return Err(decoded.error());
+        frames[index] = (*decoded)[ahead.index];
+    }
+    if (decoding) {
+        DecodedFrames decoded = co_await std::move(*decoding);
+        if (!decoded)
+            co_return Err(decoded.error());
+        for (std::size_t at = 0; at < restAt.size(); ++at)
+            frames[restAt[at]] = std::move((*decoded)[at]);
+    }
+    co_return frames;
+}
 
 Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part,
                                                 std::size_t partIndex)
@@ -280,6 +379,8 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;
+    std::vector<TakenSample> firstTaken;
+    std::deque<TakenSample> lastTaken;
     const auto take = [&](const BandSample& sample, const QString& text, bool isRead) {
         readings.push_back({.start = sample.start,
                             .end = sample.start + kSampleStep,
@@ -288,6 +389,11 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
                             .isRead = isRead});
         if (const std::optional<QString> faint = faintLines.next(sample, text))
             readings[readings.size() - 1 - FaintLines::kReach].faint = *faint;
+        if (firstTaken.size() < kTakenBesideAnEdge)
+            firstTaken.emplace_back(sample, text);
+        lastTaken.emplace_back(sample, text);
+        if (lastTaken.size() > kTakenBesideAnEdge + 1)
+            lastTaken.pop_front();
     };
     std::deque<HeldInterval> held;
     std::size_t sinceLine = kIntervalsOfReach + 1;  // intervals since the last that held a line
@@ -397,6 +503,8 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
                        .readings = std::move(readings),
                        .lineStarts = std::move(lineStarts),
                        .blanksNearEdges = std::move(blanksNearEdges),
+                       .first = std::move(firstTaken),
+                       .last = std::move(lastTaken),
                        .worker = &worker,
                        .own = nullptr,
                        .reader = reader};
@@ -423,6 +531,14 @@ Task<Result<void>> FilmReading::readBlanksNearLines(PartPass& pass,
                 continue;
             reading->text = blanks.texts[index];
             reading->isRead = blanks.isRead[index];
+            for (TakenSample& taken : pass.first) {
+                if (taken.first.start == at)
+                    taken.second = reading->text;
+            }
+            for (TakenSample& taken : pass.last) {
+                if (taken.first.start == at)
+                    taken.second = reading->text;
+            }
             // What the sample read unsurely is its own, not the one carried from the interval's
             // first sample when it was taken unread: rises, fades and faint lines are told by it.
             reading->unsure = pass.reader->unsureAt(at);
@@ -443,9 +559,11 @@ std::vector<PlacedSample> PartPass::placed() const
 Task<Result<void>> FilmReading::lookCloserWithin(PartPass& pass, std::span<const MovingLine> moving)
 {
     removeMovingPrint(pass.readings, moving);
+    std::vector<CloserLook> looks = closerLooksOf(pass.readings);
+    DecodedFrames frames = co_await framesOf(spansOf(pass.readings, looks));
     if (Result<void> looked =
-            co_await lookCloser(ffmpeg_, request_.path, *pass.worker, pass.reader, pass.readings,
-                                closerLooksOf(pass.readings), cancelCheckOf(*pass.worker));
+            co_await lookCloser(*pass.worker, pass.reader, pass.readings, std::move(looks),
+                                std::move(frames), cancelCheckOf(*pass.worker));
         !looked) {
         fail(looked.error());
         co_return looked;
@@ -479,8 +597,11 @@ Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPa
             reading.decodeAhead(parts[queue.next], queue.next);
         std::shared_ptr<OcrWorker> own = index == 0 ? nullptr : first.sibling();
         PartReading read = co_await reading.readThrough(own ? *own : first, parts[index], index);
-        if (read)
+        if (read) {
             read->own = std::move(own);
+            // Most of the closer looks that the part will take are those its readings call for now.
+            reading.decodeFramesAhead(spansOf(read->readings, closerLooksOf(read->readings)));
+        }
         queue.read[index] = std::move(read);
     }
 }
@@ -516,6 +637,59 @@ std::vector<MovingLine> movingLinesOfParts(const std::vector<PartPass*>& passes)
     }
     std::ranges::sort(placed, {}, &PlacedSample::start);
     return movingLinesOf(placed);
+}
+
+// The readings of `parts` in a row, the sample with which one ends and the next begins once, and
+// in `edges` where each part begins among them.
+std::vector<OcrReading> joinedReadings(const std::vector<std::vector<OcrReading>>& parts,
+                                       std::vector<std::size_t>& edges)
+{
+    std::vector<OcrReading> readings;
+    for (const std::vector<OcrReading>& part : parts) {
+        if (!readings.empty() && !part.empty() && readings.back().start == part.front().start)
+            readings.pop_back();
+        edges.push_back(readings.size());
+        readings.insert(readings.end(), part.begin(), part.end());
+    }
+    return readings;
+}
+
+// Tells again which line the samples beside the edge between `before` and `after` show faintly,
+// from the samples on both sides, as one reading of the whole film would: where a line rises just
+// after a part begins, the part alone cannot tell that its first sample shows it faintly, and the
+// line's cue would begin a sample late. The sample with which `after` begins is its own.
+void withFaintLinesAcrossEdge(std::vector<OcrReading>& readings, const PartPass& before,
+                              const PartPass& after)
+{
+    std::vector<TakenSample> row(before.last.begin(), before.last.end());
+    if (!row.empty() && !after.first.empty()
+        && row.back().first.start == after.first.front().first.start)
+        row.pop_back();
+    row.insert(row.end(), after.first.begin(), after.first.end());
+    FaintLines faintLines;
+    for (std::size_t at = 0; at < row.size(); ++at) {
+        const std::optional<QString> faint = faintLines.next(row[at].first, row[at].second);
+        // Only a sample with all its neighbours on either side in the row is told anew.
+        if (!faint || at < 2 * FaintLines::kReach)
+            continue;
+        const Duration start = row[at - FaintLines::kReach].first.start;
+        const auto reading = std::ranges::lower_bound(readings, start, {}, &OcrReading::start);
+        if (reading != readings.end() && reading->start == start)
+            reading->faint = *faint;
+    }
+}
+
+// The closer looks that `readings` call for across one of `edges`.
+std::vector<CloserLook> looksAcrossEdges(const std::vector<OcrReading>& readings,
+                                         const std::vector<std::size_t>& edges)
+{
+    std::vector<CloserLook> across;
+    for (const CloserLook& look : closerLooksOf(readings)) {
+        if (std::ranges::any_of(
+                edges, [&](std::size_t edge) { return look.before < edge && edge < look.after; }))
+            across.push_back(look);
+    }
+    return across;
 }
 
 }  // namespace
@@ -572,6 +746,20 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     if (reading.failure)
         co_return Err(*reading.failure);
     const std::vector<MovingLine> moving = movingLinesOfParts(passes);
+    {
+        // The looks across edges are those that the readings of the parts call for before their
+        // own looks, but where these find a line beside an edge: their frames are decoded
+        // meanwhile.
+        std::vector<std::vector<OcrReading>> likely;
+        for (const PartPass* pass : passes) {
+            likely.push_back(pass->readings);
+            removeMovingPrint(likely.back(), moving);
+        }
+        std::vector<std::size_t> edges;
+        const std::vector<OcrReading> joined = joinedReadings(likely, edges);
+        reading.decodeFramesAhead(spansOf(joined, looksAcrossEdges(joined, edges)),
+                                  std::numeric_limits<std::int64_t>::max());
+    }
     co_await takeInEveryLane(
         passes, lanes, [&](PartPass& pass) { return reading.lookCloserWithin(pass, moving); });
     if (reading.failure)
@@ -579,29 +767,23 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
 
     // A part ends with the sample with which the next begins. Each part took the closer looks
     // within it; those across the edge between two are taken now.
-    std::vector<OcrReading> readings;
+    std::vector<std::vector<OcrReading>> read;
+    for (const PartPass* pass : passes)
+        read.push_back(pass->readings);
     std::vector<std::size_t> edges;
-    for (const PartPass* pass : passes) {
-        const std::vector<OcrReading>& part = pass->readings;
-        if (!readings.empty() && !part.empty() && readings.back().start == part.front().start)
-            readings.pop_back();
-        edges.push_back(readings.size());
-        readings.insert(readings.end(), part.begin(), part.end());
-    }
-    std::vector<CloserLook> acrossEdges;
-    for (const CloserLook& look : closerLooksOf(readings)) {
-        if (std::ranges::any_of(
-                edges, [&](std::size_t edge) { return look.before < edge && edge < look.after; }))
-            acrossEdges.push_back(look);
-    }
+    std::vector<OcrReading> readings = joinedReadings(read, edges);
+    std::vector<CloserLook> acrossEdges = looksAcrossEdges(readings, edges);
     if (!acrossEdges.empty()) {
         const auto reader = std::make_shared<SampleReader>(*worker, request.languages);
+        DecodedFrames frames = co_await reading.framesOf(spansOf(readings, acrossEdges));
         if (Result<void> looked =
-                co_await lookCloser(*ffmpeg, request.path, *worker, reader, readings,
-                                    std::move(acrossEdges), worker->cancelCheck());
+                co_await lookCloser(*worker, reader, readings, std::move(acrossEdges),
+                                    std::move(frames), worker->cancelCheck());
             !looked)
             co_return Err(looked.error());
     }
+    for (std::size_t part = 1; part < passes.size(); ++part)
+        withFaintLinesAcrossEdge(readings, *passes[part - 1], *passes[part]);
     request.onPosition(request.duration);
     co_return co_await runOnWorker(
         [readings = std::move(readings)] { return cuesOfPictures(readings); });

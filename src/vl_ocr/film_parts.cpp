@@ -6,14 +6,15 @@
 namespace vl {
 namespace {
 
-// A film is cut into as many parts as are read at once wherever each holds four intervals: over a
-// busy picture a film of half a minute takes the engines longer than it lasts, and in fewer parts
-// some lanes would wait. A long one is cut into parts as long as it takes. A part is not cut
-// shorter: its engines and its ffmpeg take some time to start, and where a part begins its memory
-// of samples is empty and lines are placed across the edge by the readings on either side, which
-// over a short part misplace a line's start by a sample now and then.
+// A film is cut into as many parts as are read at once wherever each holds two intervals: over a
+// busy picture even a film of a quarter of a minute takes the engines longer than it lasts, and in
+// fewer parts some lanes would wait. A long one is cut into parts as long as it takes. A part is
+// not cut shorter: its engines and its ffmpeg take some time to start, and where a part begins its
+// memory of samples is empty, so that the engines read again what one reading might have recalled.
+// Which lines the samples beside an edge show faintly is told from the samples on both sides once
+// the parts are read.
 constexpr int kMostParts = 4;
-constexpr int kFewestIntervalsPerPart = 4;
+constexpr int kFewestIntervalsPerPart = 2;
 
 // A line reaches the blanks that many intervals before it, and those read in the interval after
 // it and that many more.

@@ -284,9 +284,9 @@ TEST(HardSubtitleProbe, StopsOnlyWhenNoUnreadFrameCouldChangeTheVerdict)
     }
 }
 
-// The parts of a film cover it whole, in parts of at least four intervals, and no longer film is
-// read in fewer parts side by side than a shorter one: over a busy picture a film of half a minute
-// takes the engines longer than it lasts, and in two parts half of the lanes would wait.
+// The parts of a film cover it whole, in parts of at least two intervals, and no longer film is
+// read in fewer parts side by side than a shorter one: over a busy picture a film of a quarter of a
+// minute takes the engines longer than it lasts, and in two parts half of the lanes would wait.
 TEST(FilmParts, CutsNoLongerFilmIntoFewerPartsThanAShorterOne)
 {
     std::size_t before = 0;
@@ -303,13 +303,15 @@ TEST(FilmParts, CutsNoLongerFilmIntoFewerPartsThanAShorterOne)
             // The last ends with the film, within its last interval.
             if (parts.size() > 1) {
                 EXPECT_GT(parts[index].to - parts[index].from,
-                          (parts[index].isLast ? 3 : 4) * kSampleInterval - 1us);
+                          (parts[index].isLast ? 1 : 2) * kSampleInterval - 1us);
             }
         }
         EXPECT_GE(parts.size(), before) << toSeconds(duration) << " s";
         before = parts.size();
     }
-    EXPECT_EQ(partsOf(13s).size(), 2u);
+    EXPECT_EQ(partsOf(2s).size(), 1u);
+    EXPECT_EQ(partsOf(4s).size(), 2u);
+    EXPECT_EQ(partsOf(13s).size(), 4u);
     EXPECT_EQ(partsOf(30s).size(), 4u);
 }
 
