@@ -6,6 +6,7 @@
 #include "vl_ocr/subtitle_reading.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <optional>
 
@@ -61,7 +62,8 @@ qsizetype firstImageSize(QByteArrayView stream)
 // The time of each packet that ffmpeg's frame checksums of the video list, in order: "#tb 0:
 // 1/12800" gives the time base, and each packet's line its stream, its times and more, with flags
 // at its end where they are other than a key frame's alone. `keysOnly` keeps the key frames; none
-// where the output names no time base.
+// where the output names no time base, or a packet has no time of its own, as an AVI file's that
+// holds frames out of order: its packets tell only the order in which they are decoded.
 std::optional<std::vector<Duration>> packetTimesOf(const QByteArray& output, bool keysOnly)
 {
     static const QRegularExpression timeBase(R"(^#tb 0: (\d+)/(\d+)$)",
@@ -76,10 +78,31 @@ std::optional<std::vector<Duration>> packetTimesOf(const QByteArray& output, boo
         return std::nullopt;
     std::vector<Duration> times;
     for (const auto& packet : (keysOnly ? keyPacket : anyPacket).globalMatch(text)) {
-        times.push_back(Duration(packet.captured(1).toLongLong() * base.captured(1).toLongLong()
-                                 * Duration(1s).count() / base.captured(2).toLongLong()));
+        const qint64 time = packet.captured(1).toLongLong();
+        if (time == std::numeric_limits<qint64>::min())
+            return std::nullopt;
+        times.push_back(Duration(time * base.captured(1).toLongLong() * Duration(1s).count()
+                                 / base.captured(2).toLongLong()));
     }
     return times;
+}
+
+// Where decoding from a seek to `at` begins, told by decoding key frames on to the first.
+Task<std::optional<Duration>> decodedStartOf(const QString& ffmpeg, const QString& path,
+                                             Duration at)
+{
+    QStringList arguments{"-copyts", "-start_at_zero", "-noaccurate_seek", "-skip_frame", "nokey"};
+    arguments << "-ss" << seekText(at) << "-i" << ffmpegLocation(path) << videoOnly();
+    arguments
+        << "-vf"
+        << R"(settb=AVTB,metadata=mode=add:key=key:value=1,metadata=mode=print:file=pipe\\:1)";
+    arguments += {"-frames:v", "1", "-f", "null", "-"};
+    const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
+    static const QRegularExpression firstFrame(R"(^frame:0 +pts:(-?\d+) )");
+    const auto frame = firstFrame.match(QString::fromLatin1(run.output));
+    if (!run.succeeded())
+        co_return std::nullopt;
+    co_return frame.hasMatch() ? Duration(frame.captured(1).toLongLong()) : Duration::max();
 }
 
 // Where decoding from a seek to `at` really begins, from the film's start: the first key frame
@@ -97,10 +120,9 @@ Task<std::optional<Duration>> decodingStartOf(const QString& ffmpeg, const QStri
     const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
     if (!run.succeeded())
         co_return std::nullopt;
-    const std::optional<std::vector<Duration>> packets = packetTimesOf(run.output, false);
-    if (!packets)
-        co_return std::nullopt;
-    co_return packets->empty() ? Duration::max() : packets->front();
+    if (const std::optional<std::vector<Duration>> packets = packetTimesOf(run.output, false))
+        co_return packets->empty() ? Duration::max() : packets->front();
+    co_return co_await decodedStartOf(ffmpeg, path, at);
 }
 
 // A seek early enough that decoding begins by `start`: each try reaches twice as far back. Key

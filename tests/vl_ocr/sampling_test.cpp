@@ -374,7 +374,8 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 // spans that share a key frame are decoded in one pass, and the others each from their own. Each
 // frame of a span is the one a span from the film's start takes at that time, whether the spans
 // are given in order or not, overlap, lie between the same key frames or not, or hold one frame,
-// and where the film shows each of its frames for longer than a frame of the look.
+// and where the film shows each of its frames for longer than a frame of the look, or holds them
+// out of order in a container whose packets tell only the order of decoding (AVI).
 TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
 {
     TempFolder folder;
@@ -387,6 +388,8 @@ TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
         {"near.mp4", {"-g", "25"}},
         {"late.ts", {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
         {"slow.mp4", {"-r", "8", "-g", "250"}},
+        {"open.mkv", {"-x264-params", "keyint=40:open-gop=1", "-bf", "3"}},
+        {"reordered.avi", {"-g", "40", "-bf", "3"}},
     };
     const std::vector<FrameSpan> spans{
         {4000ms, 4600ms}, {350ms, 950ms}, {1850ms, 2600ms}, {1250ms, 2150ms}, {5300ms, 5350ms}};
