@@ -117,6 +117,41 @@ TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
     }
 }
 
+// mkvmerge writes the fields of an ASS block in the order that Matroska names them, ffmpeg in that
+// of the script's Format line: here one with Name before Style and no Effect, and one of Matroska's
+// order under the old name Actor.
+TEST(MkvSubtitles, ReadsAssBlocksInTheOrderOfTheirMuxer)
+{
+    const TempFolder folder;
+    const QString picture = folder.path("video.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "testsrc=d=6:s=64x64:r=5", picture});
+    const auto script = [&](const char* name, const char* format, const char* first,
+                            const char* second) {
+        return folder.write(name, QString("[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+                                          "Format: %1\nDialogue: 0,0:00:01.00,0:00:02.00,%2\n"
+                                          "Dialogue: 0,0:00:04.00,0:00:05.00,%3\n")
+                                      .arg(format, first, second)
+                                      .toUtf8());
+    };
+    const QString scripts[] = {
+        script("swapped.ass", "Layer, Start, End, Name, Style, MarginL, MarginR, MarginV, Text",
+               "Zed,Default,0,0,0,Hello, world", ",Default,0,0,0,Second"),
+        script("actor.ass",
+               "Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text",
+               "Default,Zed,0,0,0,,Hello, world", "Default,,0,0,0,,Second"),
+    };
+    for (const QString& ass : scripts) {
+        runTool("mkvmerge", {"-q", "-o", folder.path("mkvmerge.mkv"), picture, ass});
+        ffmpeg({"-i", picture, "-i", ass, "-map", "0", "-map", "1", "-c", "copy",
+                folder.path("ffmpeg.mkv")});
+        for (const QString muxer : {"mkvmerge", "ffmpeg"}) {
+            SCOPED_TRACE((ass + " by " + muxer).toStdString());
+            EXPECT_THAT(cuesOf(mkv, contentOf(folder.path(muxer + ".mkv")), 2),
+                        ElementsAre("1000-2000 Zed: Hello, world", "4000-5000 Second"));
+        }
+    }
+}
+
 TEST(MkvSubtitles, ReadsWebVttTracksAsFfmpegAndMkvmergeWriteThem)
 {
     const TempFolder folder;
