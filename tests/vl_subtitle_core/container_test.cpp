@@ -117,6 +117,41 @@ TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
     }
 }
 
+// mkvmerge writes the fields of an ASS block in the order that Matroska names them, ffmpeg in that
+// of the script's Format line: here one with Name before Style and no Effect, and one of Matroska's
+// order under the old name Actor.
+TEST(MkvSubtitles, ReadsAssBlocksInTheOrderOfTheirMuxer)
+{
+    const TempFolder folder;
+    const QString picture = folder.path("video.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "testsrc=d=6:s=64x64:r=5", picture});
+    const auto script = [&](const char* name, const char* format, const char* first,
+                            const char* second) {
+        return folder.write(name, QString("[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+                                          "Format: %1\nDialogue: 0,0:00:01.00,0:00:02.00,%2\n"
+                                          "Dialogue: 0,0:00:04.00,0:00:05.00,%3\n")
+                                      .arg(format, first, second)
+                                      .toUtf8());
+    };
+    const QString scripts[] = {
+        script("swapped.ass", "Layer, Start, End, Name, Style, MarginL, MarginR, MarginV, Text",
+               "Zed,Default,0,0,0,Hello, world", ",Default,0,0,0,Second"),
+        script("actor.ass",
+               "Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text",
+               "Default,Zed,0,0,0,,Hello, world", "Default,,0,0,0,,Second"),
+    };
+    for (const QString& ass : scripts) {
+        runTool("mkvmerge", {"-q", "-o", folder.path("mkvmerge.mkv"), picture, ass});
+        ffmpeg({"-i", picture, "-i", ass, "-map", "0", "-map", "1", "-c", "copy",
+                folder.path("ffmpeg.mkv")});
+        for (const QString muxer : {"mkvmerge", "ffmpeg"}) {
+            SCOPED_TRACE((ass + " by " + muxer).toStdString());
+            EXPECT_THAT(cuesOf(mkv, contentOf(folder.path(muxer + ".mkv")), 2),
+                        ElementsAre("1000-2000 Zed: Hello, world", "4000-5000 Second"));
+        }
+    }
+}
+
 TEST(MkvSubtitles, ReadsWebVttTracksAsFfmpegAndMkvmergeWriteThem)
 {
     const TempFolder folder;
@@ -238,7 +273,9 @@ TEST(Mp4Subtitles, ReadsWhatFfmpegMuxed)
     }
 }
 
-TEST(Mp4Subtitles, ReadsWebVttSamplesThroughSixtyFourBitBoxes)
+// A movie of one WebVTT track, with a gap at 0 and a cue at 1000 in ticks of 600 per second, whose
+// samples lie in a box of 64-bit size.
+QByteArray webVttMovie(const QByteArray& movieHeader = {}, const QByteArray& edits = {})
 {
     const QByteArray gap = box("vtte", "");
     const QByteArray cue = box("vttc", box("sttg", "align:start") + box("payl", "<b>Hi</b>"));
@@ -257,10 +294,57 @@ TEST(Mp4Subtitles, ReadsWebVttSamplesThroughSixtyFourBitBoxes)
                             + table("stsc", {1, 1, 2, 1}) + table("co64", {1, 0, 16});
     const QByteArray mdia = header("mdhd", 600) + box("hdlr", QByteArray(8, 0) + "text")
                             + box("minf", box("stbl", stbl));
-    const QByteArray file = number32(1) + "mdat" + number32(0)
-                            + number32(16 + gap.size() + cue.size()) + gap + cue
-                            + box("moov", box("trak", header("tkhd", 7) + box("mdia", mdia)));
-    EXPECT_THAT(cuesOf(mp4, file, 7), ElementsAre("1666-3333 Hi"));
+    return number32(1) + "mdat" + number32(0) + number32(16 + gap.size() + cue.size()) + gap + cue
+           + box("moov", movieHeader + box("trak", header("tkhd", 7) + edits + box("mdia", mdia)));
+}
+
+TEST(Mp4Subtitles, ReadsWebVttSamplesThroughSixtyFourBitBoxes)
+{
+    EXPECT_THAT(cuesOf(mp4, webVttMovie(), 7), ElementsAre("1666-3333 Hi"));
+}
+
+TEST(Mp4Subtitles, PlacesTheTextWhereTheEditListPutsIt)
+{
+    // A movie clock of 1000 per second; edits of version 0 and 1, each of its length, the time
+    // it starts in the track (-1 for a pause) and a rate of 1.
+    const QByteArray movieHeader = box("mvhd", number32(0) + QByteArray(8, 0) + number32(1000));
+    const auto edits = [](int version, std::initializer_list<std::pair<qint64, qint64>> list) {
+        QByteArray data = number32(static_cast<std::uint32_t>(version) << 24)
+                          + number32(static_cast<std::uint32_t>(list.size()));
+        for (const auto& [length, start] : list) {
+            if (version == 0) {
+                data += number32(static_cast<std::uint32_t>(length))
+                        + number32(static_cast<std::uint32_t>(start));
+            } else {
+                appendBigEndian<std::uint64_t>(data, static_cast<std::uint64_t>(length));
+                appendBigEndian<std::uint64_t>(data, static_cast<std::uint64_t>(start));
+            }
+            data += number32(0x10000);
+        }
+        return box("edts", box("elst", data));
+    };
+    for (const auto& [list, cue] : std::initializer_list<std::pair<QByteArray, const char*>>{
+             {edits(0, {{1000, 0}}), "1666-3333 Hi"},
+             {edits(0, {{500, -1}, {250, -1}, {9000, 0}}), "2416-4083 Hi"},
+             {edits(1, {{1000, -1}, {9000, 600}, {1000, 0}}), "1666-3333 Hi"},
+             {edits(0, {{9000, 1200}}), "0-1333 Hi"},
+         }) {
+        EXPECT_THAT(cuesOf(mp4, webVttMovie(movieHeader, list), 7), ElementsAre(cue));
+    }
+    // Every text is over before the movie starts.
+    EXPECT_FALSE(must(extract(mp4, webVttMovie(movieHeader, edits(0, {{9000, 3000}})), 7)));
+
+    // ffmpeg keeps a cut film's samples whole and starts each track where the cut lies in them.
+    const TempFolder folder;
+    ffmpeg({"-f", "lavfi", "-i", "testsrc=d=32:s=64x64:r=5", "-i", folder.write("a.srt", kSrt),
+            "-c:s", "mov_text", folder.path("film.mp4")});
+    ffmpeg({"-ss", "1.5", "-i", folder.path("film.mp4"), "-map", "0", "-c", "copy",
+            folder.path("cut.mp4")});
+    // It lengthens the last sample by the part cut away.
+    const QStringList cut = cuesOf(mp4, contentOf(folder.path("cut.mp4")), 2);
+    ASSERT_EQ(cut.size(), 3);
+    EXPECT_THAT(cut.first(2), ElementsAre("0-500 Hello world", "1750-11750 你好\nagain"));
+    EXPECT_TRUE(cut[2].startsWith("28500-")) << cut[2].toStdString();
 }
 
 }  // namespace

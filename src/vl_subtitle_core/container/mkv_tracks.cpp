@@ -65,6 +65,9 @@ void readField(Id id, QByteArrayView data, MkvTrack& track)
     case Id::ContentEncodings:
         readEncodings(data, track);
         break;
+    case Id::CodecPrivate:
+        track.codecPrivate = data.toByteArray();
+        break;
     default:
         break;
     }

@@ -8,6 +8,7 @@ namespace vl {
 struct MkvTrack {
     EmbeddedSubtitleInfo info{.isDefault = true};
     std::optional<std::uint64_t> compression;  // the algorithm's number
+    QByteArray codecPrivate;                   // of an ASS or SSA track, the script's header
 
     // A block's content. Absent when it is damaged, or compressed with anything but zlib.
     std::optional<QByteArray> decodePayload(QByteArrayView payload) const;

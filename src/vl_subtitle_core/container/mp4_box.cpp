@@ -43,4 +43,11 @@ QByteArrayView child(QByteArrayView buffer, QByteArrayView type)
     return first.value_or(QByteArrayView());
 }
 
+std::uint32_t numberAfterDates(QByteArrayView header)
+{
+    ByteReader reader(header);
+    reader.skip(reader.u8() == 0 ? 11 : 19);
+    return reader.u32be();
+}
+
 }  // namespace vl::mp4

@@ -29,4 +29,8 @@ void forEachChild(QByteArrayView buffer, QByteArrayView type,
 // The data of the first `type` box in `buffer`; empty when there is none.
 QByteArrayView child(QByteArrayView buffer, QByteArrayView type);
 
+// The timescale of "mvhd" and "mdhd" and the track id of "tkhd", which follow two dates whose width
+// depends on the box's version.
+std::uint32_t numberAfterDates(QByteArrayView header);
+
 }  // namespace vl::mp4

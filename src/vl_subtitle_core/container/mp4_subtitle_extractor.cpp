@@ -58,8 +58,9 @@ Result<std::vector<Mp4Track>> readTextTracks(PeekReader& reader, const QString& 
 
     std::vector<Mp4Track> tracks;
     const std::set<int> chapters = chapterTrackIds(movie);
+    const std::uint32_t timescale = mp4::numberAfterDates(mp4::child(movie, "mvhd"));
     mp4::forEachChild(movie, "trak", [&](QByteArrayView trak) {
-        auto track = Mp4Track::parse(trak);
+        auto track = Mp4Track::parse(trak, timescale);
         if (track && !chapters.contains(track->info().number))
             tracks.push_back(std::move(*track));
     });

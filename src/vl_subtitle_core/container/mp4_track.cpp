@@ -8,6 +8,7 @@ namespace vl {
 namespace {
 
 using mp4::child;
+using mp4::numberAfterDates;
 
 constexpr std::uint32_t kMaxSamples = 50'000;
 constexpr qsizetype kMinTrackHeaderBytes = 24;
@@ -22,15 +23,6 @@ QString fourCharactersAt(QByteArrayView data, int offset)
     return QString::fromLatin1(reader.bytes(4));
 }
 
-// The track id of "tkhd" and the timescale of "mdhd" follow two dates whose width depends on the
-// box's version.
-std::uint32_t numberAfterDates(QByteArrayView header)
-{
-    ByteReader reader(header);
-    reader.skip(reader.u8() == 0 ? 11 : 19);
-    return reader.u32be();
-}
-
 // The whole entries of a box that begins with their count.
 QByteArrayView entriesOf(QByteArrayView table, int entryBytes)
 {
@@ -43,7 +35,7 @@ QByteArrayView entriesOf(QByteArrayView table, int entryBytes)
 
 }  // namespace
 
-std::optional<Mp4Track> Mp4Track::parse(QByteArrayView trak)
+std::optional<Mp4Track> Mp4Track::parse(QByteArrayView trak, std::uint32_t movieTimescale)
 {
     const QByteArrayView tkhd = child(trak, "tkhd");
     const QByteArrayView mdia = child(trak, "mdia");
@@ -62,7 +54,33 @@ std::optional<Mp4Track> Mp4Track::parse(QByteArrayView trak)
     track.timescale_ = numberAfterDates(mdhd);
     if (!track.info_.isText() || track.timescale_ == 0 || !track.readTables(stbl))
         return std::nullopt;
+    track.readEdits(child(child(trak, "edts"), "elst"), movieTimescale);
     return track;
+}
+
+// A film cut without re-encoding keeps its samples and starts the track later in them; a track
+// that begins after the others opens with a pause. Only the first stretch of the track counts.
+void Mp4Track::readEdits(QByteArrayView elst, std::uint32_t movieTimescale)
+{
+    ByteReader edits(elst);
+    const bool wide = edits.u8() != 0;
+    edits.skip(3);
+    Duration pause{};
+    for (std::uint32_t count = edits.u32be(); count > 0 && edits.ok(); --count) {
+        const std::uint64_t length = edits.unsignedBe(wide ? 8 : 4);
+        const std::int64_t mediaTime = wide ? static_cast<std::int64_t>(edits.u64be())
+                                            : static_cast<std::int32_t>(edits.u32be());
+        edits.skip(4);
+        if (!edits.ok())
+            return;
+        if (mediaTime == -1) {
+            if (movieTimescale > 0)
+                pause += fromMicroseconds(static_cast<double>(length) * 1'000'000 / movieTimescale);
+            continue;
+        }
+        shift_ = pause - fromMicroseconds(static_cast<double>(mediaTime) * 1'000'000 / timescale_);
+        return;
+    }
 }
 
 bool Mp4Track::readTables(QByteArrayView stbl)
@@ -131,12 +149,22 @@ std::vector<Mp4Track::Sample> Mp4Track::timeline() const
         std::uint32_t count = runs.u32be();
         const std::uint32_t delta = runs.u32be();
         for (; count > 0 && sample != samples.end(); --count, ++sample) {
-            sample->start = toTime(units);
+            sample->start = toTime(units) + shift_;
             units += delta;
-            sample->duration = toTime(units) - sample->start;
+            sample->duration = toTime(units) + shift_ - sample->start;
         }
     }
     samples.erase(sample, samples.end());
+    // A text that is on the screen when the movie starts shows from its first moment.
+    std::erase_if(samples, [](const Sample& early) {
+        return early.start < 0us && early.start + early.duration <= 0us;
+    });
+    for (Sample& early : samples) {
+        if (early.start < 0us) {
+            early.duration += early.start;
+            early.start = 0us;
+        }
+    }
     return samples;
 }
 

@@ -33,7 +33,7 @@ QString srtDocument(std::vector<Cue> texts, bool fromMatroska)
     return serializeSrt(texts);
 }
 
-// A block holds "ReadOrder,Layer,Style,…,Text": the times take the place of the layer.
+// A block of "ReadOrder,Layer,Style,…,Text" with the times put in place of its layer.
 QString assDocument(const std::vector<Cue>& texts)
 {
     QString script = "[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
@@ -47,6 +47,41 @@ QString assDocument(const std::vector<Cue>& texts)
         const qsizetype second = fields.indexOf(u',', first + 1);
         script += "Dialogue: " + fields.left(first) + ',' + formatSubtitleClock(text.start) + ','
                   + formatSubtitleClock(text.end) + ',' + fields.mid(second + 1) + '\n';
+    }
+    return script;
+}
+
+// Blocks of "ReadOrder," and the script's columns but Start and End, with the times put in their
+// places.
+QString assDocument(const std::vector<Cue>& texts, const QStringList& columns)
+{
+    QString script =
+        "[Script Info]\nScriptType: v4.00+\n\n[Events]\nFormat: " + columns.join(", ") + '\n';
+    const auto isTime = [](const QString& column) {
+        return column.compare(u"start", Qt::CaseInsensitive) == 0
+               || column.compare(u"end", Qt::CaseInsensitive) == 0;
+    };
+    const auto fieldCount = columns.size() - std::ranges::count_if(columns, isTime);
+    for (const Cue& text : texts) {
+        const QString block = prepareSubtitleText(text.rawText).trimmed().replace(u'\n', "\\N");
+        if (block.isEmpty())
+            continue;
+        QStringView rest = QStringView(block).sliced(block.indexOf(u',') + 1);  // after ReadOrder
+        QStringList line;
+        qsizetype taken = 0;
+        for (const QString& column : columns) {
+            if (column.compare(u"start", Qt::CaseInsensitive) == 0) {
+                line << formatSubtitleClock(text.start);
+            } else if (column.compare(u"end", Qt::CaseInsensitive) == 0) {
+                line << formatSubtitleClock(text.end);
+            } else {
+                const bool last = ++taken == fieldCount;  // the text, commas and all
+                const qsizetype comma = last ? -1 : rest.indexOf(u',');
+                line << (comma < 0 ? rest : rest.first(comma)).toString();
+                rest = comma < 0 ? QStringView() : rest.sliced(comma + 1);
+            }
+        }
+        script += "Dialogue: " + line.join(u',') + '\n';
     }
     return script;
 }
@@ -85,7 +120,7 @@ std::vector<Cue> TrackRebuilder::timedCues(std::vector<Text> texts, Duration las
 
 Result<std::optional<ExtractedEmbeddedSubtitle>>
 TrackRebuilder::finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
-                       Duration lastDuration) &&
+                       Duration lastDuration, const QStringList& assColumns) &&
 {
     if (isEmpty())
         return std::nullopt;
@@ -93,7 +128,9 @@ TrackRebuilder::finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
 
     const bool isAss = info.codec.endsWith(u"/ASS") || info.codec.endsWith(u"/SSA");
     const bool fromMatroska = info.codec.startsWith(u"S_");
-    auto report = isAss ? AssParser().parse(assDocument(texts), trackId)
+    const QString script =
+        assColumns.isEmpty() ? assDocument(texts) : assDocument(texts, assColumns);
+    auto report = isAss ? AssParser().parse(script, trackId)
                         : SrtParser().parse(srtDocument(std::move(texts), fromMatroska), trackId);
     if (!report)
         return Err(

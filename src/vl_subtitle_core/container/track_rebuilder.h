@@ -19,9 +19,11 @@ public:
     // More text than any honest track has; what is added from then on is dropped.
     bool isOverfull() const;
 
+    // An ASS or SSA block holds its ReadOrder and then the fields that Matroska names, or, given
+    // `assColumns`, those of the script's Format line but Start and End.
     Result<std::optional<ExtractedEmbeddedSubtitle>>
     finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
-           Duration lastDuration = kUsualLastDuration) &&;
+           Duration lastDuration = kUsualLastDuration, const QStringList& assColumns = {}) &&;
 
 private:
     struct Text {

@@ -131,7 +131,29 @@ void readDialogue(QStringView line, const Columns& columns, CueCollector& collec
                    .actor = name.isEmpty() ? std::nullopt : std::optional(name.toString())});
 }
 
+bool isFormatLine(QStringView line)
+{
+    return line.startsWith(kFormatPrefix, Qt::CaseInsensitive)
+           && columnsOf(line.sliced(kFormatPrefix.size()));
+}
+
 }  // namespace
+
+QStringList assEventColumns(const QString& script)
+{
+    QStringList columns;
+    bool inEvents = false;
+    for (const QStringView untrimmed : qTokenize(prepareSubtitleText(script), u'\n')) {
+        const QStringView line = untrimmed.trimmed();
+        if (line.startsWith(u'['))
+            inEvents = line.compare(u"[events]", Qt::CaseInsensitive) == 0;
+        else if (inEvents && isFormatLine(line))
+            columns = line.sliced(kFormatPrefix.size()).toString().split(u',');
+    }
+    for (QString& column : columns)
+        column = column.trimmed();
+    return columns;
+}
 
 Result<SubtitleParseReport> AssParser::parse(const QString& text, const QString& trackId) const
 {

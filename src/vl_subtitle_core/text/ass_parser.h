@@ -10,4 +10,8 @@ public:
     Result<SubtitleParseReport> parse(const QString& text, const QString& trackId) const override;
 };
 
+// The columns of the last Format line of a script's [Events] that has a Start, an End and a Text,
+// as they are written; empty when there is none.
+QStringList assEventColumns(const QString& script);
+
 }  // namespace vl
