@@ -15,6 +15,9 @@ constexpr std::array<double, 4> kLeans = {0.15, 0.2, 0.25, 0.3};
 // of their squares; an upright line's do not grow so when pushed aslant.
 constexpr double kLeastGain = 1.05;
 constexpr int kLeastDarkPixels = 200;
+// A character or two alone may lean by their own strokes, as the left stroke of 八 does: the lean
+// is told only from a line of several characters.
+constexpr int kLeastCharactersToTell = 4;
 
 // The sum of the squares of the columns' dark pixels, the rows pushed back by `lean`.
 double stemDensityOf(const QImage& page, double lean)
@@ -40,14 +43,33 @@ double stemDensityOf(const QImage& page, double lean)
     return sum;
 }
 
-int darkPixelsOf(const QImage& page)
+struct Ink {
+    int pixels = 0;
+    QRect bounds;
+};
+
+Ink inkOf(const QImage& page)
 {
-    int dark = 0;
+    Ink ink;
+    int left = page.width();
+    int right = -1;
+    int top = page.height();
+    int bottom = -1;
     for (int y = 0; y < page.height(); ++y) {
         const uchar* row = page.constScanLine(y);
-        dark += int(std::count_if(row, row + page.width(), [](uchar v) { return v < kDark; }));
+        for (int x = 0; x < page.width(); ++x) {
+            if (row[x] < kDark) {
+                ++ink.pixels;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
     }
-    return dark;
+    if (right >= 0)
+        ink.bounds = QRect(QPoint(left, top), QPoint(right, bottom));
+    return ink;
 }
 
 // Pushes each row back by `lean` about the middle row, filling what comes in with paper.
@@ -86,7 +108,11 @@ QRect pushedBack(const QRect& rect, double lean, int height)
 
 std::optional<double> leanOf(const QImage& page)
 {
-    if (page.isNull() || darkPixelsOf(page) < kLeastDarkPixels)
+    if (page.isNull())
+        return std::nullopt;
+    const Ink ink = inkOf(page);
+    if (ink.pixels < kLeastDarkPixels
+        || ink.bounds.width() < kLeastCharactersToTell * ink.bounds.height())
         return std::nullopt;
     const double upright = stemDensityOf(page, 0);
     double best = upright;
