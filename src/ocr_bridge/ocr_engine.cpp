@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/bridge_error.h"
 #include "ocr_bridge/capital_i_spelling.h"
+#include "ocr_bridge/upright.h"
 #include "ocr_bridge/words.h"
 #include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
@@ -201,18 +202,22 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
                 line.text, [](QChar c) { return c.isLetter() || c == QChar(u'—'); });
         return count;
     };
-    PageReading surest = read(page);
-    for (const QImage* other : {&page.withoutStrokesApart, &page.withinOutline}) {
+    // Ideographs slanted by the renderer are read set upright.
+    const std::optional<double> lean =
+        script() == Script::Ideographs ? ink::leanOf(page.pixels) : std::nullopt;
+    const InkPage set = lean ? ink::upright(page, *lean) : page;
+    PageReading surest = read(set);
+    for (const QImage* other : {&set.withoutStrokesApart, &set.withinOutline}) {
         if (other->isNull())
             continue;
-        InkPage drawn = page;
+        InkPage drawn = set;
         drawn.pixels = *other;
         PageReading reading = read(drawn);
         if (characters(reading) >= characters(surest)
             && reading.leastSignConfidence > surest.leastSignConfidence)
             surest = std::move(reading);
     }
-    return readByKindred(page, std::move(surest.lines));
+    return readByKindred(set, std::move(surest.lines));
 }
 
 // A lone character read unsurely is read again by the model of the script's other writing, which

@@ -790,5 +790,33 @@ TEST(OcrBridge, ReadsALineSetOnATranslucentBoxOverBrightBars)
     }
 }
 
+// A face without italics is slanted by the renderer, each row pushed to the right by a fifth of
+// its height above the baseline. Tesseract took slanted ideographs for others of like shape
+// ("我人明天一起去公园中", "矶的声音听起来很块乐"), blurred or sharp, over stripes or a plain
+// ground; upright lines beside them keep their reading.
+TEST(OcrBridge, ReadsChineseSlantedByTheRenderer)
+{
+    const TempFolder folder;
+    const QString stripes = "testsrc2=s=%1x%2,hue=s=0.6,eq=brightness=0.15";
+    const QString plain = "color=c=0x303438:s=%1x%2";
+    const struct {
+        int height;
+        QString picture;
+        QString style;
+        QString text;
+    } cases[]{
+        {720, stripes, R"({\fnNoto Sans CJK SC\i1\blur2\bord2})", "今天的天气真不错。"},
+        {720, stripes, R"({\fnNoto Sans CJK SC\i1\blur2\bord2})", "我们明天一起去公园吧"},
+        {720, stripes, R"({\fnNoto Sans CJK SC\i1\blur2\bord2})", "她的声音听起来很快乐。"},
+        {720, plain, R"({\fnNoto Sans CJK TC\i1\bord2})", "今天的天气真不错。"},
+        {480, plain, R"({\fnNoto Serif CJK SC\i1\bord2\fs44})", "我们明天一起去公园吧"},
+        {720, stripes, R"({\fnNoto Sans CJK SC\blur2\bord2})", "她的声音听起来很快乐。"},
+    };
+    for (const auto& [height, picture, style, text] : cases) {
+        EXPECT_EQ(chineseOf(burntBand(folder, height, picture, {event(text, style)})), text)
+            << height << qPrintable(style);
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
