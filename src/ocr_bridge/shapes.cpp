@@ -13,12 +13,16 @@ constexpr double kMostOffColourShare = 0.5;
 
 // A line may be set on a box, a plate that darkens the picture behind the whole line. Opaque, or
 // over a dark picture, the box is as dark as an outline; translucent over a bright one, as a box at
-// half strength over yellow or white, it lies well above that, yet still far below the text and of
-// one level across, where the picture's own ground beside a bright shape shades or is grained.
-constexpr int kLeastBoxLevel = 100;  // a box at half strength over a picture at least that bright
-constexpr int kMostBoxLevel = 140;
-constexpr int kLeastBoxDepth = 60;  // below the stroke it meets
+// half strength over yellow or white, it lies above that, as high as a box of a third of its
+// strength over white, yet still far below the text and of one level across, where the picture's
+// own ground beside a bright shape shades or is grained.
+constexpr int kMostBoxLevel = 160;
+constexpr int kLeastBoxDepth = 60;  // below the brightest of the stroke it meets
 constexpr int kBoxSpread = 3;       // levels, across the pixels beside one another along the stroke
+// The box lies behind a line, about it, so a letter that it outlines is no larger than a line is
+// high. A bright patch of the picture just beyond the box, as a bar of white above it, meets the
+// box along its own edge as a letter does, but is far wider or taller.
+constexpr double kMostBoxedExtent = 1.0 / 16;  // of the band's width
 
 // A light face's outline of a pixel or so, scaled and compressed, no longer reaches the darkness
 // of an outline where a bright ground of another colour meets it, as orange rings or yellow leaves
@@ -64,14 +68,14 @@ bool isOfStrokeColour(const Luma& luma, QPoint point, QPoint side, int level, QP
 }
 
 Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side, bool seamed,
-              int level)
+              int level, int peak, bool mayBeBoxed)
 {
     int darkest = luma.at(point);
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at))
             return Beyond::Picture;
-        if (luma.at(at) < luma.dark() || isOnABox(luma, point, at, side))
+        if (luma.at(at) < luma.dark() || (mayBeBoxed && isOnABox(luma, peak, at, side)))
             return Beyond::Outline;
         if (luma.isOffColour(at)) {
             const bool isSeam =
@@ -128,18 +132,16 @@ std::optional<Quartiles> quartilesOf(const QImage& luma)
 
 }  // namespace
 
-bool isOnABox(const Luma& luma, QPoint point, QPoint at, QPoint side)
+bool isOnABox(const Luma& luma, int stroke, QPoint at, QPoint side)
 {
     const int level = luma.at(at);
-    if (!luma.mayHoldBoxes() || level < kLeastBoxLevel || level > kMostBoxLevel
-        || level + kLeastBoxDepth > luma.at(point))
+    if (!luma.mayHoldBoxes() || level > kMostBoxLevel || level + kLeastBoxDepth > stroke)
         return false;
+    const auto isLevel = [&](QPoint beside) {
+        return luma.contains(beside) && std::abs(luma.at(beside) - level) <= kBoxSpread;
+    };
     const QPoint along(side.y(), side.x());
-    for (const QPoint beside : {at - along, at + along}) {
-        if (!luma.contains(beside) || std::abs(luma.at(beside) - level) > kBoxSpread)
-            return false;
-    }
-    return true;
+    return (isLevel(at - along) && isLevel(at + along)) || isLevel(at + side);
 }
 
 // Over a picture bright nearly everywhere, as sunlit leaves, an outline of a single pixel blurred
@@ -314,8 +316,11 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
     const std::optional<ShapeMask> mask =
         script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
     const bool seamed = mayBeSeamed(shape);
+    const bool mayBeBoxed = std::max(shape.bounds.width(), shape.bounds.height())
+                            <= kMostBoxedExtent * luma.rect().width();
     const Border border = borderOf(luma, shape, [&](QPoint at, QPoint side) {
-        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed, shape.level);
+        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed, shape.level, shape.peak,
+                      mayBeBoxed);
     });
     return border.outlined >= kLeastOutlinedShare * border.pixels;
 }

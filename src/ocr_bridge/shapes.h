@@ -98,11 +98,13 @@ private:
     const QImage* colours_;
 };
 
-// Whether the pixel at `at`, reached from the stroke's pixel at `point` going `side`, lies on a box
-// behind the line: far below the stroke, no brighter than a box over a bright picture, and of one
-// level with the pixels beside it along the stroke's edge, for the box reaches only a pixel or two
-// past the text where its padding is thin.
-bool isOnABox(const Luma& luma, QPoint point, QPoint at, QPoint side);
+// Whether the pixel at `at`, reached going `side` from the edge of a stroke whose brightest pixel
+// is `stroke`, lies on a box behind the line: far below the stroke, no brighter than a box over a
+// bright picture, and of one level with the pixels beside it along the stroke's edge, or with the
+// next one beyond, for the box reaches only a pixel or two past the text where its padding is thin
+// and the blur of a curve shades the pixels along it. The stroke's edge is blurred, often to little
+// above the box, so the depth is taken from its brightest.
+bool isOnABox(const Luma& luma, int stroke, QPoint at, QPoint side);
 
 // Connected bright pixels.
 struct Shape {

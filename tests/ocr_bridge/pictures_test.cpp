@@ -533,6 +533,45 @@ TEST(OcrBridge, ReadsHeavyFacesOverCellsByTheirOwnInk)
     }
 }
 
+// Lines set on a translucent box, which dims the picture behind them, over bright bars of several
+// colours. Over white, the box meets a bar above it as it meets the letters on it, and the bar was
+// read as a letter as tall as the band, the line cut in two pieces about it ("ease c ose the",
+// "window quietly."); over yellow or orange bars the box lies a little above the darkness of an
+// outline, and the letters there were lost ("leis alr a iling."), curved ones the first, whose
+// blurred edge lies close to the box. A box with no line on it reads as nothing: over white, the
+// bar above it was read as letters ("Ls").
+TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
+{
+    const QString stripes =
+        "color=c=white:s=1280x720,geq=r='if(lt(mod(X\\,213)\\,106)\\,255\\,if(lt(mod(X\\,320)\\,"
+        "160)\\,240\\,90))':g='if(lt(mod(X\\,256)\\,128)\\,250\\,200)':b='if(lt(mod(X+142\\,426)"
+        "\\,213)\\,40\\,230)'";
+    const struct {
+        QString picture;
+        const char* font;
+        const char* padding;
+        QString text;
+    } cases[]{{"smptehdbars=s=1920x1080", "DejaVu Serif", "1", "Please close the window quietly."},
+              {stripes, "Lato", "2", "The kettle is already boiling."},
+              {"testsrc2=s=1280x720", "Lato", "2", "The kettle is already boiling."}};
+    for (const auto& [picture, font, padding, text] : cases) {
+        const QImage band = burntBand(picture,
+                                      QString("FontName=%1,FontSize=16,BorderStyle=3,Outline=%2,"
+                                              "OutlineColour=&H80000000,BackColour=&H80000000")
+                                          .arg(font, padding),
+                                      text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << qPrintable(picture.left(9));
+    }
+    for (const char* picture : {"smptehdbars=s=1920x1080", "testsrc2=s=1280x720"}) {
+        const QImage band =
+            burntBand(QString("%1,drawbox=x=iw/4:y=ih*0.85:w=iw/2:h=ih/14:color=black@0.5:t=fill")
+                          .arg(picture),
+                      "", "");
+        const QString read = readBand(band, 0);
+        EXPECT_TRUE(read.isEmpty()) << picture << ": " << qPrintable(textOf(read));
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
