@@ -538,8 +538,10 @@ TEST(OcrBridge, ReadsHeavyFacesOverCellsByTheirOwnInk)
 // read as a letter as tall as the band, the line cut in two pieces about it ("ease c ose the",
 // "window quietly."); over yellow or orange bars the box lies a little above the darkness of an
 // outline, and the letters there were lost ("leis alr a iling."), curved ones the first, whose
-// blurred edge lies close to the box. A box with no line on it reads as nothing: over white, the
-// bar above it was read as letters ("Ls").
+// blurred edge lies close to the box. Over white and purple bars beside black ones, the letters on
+// the box were ringed more lightly than those over black, and were taken for the walls of a maze
+// ("e phone today."). A box with no line on it reads as nothing: over white, the bar above it was
+// read as letters ("Ls").
 TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
 {
     const QString stripes =
@@ -553,7 +555,8 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
         QString text;
     } cases[]{{"smptehdbars=s=1920x1080", "DejaVu Serif", "1", "Please close the window quietly."},
               {stripes, "Lato", "2", "The kettle is already boiling."},
-              {"testsrc2=s=1280x720", "Lato", "2", "The kettle is already boiling."}};
+              {"testsrc2=s=1280x720", "Lato", "2", "The kettle is already boiling."},
+              {"smptebars=s=1280x720", "DejaVu Serif", "2", "Nobody answered the phone today."}};
     for (const auto& [picture, font, padding, text] : cases) {
         const QImage band = burntBand(picture,
                                       QString("FontName=%1,FontSize=16,BorderStyle=3,Outline=%2,"
