@@ -117,9 +117,11 @@ bool isGroundOfBand(const Luma& luma, int least, int most)
 // A line set on a translucent box is ringed by the box where the box lies over a bright part of
 // the picture, and by the dark where it lies over a dark one: its letters there are ringed more
 // lightly than the rest, as the walls of a maze are. But a maze's walls fill the band, where such
-// letters stand within the rows of the letters ringed by the dark, as the letters of one line do,
-// but for their tails and accents, which may reach beyond those of the letters over the dark.
-bool isOneLineOnABox(std::span<const Shape* const> shapes, const std::vector<bool>& byPicture)
+// letters stand on a box whose edges are seen, within the rows of the letters ringed by the dark,
+// as the letters of one line do, but for their tails and accents, which may reach beyond those of
+// the letters over the dark.
+bool isOneLineOnABox(const Luma& luma, std::span<const Shape* const> shapes,
+                     const std::vector<bool>& byPicture)
 {
     constexpr int kMostReachBeyond = 2;  // parts of the line's height: a tail or an accent
     int top = std::numeric_limits<int>::max();
@@ -138,7 +140,9 @@ bool isOneLineOnABox(std::span<const Shape* const> shapes, const std::vector<boo
     const int slack = (bottom - top + 1) / kMostReachBeyond;
     for (std::size_t index = 0; index < shapes.size(); ++index) {
         const QRect& bounds = shapes[index]->bounds;
-        if (byPicture[index] && (bounds.top() < top - slack || bounds.bottom() > bottom + slack))
+        if (byPicture[index]
+            && (bounds.top() < top - slack || bounds.bottom() > bottom + slack
+                || !luma.isWithinABox(bounds)))
             return false;
     }
     return true;
@@ -224,7 +228,7 @@ std::vector<bool> ringedByThePicture(const Luma& luma, std::span<const Shape* co
         if (!judge(true))
             break;
     }
-    if (isOneLineOnABox(shapes, byPicture))
+    if (isOneLineOnABox(luma, shapes, byPicture))
         return std::vector<bool>(shapes.size());
     return byPicture;
 }
