@@ -209,7 +209,7 @@ constexpr double kLeastSeenShare = 0.6;  // of the edge's columns that are not d
 constexpr double kBoxShareSpread = 0.08;
 constexpr double kLeastAlikeShare = 0.75;  // of the columns that show it, within that spread
 constexpr int kLeastBoxRows = 8;
-constexpr double kLeastEdgeOverlap = 0.6;  // of the shorter edge
+constexpr double kLeastEdgeOverlap = 0.6;  // of the columns of either edge that both share
 constexpr double kMostEdgeShareGap = 0.1;
 
 // The edges along which the rows from `y + kBoxEdgeBlur` down (a top edge) or up to `y` (a bottom
@@ -282,28 +282,34 @@ std::vector<QRect> boxesOf(const QImage& luma)
         addBoxEdgesOf(luma, y, true, tops);
         addBoxEdgesOf(luma, y, false, bottoms);
     }
+    // A box's top edge and its bottom edge run along the same columns, where the edges that the
+    // letters on it meet the box along run no further than a word. Of the bottom edges that leave
+    // the box's share, the one most alike in its columns, and the nearest of those, ends the box;
+    // the edges of one box seen on rows beside each other make one box.
     std::vector<QRect> boxes;
     for (const BoxEdge& top : tops) {
+        const BoxEdge* end = nullptr;
+        double bestOverlap = kLeastEdgeOverlap;
         for (const BoxEdge& bottom : bottoms) {
-            if (bottom.y < top.y + kLeastBoxRows)
-                continue;
-            const int left = std::max(top.left, bottom.left);
-            const int right = std::min(top.right, bottom.right);
-            const int shorter = std::min(top.right - top.left, bottom.right - bottom.left) + 1;
-            if (right - left + 1 < kLeastEdgeOverlap * shorter
-                || std::abs(top.share - bottom.share) > kMostEdgeShareGap)
-                continue;
-            QRect box(QPoint(left, top.y), QPoint(right, bottom.y));
-            // The nearest bottom edge ends the box; the edges of one box seen on rows beside
-            // each other make one box.
-            const auto met = std::ranges::find_if(
-                boxes, [&](const QRect& other) { return other.intersects(box); });
-            if (met == boxes.end())
-                boxes.push_back(box);
-            else
-                *met = met->united(box);
-            break;
+            const int shared = std::min(top.right, bottom.right) - std::max(top.left, bottom.left);
+            const int either = std::max(top.right, bottom.right) - std::min(top.left, bottom.left);
+            const double overlap = double(shared + 1) / double(either + 1);
+            if (bottom.y >= top.y + kLeastBoxRows && overlap > bestOverlap
+                && std::abs(top.share - bottom.share) <= kMostEdgeShareGap) {
+                end = &bottom;
+                bestOverlap = overlap;
+            }
         }
+        if (!end)
+            continue;
+        const QRect box(QPoint(std::max(top.left, end->left), top.y),
+                        QPoint(std::min(top.right, end->right), end->y));
+        const auto met =
+            std::ranges::find_if(boxes, [&](const QRect& other) { return other.intersects(box); });
+        if (met == boxes.end())
+            boxes.push_back(box);
+        else
+            *met = met->united(box);
     }
     return boxes;
 }
