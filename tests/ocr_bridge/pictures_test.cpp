@@ -565,6 +565,24 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
                                       text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << qPrintable(picture.left(9));
     }
+    // Boxes that drawtext draws, padded wider: the letters on one meet it along edges as long as a
+    // word, and the box over the stripes was taken for a few boxes a word wide, within which the
+    // rest of the line was lost ("pected the tonig"); the cells of a checker meet each other along
+    // edges as straight as a box's.
+    const QString checker =
+        "color=c=white:s=1280x720,geq=r='if(mod(floor(X/30)+floor(Y/30)\\,2)\\,250\\,230)':"
+        "g='if(mod(floor(X/30)+floor(Y/30)\\,2)\\,240\\,120)':"
+        "b='if(mod(floor(X/30)+floor(Y/30)\\,2)\\,90\\,240)'";
+    for (const auto& [picture, text] :
+         {std::pair{stripes, QString("Nobody expected the storm tonight.")},
+          {checker, QString("Dinner will be ready in ten minutes.")}}) {
+        const QImage band =
+            burntBand(QString("%1,drawtext=font=Lato:text='%2':fontsize=36:fontcolor=white:box=1:"
+                              "boxcolor=black@0.5:boxborderw=8:x=(w-text_w)/2:y=h*0.92-text_h")
+                          .arg(picture, text),
+                      "", "");
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << qPrintable(picture.left(40));
+    }
     for (const char* picture : {"smptehdbars=s=1920x1080", "testsrc2=s=1280x720"}) {
         const QImage band =
             burntBand(QString("%1,drawbox=x=iw/4:y=ih*0.85:w=iw/2:h=ih/14:color=black@0.5:t=fill")
