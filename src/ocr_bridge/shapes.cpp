@@ -195,12 +195,15 @@ struct BoxEdge {
 };
 
 // The picture shows a box's edge only where it is bright enough for the box to dim it clearly;
-// over black the box runs on unseen. A box of three quarters transparency leaves a share of 0.75 of
-// the picture's brightness; one that leaves less than a quarter is as dark as an outline.
+// over black the box runs on unseen. One that leaves less than a quarter of the picture's
+// brightness is as dark as an outline; one of less than a third of its strength, as a box of three
+// quarters transparency, leaves the letters on it as bright against it as over a pale picture,
+// where they are read as text without an outline: taken for a box, it outlined some of them, over
+// the dimmer parts of the picture, and those alone were read.
 constexpr int kLeastLitUnderABox = 64;
 constexpr int kLeastBoxStep = 20;
 constexpr double kLeastBoxShare = 0.25;
-constexpr double kMostBoxShare = 0.85;
+constexpr double kMostBoxShare = 0.67;
 constexpr int kBoxEdgeBlur = 3;     // rows between the pixels that are compared across an edge
 constexpr int kMostEdgeBreak = 12;  // columns, where a letter or a line of the picture crosses it
 constexpr int kLeastSeenColumns = 24;
