@@ -483,6 +483,15 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     return pages;
 }
 
+// Whether a line in `luma` of the band `picture` may be set on a box, and where boxes are seen.
+void holdBoxesOf(Luma& luma, const QImage& picture)
+{
+    const bool mayHoldBoxes = !groundFloorOf(picture);
+    luma.setMayHoldBoxes(mayHoldBoxes);
+    if (mayHoldBoxes)
+        luma.setBoxes(boxesOf(picture));
+}
+
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
 // `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
 // Text judged by that brightness is white where its shapes are white at heart, though its thin
@@ -500,13 +509,13 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
         offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
     if (offColour.empty()) {
         Luma luma(image, {}, dark);
-        luma.setMayHoldBoxes(!groundFloorOf(picture));
+        holdBoxesOf(luma, picture);
         std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);
         return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite,
                      verdicts);
     }
     Luma luma(image, std::move(offColour), dark, &colours);
-    luma.setMayHoldBoxes(!groundFloorOf(picture));
+    holdBoxesOf(luma, picture);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
     std::vector<Shape> faintOfLuma = shapesOf(luma, kFaint);
     return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);
@@ -535,7 +544,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
     const int dark = outlineDarkOf(image);
     Luma plain(image, {}, dark);
-    plain.setMayHoldBoxes(!groundFloorOf(image));
+    holdBoxesOf(plain, image);
     std::vector<Shape> bright = shapesOf(plain, kBright);
     OutlineVerdicts verdicts;
     const auto byLuma = inkLike(plain, bright, script, &verdicts);

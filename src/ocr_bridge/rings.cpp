@@ -1,6 +1,7 @@
 #include "ocr_bridge/rings.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 namespace vl::ink {
@@ -113,6 +114,40 @@ bool isGroundOfBand(const Luma& luma, int least, int most)
            >= kLeastGroundTenths * qsizetype(luma.rect().width()) * luma.rect().height();
 }
 
+// A line set on a translucent box is ringed by the box where the box lies over a bright part of
+// the picture, and by the dark where it lies over a dark one: its letters there are ringed more
+// lightly than the rest, as the walls of a maze are. But a maze's walls fill the band, where such
+// letters stand on a box whose edges are seen, within the rows of the letters ringed by the dark,
+// as the letters of one line do, but for their tails and accents, which may reach beyond those of
+// the letters over the dark.
+bool isOneLineOnABox(const Luma& luma, std::span<const Shape* const> shapes,
+                     const std::vector<bool>& byPicture)
+{
+    constexpr int kMostReachBeyond = 2;  // parts of the line's height: a tail or an accent
+    int top = std::numeric_limits<int>::max();
+    int bottom = std::numeric_limits<int>::min();
+    bool anyOfThePicture = false;
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        if (byPicture[index]) {
+            anyOfThePicture = true;
+            continue;
+        }
+        top = std::min(top, shapes[index]->bounds.top());
+        bottom = std::max(bottom, shapes[index]->bounds.bottom());
+    }
+    if (!anyOfThePicture || top > bottom)
+        return false;
+    const int slack = (bottom - top + 1) / kMostReachBeyond;
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        const QRect& bounds = shapes[index]->bounds;
+        if (byPicture[index]
+            && (bounds.top() < top - slack || bounds.bottom() > bottom + slack
+                || !luma.isWithinABox(bounds)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<bool> ringedByThePicture(const Luma& luma, std::span<const Shape* const> shapes,
@@ -193,6 +228,8 @@ std::vector<bool> ringedByThePicture(const Luma& luma, std::span<const Shape* co
         if (!judge(true))
             break;
     }
+    if (isOneLineOnABox(luma, shapes, byPicture))
+        return std::vector<bool>(shapes.size());
     return byPicture;
 }
 

@@ -19,6 +19,13 @@ constexpr int kLeastBoxLevel = 100;  // a box at half strength over a picture at
 constexpr int kMostBoxLevel = 140;
 constexpr int kLeastBoxDepth = 60;  // below the stroke it meets
 constexpr int kBoxSpread = 3;       // levels, across the pixels beside one another along the stroke
+// Within a box whose edges are seen, the box lies as high as a box of a third of its strength over
+// white, and from just above the darkness of an outline, as a half box over orange or yellow.
+constexpr int kMostLevelOfABoxSeen = 160;
+// The box lies behind a line, about it, so a letter that it outlines is no larger than a line is
+// high. A bright patch of the picture just beyond the box, as a bar of white above it, meets the
+// box along its own edge as a letter does, but is far wider or taller.
+constexpr double kMostBoxedExtent = 1.0 / 16;  // of the band's width
 
 // A light face's outline of a pixel or so, scaled and compressed, no longer reaches the darkness
 // of an outline where a bright ground of another colour meets it, as orange rings or yellow leaves
@@ -64,14 +71,14 @@ bool isOfStrokeColour(const Luma& luma, QPoint point, QPoint side, int level, QP
 }
 
 Beyond beyond(const Luma& luma, const ShapeMask* shape, QPoint point, QPoint side, bool seamed,
-              int level)
+              int level, int peak, bool mayBeBoxed)
 {
     int darkest = luma.at(point);
     for (int step = 1; step <= kOutlineReach; ++step) {
         const QPoint at = point + step * side;
         if (!luma.contains(at))
             return Beyond::Picture;
-        if (luma.at(at) < luma.dark() || isOnABox(luma, point, at, side))
+        if (luma.at(at) < luma.dark() || (mayBeBoxed && isOnABox(luma, point, peak, at, side)))
             return Beyond::Outline;
         if (luma.isOffColour(at)) {
             const bool isSeam =
@@ -128,18 +135,22 @@ std::optional<Quartiles> quartilesOf(const QImage& luma)
 
 }  // namespace
 
-bool isOnABox(const Luma& luma, QPoint point, QPoint at, QPoint side)
+bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side)
 {
-    const int level = luma.at(at);
-    if (!luma.mayHoldBoxes() || level < kLeastBoxLevel || level > kMostBoxLevel
-        || level + kLeastBoxDepth > luma.at(point))
+    if (!luma.mayHoldBoxes())
         return false;
+    const int level = luma.at(at);
+    const auto isLevel = [&](QPoint beside) {
+        return luma.contains(beside) && std::abs(luma.at(beside) - level) <= kBoxSpread;
+    };
     const QPoint along(side.y(), side.x());
-    for (const QPoint beside : {at - along, at + along}) {
-        if (!luma.contains(beside) || std::abs(luma.at(beside) - level) > kBoxSpread)
-            return false;
+    if (luma.isWithinABox(at)) {
+        return level <= kMostLevelOfABoxSeen && level + kLeastBoxDepth <= stroke
+               && ((isLevel(at - along) && isLevel(at + along)) || isLevel(at + side));
     }
-    return true;
+    return level >= kLeastBoxLevel && level <= kMostBoxLevel
+           && level + kLeastBoxDepth <= luma.at(point) && isLevel(at - along)
+           && isLevel(at + along);
 }
 
 // Over a picture bright nearly everywhere, as sunlit leaves, an outline of a single pixel blurred
@@ -170,6 +181,140 @@ std::optional<int> groundFloorOf(const QImage& luma)
     if (!ground || ground->high - ground->low > kMostGrainSpread)
         return std::nullopt;
     return std::max(0, ground->low - kGrainReach * (ground->high - ground->low) - kRounding);
+}
+
+namespace {
+
+// One straight edge of a box, on one row: the columns it runs along and the share of the picture's
+// brightness that the box leaves.
+struct BoxEdge {
+    int y = 0;  // the row the box begins or ends on
+    int left = 0;
+    int right = 0;
+    double share = 0;
+};
+
+// The picture shows a box's edge only where it is bright enough for the box to dim it clearly;
+// over black the box runs on unseen. One that leaves less than a quarter of the picture's
+// brightness is as dark as an outline; one of less than a third of its strength, as a box of three
+// quarters transparency, leaves the letters on it as bright against it as over a pale picture,
+// where they are read as text without an outline: taken for a box, it outlined some of them, over
+// the dimmer parts of the picture, and those alone were read.
+constexpr int kLeastLitUnderABox = 64;
+constexpr int kLeastBoxStep = 20;
+constexpr double kLeastBoxShare = 0.25;
+constexpr double kMostBoxShare = 0.67;
+constexpr int kBoxEdgeBlur = 3;     // rows between the pixels that are compared across an edge
+constexpr int kMostEdgeBreak = 12;  // columns, where a letter or a line of the picture crosses it
+constexpr int kLeastSeenColumns = 24;
+constexpr int kLeastBoxTwentieths = 1;   // of the band's width
+constexpr double kLeastSeenShare = 0.6;  // of the edge's columns that are not dark on either side
+constexpr double kBoxShareSpread = 0.08;
+constexpr double kLeastAlikeShare = 0.75;  // of the columns that show it, within that spread
+constexpr int kLeastBoxRows = 8;
+constexpr double kLeastEdgeOverlap = 0.6;  // of the columns of either edge that both share
+constexpr double kMostEdgeShareGap = 0.1;
+
+// The edges along which the rows from `y + kBoxEdgeBlur` down (a top edge) or up to `y` (a bottom
+// edge) darken the picture by one share.
+void addBoxEdgesOf(const QImage& luma, int y, bool isTop, std::vector<BoxEdge>& edges)
+{
+    const int width = luma.width();
+    const int leastColumns = std::max(kLeastSeenColumns, width * kLeastBoxTwentieths / 20);
+    const uchar* upper = luma.constScanLine(y);
+    const uchar* lower = luma.constScanLine(y + kBoxEdgeBlur);
+    std::vector<double> shares;
+    int start = -1;
+    int end = -1;
+    int dark = -1;  // where the dark before the edge began
+    int breaks = 0;
+    const auto close = [&] {
+        const auto seen = std::ssize(shares);
+        if (start >= 0 && end - start + 1 >= leastColumns && seen >= kLeastSeenColumns
+            && double(seen) >= kLeastSeenShare * double(seen + breaks)) {
+            std::vector<double> sorted = shares;
+            std::ranges::nth_element(sorted, sorted.begin() + seen / 2);
+            const double middle = sorted[seen / 2];
+            const auto alike = std::ranges::count_if(
+                shares, [&](double share) { return std::abs(share - middle) <= kBoxShareSpread; });
+            if (middle >= kLeastBoxShare && double(alike) >= kLeastAlikeShare * double(seen))
+                edges.push_back({isTop ? y + 1 : y + kBoxEdgeBlur - 1, start, end, middle});
+        }
+        start = -1;
+        end = -1;
+        breaks = 0;
+        shares.clear();
+    };
+    for (int x = 0; x < width; ++x) {
+        const int outside = isTop ? upper[x] : lower[x];
+        const int inside = isTop ? lower[x] : upper[x];
+        if (outside < kLeastLitUnderABox && inside < kLeastLitUnderABox) {
+            if (start >= 0)
+                end = x;
+            else if (dark < 0)
+                dark = x;
+            continue;
+        }
+        if (inside + kLeastBoxStep <= outside && inside <= kMostBoxShare * outside) {
+            if (start < 0)
+                start = dark >= 0 ? dark : x;
+            end = x;
+            shares.push_back(double(inside) / outside);
+            continue;
+        }
+        if (start < 0)
+            dark = -1;
+        else if (x - end > kMostEdgeBreak)
+            close();
+        else
+            ++breaks;
+        // The break may stand where the next edge begins, over its own dark.
+        dark = -1;
+    }
+    if (start >= 0)
+        close();
+}
+
+}  // namespace
+
+std::vector<QRect> boxesOf(const QImage& luma)
+{
+    std::vector<BoxEdge> tops;
+    std::vector<BoxEdge> bottoms;
+    for (int y = 0; y + kBoxEdgeBlur < luma.height(); ++y) {
+        addBoxEdgesOf(luma, y, true, tops);
+        addBoxEdgesOf(luma, y, false, bottoms);
+    }
+    // A box's top edge and its bottom edge run along the same columns, where the edges that the
+    // letters on it meet the box along run no further than a word. Of the bottom edges that leave
+    // the box's share, the one most alike in its columns, and the nearest of those, ends the box;
+    // the edges of one box seen on rows beside each other make one box.
+    std::vector<QRect> boxes;
+    for (const BoxEdge& top : tops) {
+        const BoxEdge* end = nullptr;
+        double bestOverlap = kLeastEdgeOverlap;
+        for (const BoxEdge& bottom : bottoms) {
+            const int shared = std::min(top.right, bottom.right) - std::max(top.left, bottom.left);
+            const int either = std::max(top.right, bottom.right) - std::min(top.left, bottom.left);
+            const double overlap = double(shared + 1) / double(either + 1);
+            if (bottom.y >= top.y + kLeastBoxRows && overlap > bestOverlap
+                && std::abs(top.share - bottom.share) <= kMostEdgeShareGap) {
+                end = &bottom;
+                bestOverlap = overlap;
+            }
+        }
+        if (!end)
+            continue;
+        const QRect box(QPoint(std::max(top.left, end->left), top.y),
+                        QPoint(std::min(top.right, end->right), end->y));
+        const auto met =
+            std::ranges::find_if(boxes, [&](const QRect& other) { return other.intersects(box); });
+        if (met == boxes.end())
+            boxes.push_back(box);
+        else
+            *met = met->united(box);
+    }
+    return boxes;
 }
 
 std::optional<int> pictureWhiteOf(const QImage& luma)
@@ -314,8 +459,11 @@ bool isOutlined(const Luma& luma, const Shape& shape, Script script)
     const std::optional<ShapeMask> mask =
         script == Script::Ideographs ? std::optional(ShapeMask(shape)) : std::nullopt;
     const bool seamed = mayBeSeamed(shape);
+    const bool mayBeBoxed = std::max(shape.bounds.width(), shape.bounds.height())
+                            <= kMostBoxedExtent * luma.rect().width();
     const Border border = borderOf(luma, shape, [&](QPoint at, QPoint side) {
-        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed, shape.level);
+        return beyond(luma, mask ? &*mask : nullptr, at, side, seamed, shape.level, shape.peak,
+                      mayBeBoxed);
     });
     return border.outlined >= kLeastOutlinedShare * border.pixels;
 }

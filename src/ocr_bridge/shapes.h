@@ -63,6 +63,16 @@ public:
     // as flat as a box and may be as bright.
     bool mayHoldBoxes() const { return mayHoldBoxes_; }
     void setMayHoldBoxes(bool may) { mayHoldBoxes_ = may; }
+    // The boxes whose edges are seen in the band (`boxesOf`).
+    void setBoxes(std::vector<QRect> boxes) { boxes_ = std::move(boxes); }
+    bool isWithinABox(QPoint point) const
+    {
+        return std::ranges::any_of(boxes_, [&](const QRect& box) { return box.contains(point); });
+    }
+    bool isWithinABox(const QRect& rect) const
+    {
+        return std::ranges::any_of(boxes_, [&](const QRect& box) { return box.contains(rect); });
+    }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
     const uchar* scanLine(int y) const { return bits_ + y * stride_; }
     bool isOffColour(QPoint point) const
@@ -94,15 +104,25 @@ private:
     QRect rect_;
     int dark_;
     bool mayHoldBoxes_ = false;
+    std::vector<QRect> boxes_;
     std::vector<char> offColour_;
     const QImage* colours_;
 };
 
-// Whether the pixel at `at`, reached from the stroke's pixel at `point` going `side`, lies on a box
-// behind the line: far below the stroke, no brighter than a box over a bright picture, and of one
-// level with the pixels beside it along the stroke's edge, for the box reaches only a pixel or two
-// past the text where its padding is thin.
-bool isOnABox(const Luma& luma, QPoint point, QPoint at, QPoint side);
+// Whether the pixel at `at`, reached going `side` from the stroke's pixel `point` at its edge, lies
+// on a box behind the line: far below the stroke, no brighter than a box over a bright picture,
+// and of one level with the pixels beside it along the stroke's edge, for the box reaches only a
+// pixel or two past the text where its padding is thin. Within a box whose edges are seen
+// (`boxesOf`), it may be brighter, and level with the next pixel beyond instead, for the blur of a
+// curve shades the pixels along it; there the stroke's edge is blurred, often to little above the
+// box, so the depth is taken from the stroke's brightest pixel, `stroke`.
+bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side);
+
+// The boxes behind lines in a band: plates that darken the picture behind them by one share
+// wherever it is bright enough to show it, along a straight top edge and a straight bottom edge
+// of one length. The edges of a picture's own bars and cells darken it by shares of their own
+// colours, or run no further than a cell.
+std::vector<QRect> boxesOf(const QImage& luma);
 
 // Connected bright pixels.
 struct Shape {

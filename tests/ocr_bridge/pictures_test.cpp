@@ -533,6 +533,66 @@ TEST(OcrBridge, ReadsHeavyFacesOverCellsByTheirOwnInk)
     }
 }
 
+// Lines set on a translucent box, which dims the picture behind them, over bright bars of several
+// colours. Over white, the box meets a bar above it as it meets the letters on it, and the bar was
+// read as a letter as tall as the band, the line cut in two pieces about it ("ease c ose the",
+// "window quietly."); over yellow or orange bars the box lies a little above the darkness of an
+// outline, and the letters there were lost ("leis alr a iling."), curved ones the first, whose
+// blurred edge lies close to the box. Over white and purple bars beside black ones, the letters on
+// the box were ringed more lightly than those over black, and were taken for the walls of a maze
+// ("e phone today."). A box with no line on it reads as nothing: over white, the bar above it was
+// read as letters ("Ls").
+TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
+{
+    const QString stripes =
+        "color=c=white:s=1280x720,geq=r='if(lt(mod(X\\,213)\\,106)\\,255\\,if(lt(mod(X\\,320)\\,"
+        "160)\\,240\\,90))':g='if(lt(mod(X\\,256)\\,128)\\,250\\,200)':b='if(lt(mod(X+142\\,426)"
+        "\\,213)\\,40\\,230)'";
+    const struct {
+        QString picture;
+        const char* font;
+        const char* padding;
+        QString text;
+    } cases[]{{"smptehdbars=s=1920x1080", "DejaVu Serif", "1", "Please close the window quietly."},
+              {stripes, "Lato", "2", "The kettle is already boiling."},
+              {"testsrc2=s=1280x720", "Lato", "2", "The kettle is already boiling."},
+              {"smptebars=s=1280x720", "DejaVu Serif", "2", "Nobody answered the phone today."}};
+    for (const auto& [picture, font, padding, text] : cases) {
+        const QImage band = burntBand(picture,
+                                      QString("FontName=%1,FontSize=16,BorderStyle=3,Outline=%2,"
+                                              "OutlineColour=&H80000000,BackColour=&H80000000")
+                                          .arg(font, padding),
+                                      text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << qPrintable(picture.left(9));
+    }
+    // Boxes that drawtext draws, padded wider: the letters on one meet it along edges as long as a
+    // word, and the box over the stripes was taken for a few boxes a word wide, within which the
+    // rest of the line was lost ("pected the tonig"); the cells of a checker meet each other along
+    // edges as straight as a box's.
+    const QString checker =
+        "color=c=white:s=1280x720,geq=r='if(mod(floor(X/30)+floor(Y/30)\\,2)\\,250\\,230)':"
+        "g='if(mod(floor(X/30)+floor(Y/30)\\,2)\\,240\\,120)':"
+        "b='if(mod(floor(X/30)+floor(Y/30)\\,2)\\,90\\,240)'";
+    for (const auto& [picture, text] :
+         {std::pair{stripes, QString("Nobody expected the storm tonight.")},
+          {checker, QString("Dinner will be ready in ten minutes.")}}) {
+        const QImage band =
+            burntBand(QString("%1,drawtext=font=Lato:text='%2':fontsize=36:fontcolor=white:box=1:"
+                              "boxcolor=black@0.5:boxborderw=8:x=(w-text_w)/2:y=h*0.92-text_h")
+                          .arg(picture, text),
+                      "", "");
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << qPrintable(picture.left(40));
+    }
+    for (const char* picture : {"smptehdbars=s=1920x1080", "testsrc2=s=1280x720"}) {
+        const QImage band =
+            burntBand(QString("%1,drawbox=x=iw/4:y=ih*0.85:w=iw/2:h=ih/14:color=black@0.5:t=fill")
+                          .arg(picture),
+                      "", "");
+        const QString read = readBand(band, 0);
+        EXPECT_TRUE(read.isEmpty()) << picture << ": " << qPrintable(textOf(read));
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
