@@ -172,6 +172,17 @@ int stepsOfBatch(const FilmPart& part, Duration from)
                : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
 }
 
+// Whether the first batch of each of the first `count` parts but the last reaches the next part,
+// as in a film of a few minutes.
+bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
+{
+    return std::all_of(
+        parts.begin(), parts.begin() + std::ptrdiff_t(count), [&](const FilmPart& part) {
+            return &part == &parts[count - 1]
+                   || part.from + stepsOfBatch(part, part.from) * kSampleStep >= part.to;
+        });
+}
+
 // The batch of `part` from `from` on.
 Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
                                               Duration duration, const FilmPart& part,
@@ -587,9 +598,10 @@ struct PartQueue {
 };
 
 // Reads the parts that no lane has taken yet, one after another, each but the first on a worker
-// of its own, until none is left or one of them failed.
+// of its own, until none is left or one of them failed. `looksAhead`: the frames of the closer
+// looks that a part's readings call for are decoded as soon as it is read.
 Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPart>& parts,
-                PartQueue& queue)
+                PartQueue& queue, bool looksAhead)
 {
     while (queue.next < parts.size() && !reading.failure) {
         const std::size_t index = queue.next++;
@@ -600,7 +612,8 @@ Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPa
         if (read) {
             read->own = std::move(own);
             // Most of the closer looks that the part will take are those its readings call for now.
-            reading.decodeFramesAhead(spansOf(read->readings, closerLooksOf(read->readings)));
+            if (looksAhead)
+                reading.decodeFramesAhead(spansOf(read->readings, closerLooksOf(read->readings)));
         }
         queue.read[index] = std::move(read);
     }
@@ -703,13 +716,23 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     // As many as the lanes of a film in one language take first; a film in two reads fewer at
     // once, and its lanes take the others next.
     const std::vector<FilmPart> parts = partsOf(duration);
-    for (std::size_t index = 0; index < std::min(parts.size(), lanesFor(1)); ++index) {
+    const std::size_t first = std::min(parts.size(), lanesFor(1));
+    // Where each of those batches reaches the next part, as in a film of a few minutes, they are
+    // decoded in one pass: a pass of each would decode the frames from the key frame before its
+    // part again, which in a film of a minute or less may be as many as those of its part.
+    const bool follow = firstBatchesFollow(parts, first);
+    std::vector<SampleRun> runs;
+    for (std::size_t index = 0; index < first; ++index) {
         const FilmPart& part = parts[index];
-        ahead->firstBatches.emplace(
-            index, FilmDecodedAhead::Batch{
-                       part.from, stepsOfBatch(part, part.from) + 1,
-                       ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from))});
+        const int steps = stepsOfBatch(part, part.from) + 1;
+        Future<Result<std::vector<BandSample>>> samples =
+            follow ? runs.emplace_back(SampleRun{part.from, steps, {}}).samples.future()
+                   : ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from));
+        ahead->firstBatches.emplace(index,
+                                    FilmDecodedAhead::Batch{part.from, steps, std::move(samples)});
     }
+    if (!runs.empty())
+        ahead->decoding.spawn(sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration));
     co_return ahead;
 }
 
@@ -724,8 +747,12 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
     PartQueue queue(parts.size());
     std::vector<Task<>> readers;
+    // In a short film the parts are read in about the same time, and the closer looks of all of
+    // them are decoded together once they are: looks of two parts between the same key frames are
+    // then decoded in one pass, not each from the key frame on.
+    const bool looksAheadOfEachPart = !firstBatchesFollow(parts, parts.size());
     for (std::size_t lane = 0; lane < lanes; ++lane)
-        readers.push_back(readLane(reading, *worker, parts, queue));
+        readers.push_back(readLane(reading, *worker, parts, queue, looksAheadOfEachPart));
     co_await whenAll(std::move(readers));
     if (reading.failure)
         co_return Err(*reading.failure);
@@ -734,6 +761,15 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
         if (!read || !*read)
             co_return Err(read ? read->error() : CancelledFailure("字幕识别已取消"));
         passes.push_back(&**read);
+    }
+    if (!looksAheadOfEachPart) {
+        std::vector<FrameSpan> spans;
+        for (const PartPass* pass : passes) {
+            const std::vector<FrameSpan> own =
+                spansOf(pass->readings, closerLooksOf(pass->readings));
+            spans.insert(spans.end(), own.begin(), own.end());
+        }
+        reading.decodeFramesAhead(spans);
     }
     // Each part read its blanks as one reading of the film would, but for those near its edges,
     // which a line of the part beside it may lie within reach of.
