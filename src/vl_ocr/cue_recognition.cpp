@@ -15,6 +15,7 @@
 #include "vl_ocr/sample_reader.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -181,6 +182,20 @@ bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
             return &part == &parts[count - 1]
                    || part.from + stepsOfBatch(part, part.from) * kSampleStep >= part.to;
         });
+}
+
+// Whether decoding the film at `path` is dear, as that of one that holds many bits a second is:
+// over grain or noise at a high rate a film takes longer to decode than its engines take to read
+// it. Then each frame is decoded once where it can be: the parts' first samples in one pass and
+// their closer looks together, for a pass of each would decode again the frames from the key frame
+// before it, which lies seconds back in most films. Where decoding is cheap, the parts start
+// sooner each from a seek of its own, and each part's looks are decoded as soon as it is read.
+bool isDecodingDear(const QString& path, Duration duration)
+{
+    constexpr qint64 kDearBitsPerSecond = 16'000'000;
+    const QFileInfo file(path);
+    return file.isFile() && duration >= 1s
+           && file.size() * 8 / (duration / 1s) >= kDearBitsPerSecond;
 }
 
 // The batch of `part` from `from` on.
@@ -718,9 +733,8 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     const std::vector<FilmPart> parts = partsOf(duration);
     const std::size_t first = std::min(parts.size(), lanesFor(1));
     // Where each of those batches reaches the next part, as in a film of a few minutes, they are
-    // decoded in one pass: a pass of each would decode the frames from the key frame before its
-    // part again, which in a film of a minute or less may be as many as those of its part.
-    const bool follow = firstBatchesFollow(parts, first);
+    // decoded in one pass where decoding is dear.
+    const bool follow = firstBatchesFollow(parts, first) && isDecodingDear(path, duration);
     std::vector<SampleRun> runs;
     for (std::size_t index = 0; index < first; ++index) {
         const FilmPart& part = parts[index];
@@ -747,10 +761,11 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
     PartQueue queue(parts.size());
     std::vector<Task<>> readers;
-    // In a short film the parts are read in about the same time, and the closer looks of all of
-    // them are decoded together once they are: looks of two parts between the same key frames are
-    // then decoded in one pass, not each from the key frame on.
-    const bool looksAheadOfEachPart = !firstBatchesFollow(parts, parts.size());
+    // In a short film the parts are read in about the same time; where its decoding is dear, the
+    // closer looks of all of them are decoded together once they are, and looks of two parts
+    // between the same key frames share one pass.
+    const bool looksAheadOfEachPart =
+        !firstBatchesFollow(parts, parts.size()) || !isDecodingDear(request.path, request.duration);
     for (std::size_t lane = 0; lane < lanes; ++lane)
         readers.push_back(readLane(reading, *worker, parts, queue, looksAheadOfEachPart));
     co_await whenAll(std::move(readers));
