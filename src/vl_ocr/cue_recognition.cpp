@@ -3,6 +3,7 @@
 #include "vl_async/scope.h"
 #include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_media/ffmpeg/ffmpeg_run.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/closer_looks.h"
 #include "vl_ocr/cue_builder.h"
@@ -188,14 +189,22 @@ bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
 // over grain or noise at a high rate a film takes longer to decode than its engines take to read
 // it. Then each frame is decoded once where it can be: the parts' first samples in one pass and
 // their closer looks together, for a pass of each would decode again the frames from the key frame
-// before it, which lies seconds back in most films. Where decoding is cheap, the parts start
-// sooner each from a seek of its own, and each part's looks are decoded as soon as it is read.
-bool isDecodingDear(const QString& path, Duration duration)
+// before it, which lies seconds back in most films. Only H.264, whose decoder keeps every core busy
+// in one pass: one pass of AV1 takes half as long again as a pass of each part side by side.
+// Where decoding is cheap, the parts start sooner each from a seek of its own, and each part's
+// looks are decoded as soon as it is read.
+Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
 {
     constexpr qint64 kDearBitsPerSecond = 16'000'000;
     const QFileInfo file(path);
-    return file.isFile() && duration >= 1s
-           && file.size() * 8 / (duration / 1s) >= kDearBitsPerSecond;
+    if (!file.isFile() || duration < 1s || file.size() * 8 / (duration / 1s) < kDearBitsPerSecond)
+        co_return false;
+    // The filter takes H.264 alone.
+    QStringList arguments{"-i", ffmpegLocation(path)};
+    arguments << videoOnly();
+    arguments +=
+        {"-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-frames:v", "1", "-f", "null", "-"};
+    co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
 }
 
 // The batch of `part` from `from` on.
@@ -734,7 +743,8 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     const std::size_t first = std::min(parts.size(), lanesFor(1));
     // Where each of those batches reaches the next part, as in a film of a few minutes, they are
     // decoded in one pass where decoding is dear.
-    const bool follow = firstBatchesFollow(parts, first) && isDecodingDear(path, duration);
+    const bool follow =
+        firstBatchesFollow(parts, first) && co_await isDecodingDear(*ffmpeg, path, duration);
     std::vector<SampleRun> runs;
     for (std::size_t index = 0; index < first; ++index) {
         const FilmPart& part = parts[index];
@@ -765,7 +775,8 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     // closer looks of all of them are decoded together once they are, and looks of two parts
     // between the same key frames share one pass.
     const bool looksAheadOfEachPart =
-        !firstBatchesFollow(parts, parts.size()) || !isDecodingDear(request.path, request.duration);
+        !firstBatchesFollow(parts, parts.size())
+        || !co_await isDecodingDear(*ffmpeg, request.path, request.duration);
     for (std::size_t lane = 0; lane < lanes; ++lane)
         readers.push_back(readLane(reading, *worker, parts, queue, looksAheadOfEachPart));
     co_await whenAll(std::move(readers));
