@@ -144,18 +144,22 @@ Task<Duration> seekBefore(const QString& ffmpeg, const QString& path, Duration s
 }
 
 // The PPM files that ffmpeg run with `arguments` writes, the first at `from` and each `step` after
-// the one before.
-Task<Result<std::vector<BandSample>>> imagesOf(const QString& ffmpeg, const QStringList& arguments,
-                                               Duration from, Duration step)
+// the one before. `onImages`, if given, is told of those written so far as they come.
+Task<Result<std::vector<BandSample>>>
+imagesOf(const QString& ffmpeg, const QStringList& arguments, Duration from, Duration step,
+         const std::function<void(const std::vector<BandSample>&)>& onImages = {})
 {
     std::vector<BandSample> samples;
     QByteArray pending;
     const auto cut = [&](const QByteArray& output) {
         pending += output;
+        const std::size_t before = samples.size();
         for (qsizetype size = 0; (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
             samples.push_back({from + std::ssize(samples) * step, pending.first(size)});
             pending.remove(0, size);
         }
+        if (onImages && samples.size() > before)
+            onImages(samples);
     };
     const ProcessResult run =
         co_await runFfmpeg({.program = ffmpeg, .arguments = arguments, .onOutput = cut});
@@ -275,8 +279,12 @@ int heightOf(const QByteArray& image)
     return headerOf(image).captured(2).toInt();
 }
 
-Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
-                                                  int count, Duration length)
+namespace {
+
+// The arguments of ffmpeg that write the samples of `count` steps from `from` on, decoding from a
+// seek to `seek`.
+QStringList bandArguments(const QString& path, Duration from, int count, Duration length,
+                          Duration seek)
 {
     // Each pixel of the band is the median of its values over the frames around: a burnt-in line
     // holds still, so it keeps its exact pixels wherever it shows in most of them, even across a
@@ -295,7 +303,6 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     // first frame needed, wherever the container's seek lands.
     // The channels are made with the matrix of standard-definition video whatever the film's, so
     // that their luma is the film's own to a level.
-    const Duration lead = std::min(from, kMedianReach);
     const QString filters =
         QString("crop=iw:ih*%1:0:ih-oh,fps=%2,scale='min(iw,%6)':-2:flags=%7,"
                 "tpad=start=%3:start_mode=clone,tmedian=radius=%3:enable='%8',setpts=PTS-%4/TB,"
@@ -308,13 +315,59 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
             .arg(kBandWidth)
             .arg("bicubic+accurate_rnd+full_chroma_int")
             .arg(medianTimes(from, length));
-    const Duration seek = co_await seekBefore(ffmpeg, path, from - lead);
     QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
     arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    return arguments;
+}
 
-    co_return co_await imagesOf(ffmpeg, arguments, from, kSampleStep);
+// How far back from `from` decoding must reach for the median of the first sample.
+Duration leadOf(Duration from)
+{
+    return std::min(from, kMedianReach);
+}
+
+}  // namespace
+
+Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
+                                                  int count, Duration length)
+{
+    const Duration seek = co_await seekBefore(ffmpeg, path, from - leadOf(from));
+    co_return co_await imagesOf(ffmpeg, bandArguments(path, from, count, length, seek), from,
+                                kSampleStep);
+}
+
+Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length)
+{
+    if (runs.empty())
+        co_return;
+    const Duration from = runs.front().from;
+    std::int64_t count = 0;
+    for (const SampleRun& run : runs)
+        count = std::max<std::int64_t>(count, (run.from - from) / kSampleStep + run.count);
+    // Each run is answered once the samples reach its end, or the video ended before.
+    const auto answer = [&](const std::vector<BandSample>& samples, bool ended) {
+        const auto written = std::ssize(samples);
+        for (const SampleRun& run : runs) {
+            const std::int64_t first = (run.from - from) / kSampleStep;
+            const std::int64_t end = first + run.count;
+            if (run.samples.isDone() || (!ended && written < end))
+                continue;
+            run.samples.resolve(std::vector<BandSample>(samples.begin() + std::min(first, written),
+                                                        samples.begin() + std::min(end, written)));
+        }
+    };
+    const Duration seek = co_await seekBefore(ffmpeg, path, from - leadOf(from));
+    const Result<std::vector<BandSample>> samples =
+        co_await imagesOf(ffmpeg, bandArguments(path, from, int(count), length, seek), from,
+                          kSampleStep, [&](const auto& written) { answer(written, false); });
+    if (!samples) {
+        for (const SampleRun& run : runs)
+            run.samples.resolve(Result<std::vector<BandSample>>(Err(samples.error())));
+        co_return;
+    }
+    answer(*samples, true);
 }
 
 Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, QString path,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vl_async/future.h"
 #include "vl_async/task.h"
 #include "vl_core/result.h"
 #include "vl_core/time.h"
@@ -26,6 +27,21 @@ struct BandSample {
 // ffmpeg.
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count, Duration length);
+
+// Runs of samples of one film, each of `count` steps from `from` on, that follow each other
+// without a gap: each begins at the step with which the one before ends, or before it.
+struct SampleRun {
+    Duration from;
+    int count;
+    Promise<Result<std::vector<BandSample>>> samples;
+};
+
+// Answers each of `runs` with its samples, as `sampleBands` of its start and count gives them, as
+// soon as ffmpeg has written the last of them; all of them are decoded in one pass from the first
+// run's start on, for a pass of each would decode again the frames from the key frame before its
+// start, which lies seconds back in most films. Cancelling the task kills ffmpeg.
+Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs,
+                         Duration length);
 
 // The subtitle band of each of the frames of each span, `kFramesPerSecond` of them a second from
 // its start, as they are: where a line rises and fades at once, it shows at its strongest in a

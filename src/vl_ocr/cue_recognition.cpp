@@ -3,6 +3,7 @@
 #include "vl_async/scope.h"
 #include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_media/ffmpeg/ffmpeg_run.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/closer_looks.h"
 #include "vl_ocr/cue_builder.h"
@@ -15,6 +16,7 @@
 #include "vl_ocr/sample_reader.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -170,6 +172,39 @@ int stepsOfBatch(const FilmPart& part, Duration from)
     return part.isLast
                ? kStepsPerBatch
                : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
+}
+
+// Whether the first batch of each of the first `count` parts but the last reaches the next part,
+// as in a film of a few minutes.
+bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
+{
+    return std::all_of(
+        parts.begin(), parts.begin() + std::ptrdiff_t(count), [&](const FilmPart& part) {
+            return &part == &parts[count - 1]
+                   || part.from + stepsOfBatch(part, part.from) * kSampleStep >= part.to;
+        });
+}
+
+// Whether decoding the film at `path` is dear, as that of one that holds many bits a second is:
+// over grain or noise at a high rate a film takes longer to decode than its engines take to read
+// it. Then each frame is decoded once where it can be: the parts' first samples in one pass and
+// their closer looks together, for a pass of each would decode again the frames from the key frame
+// before it, which lies seconds back in most films. Only H.264, whose decoder keeps every core busy
+// in one pass: one pass of AV1 takes half as long again as a pass of each part side by side.
+// Where decoding is cheap, the parts start sooner each from a seek of its own, and each part's
+// looks are decoded as soon as it is read.
+Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
+{
+    constexpr qint64 kDearBitsPerSecond = 16'000'000;
+    const QFileInfo file(path);
+    if (!file.isFile() || duration < 1s || file.size() * 8 / (duration / 1s) < kDearBitsPerSecond)
+        co_return false;
+    // The filter takes H.264 alone.
+    QStringList arguments{"-i", ffmpegLocation(path)};
+    arguments << videoOnly();
+    arguments +=
+        {"-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-frames:v", "1", "-f", "null", "-"};
+    co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
 }
 
 // The batch of `part` from `from` on.
@@ -587,9 +622,10 @@ struct PartQueue {
 };
 
 // Reads the parts that no lane has taken yet, one after another, each but the first on a worker
-// of its own, until none is left or one of them failed.
+// of its own, until none is left or one of them failed. `looksAhead`: the frames of the closer
+// looks that a part's readings call for are decoded as soon as it is read.
 Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPart>& parts,
-                PartQueue& queue)
+                PartQueue& queue, bool looksAhead)
 {
     while (queue.next < parts.size() && !reading.failure) {
         const std::size_t index = queue.next++;
@@ -600,7 +636,8 @@ Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPa
         if (read) {
             read->own = std::move(own);
             // Most of the closer looks that the part will take are those its readings call for now.
-            reading.decodeFramesAhead(spansOf(read->readings, closerLooksOf(read->readings)));
+            if (looksAhead)
+                reading.decodeFramesAhead(spansOf(read->readings, closerLooksOf(read->readings)));
         }
         queue.read[index] = std::move(read);
     }
@@ -703,13 +740,23 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     // As many as the lanes of a film in one language take first; a film in two reads fewer at
     // once, and its lanes take the others next.
     const std::vector<FilmPart> parts = partsOf(duration);
-    for (std::size_t index = 0; index < std::min(parts.size(), lanesFor(1)); ++index) {
+    const std::size_t first = std::min(parts.size(), lanesFor(1));
+    // Where each of those batches reaches the next part, as in a film of a few minutes, they are
+    // decoded in one pass where decoding is dear.
+    const bool follow =
+        firstBatchesFollow(parts, first) && co_await isDecodingDear(*ffmpeg, path, duration);
+    std::vector<SampleRun> runs;
+    for (std::size_t index = 0; index < first; ++index) {
         const FilmPart& part = parts[index];
-        ahead->firstBatches.emplace(
-            index, FilmDecodedAhead::Batch{
-                       part.from, stepsOfBatch(part, part.from) + 1,
-                       ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from))});
+        const int steps = stepsOfBatch(part, part.from) + 1;
+        Future<Result<std::vector<BandSample>>> samples =
+            follow ? runs.emplace_back(SampleRun{part.from, steps, {}}).samples.future()
+                   : ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from));
+        ahead->firstBatches.emplace(index,
+                                    FilmDecodedAhead::Batch{part.from, steps, std::move(samples)});
     }
+    if (!runs.empty())
+        ahead->decoding.spawn(sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration));
     co_return ahead;
 }
 
@@ -724,8 +771,14 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
     PartQueue queue(parts.size());
     std::vector<Task<>> readers;
+    // In a short film the parts are read in about the same time; where its decoding is dear, the
+    // closer looks of all of them are decoded together once they are, and looks of two parts
+    // between the same key frames share one pass.
+    const bool looksAheadOfEachPart =
+        !firstBatchesFollow(parts, parts.size())
+        || !co_await isDecodingDear(*ffmpeg, request.path, request.duration);
     for (std::size_t lane = 0; lane < lanes; ++lane)
-        readers.push_back(readLane(reading, *worker, parts, queue));
+        readers.push_back(readLane(reading, *worker, parts, queue, looksAheadOfEachPart));
     co_await whenAll(std::move(readers));
     if (reading.failure)
         co_return Err(*reading.failure);
@@ -734,6 +787,15 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
         if (!read || !*read)
             co_return Err(read ? read->error() : CancelledFailure("字幕识别已取消"));
         passes.push_back(&**read);
+    }
+    if (!looksAheadOfEachPart) {
+        std::vector<FrameSpan> spans;
+        for (const PartPass* pass : passes) {
+            const std::vector<FrameSpan> own =
+                spansOf(pass->readings, closerLooksOf(pass->readings));
+            spans.insert(spans.end(), own.begin(), own.end());
+        }
+        reading.decodeFramesAhead(spans);
     }
     // Each part read its blanks as one reading of the film would, but for those near its edges,
     // which a line of the part beside it may lie within reach of.

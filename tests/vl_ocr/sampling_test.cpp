@@ -370,6 +370,58 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
     }
 }
 
+// The first samples of a film's parts are decoded in one pass, each part answered with the samples
+// that a pass of its own from a seek to its start would give, and with as many, to the film's end
+// where a part asks for more, whether the pass starts at the film's start or later, in a film with
+// a single key frame, B-frames or no index.
+TEST(BandSampler, AnswersEachRunOfOnePassWithTheSamplesOfItsOwnSeek)
+{
+    TempFolder folder;
+    const QString grain = "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t";
+    const struct {
+        QString name;
+        QStringList muxing;
+    } films[]{
+        {"single.mp4", {"-g", "250"}},
+        {"bframes.ts", {"-g", "48", "-bf", "3"}},
+        {"late.ts", {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+    };
+    const struct {
+        Duration from;
+        std::vector<std::pair<Duration, int>> runs;  // the start and count of each
+    } passes[]{
+        {0s, {{0s, 5}, {1200ms, 5}, {2400ms, 9}, {4800ms, 121}}},
+        {1200ms, {{1200ms, 9}, {3600ms, 3}, {3600ms + kSampleStep * 2, 40}}},
+    };
+    const QString program = *await(FfmpegLocator().locate());
+    for (const auto& [name, muxing] : films) {
+        const QString film = folder.path(name);
+        ffmpeg(QStringList{"-f", "lavfi", "-i", grain, "-c:v", "libx264", "-preset", "ultrafast"}
+               + muxing + QStringList{film});
+        for (const auto& [from, starts] : passes) {
+            std::vector<SampleRun> runs;
+            std::vector<Future<Result<std::vector<BandSample>>>> answers;
+            for (const auto& [start, count] : starts) {
+                runs.push_back({start, count, {}});
+                answers.push_back(runs.back().samples.future());
+            }
+            await(sampleBandsInRuns(program, film, std::move(runs), 6s));
+            for (std::size_t run = 0; run < answers.size(); ++run) {
+                ASSERT_TRUE(answers[run].isDone());
+                const auto got = must(await(std::move(answers[run])));
+                const auto [start, count] = starts[run];
+                const auto own = must(await(sampleBands(program, film, start, count, 6s)));
+                ASSERT_EQ(got.size(), own.size()) << qPrintable(name) << ", run " << run;
+                for (std::size_t index = 0; index < own.size(); ++index) {
+                    EXPECT_EQ(got[index].start, own[index].start);
+                    EXPECT_TRUE(got[index].image == own[index].image)
+                        << qPrintable(name) << ", run " << run << ", sample " << index;
+                }
+            }
+        }
+    }
+}
+
 // A closer look takes the frames of a span as the film shows them, however decoding reaches them:
 // spans that share a key frame are decoded in one pass, and the others each from their own. Each
 // frame of a span is the one a span from the film's start takes at that time, whether the spans
