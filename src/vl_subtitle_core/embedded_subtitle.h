@@ -10,7 +10,8 @@ inline constexpr QLatin1StringView kPgsCodec("S_HDMV/PGS");
 // Raised whenever the readers come to extract other cues from the same file, so that tracks stored
 // from an older reading are extracted again. 1: a block's text ends at its first NUL, and a cue
 // where its block's duration says. 2: an MP4 track's texts lie where its edit list puts them, and
-// the blocks of an ASS track that libavformat muxed are read by the script's Format line.
+// the blocks of an MKV ASS track are read by the script's Format line when they fit it better than
+// Matroska's order.
 inline constexpr int kEmbeddedReaderVersion = 2;
 
 // False for bitmap codecs and for unknown ones.

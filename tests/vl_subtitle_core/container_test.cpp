@@ -118,19 +118,20 @@ TEST(MkvSubtitles, ReadsWhatMkvmergeMuxed)
 }
 
 // mkvmerge writes the fields of an ASS block in the order that Matroska names them, ffmpeg in that
-// of the script's Format line: here one with Name before Style and no Effect, and one of Matroska's
-// order under the old name Actor.
+// of the script's Format line, and each keeps the other's blocks when it remuxes a file: here lines
+// with Name before Style and no Effect, with Matroska's order under the old name Actor, with fewer
+// columns, and with Name before Style in a script that defines its styles.
 TEST(MkvSubtitles, ReadsAssBlocksInTheOrderOfTheirMuxer)
 {
     const TempFolder folder;
     const QString picture = folder.path("video.mp4");
     ffmpeg({"-f", "lavfi", "-i", "testsrc=d=6:s=64x64:r=5", picture});
     const auto script = [&](const char* name, const char* format, const char* first,
-                            const char* second) {
-        return folder.write(name, QString("[Script Info]\nScriptType: v4.00+\n\n[Events]\n"
+                            const char* second, const char* styles = "") {
+        return folder.write(name, QString("[Script Info]\nScriptType: v4.00+\n\n%4[Events]\n"
                                           "Format: %1\nDialogue: 0,0:00:01.00,0:00:02.00,%2\n"
                                           "Dialogue: 0,0:00:04.00,0:00:05.00,%3\n")
-                                      .arg(format, first, second)
+                                      .arg(format, first, second, styles)
                                       .toUtf8());
     };
     const QString scripts[] = {
@@ -139,12 +140,24 @@ TEST(MkvSubtitles, ReadsAssBlocksInTheOrderOfTheirMuxer)
         script("actor.ass",
                "Layer, Start, End, Style, Actor, MarginL, MarginR, MarginV, Effect, Text",
                "Default,Zed,0,0,0,,Hello, world", "Default,,0,0,0,,Second"),
+        script("few.ass", "Layer, Start, End, Style, Name, Text", "Default,Zed,Hello, world",
+               "Default,,Second"),
+        script("styled.ass",
+               "Layer, Start, End, Name, Style, MarginL, MarginR, MarginV, Effect, Text",
+               "Zed,Default,0,0,0,,Hello, world", ",Alt,0,0,0,,Second",
+               "[V4+ Styles]\nFormat: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n"
+               "Style: Alt,Arial,20\n\n"),
     };
     for (const QString& ass : scripts) {
         runTool("mkvmerge", {"-q", "-o", folder.path("mkvmerge.mkv"), picture, ass});
         ffmpeg({"-i", picture, "-i", ass, "-map", "0", "-map", "1", "-c", "copy",
                 folder.path("ffmpeg.mkv")});
-        for (const QString muxer : {"mkvmerge", "ffmpeg"}) {
+        ffmpeg({"-i", folder.path("mkvmerge.mkv"), "-map", "0", "-c", "copy",
+                folder.path("ffmpeg after mkvmerge.mkv")});
+        runTool("mkvmerge",
+                {"-q", "-o", folder.path("mkvmerge after ffmpeg.mkv"), folder.path("ffmpeg.mkv")});
+        for (const QString muxer :
+             {"mkvmerge", "ffmpeg", "ffmpeg after mkvmerge", "mkvmerge after ffmpeg"}) {
             SCOPED_TRACE((ass + " by " + muxer).toStdString());
             EXPECT_THAT(cuesOf(mkv, contentOf(folder.path(muxer + ".mkv")), 2),
                         ElementsAre("1000-2000 Zed: Hello, world", "4000-5000 Second"));

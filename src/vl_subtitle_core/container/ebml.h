@@ -13,7 +13,6 @@ enum class Id : std::uint32_t {
     Segment = 0x18538067,
     Info = 0x1549A966,
     TimestampScale = 0x2AD7B1,
-    MuxingApp = 0x4D80,
     Tracks = 0x1654AE6B,
     TrackEntry = 0xAE,
     TrackNumber = 0xD7,

@@ -109,11 +109,6 @@ void MkvFile::readInfo(QByteArrayView info)
     });
     if (scale > 0U)
         nanosecondsPerTick_ = *scale;
-    std::optional<QString> muxingApp;
-    ebml::forEachChild(info, Id::MuxingApp, [&](QByteArrayView data) {
-        muxingApp = muxingApp.value_or(QString::fromUtf8(data));
-    });
-    muxingApp_ = muxingApp.value_or(muxingApp_);
 }
 
 // Answers where the cluster ends, or nothing when the walk was cancelled.

@@ -24,7 +24,6 @@ public:
 
     bool isRecognised() const { return segmentEnd_ > 0; }
     const std::vector<MkvTrack>& tracks() const { return tracks_; }
-    const QString& muxingApp() const { return muxingApp_; }
 
     // False when `cancelled` ended the walk.
     bool readBlocks(const MkvTrack& track, const CancelCheck& cancelled,
@@ -62,7 +61,6 @@ private:
     std::int64_t segmentEnd_ = 0;
     std::optional<std::int64_t> firstCluster_;
     std::uint64_t nanosecondsPerTick_ = 1'000'000;
-    QString muxingApp_;
     std::vector<MkvTrack> tracks_;
 };
 

@@ -1,7 +1,6 @@
 #include "vl_subtitle_core/container/mkv_subtitle_extractor.h"
 
 #include "vl_subtitle_core/container/track_rebuilder.h"
-#include "vl_subtitle_core/text/ass_parser.h"
 
 namespace vl {
 namespace {
@@ -24,25 +23,6 @@ QByteArrayView webmCueText(QByteArrayView payload)
     const qsizetype settingsEnd =
         identifierEnd < 0 ? -1 : payload.sliced(identifierEnd + 1).indexOf('\n');
     return settingsEnd < 0 ? payload : payload.sliced(identifierEnd + 1 + settingsEnd + 1);
-}
-
-// Matroska names the fields of an ASS or SSA block, and mkvmerge writes them so whatever the
-// script's Format line says; libavformat writes them in the order of that line. Empty when the
-// line has Matroska's order anyway, under whichever of the old names for the same columns.
-QStringList assBlockColumns(const MkvFile& file, const MkvTrack& track)
-{
-    if (!file.muxingApp().startsWith(u"Lavf"))
-        return {};
-    const QStringList columns = assEventColumns(QString::fromUtf8(track.codecPrivate));
-    QStringList fields;
-    for (const QString& column : columns) {
-        const QString name = column.toLower();
-        if (name != u"start" && name != u"end")
-            fields << (name == u"marked" ? "layer" : name == u"actor" ? "name" : name);
-    }
-    const QStringList matroska{"layer",   "style",   "name",   "marginl",
-                               "marginr", "marginv", "effect", "text"};
-    return fields == matroska ? QStringList() : columns;
 }
 
 }  // namespace
@@ -94,7 +74,7 @@ MkvSubtitleExtractor::extract(ContainerByteSource& source, int number, const Can
     if (const auto failure = file.readFailure(kExtractionFailed))
         return Err(*failure);
     return std::move(rebuilder).finish(track->info, trackId, TrackRebuilder::kUsualLastDuration,
-                                       assBlockColumns(file, *track));
+                                       QString::fromUtf8(track->codecPrivate));
 }
 
 Result<> MkvSubtitleExtractor::readTrackBlocks(ContainerByteSource& source,

@@ -33,6 +33,12 @@ QString srtDocument(std::vector<Cue> texts, bool fromMatroska)
     return serializeSrt(texts);
 }
 
+// An ASS or SSA block on one line.
+QString blockOf(const Cue& text)
+{
+    return prepareSubtitleText(text.rawText).trimmed().replace(u'\n', "\\N");
+}
+
 // A block of "ReadOrder,Layer,Style,…,Text" with the times put in place of its layer.
 QString assDocument(const std::vector<Cue>& texts)
 {
@@ -40,7 +46,7 @@ QString assDocument(const std::vector<Cue>& texts)
                      "Format: Marked, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
                      "Text\n";
     for (const Cue& text : texts) {
-        const QString fields = prepareSubtitleText(text.rawText).trimmed().replace(u'\n', "\\N");
+        const QString fields = blockOf(text);
         if (fields.isEmpty())
             continue;
         const qsizetype first = fields.indexOf(u',');
@@ -51,19 +57,21 @@ QString assDocument(const std::vector<Cue>& texts)
     return script;
 }
 
+bool isTime(const QString& column)
+{
+    return column.compare(u"start", Qt::CaseInsensitive) == 0
+           || column.compare(u"end", Qt::CaseInsensitive) == 0;
+}
+
 // Blocks of "ReadOrder," and the script's columns but Start and End, with the times put in their
 // places.
 QString assDocument(const std::vector<Cue>& texts, const QStringList& columns)
 {
     QString script =
         "[Script Info]\nScriptType: v4.00+\n\n[Events]\nFormat: " + columns.join(", ") + '\n';
-    const auto isTime = [](const QString& column) {
-        return column.compare(u"start", Qt::CaseInsensitive) == 0
-               || column.compare(u"end", Qt::CaseInsensitive) == 0;
-    };
     const auto fieldCount = columns.size() - std::ranges::count_if(columns, isTime);
     for (const Cue& text : texts) {
-        const QString block = prepareSubtitleText(text.rawText).trimmed().replace(u'\n', "\\N");
+        const QString block = blockOf(text);
         if (block.isEmpty())
             continue;
         QStringView rest = QStringView(block).sliced(block.indexOf(u',') + 1);  // after ReadOrder
@@ -84,6 +92,68 @@ QString assDocument(const std::vector<Cue>& texts, const QStringList& columns)
         script += "Dialogue: " + line.join(u',') + '\n';
     }
     return script;
+}
+
+// The fields of an ASS or SSA block after its ReadOrder, as Matroska names them.
+const QStringList kMatroskaFields{"layer",   "style",   "name",   "marginl",
+                                  "marginr", "marginv", "effect", "text"};
+
+bool isNumberOrNothing(QStringView text)
+{
+    bool isNumber = false;
+    std::ignore = text.toInt(&isNumber);
+    return text.isEmpty() || isNumber;
+}
+
+// Whether a block can hold `fields` after its ReadOrder: as many of them, a number or nothing where
+// the layer and the margins stand, and one of the script's styles, when it names any, as the style.
+bool holds(QStringView block, const QStringList& fields, const QSet<QString>& styles)
+{
+    QStringView rest = block.sliced(block.indexOf(u',') + 1);
+    for (qsizetype at = 0; at < fields.size(); ++at) {
+        const bool last = at + 1 == fields.size();
+        const qsizetype comma = last ? rest.size() : rest.indexOf(u',');
+        if (comma < 0)
+            return false;
+        const QStringView value = rest.first(comma).trimmed();
+        const QString& field = fields[at];
+        if ((field == u"layer" || field.startsWith(u"margin")) && !isNumberOrNothing(value))
+            return false;
+        if (field == u"style" && !styles.isEmpty() && !styles.contains(assStyleKey(value)))
+            return false;
+        rest = rest.sliced(last ? comma : comma + 1);
+    }
+    return true;
+}
+
+// mkvmerge writes the fields of a block in Matroska's order whatever the script's Format line
+// says, libavformat in the order of that line, and each keeps the other's blocks as they are when
+// it remuxes a file. So the blocks are read by the script's order only when more of them hold its
+// fields than Matroska's. Empty for Matroska's order.
+QStringList blockColumns(const std::vector<Cue>& texts, const QString& header)
+{
+    const QStringList columns = assEventColumns(header);
+    QStringList fields;
+    for (const QString& column : columns) {
+        const QString name = column.toLower();
+        if (!isTime(name))
+            fields << (name == u"marked" ? "layer" : name == u"actor" ? "name" : name);
+    }
+    if (columns.isEmpty() || fields == kMatroskaFields)
+        return {};
+    const QSet<QString> styles = assStyleNames(header);
+    qsizetype balance = 0;
+    for (const Cue& text : texts) {
+        const QString block = blockOf(text);
+        balance += int{holds(block, fields, styles)} - int{holds(block, kMatroskaFields, styles)};
+    }
+    return balance > 0 ? columns : QStringList();
+}
+
+QString assScript(const std::vector<Cue>& texts, const QString& header)
+{
+    const QStringList columns = blockColumns(texts, header);
+    return columns.isEmpty() ? assDocument(texts) : assDocument(texts, columns);
 }
 
 }  // namespace
@@ -120,7 +190,7 @@ std::vector<Cue> TrackRebuilder::timedCues(std::vector<Text> texts, Duration las
 
 Result<std::optional<ExtractedEmbeddedSubtitle>>
 TrackRebuilder::finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
-                       Duration lastDuration, const QStringList& assColumns) &&
+                       Duration lastDuration, const QString& assHeader) &&
 {
     if (isEmpty())
         return std::nullopt;
@@ -128,9 +198,7 @@ TrackRebuilder::finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
 
     const bool isAss = info.codec.endsWith(u"/ASS") || info.codec.endsWith(u"/SSA");
     const bool fromMatroska = info.codec.startsWith(u"S_");
-    const QString script =
-        assColumns.isEmpty() ? assDocument(texts) : assDocument(texts, assColumns);
-    auto report = isAss ? AssParser().parse(script, trackId)
+    auto report = isAss ? AssParser().parse(assScript(texts, assHeader), trackId)
                         : SrtParser().parse(srtDocument(std::move(texts), fromMatroska), trackId);
     if (!report)
         return Err(

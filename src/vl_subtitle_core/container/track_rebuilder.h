@@ -19,11 +19,11 @@ public:
     // More text than any honest track has; what is added from then on is dropped.
     bool isOverfull() const;
 
-    // An ASS or SSA block holds its ReadOrder and then the fields that Matroska names, or, given
-    // `assColumns`, those of the script's Format line but Start and End.
+    // An ASS or SSA block holds its ReadOrder and then the fields that Matroska names, or those of
+    // the Format line in `assHeader`, the script's header, but Start and End.
     Result<std::optional<ExtractedEmbeddedSubtitle>>
     finish(const EmbeddedSubtitleInfo& info, const QString& trackId,
-           Duration lastDuration = kUsualLastDuration, const QStringList& assColumns = {}) &&;
+           Duration lastDuration = kUsualLastDuration, const QString& assHeader = {}) &&;
 
 private:
     struct Text {

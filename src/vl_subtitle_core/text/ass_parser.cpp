@@ -12,6 +12,7 @@ namespace {
 
 constexpr QStringView kFormatPrefix = u"format:";
 constexpr QStringView kDialoguePrefix = u"dialogue:";
+constexpr QStringView kStylePrefix = u"style:";
 constexpr QStringView kDefaultFormat =
     u"layer,start,end,style,name,marginl,marginr,marginv,effect,text";
 
@@ -153,6 +154,25 @@ QStringList assEventColumns(const QString& script)
     for (QString& column : columns)
         column = column.trimmed();
     return columns;
+}
+
+QSet<QString> assStyleNames(const QString& script)
+{
+    QSet<QString> names;
+    for (const QStringView untrimmed : qTokenize(prepareSubtitleText(script), u'\n')) {
+        const QStringView line = untrimmed.trimmed();
+        if (line.startsWith(kStylePrefix, Qt::CaseInsensitive))
+            names.insert(assStyleKey(line.sliced(kStylePrefix.size()).split(u',').front()));
+    }
+    return names;
+}
+
+QString assStyleKey(QStringView name)
+{
+    name = name.trimmed();
+    if (name.startsWith(u'*'))
+        name = name.sliced(1);
+    return name.toString().toLower();
 }
 
 Result<SubtitleParseReport> AssParser::parse(const QString& text, const QString& trackId) const
