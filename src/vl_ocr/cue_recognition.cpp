@@ -743,8 +743,9 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     const std::size_t first = std::min(parts.size(), lanesFor(1));
     // Where each of those batches reaches the next part, as in a film of a few minutes, they are
     // decoded in one pass where decoding is dear.
-    const bool follow =
-        firstBatchesFollow(parts, first) && co_await isDecodingDear(*ffmpeg, path, duration);
+    if (firstBatchesFollow(parts, first))
+        ahead->decodingIsDear = co_await isDecodingDear(*ffmpeg, path, duration);
+    const bool follow = ahead->decodingIsDear.value_or(false);
     std::vector<SampleRun> runs;
     for (std::size_t index = 0; index < first; ++index) {
         const FilmPart& part = parts[index];
@@ -773,10 +774,14 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     std::vector<Task<>> readers;
     // In a short film the parts are read in about the same time; where its decoding is dear, the
     // closer looks of all of them are decoded together once they are, and looks of two parts
-    // between the same key frames share one pass.
+    // between the same key frames share one pass. Where the film was decoded ahead, how dear its
+    // decoding is was judged then.
+    const std::shared_ptr<FilmDecodedAhead> ahead = request.decodedAhead;
     const bool looksAheadOfEachPart =
         !firstBatchesFollow(parts, parts.size())
-        || !co_await isDecodingDear(*ffmpeg, request.path, request.duration);
+        || !(ahead && ahead->decodingIsDear
+                 ? *ahead->decodingIsDear
+                 : co_await isDecodingDear(*ffmpeg, request.path, request.duration));
     for (std::size_t lane = 0; lane < lanes; ++lane)
         readers.push_back(readLane(reading, *worker, parts, queue, looksAheadOfEachPart));
     co_await whenAll(std::move(readers));

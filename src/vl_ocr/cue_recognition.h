@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 // Reading a whole medium's subtitles on a worker, which must outlive the task.
 namespace vl {
@@ -27,6 +28,7 @@ public:
     const Batch* batchHolding(Duration time) const;
 
     std::map<std::size_t, Batch> firstBatches;  // by the part's place
+    std::optional<bool> decodingIsDear;         // where the parts' first batches follow
     Scope decoding;
 };
 
