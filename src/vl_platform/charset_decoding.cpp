@@ -56,6 +56,25 @@ QByteArray encodeUtf16(const QString& text, bool littleEndian)
     return bytes;
 }
 
+// Some tools write UTF-16 without a mark. No other encoding puts NUL bytes into text, while in
+// UTF-16 every ASCII character (the digits and colons of each timing, every line end) has one in
+// its high byte: at odd offsets in little endian, at even ones in big endian. Ideographs such as
+// U+4E00 put a few on the other side, and NUL padding falls on both alike.
+std::optional<bool> unmarkedUtf16IsLittleEndian(QByteArrayView bytes)
+{
+    qsizetype odd = 0;
+    qsizetype even = 0;
+    for (qsizetype at = 0; at + 1 < bytes.size(); at += 2) {
+        even += bytes[at] == '\0';
+        odd += bytes[at + 1] == '\0';
+    }
+    const qsizetype units = bytes.size() / 2;
+    const qsizetype most = std::max(odd, even);
+    if (most < units / 8 || most <= 2 * std::min(odd, even))
+        return std::nullopt;
+    return odd > even;
+}
+
 qsizetype privateUseCount(const QString& text)
 {
     return std::ranges::count_if(
@@ -126,6 +145,9 @@ Result<SubtitleText> SubtitleTextReader::decode(QByteArrayView bytes)
         return SubtitleText{decodeUtf16(bytes.sliced(2), true), "UTF-16 LE"};
     if (bytes.startsWith(kBigEndianMark))
         return SubtitleText{decodeUtf16(bytes.sliced(2), false), "UTF-16 BE"};
+    if (const auto littleEndian = unmarkedUtf16IsLittleEndian(bytes))
+        return SubtitleText{decodeUtf16(bytes, *littleEndian),
+                            *littleEndian ? "UTF-16 LE" : "UTF-16 BE"};
     if (bytes.isValidUtf8())
         return SubtitleText{QString::fromUtf8(bytes), "UTF-8"};
     if (auto chinese = decodeLegacyChinese(bytes))

@@ -42,6 +42,43 @@ TEST(SubtitleFiles, AreRecognisedAndRewrittenInTheirOwnEncoding)
     }
 }
 
+// iconv, like several subtitle tools, writes UTF-16 without a byte-order mark.
+TEST(SubtitleFiles, UnmarkedUtf16IsRecognisedByItsByteOrderAndNulPaddingIsNot)
+{
+    const QString srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\n";
+    struct Case {
+        QString charset;
+        QString text;
+        QString label;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", srt + "Hello\r\n", "UTF-16 LE"},
+        {"UTF-16BE", srt + "Hello\r\n", "UTF-16 BE"},
+        // U+4E00 and U+3000 hold a NUL on the other side of the pair.
+        {"UTF-16LE", srt + "一万　你好，世界！\r\n", "UTF-16 LE"},
+        {"UTF-16BE", srt + "一万　你好，世界！\r\n", "UTF-16 BE"},
+        {"UTF-8", srt + "Hello\r\n" + QString(40, QChar(0)), "UTF-8"},
+        {"UTF-8", srt + QChar(0) + "Hello\r\n", "UTF-8"},
+    };
+    const TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.charset + " " + c.text.last(8)).toStdString());
+        const QString path =
+            folder.write("a.srt", runTool("iconv", {"-f", "UTF-8", "-t", c.charset,
+                                                    folder.write("in.txt", c.text.toUtf8())}));
+        const SubtitleText read = must(SubtitleTextReader::read(path));
+        EXPECT_EQ(read.encoding, c.label);
+        EXPECT_EQ(read.text, c.text);
+    }
+
+    // An edit is written back in the same byte order, now with its mark.
+    const QString path =
+        folder.write("b.srt", *PlatformCharsetEncoder::encode("UTF-16BE", srt + "你好\r\n"));
+    must(await(LocalFileSystemAccess::overwriteTextKeepingEncoding(srt + "再见", path)));
+    EXPECT_EQ(contentOf(path),
+              *PlatformCharsetEncoder::encode("UTF-16BE", QChar::ByteOrderMark + srt + "再见"));
+}
+
 TEST(SubtitleFiles, AnEditThatTheEncodingCannotHoldLeavesTheFile)
 {
     const TempFolder folder;

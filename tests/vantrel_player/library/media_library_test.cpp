@@ -118,6 +118,18 @@ TEST_F(Library, ALongSidecarIsOpenedAndStoredAsRead)
     EXPECT_EQ(must(await(services->storage->subtitles().loadCues(media.track->id))), media.cues);
 }
 
+// As iconv and some subtitle tools write it.
+TEST_F(Library, ASidecarInUtf16WithoutAMarkOpensWithItsCues)
+{
+    const QByteArray text = srt("一起走吧") + "\n2\n00:00:03,000 --> 00:00:04,000\nBye\n";
+    folder.write("film.srt",
+                 runTool("iconv", {"-f", "UTF-8", "-t", "UTF-16LE", folder.write("in.txt", text)}));
+    const OpenedMedia media = open();
+    ASSERT_EQ(media.cues.size(), 2u);
+    EXPECT_EQ(media.cues[0].plainText, "一起走吧");
+    EXPECT_EQ(media.cues[1].start, 3s);
+}
+
 TEST_F(Library, AnEditStandsInOnlyForTheSidecarItWasMadeFrom)
 {
     folder.write("film.srt", srt("beside"));
