@@ -75,10 +75,45 @@ std::optional<bool> unmarkedUtf16IsLittleEndian(QByteArrayView bytes)
     return odd > even;
 }
 
+// Western subtitle files are mostly Windows-1252, which is Latin-1 with curly quotes, dashes and
+// the like where Latin-1 has invisible control characters; a file holding a byte that it leaves
+// undefined is read as plain Latin-1, and written back the way it was read.
+QString decodeSingleByte(QByteArrayView bytes)
+{
+    const auto text = convert("WINDOWS-1252", "UTF-8", bytes);
+    return text ? QString::fromUtf8(*text) : QString::fromLatin1(bytes);
+}
+
+std::optional<QByteArray> encodeSingleByte(const QString& text)
+{
+    if (auto bytes = convert("UTF-8", "WINDOWS-1252", text.toUtf8()))
+        return bytes;
+    if (QString::fromLatin1(text.toLatin1()) == text)
+        return text.toLatin1();
+    return std::nullopt;
+}
+
 qsizetype privateUseCount(const QString& text)
 {
     return std::ranges::count_if(
         text, [](QChar unit) { return unit.category() == QChar::Other_PrivateUse; });
+}
+
+// Western text read as GB18030 or Big5 turns each accented letter or curly quote, with the
+// letter after it, into one character glued to a Latin word: "don’t" becomes "don抰". Chinese
+// text has its characters among each other.
+bool isWesternMisread(const QString& text)
+{
+    qsizetype others = 0;
+    qsizetype glued = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].unicode() < 0x80 || text[at].isLowSurrogate())
+            continue;
+        ++others;
+        const QChar before = at > 0 ? text[at - 1] : QChar();
+        glued += before.unicode() < 0x80 && before.isLetter();
+    }
+    return glued * 2 > others;
 }
 
 // Ordinary Big5 is valid GB18030 too, but read that way its punctuation and its commonest
@@ -88,7 +123,7 @@ std::optional<SubtitleText> decodeLegacyChinese(QByteArrayView bytes)
     std::optional<SubtitleText> best;
     for (const QString charset : {"gb18030", "big5"}) {
         const auto text = PlatformCharsetDecoder::decode(charset, bytes);
-        if (!text || text->trimmed().isEmpty())
+        if (!text || text->trimmed().isEmpty() || isWesternMisread(*text))
             continue;
         if (!best || privateUseCount(*text) < privateUseCount(best->text))
             best = SubtitleText{*text, charset.toUpper()};
@@ -152,7 +187,7 @@ Result<SubtitleText> SubtitleTextReader::decode(QByteArrayView bytes)
         return SubtitleText{QString::fromUtf8(bytes), "UTF-8"};
     if (auto chinese = decodeLegacyChinese(bytes))
         return std::move(*chinese);
-    return SubtitleText{QString::fromLatin1(bytes), "Latin-1"};
+    return SubtitleText{decodeSingleByte(bytes), "Latin-1"};
 }
 
 Result<QByteArray> encodeLikeSource(const SubtitleText& source, QString text)
@@ -169,10 +204,10 @@ Result<QByteArray> encodeLikeSource(const SubtitleText& source, QString text)
     if (label == "UTF-16 LE" || label == "UTF-16 BE")
         return encodeUtf16(text, label.endsWith("LE"));
     if (label == "LATIN-1") {
-        if (QString::fromLatin1(text.toLatin1()) != text)
-            return Err(
-                StorageFailure("原字幕是 Latin-1 编码，正文包含它无法表示的字符；请另存为 .srt"));
-        return text.toLatin1();
+        if (auto bytes = encodeSingleByte(text))
+            return std::move(*bytes);
+        return Err(
+            StorageFailure("原字幕是 Latin-1 编码，正文包含它无法表示的字符；请另存为 .srt"));
     }
     if (auto bytes = PlatformCharsetEncoder::encode(label, text))
         return std::move(*bytes);

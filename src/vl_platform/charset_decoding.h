@@ -28,7 +28,7 @@ struct SubtitleText {
 };
 
 // Finds out the encoding. Only an empty or unreadable file fails, with a ParseFailure: bytes that
-// are nothing else are Latin-1.
+// are nothing else are "Latin-1", read as Windows-1252 when they are that.
 struct SubtitleTextReader {
     static Result<SubtitleText> read(const QString& path);
     static Result<SubtitleText> decode(QByteArrayView bytes);

@@ -79,6 +79,37 @@ TEST(SubtitleFiles, UnmarkedUtf16IsRecognisedByItsByteOrderAndNulPaddingIsNot)
               *PlatformCharsetEncoder::encode("UTF-16BE", QChar::ByteOrderMark + srt + "再见"));
 }
 
+// Western files are mostly Windows-1252. Where its curly quotes stand before a letter, all of the
+// file is valid GB18030 too, but read so each quote eats the letter after it.
+TEST(SubtitleFiles, WesternTextIsNotReadAsChineseAndKeepsItsQuotes)
+{
+    struct Case {
+        QString charset;
+        QString text;
+        QString label;
+    };
+    const Case cases[] = {
+        {"WINDOWS-1252", "I’m sure we’re late. It’s fine.", "Latin-1"},
+        {"WINDOWS-1252", "Ça va — “très” bien…", "Latin-1"},
+        {"ISO-8859-1", QString("Na") + QChar(0x81) + "ve",
+         "Latin-1"},  // a byte that Windows-1252 leaves undefined
+        {"GB18030", "我用iPhone拍了OK吗", "GB18030"},
+        {"BIG5", "你用Mac嗎", "BIG5"},
+    };
+    const TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray bytes = *PlatformCharsetEncoder::encode(c.charset, c.text);
+        const QString path = folder.write("a.srt", bytes);
+        const SubtitleText read = must(SubtitleTextReader::read(path));
+        EXPECT_EQ(read.encoding, c.label);
+        EXPECT_EQ(read.text, c.text);
+
+        must(await(LocalFileSystemAccess::overwriteTextKeepingEncoding(read.text, path)));
+        EXPECT_EQ(contentOf(path), bytes);
+    }
+}
+
 TEST(SubtitleFiles, AnEditThatTheEncodingCannotHoldLeavesTheFile)
 {
     const TempFolder folder;
