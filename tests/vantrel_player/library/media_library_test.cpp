@@ -118,16 +118,22 @@ TEST_F(Library, ALongSidecarIsOpenedAndStoredAsRead)
     EXPECT_EQ(must(await(services->storage->subtitles().loadCues(media.track->id))), media.cues);
 }
 
-// As iconv and some subtitle tools write it.
-TEST_F(Library, ASidecarInUtf16WithoutAMarkOpensWithItsCues)
+// UTF-16 without a mark, as iconv and some subtitle tools write it, and Windows-1252 whose
+// apostrophes all stand before a letter, which also reads as GB18030.
+TEST_F(Library, ASidecarInAnEncodingOfOtherToolsOpensWithItsCues)
 {
-    const QByteArray text = srt("一起走吧") + "\n2\n00:00:03,000 --> 00:00:04,000\nBye\n";
-    folder.write("film.srt",
-                 runTool("iconv", {"-f", "UTF-8", "-t", "UTF-16LE", folder.write("in.txt", text)}));
-    const OpenedMedia media = open();
-    ASSERT_EQ(media.cues.size(), 2u);
-    EXPECT_EQ(media.cues[0].plainText, "一起走吧");
-    EXPECT_EQ(media.cues[1].start, 3s);
+    const QByteArray second = "\n2\n00:00:03,000 --> 00:00:04,000\nBye\n";
+    for (const auto& [charset, line] : {std::pair<QString, QString>{"UTF-16LE", "一起走吧"},
+                                        {"WINDOWS-1252", "I’m sure it’s fine."}}) {
+        SCOPED_TRACE(charset.toStdString());
+        const QString path = folder.write(charset + "/film.avi", charset.toUtf8());
+        const QString in = folder.write("in.txt", srt(line.toUtf8()) + second);
+        folder.write(charset + "/film.srt", runTool("iconv", {"-f", "UTF-8", "-t", charset, in}));
+        const OpenedMedia media = must(await(library.openPicked({.name = "film", .path = path})));
+        ASSERT_EQ(media.cues.size(), 2u);
+        EXPECT_EQ(media.cues[0].plainText, line);
+        EXPECT_EQ(media.cues[1].start, 3s);
+    }
 }
 
 TEST_F(Library, AnEditStandsInOnlyForTheSidecarItWasMadeFrom)
