@@ -294,12 +294,13 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto& [box, baseline] = boxesAndBaselines[index];
         const std::vector<Word>& read = wordsOfLines[index];
+        const ReadLine where{.page = page, .box = box, .baseline = baseline};
         const std::vector<Word> words = wordsOfTheSubtitle(
-            read, {.page = page, .box = box, .baseline = baseline},
+            read, where,
             {.script = script(), .isEnglish = isEnglish(), .isWord = [&](const QString& word) {
                  return isWord(word);
              }});
-        fill(lines[index], words, words.size() > 1 && signCount(words) < signCount(read));
+        fill(lines[index], words, words.size() > 1 && signCount(words) < signCount(read), where);
     }
     return {std::move(lines), leastSignConfidence};
 }

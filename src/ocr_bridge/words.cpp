@@ -118,7 +118,8 @@ void mendStrokesReadAsMarks(std::vector<Word>& words)
 // their own: a word without an ideograph, much lower than the line's own characters, or
 // punctuation where no line of ideographs begins or ends. Letters and digits as tall as capitals
 // are the line's, as in "7点45分" or "A座".
-std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& page)
+std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& page,
+                                       const QRect& lineBox)
 {
     constexpr double kLeastHeight = 2.0 / 3;  // of the ideographs'
     std::vector<int> heights;
@@ -129,8 +130,19 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     if (heights.empty())
         return words;
     const double least = kLeastHeight * ink::medianOf(heights);
+    // Tesseract boxes an ideograph roughly, often far taller than it is: beside two or three
+    // characters, a Latin word written at the line's end ("今天下载了App", "我叫 Tom Smith") came
+    // out lower than the line's characters and was left out. A word of several letters is judged
+    // by the line's height as well, as specks of scenery seldom make one.
+    const double leastOfAWord = kLeastHeight * std::min(ink::medianOf(heights), lineBox.height());
+    const auto isLatinWord = [](const QString& text) {
+        return text.size() >= 2 && std::ranges::all_of(text, [](QChar c) {
+                   return c.unicode() < 0x80 && c.isLetterOrNumber();
+               });
+    };
     const auto isSpeck = [&](const Word& word) {
-        return !holdsIdeograph(word.text) && word.box.height() < least;
+        return !holdsIdeograph(word.text)
+               && word.box.height() < (isLatinWord(word.text) ? leastOfAWord : least);
     };
     // The full stop of a line of ideographs is a small ring just after its last character, low
     // or in the middle of its height as faces place it, which Tesseract often reads as a word of
@@ -235,6 +247,46 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     return words;
 }
 
+// Tesseract sets a Latin word or a number among ideographs apart as a word of its own, whether
+// the picture shows a space beside it or not ("你的WiFi密码", "用 Wi-Fi 上网"). Its boxes of
+// ideographs are rough, and the box of a letter may reach on over the characters after it; only
+// where a letter starts is told well. The letter at the Latin word's end next to the ideograph,
+// that starts at `letter`, is the run of inked columns there, and the gap between it and the ink on
+// the ideograph's side (`toTheRight`) is the space the picture shows. Two characters set close lie
+// less than a quarter of the line's height apart, and a space of a CJK face sets them two fifths of
+// it apart or more.
+bool showsSpace(const ReadLine& read, int letter, bool toTheRight)
+{
+    constexpr double kLeastSpace = 0.3;  // of the line's height
+    constexpr int kDark = 128;
+    constexpr int kSpeck = 1;  // dark pixels of a column in the gap, of a speck the picture left
+    const QImage& pixels = read.page.pixels;
+    const QRect rows = read.box.intersected(pixels.rect());
+    if (rows.isEmpty())
+        return true;
+    const auto inkIn = [&](int x) {
+        int dark = 0;
+        if (x >= rows.left() && x <= rows.right()) {
+            for (int y = rows.top(); y <= rows.bottom(); ++y)
+                dark += pixels.constScanLine(y)[x] < kDark ? 1 : 0;
+        }
+        return dark;
+    };
+    const auto holdsInk = [&](int x) { return inkIn(x) > 0; };
+    int x = std::max(letter, rows.left());
+    while (x <= rows.right() && !holdsInk(x))
+        ++x;
+    if (x > rows.right())
+        return true;
+    const int step = toTheRight ? 1 : -1;
+    while (holdsInk(x + step))
+        x += step;
+    int gap = 0;
+    for (x += step; x >= rows.left() && x <= rows.right() && inkIn(x) <= kSpeck; x += step)
+        ++gap;
+    return gap >= kLeastSpace * rows.height();
+}
+
 }  // namespace
 
 // Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
@@ -266,7 +318,8 @@ std::size_t signCount(const std::vector<Word>& words)
 // means scenery; but once such words or specks have been left out of a line of several words, it
 // is judged by the words that are left, as Tesseract's confidence counts what was left out. A lone
 // word left over a busy picture is as likely scenery itself.
-void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut)
+void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut,
+          const ReadLine& read)
 {
     // Words of East Asian scripts follow each other without spaces.
     // So do the dash pair and the quotation marks of a line of ideographs, which fill a
@@ -278,16 +331,35 @@ void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOu
         return c >= kFirstEastAsian
                || (isEastAsian && (c == QChar(u'—') || isOpeningQuote(c) || isClosingQuote(c)));
     };
+    const auto isLatin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    const auto isSetClose = [&](QChar before, QChar after, const Word& latin, bool latinFirst) {
+        if ((!isIdeograph(before.unicode()) || !isLatin(after))
+            && (!isLatin(before) || !isIdeograph(after.unicode())))
+            return false;
+        // A lone small letter among ideographs is more often a speck of the picture, which the
+        // reading leaves out by the spaces that set it apart.
+        if (latin.text.size() == 1 && latin.text[0].isLower())
+            return false;
+        const QRect letter = latin.signs.empty() ? latin.box
+                             : latinFirst        ? latin.signs.back().box
+                                                 : latin.signs.front().box;
+        return !showsSpace(read, letter.left(), latinFirst);
+    };
     float weightedConfidence = 0;
     // The line lies where its words do: Tesseract's box of it takes in the scenery left out.
     QRect kept;
+    const Word* last = nullptr;
     for (const Word& word : words) {
-        if (!word.text.isEmpty())
-            kept |= word.box;
         QString& text = line.text;
         if (!text.isEmpty() && !word.text.isEmpty()
-            && (!isWide(text.back()) || !isWide(word.text.front())))
+            && (!isWide(text.back()) || !isWide(word.text.front()))
+            && !isSetClose(text.back(), word.text.front(), isLatin(text.back()) ? *last : word,
+                           isLatin(text.back())))
             text += ' ';
+        if (!word.text.isEmpty()) {
+            kept |= word.box;
+            last = &word;
+        }
         text += word.text;
         weightedConfidence += word.confidence * float(word.text.size());
         line.wordHeights.push_back(word.box.height());
@@ -331,7 +403,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendDashes(words, pixels);
     }
-    words = withoutSceneryAtEnds(std::move(words), line.page);
+    words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {
         words = withoutSpecksReadAsSecondStops(withMarksJoinedToTheirWords(std::move(words)));
         words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);

@@ -38,6 +38,7 @@ QString textOf(const std::vector<Sign>& signs);
 std::size_t signCount(const std::vector<Word>& words);
 std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
                                      const Reader& reader);
-void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut);
+void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut,
+          const ReadLine& read);
 
 }  // namespace vl

@@ -728,6 +728,35 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
     }
 }
 
+// Latin words and numbers within a line of Chinese, set close to the characters or apart by a
+// space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
+// was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
+// line holds stays, and so does the one between two Latin words. Latin words at the end of a line
+// of two characters, lower than Tesseract's rough boxes of them, were left out as specks ("我叫").
+TEST(OcrBridge, KeepsOnlyTheSpacesALineOfChineseShowsBesideLatinWords)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x2d3b48:s=%1x%2,noise=alls=10:allf=u";
+    const struct {
+        int height;
+        const char* style;
+        QString text;
+    } cases[]{
+        {720, R"({\fnNoto Sans CJK SC\fs40})", "你的WiFi密码是多少"},
+        {720, R"({\fnNoto Sans CJK SC\fs40})", "我叫 Tom Smith"},
+        {480, R"({\fnNoto Serif CJK TC\fs40})", "这是CEO的决定"},
+        {480, R"({\fnNoto Serif CJK TC\fs40})", "我们用 Wi-Fi 上网"},
+        {480, R"({\fnWenQuanYi Micro Hei\fs40})", "明天去看3D电影"},
+        {480, R"({\fnWenQuanYi Micro Hei\fs40})", "他的iPhone很贵"},
+        {1080, R"({\fnLXGW WenKai\fs36})", "第2集马上开始"},
+        {1080, R"({\fnLXGW WenKai\fs36})", "我叫 Tom Smith"},
+    };
+    for (const auto& [height, style, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(textOf(readBand(band, 0, "zh")), text) << height << ' ' << style;
+    }
+}
+
 // Lone replies, speakers' dashes and dash pairs over a plain, grainy picture, at their film's size.
 // The Simplified model reads 嗯 as 咽 or 虽 however clear it is, and a lone 啊 unsurely. A
 // speaker's dash set close before a character was left out as a speck, or read as 一; a dash pair
