@@ -53,6 +53,22 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         if (isI)
             mended[match.capturedStart()] = 'I';
     }
+    // The apostrophe of a contraction of I, a small mark a cell apart from the I in a monospaced
+    // face, may be taken for a speck and left out, and the ending stands a space apart from the I:
+    // "I d like", "I ll tell her". No English writes these with a space. The two strokes of "ll"
+    // may be read as other strokes, as the I is, but "I II" is two numerals.
+    static const QRegularExpression contractionOfI(
+        R"((?<![\p{L}\p{N}'’])I (m|d|ve|(?!II)[lI|]{2})(?![\p{L}\p{N}'’]))");
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = contractionOfI.match(mended, from);
+        if (!match.hasMatch())
+            break;
+        const QString ending = match.captured(1).size() == 2 && match.captured(1) != "ve"
+                                   ? QStringLiteral("ll")
+                                   : match.captured(1);
+        mended.replace(match.capturedStart(), match.capturedLength(), "I'" + ending);
+        from = match.capturedStart() + 2 + ending.size();
+    }
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
     // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
     // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer

@@ -12,6 +12,7 @@ namespace vl {
 // small letter. Where a word begins with l and a vowel inside a sentence, the one that
 // `isWord` knows wins, and l when it knows both, but for the names Ian and Iain, which subtitles
 // say far more often than the rare words "lan" and "lain". A stroke and "st" is the ordinal 1st.
+// "I m", "I d", "I ll" and "I ve" are contractions whose apostrophe was lost.
 // `lineAbove` is the subtitle's line before this one, whose last words a verb's may follow.
 QString mendCapitalI(const QString& line, bool beginsSentence,
                      const std::function<bool(const QString&)>& isWord,

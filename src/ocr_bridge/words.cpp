@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/accents.h"
 #include "ocr_bridge/capital_i.h"
+#include "ocr_bridge/cells.h"
 #include "ocr_bridge/dashes.h"
 #include "ocr_bridge/letter_specks.h"
 #include "ocr_bridge/lost_tails.h"
@@ -290,7 +291,9 @@ bool showsSpace(const ReadLine& read, int letter, bool toTheRight)
 }  // namespace
 
 // Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
-// them is as wide as a space.
+// them is as wide as a space. An apostrophe after it is the word's own, however far off: a
+// monospaced face sets the I and the apostrophe of "I'd" each in the middle of a cell as wide as
+// an m.
 QString textOf(const std::vector<Sign>& signs)
 {
     constexpr double kLeastSpace = 0.4;  // of the letter's height
@@ -298,7 +301,8 @@ QString textOf(const std::vector<Sign>& signs)
     for (const Sign& sign : signs)
         word += sign.text;
     if (signs.size() < 2 || signs.front().text.size() != 1
-        || !QStringLiteral("Il|").contains(signs.front().text.front()))
+        || !QStringLiteral("Il|").contains(signs.front().text.front())
+        || signs[1].text.startsWith('\'') || signs[1].text.startsWith(QChar(u'’')))
         return word;
     const QRect first = signs[0].box;
     if (signs[1].box.left() - first.right() >= kLeastSpace * first.height())
@@ -383,6 +387,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendWordsOfStrokes(words, pixels, reader.isWord);
         mendCapitalsIReadAsOtherStems(words, pixels, reader.isWord);
     }
+    const std::optional<double> pitch =
+        reader.script == Script::Letters ? pitchOfCells(words) : std::nullopt;
+    if (pitch)
+        words = joinedInCells(std::move(words), *pitch);
     if (reader.script == Script::Letters) {
         const int ascent = line.baseline - line.box.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);
@@ -395,6 +403,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             words = withSpacesBesideStrokes(std::move(words), pixels, ascent, reader.isWord);
             words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
         }
+        if (pitch)
+            words = joinedInCells(std::move(words), *pitch);
         words = withoutSpecksReadAsLetters(std::move(words), line.page, reader.isWord,
                                            reader.isEnglish);
     }

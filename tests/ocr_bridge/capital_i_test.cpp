@@ -296,5 +296,23 @@ TEST(OcrBridge, PartsWordsAtAQuoteBeforeACapitalIReadAsL)
     EXPECT_THAT(textOf(readBand(band, 0)).toStdString(), testing::HasSubstr("bus to Idaho leaves"));
 }
 
+// The apostrophe of a contraction of I may be lost as a speck, as in a monospaced face, where it
+// stands a cell apart from the I, and the ending then stands a space apart: "I d like". No English
+// writes "I d", "I m", "I ll" or "I ve"; "I do" and "Id" stay as they are.
+TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    const struct {
+        QString drawn;
+        QString read;
+    } cases[]{{"I d like that, I m sure.", "I'd like that, I'm sure."},
+              {"Yes, I ve time.", "Yes, I've time."},
+              {"I do. Id and ego.", "I do. Id and ego."}};
+    for (const auto& [drawn, read] : cases) {
+        const Caption caption{.text = drawn, .font = "Liberation Sans"};
+        EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -46,6 +46,24 @@ TEST(OcrBridge, KeepsTheSpacesOfSerifPrintBesideWordsOfOneLetter)
     }
 }
 
+// A monospaced face sets an I, an l or an apostrophe in the middle of a cell as wide as an m, and
+// the gaps beside it are as wide as a proportional face's spaces: "I 'd", "I 'll", "I rene". A
+// space there is a whole cell of its own, and words whose signs stand in cells side by side are
+// one.
+TEST(OcrBridge, KeepsTheWordsOfAMonospacedFaceWholeBesideItsNarrowSigns)
+{
+    const QString lines[]{"I'd like to see Ian again.", "I'll tell her, Isla.",
+                          "I'm sure I told Irene.", "We'll fly to Italy in May."};
+    for (const char* font : {"Liberation Mono", "DejaVu Sans Mono", "Nimbus Mono PS"}) {
+        for (const char* film : {"854x480", "1280x720"}) {
+            for (const QString& text : lines) {
+                const QImage band = burntOverDimGrain(film, font, "18", text);
+                EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+            }
+        }
+    }
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
