@@ -53,14 +53,15 @@ std::optional<int> groundOf(const QImage& luma)
 // than the stroke that casts it by a good part of the stroke's brightness, while blurred scenery
 // changes so little over a few pixels. Scenery has such edges too, but on every side of its bright
 // parts alike; a shadow lies on one side only.
-constexpr int kLeastShadowStep = 64;
+constexpr int kLeastShadowStep = 48;
 // Over a picture of much contrast, its own edges meet as many of the bright pixels at every offset
 // as the shadow does, and it is told by how many more lie at its offset than at the opposite one.
 constexpr int kLeastCastPixels = 300;
 constexpr double kLeastCastToOneSide =
     1.25;  // times as many as to the other side, or to most offsets
 // How many jumps of the offset a stroke spans at most, from the shadow across it.
-constexpr int kMostJumpsAcross = 4;
+constexpr int kMostJumpsAcross = 3;
+constexpr int kGrowth = 1;  // pixels
 // A stroke is of one brightness: the picture beside it, dimmer by more, is none of it.
 constexpr int kMostStrokeSpread = 24;
 
@@ -207,26 +208,33 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
     }
     // A stroke that lies across the shadow's path is met by it along an edge alone, and the
     // pixels beside those found, as bright, are of it too.
-    const auto isFound = [&](int x, int y) { return jumps[std::size_t(y) * width + x] < kNone; };
-    const auto isBesideFound = [&](int x, int y, uchar level) {
-        if (level < kWhite)
-            return false;
-        for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
-            for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
-                if (isFound(nx, ny) && level + kMostStrokeSpread >= luma.constScanLine(ny)[nx])
-                    return true;
+    std::vector<char> found(jumps.size());
+    std::ranges::transform(jumps, found.begin(), [](int count) { return count < kNone; });
+    for (int pass = 0; pass < kGrowth; ++pass) {
+        std::vector<char> grown = found;
+        for (int y = 0; y < height; ++y) {
+            const uchar* line = luma.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                if (found[std::size_t(y) * width + x] || line[x] < kWhite)
+                    continue;
+                for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+                    for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+                        if (found[std::size_t(ny) * width + nx]
+                            && line[x] + kMostStrokeSpread >= luma.constScanLine(ny)[nx])
+                            grown[std::size_t(y) * width + x] = 1;
+                    }
+                }
             }
         }
-        return false;
-    };
+        found = std::move(grown);
+    }
     QImage ringed(luma.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
         const uchar* from = luma.constScanLine(y);
         uchar* to = ringed.scanLine(y);
         for (int x = 0; x < width; ++x)
-            to[x] = isFound(x, y) || isBesideFound(x, y, from[x])
-                        ? from[x]
-                        : std::min<uchar>(from[x], kDark / 2);
+            to[x] =
+                found[std::size_t(y) * width + x] ? from[x] : std::min<uchar>(from[x], kDark / 2);
     }
     return ringed;
 }
