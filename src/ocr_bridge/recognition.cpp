@@ -328,6 +328,20 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
     return lines;
 }
 
+// Text with a soft shadow and no outline, over a picture as bright as itself, meets the picture on
+// the sides away from the shadow and makes one shape with it: only what stands over the shadow is
+// its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
+// every side alike and show no such shadow.
+Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
+    if (!ringed)
+        return {};
+    const QImage grey = ringed->convertToFormat(QImage::Format_RGB32);
+    return readInk(outlinedInk(*ringed, grey, engine.script()), engine, kWhenOutlined, band.size())
+        .credible;
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -355,6 +369,11 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
             reading.credible = std::move(white);
             reading.cut.clear();
         }
+    } else if (Lines shadowed = reading.credible.empty()
+                                    ? linesOverTheirSoftShadow(band, luma, engine)
+                                    : Lines();
+               !shadowed.empty()) {
+        reading.credible = std::move(shadowed);
     } else if (reading.credible.empty() || isAmongScenery) {
         // Letters that cast a shadow darker than any of the picture's own are text, and their
         // white ink is held to the confidence of outlined ink.

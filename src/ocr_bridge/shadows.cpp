@@ -49,7 +49,195 @@ std::optional<int> groundOf(const QImage& luma)
     return std::nullopt;
 }
 
+// A soft shadow is the text blurred and dimmed, at one offset: the ground beneath it lies darker
+// than the stroke that casts it by a good part of the stroke's brightness, while blurred scenery
+// changes so little over a few pixels. Scenery has such edges too, but on every side of its bright
+// parts alike; a shadow lies on one side only.
+constexpr int kLeastShadowStep = 48;
+// Over a picture of much contrast, its own edges meet as many of the bright pixels at every offset
+// as the shadow does, and it is told by how many more lie at its offset than at the opposite one.
+constexpr int kLeastCastPixels = 300;
+constexpr double kLeastCastToOneSide =
+    1.25;  // times as many as to the other side, or to most offsets
+// How many jumps of the offset a stroke spans at most, from the shadow across it.
+constexpr int kMostJumpsAcross = 3;
+constexpr int kGrowth = 1;  // pixels
+// A stroke is of one brightness: the picture beside it, dimmer by more, is none of it.
+constexpr int kMostStrokeSpread = 24;
+
+// The bars about a picture of another shape than the film's are dark beside its bright edge all
+// along it, which no shadow is: rows and columns nearly all dark are none of the picture.
+constexpr int kBarDark = 40;
+constexpr double kLeastBarShare = 0.9;
+constexpr int kBarEdge = 3;
+
+struct Bars {
+    std::vector<char> rows;
+    std::vector<char> columns;
+    bool contains(int x, int y) const { return rows[std::size_t(y)] || columns[std::size_t(x)]; }
+};
+
+Bars barsOf(const QImage& luma)
+{
+    const int width = luma.width();
+    const int height = luma.height();
+    std::vector<int> darkOfRows(std::size_t(height), 0);
+    std::vector<int> darkOfColumns(std::size_t(width), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = luma.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const bool dark = line[x] < kBarDark;
+            darkOfRows[std::size_t(y)] += dark;
+            darkOfColumns[std::size_t(x)] += dark;
+        }
+    }
+    Bars bars{std::vector<char>(std::size_t(height)), std::vector<char>(std::size_t(width))};
+    // The edge of a bar is blurred by scaling over a few rows.
+    for (int y = 0; y < height; ++y) {
+        if (darkOfRows[std::size_t(y)] >= kLeastBarShare * width) {
+            for (int near = std::max(0, y - kBarEdge); near <= std::min(height - 1, y + kBarEdge);
+                 ++near)
+                bars.rows[std::size_t(near)] = 1;
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        if (darkOfColumns[std::size_t(x)] >= kLeastBarShare * height) {
+            for (int near = std::max(0, x - kBarEdge); near <= std::min(width - 1, x + kBarEdge);
+                 ++near)
+                bars.columns[std::size_t(near)] = 1;
+        }
+    }
+    return bars;
+}
+
+bool castsOnto(const uchar* from, const uchar* onto)
+{
+    return *from >= kWhite && *onto + kLeastShadowStep <= *from;
+}
+
+// The offset at which the band's bright pixels meet a dark far more often than at the opposite one.
+std::optional<QPoint> softShadowOffsetOf(const QImage& luma, const Bars& bars)
+{
+    const QRect inner =
+        luma.rect().adjusted(kFarthestShadow, kFarthestShadow, -kFarthestShadow, -kFarthestShadow);
+    if (inner.isEmpty())
+        return std::nullopt;
+    std::vector<QPoint> bright;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const uchar* line = luma.constScanLine(y);
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            if (line[x] >= kWhite)
+                bright.emplace_back(x, y);
+        }
+    }
+    if (bright.empty())
+        return std::nullopt;
+    const std::size_t step = (bright.size() + kMostJudgedPixels - 1) / kMostJudgedPixels;
+    constexpr int kSpan = 2 * kFarthestShadow + 1;
+    std::array<int, kSpan * kSpan> cast{};
+    const qsizetype stride = luma.bytesPerLine();
+    for (std::size_t index = 0; index < bright.size(); index += step) {
+        const uchar* from = luma.constScanLine(bright[index].y()) + bright[index].x();
+        const QPoint at = bright[index];
+        for (int dy = -kFarthestShadow; dy <= kFarthestShadow; ++dy) {
+            for (int dx = -kFarthestShadow; dx <= kFarthestShadow; ++dx)
+                cast[std::size_t((dy + kFarthestShadow) * kSpan + dx + kFarthestShadow)] +=
+                    castsOnto(from, from + dy * stride + dx)
+                    && !bars.contains(at.x() + dx, at.y() + dy);
+        }
+    }
+    // Strokes lie beside each other's shadows at many offsets; the one at which they cast theirs
+    // stands out from all others.
+    std::array<int, kSpan * kSpan> sorted = cast;
+    std::ranges::nth_element(sorted, sorted.begin() + sorted.size() / 2);
+    const int usual = sorted[sorted.size() / 2];
+    std::optional<QPoint> best;
+    int most = 0;
+    for (int dy = -kFarthestShadow; dy <= kFarthestShadow; ++dy) {
+        for (int dx = -kFarthestShadow; dx <= kFarthestShadow; ++dx) {
+            const int count =
+                cast[std::size_t((dy + kFarthestShadow) * kSpan + dx + kFarthestShadow)];
+            if (QPoint(dx, dy).manhattanLength() >= 2 && count > most) {
+                best = QPoint(dx, dy);
+                most = count;
+            }
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    const int opposite =
+        cast[std::size_t((kFarthestShadow - best->y()) * kSpan + kFarthestShadow - best->x())];
+    const double judged = double((bright.size() + step - 1) / step);
+    const double excess = (most - opposite) * double(bright.size()) / judged;
+    if (most < kLeastCastToOneSide * std::max(opposite, usual) || excess < kLeastCastPixels)
+        return std::nullopt;
+    return best;
+}
+
 }  // namespace
+
+std::optional<QImage> shadowRingedOf(const QImage& luma)
+{
+    const Bars bars = barsOf(luma);
+    const std::optional<QPoint> offset = softShadowOffsetOf(luma, bars);
+    if (!offset)
+        return std::nullopt;
+    const int width = luma.width();
+    const int height = luma.height();
+    // A pixel's jumps to the shadow: 0 where the shadow lies beneath it, one more than those of
+    // the pixel at the offset where that one is bright and not too far; else none.
+    constexpr int kNone = kMostJumpsAcross + 1;
+    std::vector<int> jumps(std::size_t(width) * height, kNone);
+    const int dx = offset->x();
+    const int dy = offset->y();
+    // Each pixel is judged after the one at its offset.
+    for (int row = 0; row < height; ++row) {
+        const int y = dy > 0 ? height - 1 - row : row;
+        const uchar* line = luma.constScanLine(y);
+        for (int column = 0; column < width; ++column) {
+            const int x = dx > 0 ? width - 1 - column : column;
+            if (line[x] < kWhite || x + dx < 0 || x + dx >= width || y + dy < 0 || y + dy >= height)
+                continue;
+            const uchar onto = luma.constScanLine(y + dy)[x + dx];
+            int& here = jumps[std::size_t(y) * width + x];
+            if (onto + kLeastShadowStep <= line[x] && !bars.contains(x + dx, y + dy))
+                here = 0;
+            else if (line[x] + kMostStrokeSpread >= onto)
+                here = std::min(kNone, jumps[std::size_t(y + dy) * width + x + dx] + 1);
+        }
+    }
+    // A stroke that lies across the shadow's path is met by it along an edge alone, and the
+    // pixels beside those found, as bright, are of it too.
+    std::vector<char> found(jumps.size());
+    std::ranges::transform(jumps, found.begin(), [](int count) { return count < kNone; });
+    for (int pass = 0; pass < kGrowth; ++pass) {
+        std::vector<char> grown = found;
+        for (int y = 0; y < height; ++y) {
+            const uchar* line = luma.constScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                if (found[std::size_t(y) * width + x] || line[x] < kWhite)
+                    continue;
+                for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+                    for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+                        if (found[std::size_t(ny) * width + nx]
+                            && line[x] + kMostStrokeSpread >= luma.constScanLine(ny)[nx])
+                            grown[std::size_t(y) * width + x] = 1;
+                    }
+                }
+            }
+        }
+        found = std::move(grown);
+    }
+    QImage ringed(luma.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        const uchar* from = luma.constScanLine(y);
+        uchar* to = ringed.scanLine(y);
+        for (int x = 0; x < width; ++x)
+            to[x] =
+                found[std::size_t(y) * width + x] ? from[x] : std::min<uchar>(from[x], kDark / 2);
+    }
+    return ringed;
+}
 
 std::optional<QPoint> shadowOffsetOf(const QImage& image)
 {

@@ -1,4 +1,5 @@
 #include "bands.h"
+#include "support/files.h"
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
 
@@ -29,6 +30,64 @@ TEST(OcrBridge, ReadsAYWhoseTailTheGroundHid)
                                       QString("FontName=%1,FontSize=%2").arg(font, fontSize), text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
     }
+}
+
+// The band of a 1080-line frame of a bright picture of soft blobs, nearly as bright as white text
+// anywhere, with `text` (none for an empty string) drawn in white over a shadow of black at 0.8,
+// blurred by `blur` and cast 4 pixels down and right, and no outline.
+QImage softlyShadowedBand(const QString& font, const QString& text, double blur)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x808080:s=80x45,noise=alls=60:allf=u,"
+                            "scale=1920x1080:flags=bicubic,gblur=sigma=8,"
+                            "eq=brightness=0.3:saturation=0.6";
+    const QString lines =
+        QString("[1:v]drawtext=font='%1':textfile=%2:fontsize=54:"
+                "fontcolor=white:x=(w-tw)/2:y=h*0.85,split[text][cast];"
+                "[cast]colorchannelmixer=rr=0:gg=0:bb=0:aa=0.8,gblur=sigma=%3"
+                "[shadow];[0:v][shadow]overlay=4:4[shaded];[shaded][text]overlay,")
+            .arg(font, folder.write("line.txt", text.toUtf8()))
+            .arg(blur);
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i", picture, "-f", "lavfi", "-i",
+            "color=c=black@0:s=1920x1080,format=rgba", "-filter_complex",
+            (text.isEmpty() ? QString("[0:v]") : lines) + "format=yuv420p", "-frames:v", "1",
+            film});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+// White text with a soft shadow and no outline over a bright picture of blobs as bright as the
+// text makes one shape with the picture on the sides away from the shadow, which rings no
+// letter: the lines were lost whole. They are found by their shadow, read with a sign or two
+// wrong at most; the picture alone, whose own edges are dark on every side alike, reads nothing.
+TEST(OcrBridge, ReadsTextWithOnlyASoftShadowOverABrightPicture)
+{
+    constexpr int kMostWrongSigns = 2;
+    const struct {
+        const char* font;
+        const char* language;
+        QString text;
+    } cases[]{{"Noto Sans CJK JP Light", "zh", "我们的火车七点出发。"},
+              {"Noto Sans CJK SC", "zh", "你把钥匙放在哪儿了？"},
+              {"Open Sans ExtraBold", "en", "It was colder than we expected."},
+              {"DejaVu Sans", "en", "If Ian calls, tell him I am out."}};
+    for (const auto& [font, language, text] : cases) {
+        for (const double blur : {2.0, 3.0}) {
+            QStringList lines = readBand(softlyShadowedBand(font, text, blur), 0, language)
+                                    .split('\n', Qt::SkipEmptyParts);
+            ASSERT_EQ(lines.size(), 1) << text.toStdString() << ' ' << blur;
+            QString read = textOf(lines.front());
+            if (QString(language) == "zh")
+                read.remove(' ');
+            EXPECT_LE(editDistances(read, text).back().back(), kMostWrongSigns)
+                << read.toStdString() << " for " << text.toStdString() << ' ' << blur;
+        }
+    }
+    for (const char* language : {"en", "zh"})
+        EXPECT_EQ(readBand(softlyShadowedBand("DejaVu Sans", "", 3), 0, language), "");
 }
 
 // White text with a shadow of black and no outline. Over a plain ground about as dark as an
