@@ -277,9 +277,11 @@ public:
     // Begins decoding the frames of `spans`, those of closer looks likely to be taken, while
     // other work goes on: the frames of a look are decoded from the key frame before it, which
     // over a film with key frames seconds apart takes ffmpeg longer than the engines take to read
-    // them, and the lanes would wait. Only as many frames as a few looks hold are kept ahead.
+    // them, and the lanes would wait. Only as many frames as a few looks hold are kept ahead, but
+    // those of `across`, the few looks across the edges between parts, are decoded all. Both are
+    // decoded together, so that a key frame's frames are decoded once for all the looks after it.
     void decodeFramesAhead(const std::vector<FrameSpan>& spans,
-                           std::int64_t most = kMostFramesAhead);
+                           const std::vector<FrameSpan>& across = {});
 
     // The frames of `spans`, those decoded ahead taken from there, the others decoded now.
     Task<DecodedFrames> framesOf(std::vector<FrameSpan> spans);
@@ -350,15 +352,24 @@ std::int64_t framesIn(const FrameSpan& span)
     return std::max<std::int64_t>(1, (span.to - span.from) * kFramesPerSecond / Duration(1s));
 }
 
-void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans, std::int64_t most)
+void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans,
+                                    const std::vector<FrameSpan>& across)
 {
     std::vector<FrameSpan> ahead;
-    for (const FrameSpan& span : spans) {
-        if (framesAhead_.contains({span.from, span.to}) || framesKeptAhead_ + framesIn(span) > most)
-            continue;
+    const auto take = [&](const FrameSpan& span, std::int64_t most) {
+        const auto taken = [&](const FrameSpan& other) {
+            return other.from == span.from && other.to == span.to;
+        };
+        if (framesAhead_.contains({span.from, span.to}) || std::ranges::any_of(ahead, taken)
+            || framesKeptAhead_ + framesIn(span) > most)
+            return;
         framesKeptAhead_ += framesIn(span);
         ahead.push_back(span);
-    }
+    };
+    for (const FrameSpan& span : spans)
+        take(span, kMostFramesAhead);
+    for (const FrameSpan& span : across)
+        take(span, std::numeric_limits<std::int64_t>::max());
     if (ahead.empty())
         return;
     const Future<DecodedFrames> decoding =
@@ -794,13 +805,19 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
         passes.push_back(&**read);
     }
     if (!looksAheadOfEachPart) {
+        // The looks across edges are decoded with the parts' own: a pass of their own would decode
+        // again the frames from the key frame before them, which those of a part's looks reach too.
         std::vector<FrameSpan> spans;
+        std::vector<std::vector<OcrReading>> read;
         for (const PartPass* pass : passes) {
             const std::vector<FrameSpan> own =
                 spansOf(pass->readings, closerLooksOf(pass->readings));
             spans.insert(spans.end(), own.begin(), own.end());
+            read.push_back(pass->readings);
         }
-        reading.decodeFramesAhead(spans);
+        std::vector<std::size_t> edges;
+        const std::vector<OcrReading> joined = joinedReadings(read, edges);
+        reading.decodeFramesAhead(spans, spansOf(joined, looksAcrossEdges(joined, edges)));
     }
     // Each part read its blanks as one reading of the film would, but for those near its edges,
     // which a line of the part beside it may lie within reach of.
@@ -824,8 +841,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
         }
         std::vector<std::size_t> edges;
         const std::vector<OcrReading> joined = joinedReadings(likely, edges);
-        reading.decodeFramesAhead(spansOf(joined, looksAcrossEdges(joined, edges)),
-                                  std::numeric_limits<std::int64_t>::max());
+        reading.decodeFramesAhead({}, spansOf(joined, looksAcrossEdges(joined, edges)));
     }
     co_await takeInEveryLane(
         passes, lanes, [&](PartPass& pass) { return reading.lookCloserWithin(pass, moving); });
