@@ -109,7 +109,7 @@ const QStringList& Label::linesFor(int width) const
         return wrapped_;
     // A layout can want a little more than the measured width, and would wrap a text that fits.
     const bool oneLine = maxLines_ == 1 || (!text_.contains('\n') && width >= sizeHint().width());
-    wrapped_ = oneLine ? QStringList(text_) : wrap(text_, style_.font(), width, maxLines_);
+    wrapped_ = oneLine ? QStringList(text_) : wrap(text_, style_.font(text_), width, maxLines_);
     return wrapped_;
 }
 
@@ -137,7 +137,7 @@ QLabel* selectableText(const QString& text, const TextStyle& style)
     view->setTextFormat(Qt::PlainText);
     view->setText(text);
     view->setWordWrap(true);
-    view->setFont(style.font());
+    view->setFont(style.font(text));
     view->setTextInteractionFlags(Qt::TextSelectableByMouse);
     view->setContextMenuPolicy(Qt::NoContextMenu);
     view->setCursor(Qt::IBeamCursor);

@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vl {
@@ -175,19 +176,58 @@ TextStyle VlTheme::reading(double size)
     return {.size = size, .weight = 500, .lineHeight = 1.55};
 }
 
+namespace {
+
+// Whether `text` holds ideographs, kana, hangul or the punctuation and forms that go with them.
+bool holdsCjk(const QString& text)
+{
+    return std::ranges::any_of(text.toUcs4(), [](char32_t c) {
+        switch (QChar::script(c)) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Hangul:
+        case QChar::Script_Bopomofo:
+            return true;
+        default:
+            return (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+        }
+    });
+}
+
+QFont fontOf(const TextStyle& style, const QStringList& families)
+{
+    QFont font(families);
+    font.setPixelSize(std::max(1, qRound(style.size)));
+    font.setWeight(QFont::Weight(style.weight));
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    if (style.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    return font;
+}
+
+}  // namespace
+
 QFont TextStyle::font() const
 {
     static const QStringList kFamilies{"NotoSansSC",  "Microsoft YaHei UI", "Microsoft YaHei",
                                        "PingFang SC", "Hiragino Sans GB",   "Noto Sans CJK SC",
                                        "Noto Sans SC"};
-    QFont font(kFamilies);
-    font.setPixelSize(std::max(1, qRound(size)));
-    font.setWeight(QFont::Weight(weight));
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    font.setStyleStrategy(QFont::NoSubpixelAntialias);
-    if (letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return font;
+    return fontOf(*this, kFamilies);
+}
+
+QFont TextStyle::font(const QString& text) const
+{
+    // The Chinese cuts of the Noto face set quotes, dashes and the ellipsis full width, as Chinese
+    // wants, and would open a wide gap after every apostrophe of an English line. Their Japanese
+    // cut has the same Latin letters and sets that punctuation proportional, so a text without
+    // ideographs tries it just ahead of each Chinese cut; every other family keeps its place.
+    static const QStringList kLatinFamilies{
+        "NotoSansJP",   "NotoSansSC",       "Microsoft YaHei UI", "Microsoft YaHei",
+        "PingFang SC",  "Hiragino Sans GB", "Noto Sans CJK JP",   "Noto Sans CJK SC",
+        "Noto Sans JP", "Noto Sans SC"};
+    return holdsCjk(text) ? font() : fontOf(*this, kLatinFamilies);
 }
 
 int TextStyle::linePixels() const
@@ -197,7 +237,7 @@ int TextStyle::linePixels() const
 
 int TextStyle::widthOf(const QString& text) const
 {
-    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text)));
+    return int(std::ceil(QFontMetricsF(font(text)).horizontalAdvance(text)));
 }
 
 }  // namespace vl

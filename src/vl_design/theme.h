@@ -75,6 +75,8 @@ struct TextStyle {
     std::optional<TextShadow> shadow;  // for painters of subtitle lines; a Label draws none
 
     QFont font() const;
+    // The font to set `text` in: a text without ideographs gets proportional quotes and dashes.
+    QFont font(const QString& text) const;
     int linePixels() const;
 
     // The width of `text` on one line, rounded up.

@@ -15,7 +15,9 @@ constexpr QMarginsF kTouchMargins(1, 1, 1, 1);
 SubtitleParagraph::SubtitleParagraph(QString text, const TextStyle& style,
                                      const QList<QTextLayout::FormatRange>& colours,
                                      Qt::Alignment alignment, int width)
-    : style_(style), width_(width), layout_(text.replace(u'\n', QChar::LineSeparator), style.font())
+    : style_(style),
+      width_(width),
+      layout_(text.replace(u'\n', QChar::LineSeparator), style.font(text))
 {
     QTextOption option(alignment);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -27,5 +27,27 @@ TEST(Label, WrapsUpToItsLimitAndNeverForcesItsWidth)
     EXPECT_LT(Label(text).minimumSizeHint().width(), 40);
 }
 
+// An English line set in the Chinese cut of the face opened a full-width gap after each
+// apostrophe; Chinese lines keep their full-width punctuation.
+TEST(TextStyle, SetsQuotesBetweenLatinLettersAsNarrowAsALetter)
+{
+    const TextStyle style = VlTheme::subtitle(40, false);
+    const auto gapOf = [&](const QString& text, const QString& without) {
+        const QFontMetricsF metrics(style.font(text));
+        return metrics.horizontalAdvance(text) - metrics.horizontalAdvance(without);
+    };
+    const QFontMetricsF latin(style.font("Im"));
+    for (const QString quote : {"\u2019", "\u2018", "\u201C", "\u201D"}) {
+        SCOPED_TRACE(quote.toStdString());
+        EXPECT_LT(gapOf("I" + quote + "m sure", "Im sure"), latin.horizontalAdvance('m'));
+        EXPECT_LT(style.widthOf("we" + quote + "re"), style.widthOf("we") + style.widthOf("mre"));
+        EXPECT_GT(gapOf("我" + quote + "们", "我们"), 0.9 * style.size);
+    }
+    // Only the punctuation changes: letters keep the face and the width they had.
+    EXPECT_DOUBLE_EQ(latin.horizontalAdvance("Im sure"),
+                     QFontMetricsF(style.font()).horizontalAdvance("Im sure"));
+    EXPECT_EQ(style.font("我们").families(), style.font().families());
+}
+
 }  // namespace
 }  // namespace vl

@@ -370,6 +370,34 @@ TEST_F(Proxy, ServerThatIgnoresRangesIsReadOnceAndSoughtInto)
     EXPECT_LE(gets, 3);  // the first ranged ones, which taught that it ignores ranges, and one read
 }
 
+TEST_F(Proxy, ServerThatAnswersEveryRangeFromTheFirstByteIsReadOnceAndSoughtInto)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    HttpServer server;
+    server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
+        const auto asked = parseRange(exchange->request().header("range"), film.size());
+        if (!asked) {
+            exchange->start(200, {}, film.size());
+        } else {
+            // As long as was asked, but always from byte 0.
+            const qint64 size = asked->size();
+            exchange->start(
+                206, {{"content-range", QString("bytes 0-%1/%2").arg(size - 1).arg(film.size())}},
+                size);
+        }
+        if (!exchange->isHead())
+            co_await exchange->write(asked ? film.left(asked->size()) : film);
+    });
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(curl(url, "10000000-10000099"), film.mid(10000000, 100));
+    EXPECT_EQ(curl(url), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+    const auto gets = std::ranges::count_if(server.requestsFor("/film.mp4"),
+                                            [](auto& request) { return request.method == "GET"; });
+    EXPECT_LE(gets, 4);  // the first ranged ones, which taught that it ignores ranges, and one read
+}
+
 TEST_F(Proxy, ServerThatIgnoresRangesAndBreaksOffGivesNoWrongBytes)
 {
     const QByteArray film = writeFilm(20 * kMiB);

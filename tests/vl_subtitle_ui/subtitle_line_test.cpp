@@ -1,6 +1,7 @@
 #include "vl_subtitle_ui/subtitle_line.h"
 
 #include "support/test.h"
+#include "vl_subtitle_ui/subtitle_paragraph.h"
 #include "vl_subtitle_ui/word_hover_painter.h"
 
 #include <QTest>
@@ -128,6 +129,20 @@ TEST(WordHoverPainter, FollowsTheLetters)
     EXPECT_EQ(reach("on"), std::pair(-62, 10));
     EXPECT_EQ(reach("jolt"), std::pair(-74, 21));
     EXPECT_EQ(reach("你好"), std::pair(-86, 12));
+}
+
+TEST(SubtitleParagraph, LeavesNoGapAfterAnApostrophe)
+{
+    const TextStyle style = VlTheme::subtitle(40, false);
+    const auto widthOf = [&](const QString& text, TextRange range) {
+        return SubtitleParagraph(text, style, {}, Qt::AlignLeft, 2000)
+            .boxesOf(range)
+            .front()
+            .width();
+    };
+    const double word = widthOf("Im sure", {0, 2});
+    EXPECT_LT(widthOf("I\u2019m sure", {0, 3}) - word, widthOf("Im sure", {1, 2}));
+    EXPECT_GT(widthOf("我\u2019m", {0, 3}) - widthOf("我m", {0, 2}), 0.9 * style.size);
 }
 
 }  // namespace

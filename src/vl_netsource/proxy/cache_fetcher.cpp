@@ -167,7 +167,13 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
     transfer->contentType = head.contentType();
     if (job.span) {
         const auto given = parseContentRange(head.header("content-range"));
-        if (head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
+        // Some servers answer every range from the file's first byte, whatever start was asked:
+        // they ignore ranges as much as one that answers with the whole file.
+        const bool fromTheStartInstead = head.statusCode == 206 && given && given->range.first == 0
+                                         && job.span->start != 0
+                                         && (!given->total || given->total == job.entry->total);
+        if ((head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
+            || fromTheStartInstead)
             job.target->download->ignoresRanges = true;  // the next request of a block reads it all
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;

@@ -82,7 +82,7 @@ void MarkedSentence::layOut(QTextLayout& layout, int width) const
         text += piece.text;
     }
     layout.setText(text.replace('\n', QChar::LineSeparator));
-    layout.setFont(style_.font());
+    layout.setFont(style_.font(text));
     layout.setFormats(formats);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
