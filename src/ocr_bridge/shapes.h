@@ -73,6 +73,13 @@ public:
     {
         return std::ranges::any_of(boxes_, [&](const QRect& box) { return box.contains(rect); });
     }
+    // The box whose edges are seen that holds `rect`, if any.
+    std::optional<QRect> boxAround(const QRect& rect) const
+    {
+        const auto box =
+            std::ranges::find_if(boxes_, [&](const QRect& each) { return each.contains(rect); });
+        return box == boxes_.end() ? std::nullopt : std::optional(*box);
+    }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
     const uchar* scanLine(int y) const { return bits_ + y * stride_; }
     bool isOffColour(QPoint point) const

@@ -593,6 +593,29 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
     }
 }
 
+// A line of a small film set on a translucent box over a bright checker, read at the width bands
+// are read at. Where the box ends, a bright cell of the checker meets its dark edge as the stem of
+// a letter cut off meets its outline, and the line was taken for one that runs on over the picture
+// beyond its end: read rightly in every picture, but never surely, it was lost from the film.
+TEST(OcrBridge, ReadsALineOnABoxWhoseEndMeetsTheCellsOfAChecker)
+{
+    const QString checker =
+        "color=c=white:s=640x360,geq=r='if(mod(floor(X/18)+floor(Y/18)\\,2)\\,250\\,230)':"
+        "g='if(mod(floor(X/18)+floor(Y/18)\\,2)\\,240\\,120)':"
+        "b='if(mod(floor(X/18)+floor(Y/18)\\,2)\\,90\\,240)'";
+    for (const char* font : {"DejaVu Sans", "Liberation Sans", "Lato Heavy"}) {
+        for (const char* text :
+             {"My sister forgot her umbrella again.", "I think we missed the last ferry."}) {
+            const QImage band = burntBand(
+                QString("%1,drawtext=font='%2':text='%3':fontsize=20:fontcolor=white:box=1:"
+                        "boxcolor=black@0.6:boxborderw=4:x=(w-text_w)/2:y=h*0.92-text_h")
+                    .arg(checker, font, text),
+                "", "");
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
