@@ -131,6 +131,10 @@ bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side
 // colours, or run no further than a cell.
 std::vector<QRect> boxesOf(const QImage& luma);
 
+// The boxes of any strength whose edges are seen, down to a box of a fifth of its strength, which
+// dims a bright picture too little to outline the letters on it but still tells them from it.
+std::vector<QRect> faintBoxesOf(const QImage& luma);
+
 // Connected bright pixels.
 struct Shape {
     std::vector<QPoint> pixels;
