@@ -68,10 +68,14 @@ bool runsOnBeyondEnd(const Luma& luma, const Row& row)
         }
         return false;
     };
+    // A line set on a box whose edges are seen ends within it: beyond the box's side the picture
+    // shows again, and a bright cell of it that meets the box there stands beside the box's dark
+    // as the stem of a letter cut off stands beside its outline.
+    const QRect within = luma.boxAround(line).value_or(luma.rect());
     for (const int side : {-1, 1}) {
         for (int step = 2 * kOutlineReach; step <= kStemReach * line.height(); ++step) {
             const int x = side < 0 ? line.left() - step : line.right() + step;
-            if (x < 0 || x >= luma.rect().width())
+            if (x < within.left() || x > within.right())
                 break;
             if (holdsStem(x) || holdsBar(x))
                 return true;

@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/band_bitmap.h"
 #include "ocr_bridge/shadows.h"
+#include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stems.h"
 #include "ocr_bridge/text_colour.h"
 #include "vl_core/cjk.h"
@@ -342,6 +343,33 @@ Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine
         .credible;
 }
 
+// A box of a quarter of its strength or less dims a bright picture too little for the letters on
+// it to have an outline, and its white ink is read among the picture's pale stripes, whose edges it
+// takes in as marks: Tesseract reads the line rightly, but less surely than white text alone. Its
+// edges are seen, straight along the line above and below it, and a line of letters within such a
+// box, most of whose words the language knows, is held to the confidence of outlined ink.
+Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band)
+{
+    if (engine.script() != Script::Letters)
+        return {};
+    const std::vector<QRect> boxes = ink::faintBoxesOf(luma);
+    if (boxes.empty())
+        return {};
+    Lines lines = readInk(white, engine, kWhenOutlined, band).credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        // Tesseract's box of a line may reach a pixel or two past a box padded thinly.
+        constexpr int kMostReachPastTheBox = 2;
+        const QRect bounds = QRect(line.left, line.top, line.width, line.height)
+                                 .adjusted(kMostReachPastTheBox, kMostReachPastTheBox,
+                                           -kMostReachPastTheBox, -kMostReachPastTheBox);
+        const KnownWords words = knownWordsOf({line}, engine);
+        constexpr int kLeastKnownQuarters = 3;
+        return std::ranges::none_of(boxes, [&](const QRect& box) { return box.contains(bounds); })
+               || 4 * words.known < kLeastKnownQuarters * words.all;
+    });
+    return lines;
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -387,6 +415,9 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         Lines white = isInkAgain(whitePages, outlined)
                           ? Lines()
                           : readInk(whitePages, engine, least, band.size()).credible;
+        if (white.empty() && least.letters > kWhenOutlined.letters
+            && !isInkAgain(whitePages, outlined))
+            white = linesOnAFaintBox(whitePages, luma, engine, band.size());
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

@@ -204,6 +204,8 @@ constexpr int kLeastLitUnderABox = 64;
 constexpr int kLeastBoxStep = 20;
 constexpr double kLeastBoxShare = 0.25;
 constexpr double kMostBoxShare = 0.67;
+// A box of a fifth of its strength still shows its edges over a bright picture.
+constexpr double kMostFaintBoxShare = 0.82;
 constexpr int kBoxEdgeBlur = 3;     // rows between the pixels that are compared across an edge
 constexpr int kMostEdgeBreak = 12;  // columns, where a letter or a line of the picture crosses it
 constexpr int kLeastSeenColumns = 24;
@@ -217,7 +219,8 @@ constexpr double kMostEdgeShareGap = 0.1;
 
 // The edges along which the rows from `y + kBoxEdgeBlur` down (a top edge) or up to `y` (a bottom
 // edge) darken the picture by one share.
-void addBoxEdgesOf(const QImage& luma, int y, bool isTop, std::vector<BoxEdge>& edges)
+void addBoxEdgesOf(const QImage& luma, int y, bool isTop, double mostShare,
+                   std::vector<BoxEdge>& edges)
 {
     const int width = luma.width();
     const int leastColumns = std::max(kLeastSeenColumns, width * kLeastBoxTwentieths / 20);
@@ -255,7 +258,7 @@ void addBoxEdgesOf(const QImage& luma, int y, bool isTop, std::vector<BoxEdge>& 
                 dark = x;
             continue;
         }
-        if (inside + kLeastBoxStep <= outside && inside <= kMostBoxShare * outside) {
+        if (inside + kLeastBoxStep <= outside && inside <= mostShare * outside) {
             if (start < 0)
                 start = dark >= 0 ? dark : x;
             end = x;
@@ -275,15 +278,14 @@ void addBoxEdgesOf(const QImage& luma, int y, bool isTop, std::vector<BoxEdge>& 
         close();
 }
 
-}  // namespace
-
-std::vector<QRect> boxesOf(const QImage& luma)
+// The boxes whose edges leave at most `mostShare` of the picture's brightness.
+std::vector<QRect> boxesUpTo(const QImage& luma, double mostShare)
 {
     std::vector<BoxEdge> tops;
     std::vector<BoxEdge> bottoms;
     for (int y = 0; y + kBoxEdgeBlur < luma.height(); ++y) {
-        addBoxEdgesOf(luma, y, true, tops);
-        addBoxEdgesOf(luma, y, false, bottoms);
+        addBoxEdgesOf(luma, y, true, mostShare, tops);
+        addBoxEdgesOf(luma, y, false, mostShare, bottoms);
     }
     // A box's top edge and its bottom edge run along the same columns, where the edges that the
     // letters on it meet the box along run no further than a word. Of the bottom edges that leave
@@ -315,6 +317,18 @@ std::vector<QRect> boxesOf(const QImage& luma)
             *met = met->united(box);
     }
     return boxes;
+}
+
+}  // namespace
+
+std::vector<QRect> boxesOf(const QImage& luma)
+{
+    return boxesUpTo(luma, kMostBoxShare);
+}
+
+std::vector<QRect> faintBoxesOf(const QImage& luma)
+{
+    return boxesUpTo(luma, kMostFaintBoxShare);
 }
 
 std::optional<int> pictureWhiteOf(const QImage& luma)

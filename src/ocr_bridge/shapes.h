@@ -73,6 +73,13 @@ public:
     {
         return std::ranges::any_of(boxes_, [&](const QRect& box) { return box.contains(rect); });
     }
+    // The box whose edges are seen that holds `rect`, if any.
+    std::optional<QRect> boxAround(const QRect& rect) const
+    {
+        const auto box =
+            std::ranges::find_if(boxes_, [&](const QRect& each) { return each.contains(rect); });
+        return box == boxes_.end() ? std::nullopt : std::optional(*box);
+    }
     int at(QPoint point) const { return bits_[point.y() * stride_ + point.x()]; }
     const uchar* scanLine(int y) const { return bits_ + y * stride_; }
     bool isOffColour(QPoint point) const
@@ -123,6 +130,10 @@ bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side
 // of one length. The edges of a picture's own bars and cells darken it by shares of their own
 // colours, or run no further than a cell.
 std::vector<QRect> boxesOf(const QImage& luma);
+
+// The boxes of any strength whose edges are seen, down to a box of a fifth of its strength, which
+// dims a bright picture too little to outline the letters on it but still tells them from it.
+std::vector<QRect> faintBoxesOf(const QImage& luma);
 
 // Connected bright pixels.
 struct Shape {

@@ -652,6 +652,62 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
     }
 }
 
+// A line of a small film set on a translucent box over a bright checker, read at the width bands
+// are read at. Where the box ends, a bright cell of the checker meets its dark edge as the stem of
+// a letter cut off meets its outline, and the line was taken for one that runs on over the picture
+// beyond its end: read rightly in every picture, but never surely, it was lost from the film.
+TEST(OcrBridge, ReadsALineOnABoxWhoseEndMeetsTheCellsOfAChecker)
+{
+    const QString checker =
+        "color=c=white:s=640x360,geq=r='if(mod(floor(X/18)+floor(Y/18)\\,2)\\,250\\,230)':"
+        "g='if(mod(floor(X/18)+floor(Y/18)\\,2)\\,240\\,120)':"
+        "b='if(mod(floor(X/18)+floor(Y/18)\\,2)\\,90\\,240)'";
+    for (const char* font : {"DejaVu Sans", "Liberation Sans", "Lato Heavy"}) {
+        for (const char* text :
+             {"My sister forgot her umbrella again.", "I think we missed the last ferry."}) {
+            const QImage band = burntBand(
+                QString("%1,drawtext=font='%2':text='%3':fontsize=20:fontcolor=white:box=1:"
+                        "boxcolor=black@0.6:boxborderw=4:x=(w-text_w)/2:y=h*0.92-text_h")
+                    .arg(checker, font, text),
+                "", "");
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
+}
+
+// A line on a box of a quarter of its strength over pale slanting stripes, in a film. The box dims
+// the stripes too little to outline the letters, and the white ink, read among the stripes' edges,
+// was read rightly but never surely enough for white text alone: most lines were lost. A box so
+// faint with no line on it reads as nothing, and so do the stripes where no box is.
+TEST(OcrBridge, ReadsALineOnAFaintBoxOverPaleStripes)
+{
+    const TempFolder folder;
+    const QString stripes =
+        "color=c=white:s=%1x%2,geq=r='if(lt(mod(X+Y/4\\,182)\\,91)\\,255\\,180)':"
+        "g='if(lt(mod(X+Y/4\\,116)\\,58)\\,255\\,210)':b='if(lt(mod(X\\,256)\\,142)\\,255\\,60)'";
+    const std::pair<const char*, const char*> lines[]{
+        {"EB Garamond", "Dinner will be ready in ten minutes."},
+        {"EB Garamond", "He wrote the address on his hand."},
+        {"Liberation Serif", "Dinner will be ready in ten minutes."},
+        {"Lato", "He wrote the address on his hand."}};
+    for (const auto& [font, text] : lines) {
+        const QImage band =
+            burntBand(folder, 720,
+                      stripes
+                          + QString(",drawtext=font='%1':text='%2':fontsize=40:fontcolor=white:"
+                                    "box=1:boxcolor=black@0.25:boxborderw=10:x=(w-text_w)/2:"
+                                    "y=h*0.92-text_h")
+                                .arg(font, text),
+                      {});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+    }
+    for (const QString& picture :
+         {stripes, stripes + ",drawbox=x=iw/4:y=ih*0.85:w=iw/2:h=ih/14:color=black@0.25:t=fill"}) {
+        const QString read = readBand(burntBand(folder, 720, picture, {}), 0);
+        EXPECT_TRUE(read.isEmpty()) << qPrintable(picture.right(20)) << ": " << qPrintable(read);
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
