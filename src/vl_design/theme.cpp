@@ -219,10 +219,11 @@ QFont TextStyle::font() const
 
 QFont TextStyle::font(const QString& text) const
 {
-    // The Chinese cuts of the Noto face set quotes, dashes and the ellipsis full width, as Chinese
-    // wants, and would open a wide gap after every apostrophe of an English line. Their Japanese
-    // cut has the same Latin letters and sets that punctuation proportional, so a text without
-    // ideographs tries it just ahead of each Chinese cut; every other family keeps its place.
+    // The Chinese cuts of the Noto face set the curly quotes full width, as Chinese wants, and
+    // would open a wide gap after every apostrophe of an English line. Their Japanese cut has the
+    // same Latin letters and sets those quotes proportional, so a text without ideographs tries it
+    // just ahead of each Chinese cut; every other family keeps its place. (The ellipsis is full
+    // width in both.)
     static const QStringList kLatinFamilies{
         "NotoSansJP",   "NotoSansSC",       "Microsoft YaHei UI", "Microsoft YaHei",
         "PingFang SC",  "Hiragino Sans GB", "Noto Sans CJK JP",   "Noto Sans CJK SC",

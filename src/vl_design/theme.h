@@ -75,7 +75,7 @@ struct TextStyle {
     std::optional<TextShadow> shadow;  // for painters of subtitle lines; a Label draws none
 
     QFont font() const;
-    // The font to set `text` in: a text without ideographs gets proportional quotes and dashes.
+    // The font to set `text` in: a text without ideographs gets proportional quotes.
     QFont font(const QString& text) const;
     int linePixels() const;
 
