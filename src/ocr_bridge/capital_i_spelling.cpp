@@ -59,6 +59,8 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     // may be read as other strokes, as the I is, but "I II" is two numerals.
     static const QRegularExpression contractionOfI(
         R"((?<![\p{L}\p{N}'’])I (m|d|ve|(?!II)[lI|]{2})(?![\p{L}\p{N}'’]))");
+    // The apostrophe put back is the one the line's other words have.
+    const QChar apostrophe = mended.contains(u'’') && !mended.contains('\'') ? u'’' : u'\'';
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch match = contractionOfI.match(mended, from);
         if (!match.hasMatch())
@@ -66,7 +68,8 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         const QString ending = match.captured(1).size() == 2 && match.captured(1) != "ve"
                                    ? QStringLiteral("ll")
                                    : match.captured(1);
-        mended.replace(match.capturedStart(), match.capturedLength(), "I'" + ending);
+        mended.replace(match.capturedStart(), match.capturedLength(),
+                       QString(u'I') + apostrophe + ending);
         from = match.capturedStart() + 2 + ending.size();
     }
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",

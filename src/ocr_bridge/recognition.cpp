@@ -365,7 +365,7 @@ Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& eng
         const KnownWords words = knownWordsOf({line}, engine);
         constexpr int kLeastKnownQuarters = 3;
         return std::ranges::none_of(boxes, [&](const QRect& box) { return box.contains(bounds); })
-               || 4 * words.known < kLeastKnownQuarters * words.all;
+               || words.all == 0 || 4 * words.known < kLeastKnownQuarters * words.all;
     });
     return lines;
 }

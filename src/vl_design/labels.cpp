@@ -1,6 +1,9 @@
 #include "vl_design/labels.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace vl {
 namespace {
@@ -74,8 +77,11 @@ QSize Label::sizeHint() const
 {
     const QStringList lines = maxLines_ == 1 ? QStringList(text_) : text_.split('\n');
     if (naturalWidth_ < 0) {
+        // Every line is set in the font of the whole text, as it is wrapped and painted.
+        const QFontMetricsF metrics(style_.font(text_));
         for (const QString& line : lines)
-            naturalWidth_ = std::max(naturalWidth_, style_.widthOf(line));
+            naturalWidth_ =
+                std::max(naturalWidth_, int(std::ceil(metrics.horizontalAdvance(line))));
     }
     const int count = maxLines_ == kAnyLines ? int(lines.size()) : 1;
     return {naturalWidth_, count * style_.linePixels()};
@@ -97,8 +103,9 @@ void Label::paintEvent(QPaintEvent*)
     const QStringList& lines = linesFor(width());
     QRect area(0, std::max(0, height() - heightForWidth(width())) / 2, width(),
                style_.linePixels());
+    const QFont font = style_.font(text_);
     for (const QString& line : lines) {
-        paintText(painter, area, line, style_, alignment_);
+        paintText(painter, area, line, style_, font, alignment_);
         area.translate(0, area.height());
     }
 }

@@ -44,7 +44,12 @@ void paintGlow(QPainter& painter, const QRectF& disc, const QColor& color, doubl
 void paintText(QPainter& painter, const QRectF& area, const QString& text, const TextStyle& style,
                Qt::Alignment alignment)
 {
-    const QFont font = style.font(text);
+    paintText(painter, area, text, style, style.font(text), alignment);
+}
+
+void paintText(QPainter& painter, const QRectF& area, const QString& text, const TextStyle& style,
+               const QFont& font, Qt::Alignment alignment)
+{
     const QFontMetricsF metrics(font);
     QString line = QString(text).replace('\n', ' ');
     if (metrics.horizontalAdvance(line) > area.width())

@@ -19,9 +19,12 @@ void paintBox(QPainter& painter, const QRectF& area, const Box& box);
 // A soft shadow that reaches `blur` beyond the round `disc`.
 void paintGlow(QPainter& painter, const QRectF& disc, const QColor& color, double blur);
 
-// One line, centred vertically and cut with an ellipsis where it is too long.
+// One line, centred vertically and cut with an ellipsis where it is too long, in the style's font
+// for it or in `font`, that of the text it is a line of.
 void paintText(QPainter& painter, const QRectF& area, const QString& text, const TextStyle& style,
                Qt::Alignment alignment = Qt::AlignLeft);
+void paintText(QPainter& painter, const QRectF& area, const QString& text, const TextStyle& style,
+               const QFont& font, Qt::Alignment alignment);
 
 // The baseline of a line whose middle is at `middle`.
 double baselineFor(double middle, const TextStyle& style);
