@@ -44,6 +44,26 @@ TEST(SrtParser, ReadsRoughFilesAndCountsBrokenBlocks)
     EXPECT_EQ(report.cues[1].rawText, " backwards \nagain");
 }
 
+// Some tools write cues with no blank line between them.
+TEST(SrtParser, ATimingLineBelowACueStartsTheNextCue)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"1\n00:00:01,000 --> 00:00:02,000\nOne\n2\n00:00:03,000 --> 00:00:04,000\nTwo\n",
+         {"1000-2000 One", "3000-4000 Two"}},
+        {"00:00:01,000 --> 00:00:02,000\nOne\nline\n00:00:03,000 --> 00:00:04,000\nTwo\n\n"
+         "3\n00:00:05,000 --> 00:00:06,000\nThree",
+         {"1000-2000 One\nline", "3000-4000 Two", "5000-6000 Three"}},
+        {"1\n00:00:01,000 --> 00:00:02,000\nA --> B\n42\n2\n00:00:03,000 --> 00:00:04,000\nTwo",
+         {"1000-2000 A --> B\n42", "3000-4000 Two"}},
+    };
+    for (const auto& [text, summary] : cases)
+        EXPECT_EQ(summaryOf(must(parse(text))), summary) << text.toStdString();
+    const auto report =
+        must(parse("1\n00:00:01,000 --> 00:00:02,000\n2\n00:00:03,000 --> 00:00:04,000\nTwo"));
+    EXPECT_THAT(summaryOf(report), ElementsAre("3000-4000 Two"));
+    EXPECT_EQ(report.skipped, 1);
+}
+
 // Megabytes of text are read in pieces side by side; the answer must be that of one reading.
 TEST(SrtParser, ReadsALongFileAsOneReadingWould)
 {

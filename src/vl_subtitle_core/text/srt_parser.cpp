@@ -41,16 +41,20 @@ QString plainTextOf(const QString& raw)
     return normalizePlainText(text);
 }
 
-void readBlock(std::span<const QStringView> lines, CueCollector& collector)
+std::optional<CueTiming> timingOf(QStringView line)
 {
     static thread_local const QRegularExpression kTiming =
         timingPattern("([0-9]{1,3}):([0-9]{2}):([0-9]{2})[,.]([0-9]{1,3})");
+    return line.contains(u"-->") ? findTiming(kTiming, line) : std::nullopt;
+}
 
+void readBlock(std::span<const QStringView> lines, CueCollector& collector)
+{
     if (lines.empty())
         return;
     if (isIndexLine(lines.front()))
         lines = lines.subspan(1);
-    const auto timing = lines.size() > 1 ? findTiming(kTiming, lines.front()) : std::nullopt;
+    const auto timing = lines.size() > 1 ? timingOf(lines.front()) : std::nullopt;
     if (!timing)
         return collector.skip();
     const QString raw = joinedLines(lines.subspan(1));
@@ -65,6 +69,19 @@ bool isBlank(QStringView line)
     return line.trimmed().isEmpty();
 }
 
+std::size_t timingLineOf(std::span<const QStringView> block)
+{
+    return !block.empty() && isIndexLine(block.front()) ? 1 : 0;
+}
+
+// Some tools leave out the blank line between cues: a timing line below a cue's timing starts the
+// next cue, with the index line just above it.
+bool startsNextCue(std::span<const QStringView> block, QStringView line)
+{
+    const std::size_t timingLine = timingLineOf(block);
+    return block.size() > timingLine && timingOf(line) && timingOf(block[timingLine]);
+}
+
 void readBlocks(QStringView text, CueCollector& collector)
 {
     std::vector<QStringView> block;
@@ -72,6 +89,17 @@ void readBlocks(QStringView text, CueCollector& collector)
         if (isBlank(line)) {
             readBlock(block, collector);
             block.clear();
+        } else if (startsNextCue(block, line)) {
+            const bool indexAbove =
+                block.size() > timingLineOf(block) + 1 && isIndexLine(block.back());
+            const QStringView index = block.back();
+            if (indexAbove)
+                block.pop_back();
+            readBlock(block, collector);
+            block.clear();
+            if (indexAbove)
+                block.push_back(index);
+            block.push_back(line);
         } else {
             block.push_back(line);
         }
