@@ -26,13 +26,20 @@ TEST(HlsTimeline, LocatesOnlySegmentsThatPlayByThemselves)
 {
     const QString playlist = "#EXTINF:4.000,title\na.ts\n#EXTINF:soon,\nskipped.ts\n"
                              "#EXT-X-KEY:METHOD=AES-128\n#EXTINF:1\nsecret.ts\n"
-                             "#EXT-X-KEY:METHOD=NONE\n#EXTINF:1\n#EXT-X-BYTERANGE:9@0\npart.ts\n"
+                             "#EXT-X-KEY:METHOD=NONE\n#EXTINF:1\n#EXT-X-BYTERANGE:9@3\npart.ts\n"
+                             "#EXTINF:1\n#EXT-X-BYTERANGE:5\npart.ts\n"
+                             "#EXTINF:1\n#EXT-X-BYTERANGE:5\nother.ts\n"
                              "#EXTINF:2.5,\n/b.ts?s=%7E\n";
     const QString base = "http://a.test/v/list.m3u8";
     EXPECT_EQ(locateHlsFrame(playlist, base, 3999ms),
               ResolvedHlsFrame("http://a.test/v/a.ts", 3999ms));
-    EXPECT_EQ(locateHlsFrame(playlist, base, 6s), ResolvedHlsFrame("http://a.test/b.ts?s=%7E", 0s));
-    for (const Duration position : {4000ms, 5000ms, 8500ms})
+    EXPECT_EQ(locateHlsFrame(playlist, base, 5500ms),
+              ResolvedHlsFrame("http://a.test/v/part.ts", 500ms, ByteRange{3, 11}));
+    EXPECT_EQ(locateHlsFrame(playlist, base, 6s),
+              ResolvedHlsFrame("http://a.test/v/part.ts", 0s, ByteRange{12, 16}));
+    EXPECT_EQ(locateHlsFrame(playlist, base, 8s), ResolvedHlsFrame("http://a.test/b.ts?s=%7E", 0s));
+    // Of a range that follows none of the same file, where it starts is not known.
+    for (const Duration position : {4000ms, 7000ms, 10500ms})
         EXPECT_FALSE(locateHlsFrame(playlist, base, position)) << position.count();
     EXPECT_FALSE(locateHlsFrame("#EXT-X-MAP:URI=\"init.mp4\"\n" + playlist, base, 0s));
 }
@@ -128,6 +135,12 @@ TEST_F(HlsStream, AFrameCostsOneSegmentOrElseComesFromTheStream)
         }
     }
     EXPECT_THAT(server.requestsFor("/plain0.ts"), testing::IsEmpty());
+    // Of one file of segments, a frame costs the range of its segment: the first is never read.
+    EXPECT_EQ(server.requestsFor("/ranges.m3u8").size(), 1);
+    for (const HttpServerRequest& request : server.requestsFor("/ranges.ts")) {
+        EXPECT_THAT(request.header("range").value_or("whole").toStdString(),
+                    testing::Not(testing::AnyOf("whole", testing::StartsWith("bytes=0-"))));
+    }
     EXPECT_TRUE(QDir(privateTemporaryFolder()).isEmpty());
     expectOnlyTheRefererArrived();
 }

@@ -719,6 +719,69 @@ TEST_F(Proxy, SplicedAdvertisementsAreCutAndNothingElse)
     }
 }
 
+// Two encodes put end to end after a discontinuity, each with its clock from zero, or one encode
+// with a discontinuity that its clock goes on across: the player meets one clock that runs from the
+// title's start to its end, whether the segments are served one by one or joined.
+TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
+{
+    const auto encode = [&](const QString& name, const QString& source) {
+        ffmpeg(QString("-f lavfi -i %1=d=3:s=64x48:r=10 -f lavfi -i sine=d=3 -c:v libx264 -bf 0 "
+                       "-g 10 -c:a aac -f hls -hls_time 1 -hls_list_size 0 %2")
+                   .arg(source, site.path(name + ".m3u8"))
+                   .split(' '));
+    };
+    encode("a", "testsrc");
+    encode("b", "smptebars");
+    const auto playlist = [&](const QStringList& names) {
+        QByteArray text = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+        for (const QString& name : names) {
+            text += name == "|" ? "#EXT-X-DISCONTINUITY\n"
+                                : "#EXTINF:1.000000,\n" + name.toUtf8() + '\n';
+        }
+        site.write("index.m3u8", text + "#EXT-X-ENDLIST\n");
+    };
+    // The time stamps of the video, in seconds, in the order they come.
+    const auto videoClock = [](const QString& url) {
+        std::vector<double> clock;
+        for (const QByteArray& line :
+             runTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                 "packet=dts_time", "-of", "csv=p=0", url})
+                 .split('\n')) {
+            if (const QByteArray stamp = line.split(',')[0].trimmed(); !stamp.isEmpty())
+                clock.push_back(stamp.toDouble());
+        }
+        return clock;
+    };
+    const auto expectOneClock = [](const std::vector<double>& clock) {
+        ASSERT_EQ(clock.size(), 60u);
+        EXPECT_TRUE(std::ranges::is_sorted(clock));
+        EXPECT_NEAR(clock.back() - clock.front(), 5.9, 0.01);
+    };
+
+    playlist({"a0.ts", "a1.ts", "a2.ts", "|", "b0.ts", "b1.ts", "b2.ts"});
+    const QString url = serve("/index.m3u8");
+    expectOneClock(videoClock(url));
+    ASSERT_TRUE(assembles());
+    expectOneClock(videoClock(*proxy->assembledPath("k")));
+    restart();
+    expectOneClock(videoClock(serve("/index.m3u8")));
+
+    playlist({"a0.ts", "|", "a1.ts", "a2.ts"});
+    await(proxy->dropCached("k"));
+    restart();
+    const QString served = serve("/index.m3u8");
+    curl(served);
+    QByteArray film;
+    for (int index = 0; index < 3; ++index) {
+        const QByteArray segment = contentOf(site.path(QString("a%1.ts").arg(index)));
+        EXPECT_EQ(curl(QString(served).replace("m.m3u8", QString("s/0/%1.ts").arg(index))),
+                  segment);
+        film += segment;
+    }
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+}
+
 TEST_F(Proxy, CancelledDownloadResumes)
 {
     const QByteArray film = writeFilm(20 * kMiB);

@@ -38,8 +38,9 @@ Task<std::optional<QByteArray>> ExactFrames::extract(FrameRequest request)
     if (!ffmpeg || request.at < 0s)
         co_return std::nullopt;
     if (const auto frame = co_await hls_.resolve(request.source, request.at, request.headers)) {
-        const auto segment =
-            co_await downloadSegment({frame->segmentAddress, request.headers, request.timeout});
+        const HlsDownload download{frame->segmentAddress, request.headers, request.timeout};
+        const auto segment = frame->range ? co_await downloadRange(download, *frame->range)
+                                          : co_await downloadSegment(download);
         if (segment && !disposed_)
             co_return co_await frameOfSegment(*ffmpeg, *segment, frame->offset, request.timeout);
     }

@@ -47,20 +47,12 @@ Task<std::int64_t> segmentTotal(HlsDownload download)
     co_return range ? range->total.value_or(0) : 0;
 }
 
-Task<std::optional<QByteArray>> fetchOneRange(HlsDownload download, ByteRange range)
-{
-    download.headers = withHeader(download.headers, "range",
-                                  QString("bytes=%1-%2").arg(range.first).arg(range.last));
-    const std::optional<QByteArray> body = co_await fetchBody(download, kStatusPartial);
-    co_return body && body->size() == range.size() ? body : std::nullopt;
-}
-
 Task<std::optional<QByteArray>> fetchRanges(HlsDownload download, std::int64_t total)
 {
     const std::int64_t part = (total + kRanges - 1) / kRanges;
     std::vector<Task<std::optional<QByteArray>>> fetches;
     for (std::int64_t first = 0; first < total; first += part)
-        fetches.push_back(fetchOneRange(download, {first, std::min(first + part, total) - 1}));
+        fetches.push_back(downloadRange(download, {first, std::min(first + part, total) - 1}));
     QByteArray joined;
     for (const std::optional<QByteArray>& body : co_await whenAll(std::move(fetches))) {
         if (!body)
@@ -71,6 +63,14 @@ Task<std::optional<QByteArray>> fetchRanges(HlsDownload download, std::int64_t t
 }
 
 }  // namespace
+
+Task<std::optional<QByteArray>> downloadRange(HlsDownload download, ByteRange range)
+{
+    download.headers = withHeader(download.headers, "range",
+                                  QString("bytes=%1-%2").arg(range.first).arg(range.last));
+    const std::optional<QByteArray> body = co_await fetchBody(download, kStatusPartial);
+    co_return body && body->size() == range.size() ? body : std::nullopt;
+}
 
 Task<std::optional<QByteArray>> downloadWhole(HlsDownload download)
 {

@@ -2,6 +2,7 @@
 
 #include "vl_async/task.h"
 #include "vl_core/time.h"
+#include "vl_http/http_headers.h"
 #include "vl_media/request_headers.h"
 
 // Fetches the pieces of an HLS stream into memory. Whatever goes wrong answers nothing.
@@ -14,6 +15,9 @@ struct HlsDownload {
 };
 
 Task<std::optional<QByteArray>> downloadWhole(HlsDownload download);
+
+// Exactly the bytes of `range`, which the server must answer as such.
+Task<std::optional<QByteArray>> downloadRange(HlsDownload download, ByteRange range);
 
 // A large one comes in three ranges at once, if the server allows.
 Task<std::optional<QByteArray>> downloadSegment(HlsDownload download);

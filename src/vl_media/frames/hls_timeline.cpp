@@ -3,6 +3,7 @@
 #include "vl_core/url.h"
 
 #include <limits>
+#include <map>
 
 namespace vl {
 namespace {
@@ -58,23 +59,44 @@ std::optional<ResolvedHlsFrame> locateHlsFrame(const QString& playlist, const QS
     Duration offset = position;
     std::optional<Duration> length;
     bool encrypted = false;
-    bool byteRange = false;
+    std::optional<QString> byteRange;
+    // By the file's address as written: a range without its offset follows the last one of it.
+    std::map<QString, std::int64_t> rangeEnds;
     for (const QString& line : linesOf(playlist)) {
         if (line.startsWith("#EXT-X-MAP:"))
             return std::nullopt;
         if (line.startsWith("#EXT-X-KEY:")) {
             encrypted = !line.contains("METHOD=NONE");
         } else if (line.startsWith("#EXT-X-BYTERANGE:")) {
-            byteRange = true;
+            byteRange = line.section(':', 1);
         } else if (line.startsWith("#EXTINF:")) {
             length = lengthOf(line);
         } else if (length && !line.startsWith('#')) {
+            std::optional<ByteRange> range;
+            bool rangeKnown = true;
+            if (byteRange) {
+                bool counted = false;
+                bool placed = true;
+                const bool follows = !byteRange->contains('@');
+                const std::int64_t size = byteRange->section('@', 0, 0).toLongLong(&counted);
+                const auto end = rangeEnds.find(line);
+                const std::int64_t start = !follows ? byteRange->section('@', 1).toLongLong(&placed)
+                                           : end != rangeEnds.end() ? end->second
+                                                                    : -1;
+                rangeKnown = counted && placed && size > 0 && start >= 0;
+                range = ByteRange{start, start + size - 1};
+                if (rangeKnown)
+                    rangeEnds[line] = start + size;
+                else
+                    rangeEnds.erase(line);
+            }
             if (offset < *length) {
-                const ResolvedHlsFrame frame{resolveUrl(baseAddress, line), offset};
-                return encrypted || byteRange ? std::nullopt : std::optional(frame);
+                if (encrypted || !rangeKnown)
+                    return std::nullopt;
+                return ResolvedHlsFrame{resolveUrl(baseAddress, line), offset, range};
             }
             offset -= *std::exchange(length, {});
-            byteRange = false;
+            byteRange.reset();
         }
     }
     return std::nullopt;

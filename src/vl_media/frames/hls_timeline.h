@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vl_core/time.h"
+#include "vl_http/http_headers.h"
 
 #include <QString>
 
@@ -11,7 +12,8 @@ namespace vl {
 
 struct ResolvedHlsFrame {
     QString segmentAddress;
-    Duration offset{};  // from the segment's start
+    Duration offset{};                 // from the segment's start
+    std::optional<ByteRange> range{};  // of the file, for a segment that is a byte range of it
 
     bool operator==(const ResolvedHlsFrame&) const = default;
 };
@@ -20,7 +22,7 @@ struct ResolvedHlsFrame {
 std::optional<QString> leanestHlsVariant(const QString& playlist);
 
 // Nothing beyond the last segment, and for a segment that is no playable file by itself: one that
-// is encrypted, is a byte range or needs an initialisation section.
+// is encrypted or needs an initialisation section. A byte range of MPEG-TS plays by itself.
 std::optional<ResolvedHlsFrame> locateHlsFrame(const QString& playlist, const QString& baseAddress,
                                                Duration position);
 

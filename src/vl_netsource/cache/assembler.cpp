@@ -1,6 +1,8 @@
 #include "vl_netsource/cache/assembler.h"
 
+#include "vl_netsource/ads/ad_clock.h"
 #include "vl_netsource/ads/ad_detector.h"
+#include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/cache/file_pieces.h"
 
 namespace vl {
@@ -11,6 +13,42 @@ struct Assembly {
     std::int64_t bytes = 0;
     std::int64_t initBytes = 0;
 };
+
+// The shift of each segment's clock that makes the joined title one timeline, counted from its
+// first segment, where the playlist says that the clock may start again and it does (encodes put
+// end to end) or leaps. As the segments are served before they are joined. An advertisement on a
+// clock of its own keeps it, to be cut, and the content's clock goes on across it.
+std::vector<Duration> clockShiftsOf(const MediaCacheEntry& entry,
+                                    const std::vector<CacheSegment>& segments)
+{
+    std::vector<AdClockRow> rows;
+    for (const CacheSegment& segment : segments) {
+        if (segment.firstPts)
+            rows.push_back({segment.index, segment.duration, *segment.firstPts});
+    }
+    const std::vector<AdClockRun> foreign = findAdClockRuns(rows);
+    const auto isAd = [&](const CacheSegment& segment) {
+        return std::ranges::any_of(entry.ads,
+                                   [&](const CacheAdRun& run) { return run.covers(segment); })
+               || std::ranges::any_of(foreign, [&](const AdClockRun& run) {
+                      return segment.index >= run.first && segment.index <= run.last;
+                  });
+    };
+    std::vector<Duration> shifts(segments.size());
+    OneClock clock;
+    const CacheSegment* last = nullptr;
+    for (std::size_t place = 0; place < segments.size(); ++place) {
+        const CacheSegment& segment = segments[place];
+        if (isAd(segment))
+            continue;
+        if (last && segment.firstPts && segment.afterDiscontinuity)
+            clock.join(*last->firstPts + last->duration, *segment.firstPts);
+        if (segment.firstPts)
+            last = &segment;
+        shifts[place] = clock.shift();
+    }
+    return shifts;
+}
 
 std::optional<Assembly> join(const MediaCacheEntry& entry,
                              const std::vector<CacheSegment>& segments, const std::stop_token& stop)
@@ -32,7 +70,16 @@ std::optional<Assembly> join(const MediaCacheEntry& entry,
     }
     for (const CacheSegment& segment : segments)
         pieces.push_back({entry.segmentFile(segment), {0, segment.bytes}});
-    assembly.bytes = joinPieces(pieces, entry.dir + '/' + assembly.name, stop).value_or(0);
+    PieceChange onOneClock;
+    if (assembly.name == "movie.ts") {
+        const std::vector<Duration> shifts = clockShiftsOf(entry, segments);
+        if (std::ranges::any_of(shifts, [](Duration shift) { return shift != 0s; }))
+            onOneClock = [shifts](std::size_t place, QByteArray& bytes) {
+                shiftMp2tClock(bytes, shifts[place]);
+            };
+    }
+    assembly.bytes =
+        joinPieces(pieces, entry.dir + '/' + assembly.name, stop, onOneClock).value_or(0);
     return assembly.bytes > 0 ? std::optional(assembly) : std::nullopt;
 }
 

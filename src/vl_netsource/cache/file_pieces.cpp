@@ -46,13 +46,24 @@ std::vector<FilePiece> partPieces(const QString& titleFolder, ByteSpan wanted)
 }
 
 std::optional<std::int64_t> joinPieces(const std::vector<FilePiece>& pieces, const QString& target,
-                                       const std::stop_token& stop)
+                                       const std::stop_token& stop, const PieceChange& change)
 {
     AtomicFile joined(target);
     std::int64_t length = 0;
-    for (const auto& [path, span] : pieces) {
+    for (std::size_t place = 0; place < pieces.size(); ++place) {
+        const auto& [path, span] = pieces[place];
         if (span.size() <= 0)
             return std::nullopt;
+        if (change) {
+            QByteArray bytes = readPiece(pieces[place]);
+            if (stop.stop_requested() || bytes.size() != span.size())
+                return std::nullopt;
+            change(place, bytes);
+            if (bytes.size() != span.size() || !joined.write(bytes))
+                return std::nullopt;
+            length += span.size();
+            continue;
+        }
         for (std::int64_t at = span.start; at < span.end; at += kMiB) {
             const ByteSpan step{at, std::min(span.end, at + kMiB)};
             const QByteArray bytes = readPiece({path, step});

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 
@@ -24,9 +25,11 @@ QByteArray readPiece(const FilePiece& piece);
 std::vector<FilePiece> partPieces(const QString& titleFolder, ByteSpan wanted);
 
 // Replaces `target` by the pieces in order, and answers its length. Absent, with nothing changed,
-// when one is empty or cannot be read whole.
+// when one is empty or cannot be read whole. With `change`, each piece is read whole and given to
+// it, with its place in the list, before it is written; it keeps the piece's length.
+using PieceChange = std::function<void(std::size_t place, QByteArray& bytes)>;
 std::optional<std::int64_t> joinPieces(const std::vector<FilePiece>& pieces, const QString& target,
-                                       const std::stop_token& stop);
+                                       const std::stop_token& stop, const PieceChange& change = {});
 
 // The file's container: "ts" or "mp4".
 QString containerOfSegment(const QString& path);

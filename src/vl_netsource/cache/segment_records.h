@@ -25,6 +25,7 @@ struct CacheSegment {
     std::optional<int> initAux;
     std::optional<int> keyAux;
     QString keyAttributes;
+    bool afterDiscontinuity = false;  // as the playlist says; not kept on disk
 
     Duration end() const { return start + duration; }
     bool isReady() const { return downloaded && bytes > 0; }

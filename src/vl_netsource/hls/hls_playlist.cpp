@@ -61,6 +61,8 @@ private:
             key_ = hlsAttributes(line);
         else if (line.startsWith(u"#EXT-X-MAP"))
             initUri_ = resolver_.resolve(hlsAttributes(line).value("URI"));
+        else if (line.trimmed() == u"#EXT-X-DISCONTINUITY")
+            discontinuity_ = true;
         const auto kind = attributeKindOf(line);
         return kind ? withUrisRewritten(line, *kind) : line;
     }
@@ -89,6 +91,7 @@ private:
         ++segments_;
         HlsUriRef segment{uri, HlsUriKind::Segment, index, elapsed_, pending_, initUri_};
         elapsed_ += std::exchange(pending_, {});
+        segment.afterDiscontinuity = std::exchange(discontinuity_, false);
         if (key_.isEmpty())  // as for most playlists: the look-ups below cost a million strings
             return record(std::move(segment));
         if (const QString method = key_.value("METHOD", "NONE"); method != "NONE") {
@@ -118,6 +121,7 @@ private:
     int variants_ = 0;
     int segments_ = 0;
     bool ended_ = false;
+    bool discontinuity_ = false;
     bool writesText_;
 };
 

@@ -23,7 +23,8 @@ struct HlsUriRef {
     // Of a segment: what a player needs to decode it.
     QString initUri{};
     QString keyUri{};
-    QString keyAttributes{};  // empty when it is not encrypted; the IV is always spelt out
+    QString keyAttributes{};          // empty when it is not encrypted; the IV is always spelt out
+    bool afterDiscontinuity = false;  // its clock may start again
 };
 
 struct HlsPlaylist {

@@ -250,7 +250,8 @@ ServedVariant rewriteForPlayer(const FetchedText& source, const QString& text,
                             .duration = ref.duration,
                             .initAux = auxOf(ref.initUri),
                             .keyAux = auxOf(ref.keyUri),
-                            .keyAttributes = ref.keyAttributes};
+                            .keyAttributes = ref.keyAttributes,
+                            .afterDiscontinuity = ref.afterDiscontinuity};
         known = std::ranges::lower_bound(known, olds.end(), ref.index, {}, &CacheSegment::index);
         if (known != olds.end() && known->index == ref.index) {
             record.bytes = known->bytes;

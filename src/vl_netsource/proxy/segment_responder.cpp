@@ -1,9 +1,21 @@
 #include "vl_netsource/proxy/segment_responder.h"
 
+#include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/proxy/body_sender.h"
 
 namespace vl {
 namespace {
+
+// Beyond so many joins whose clocks are not known yet, a segment is served on its own clock rather
+// than wait for all of them to be fetched.
+constexpr std::size_t kMostJoinsToLearn = 16;
+
+bool beginsAsMp2t(const QByteArray& bytes)
+{
+    constexpr qsizetype kPacket = 188;
+    return !bytes.isEmpty() && bytes[0] == kTsSyncByte
+           && (bytes.size() <= kPacket || bytes[kPacket] == kTsSyncByte);
+}
 
 Task<> serveTransfer(HttpExchange* exchange, std::shared_ptr<Transfer> transfer)
 {
@@ -28,11 +40,20 @@ Task<> SegmentResponder::respondSegment(HttpExchange* exchange, CachedMediaTarge
     const CacheSegment* record = entry->segments.find(variant, index);
     if (!record)
         co_return respondNotFound(*exchange);
-    const CacheSegment segment = *record;
+    CacheSegment segment = *record;
     target->currentVariant = variant;
     target->download->lastSegment = index;
     fills_.ensureFill(target);
 
+    // The assembled file is on one clock already.
+    if (!entry->assembled && !segment.keyAux) {
+        const Duration shift = co_await clockShiftOf(target, entry, segment);
+        if (shift != 0s && co_await serveOnOneClock(exchange, target, entry, segment, shift))
+            co_return;
+        // Learning the clock may have fetched it.
+        if (const CacheSegment* now = entry->segments.find(variant, index))
+            segment = *now;
+    }
     if (segment.isReady() && !entry->assembled) {
         assembler_.assembleIfComplete(*target, entry);
         if (co_await serveFilePiece(exchange, {entry->segmentFile(segment), {0, segment.bytes}}))
@@ -47,6 +68,72 @@ Task<> SegmentResponder::respondSegment(HttpExchange* exchange, CachedMediaTarge
         co_await target->upstream.relay(exchange, segment.uri);
     else
         co_await serveTransfer(exchange, fetcher_.segment(target, entry, segment));
+}
+
+Task<std::optional<Duration>> SegmentResponder::firstPtsOf(CachedMediaTarget* target,
+                                                           CacheEntryPtr entry, CacheSegment record)
+{
+    if (!record.isReady())
+        (void)co_await fetcher_.segment(target, entry, record)->stored.future();
+    const CacheSegment* stored = entry->segments.find(record.variant, record.index);
+    co_return stored ? stored->firstPts : std::nullopt;
+}
+
+// Where the playlist says that the clock may start again, the segment before and after each
+// such join are read, so that every segment after it plays on the clock of the title's start.
+Task<Duration> SegmentResponder::clockShiftOf(CachedMediaTarget* target, CacheEntryPtr entry,
+                                              CacheSegment segment)
+{
+    std::vector<std::pair<CacheSegment, CacheSegment>> joins;
+    std::size_t unknown = 0;
+    const CacheSegment* before = nullptr;
+    for (const CacheSegment& record : entry->segmentsOf(segment.variant)) {
+        if (record.index > segment.index)
+            break;
+        // An advertisement on a clock of its own is to be cut: the content's clock goes on.
+        if (std::ranges::any_of(entry->ads,
+                                [&](const CacheAdRun& run) { return run.covers(record); }))
+            continue;
+        if (before && record.afterDiscontinuity) {
+            joins.emplace_back(*before, record);
+            unknown += !before->firstPts + !record.firstPts;
+        }
+        before = &record;
+    }
+    if (joins.empty() || unknown > kMostJoinsToLearn)
+        co_return 0s;
+    OneClock clock;
+    for (const auto& [last, next] : joins) {
+        if (last.keyAux || next.keyAux)
+            continue;
+        const auto lastStart = co_await firstPtsOf(target, entry, last);
+        const auto nextStart = co_await firstPtsOf(target, entry, next);
+        if (lastStart && nextStart)
+            clock.join(*lastStart + last.duration, *nextStart);
+    }
+    co_return clock.shift();
+}
+
+Task<bool> SegmentResponder::serveOnOneClock(HttpExchange* exchange, CachedMediaTarget* target,
+                                             CacheEntryPtr entry, CacheSegment segment,
+                                             Duration shift)
+{
+    if (!segment.isReady())
+        (void)co_await fetcher_.segment(target, entry, segment)->stored.future();
+    const CacheSegment* stored = entry->segments.find(segment.variant, segment.index);
+    if (!stored || !stored->isReady() || entry->assembled)
+        co_return false;
+    const FilePiece piece{entry->segmentFile(*stored), {0, stored->bytes}};
+    QByteArray bytes = co_await runOnWorker([piece] { return readPiece(piece); });
+    if (bytes.size() != piece.span.size() || !beginsAsMp2t(bytes))
+        co_return false;
+    shiftMp2tClock(bytes, shift);
+    const std::int64_t total = bytes.size();
+    const ByteSpan span = requestedSpan(*exchange, total);
+    const bool whole = span.size() == total;
+    exchange->respond(whole ? 200 : 206, bytes.mid(span.start, span.size()),
+                      whole ? HttpHeaders{{"accept-ranges", "bytes"}} : rangeHeaders(span, total));
+    co_return true;
 }
 
 Task<bool> SegmentResponder::serveFromAssembled(HttpExchange* exchange, CacheEntryPtr entry,

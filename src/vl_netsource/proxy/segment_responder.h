@@ -17,6 +17,12 @@ public:
     Task<> respondAux(HttpExchange* exchange, CachedMediaTarget* target, int number);
 
 private:
+    Task<std::optional<Duration>> firstPtsOf(CachedMediaTarget* target, CacheEntryPtr entry,
+                                             CacheSegment record);
+    Task<Duration> clockShiftOf(CachedMediaTarget* target, CacheEntryPtr entry,
+                                CacheSegment segment);
+    Task<bool> serveOnOneClock(HttpExchange* exchange, CachedMediaTarget* target,
+                               CacheEntryPtr entry, CacheSegment segment, Duration shift);
     Task<bool> serveFromAssembled(HttpExchange* exchange, CacheEntryPtr entry,
                                   CacheSegment segment);
 
