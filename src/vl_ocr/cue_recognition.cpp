@@ -251,6 +251,7 @@ public:
         if (request.decodedAhead) {
             for (auto& [part, batch] : std::exchange(request.decodedAhead->firstBatches, {}))
                 ahead_.emplace(part, std::move(batch.samples));
+            kept_ = request.decodedAhead->kept;
         }
     }
 
@@ -344,6 +345,7 @@ private:
     std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
     std::map<SpanKey, FramesAhead> framesAhead_;
     std::int64_t framesKeptAhead_ = 0;
+    std::shared_ptr<const KeptFrames> kept_;  // by the pass of the parts' first batches, if any
     Scope decodingAhead_;
 };
 
@@ -361,7 +363,7 @@ void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans,
             return other.from == span.from && other.to == span.to;
         };
         if (framesAhead_.contains({span.from, span.to}) || std::ranges::any_of(ahead, taken)
-            || framesKeptAhead_ + framesIn(span) > most)
+            || framesKeptAhead_ + framesIn(span) > most || (kept_ && kept_->framesOf(span)))
             return;
         framesKeptAhead_ += framesIn(span);
         ahead.push_back(span);
@@ -385,7 +387,14 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
     std::vector<std::pair<std::size_t, FramesAhead>> taken;
     std::vector<FrameSpan> rest;
     std::vector<std::size_t> restAt;
+    if (kept_)
+        co_await kept_->ended.future();
     for (std::size_t index = 0; index < spans.size(); ++index) {
+        if (std::optional<std::vector<BandSample>> kept =
+                kept_ ? kept_->framesOf(spans[index]) : std::nullopt) {
+            frames[index] = std::move(*kept);
+            continue;
+        }
         const auto ahead = framesAhead_.find({spans[index].from, spans[index].to});
         if (ahead == framesAhead_.end()) {
             rest.push_back(spans[index]);
@@ -767,8 +776,11 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
         ahead->firstBatches.emplace(index,
                                     FilmDecodedAhead::Batch{part.from, steps, std::move(samples)});
     }
-    if (!runs.empty())
-        ahead->decoding.spawn(sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration));
+    if (!runs.empty()) {
+        ahead->kept = std::make_shared<KeptFrames>();
+        ahead->decoding.spawn(
+            sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration, ahead->kept));
+    }
     co_return ahead;
 }
 
