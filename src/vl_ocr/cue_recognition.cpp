@@ -207,6 +207,16 @@ Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
     co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
 }
 
+// Whether the one pass over the film at `path` keeps the frames of its closer looks: writing them
+// costs the pass the scaling of every frame of the band, which is dear beside decoding a film of
+// a few tens of Mbit a second, at 480 lines, and cheap beside decoding one of hundreds.
+bool keepsFramesOfLooks(const QString& path, Duration duration)
+{
+    constexpr qint64 kBitsPerSecond = 64'000'000;
+    const QFileInfo file(path);
+    return file.isFile() && duration >= 1s && file.size() * 8 / (duration / 1s) >= kBitsPerSecond;
+}
+
 // The batch of `part` from `from` on.
 Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
                                               Duration duration, const FilmPart& part,
@@ -777,7 +787,8 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
                                     FilmDecodedAhead::Batch{part.from, steps, std::move(samples)});
     }
     if (!runs.empty()) {
-        ahead->kept = std::make_shared<KeptFrames>();
+        if (keepsFramesOfLooks(path, duration))
+            ahead->kept = std::make_shared<KeptFrames>();
         ahead->decoding.spawn(
             sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration, ahead->kept));
     }
