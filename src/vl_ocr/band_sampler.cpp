@@ -5,10 +5,20 @@
 #include "vl_media/seconds_text.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <deque>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <optional>
+#include <thread>
 
 namespace vl {
 namespace {
@@ -42,6 +52,22 @@ QString medianTimes(Duration from, Duration length)
     };
     return QString("gte(t\\,%1)+not(eq(%2\\,%3))")
         .arg(secondsText(length - kUncertainEnd), stepOf(window), stepOf(window - frame));
+}
+
+// The filter that takes the subtitle band of a frame.
+QString bandCrop()
+{
+    return QString("crop=iw:ih*%1:0:ih-oh").arg(1 - kSubtitleBandTop);
+}
+
+// The filters that make a frame of a closer look of the band: the channels are made with the
+// matrix of standard-definition video whatever the film's, so that their luma is the film's own
+// to a level.
+QString frameImage()
+{
+    return QString("scale=%1:-2:in_color_matrix=bt601:flags=%2,format=rgb24")
+        .arg(kBandWidth)
+        .arg("bicubic+accurate_rnd+full_chroma_int");
 }
 
 // The header of the PPM file with which `stream` starts: three lines, then the pixels.
@@ -219,15 +245,12 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
     taken.erase(std::ranges::unique(taken).begin(), taken.end());
     // The frames taken follow each other without gaps in their times, or ffmpeg would repeat
     // frames to fill those gaps.
-    const QString filters =
-        QString("crop=iw:ih*%1:0:ih-oh,fps=%2:start_time=%3,select='%4',setpts=N/%2/TB,"
-                "scale=%5:-2:in_color_matrix=bt601:flags=%6,format=rgb24")
-            .arg(1 - kSubtitleBandTop)
-            .arg(kFramesPerSecond)
-            .arg(secondsText(from))
-            .arg(ranges.join('+'))
-            .arg(kBandWidth)
-            .arg("bicubic+accurate_rnd+full_chroma_int");
+    const QString filters = QString("%1,fps=%2:start_time=%3,select='%4',setpts=N/%2/TB,%5")
+                                .arg(bandCrop())
+                                .arg(kFramesPerSecond)
+                                .arg(secondsText(from))
+                                .arg(ranges.join('+'))
+                                .arg(frameImage());
     // The frame shown at the first time may have begun long before it, where the film holds a
     // frame for a while: so decoding starts at a key frame before that time and nothing decoded is
     // left out before `fps`, which keeps the last frame before the first time for it, as a pass
@@ -281,10 +304,8 @@ int heightOf(const QByteArray& image)
 
 namespace {
 
-// The arguments of ffmpeg that write the samples of `count` steps from `from` on, decoding from a
-// seek to `seek`.
-QStringList bandArguments(const QString& path, Duration from, int count, Duration length,
-                          Duration seek)
+// The filters that make the samples of the steps from `from` on of the band.
+QString sampleFilters(Duration from, Duration length)
 {
     // Each pixel of the band is the median of its values over the frames around: a burnt-in line
     // holds still, so it keeps its exact pixels wherever it shows in most of them, even across a
@@ -303,22 +324,52 @@ QStringList bandArguments(const QString& path, Duration from, int count, Duratio
     // first frame needed, wherever the container's seek lands.
     // The channels are made with the matrix of standard-definition video whatever the film's, so
     // that their luma is the film's own to a level.
-    const QString filters =
-        QString("crop=iw:ih*%1:0:ih-oh,fps=%2,scale='min(iw,%6)':-2:flags=%7,"
-                "tpad=start=%3:start_mode=clone,tmedian=radius=%3:enable='%8',setpts=PTS-%4/TB,"
-                "fps=1000/%5:start_time=0,scale=%6:-2:in_color_matrix=bt601:flags=%7,format=rgb24")
-            .arg(1 - kSubtitleBandTop)
-            .arg(kMedianFramesPerSecond)
-            .arg(kMedianRadius)
-            .arg(secondsText(from))
-            .arg(wholeMilliseconds(kSampleStep))
-            .arg(kBandWidth)
-            .arg("bicubic+accurate_rnd+full_chroma_int")
-            .arg(medianTimes(from, length));
+    return QString(
+               "fps=%1,scale='min(iw,%5)':-2:flags=%6,"
+               "tpad=start=%2:start_mode=clone,tmedian=radius=%2:enable='%7',setpts=PTS-%3/TB,"
+               "fps=1000/%4:start_time=0,scale=%5:-2:in_color_matrix=bt601:flags=%6,format=rgb24")
+        .arg(kMedianFramesPerSecond)
+        .arg(kMedianRadius)
+        .arg(secondsText(from))
+        .arg(wholeMilliseconds(kSampleStep))
+        .arg(kBandWidth)
+        .arg("bicubic+accurate_rnd+full_chroma_int")
+        .arg(medianTimes(from, length));
+}
+
+// The arguments of ffmpeg that write the samples of `count` steps from `from` on, decoding from a
+// seek to `seek`.
+QStringList bandArguments(const QString& path, Duration from, int count, Duration length,
+                          Duration seek)
+{
     QStringList arguments{"-copyts", "-start_at_zero", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
-    arguments << videoOnly() << "-vf" << filters << "-frames:v" << QString::number(count);
+    arguments << videoOnly() << "-vf" << bandCrop() + "," + sampleFilters(from, length)
+              << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    return arguments;
+}
+
+// The same arguments, that also write to `frames` each frame of the band from `from` on for
+// `count` steps and half a step after them, as a pass of `sampleFrames` from there would: each
+// the frame the film shows at its time, scaled alike.
+QStringList bandArguments(const QString& path, Duration from, int count, Duration length,
+                          Duration seek, const QString& frames)
+{
+    const std::int64_t framesWithin =
+        (count * kSampleStep + kSampleStep / 2) * kFramesPerSecond / Duration(1s) + 1;
+    QStringList arguments{"-y", "-copyts", "-start_at_zero", "-ss", seekText(seek)};
+    arguments << "-i" << ffmpegLocation(path);
+    arguments << "-filter_complex"
+              << QString("[0:V:0]%1,split[band][frame];[band]%2[samples];"
+                         "[frame]fps=%3:start_time=%4,%5[frames]")
+                     .arg(bandCrop(), sampleFilters(from, length))
+                     .arg(kFramesPerSecond)
+                     .arg(secondsText(from), frameImage());
+    arguments << "-map" << "[samples]" << "-frames:v" << QString::number(count);
+    arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    arguments << "-map" << "[frames]" << "-frames:v" << QString::number(framesWithin);
+    arguments += {"-f", "image2pipe", "-vcodec", "ppm", frames};
     return arguments;
 }
 
@@ -338,8 +389,201 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
                                 kSampleStep);
 }
 
-Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length)
+namespace {
+
+constexpr Duration kFrame = Duration(1s) / kFramesPerSecond;
+
+// The PPM files that ffmpeg writes to a named pipe, read on a thread of their own as they come, so
+// that ffmpeg never waits on them, to be taken in order on the thread that reads its output.
+class FramesFromPipe {
+public:
+    FramesFromPipe()
+    {
+        if (!folder_.isValid() || ::mkfifo(path_.toLocal8Bit().constData(), 0600) != 0)
+            return;
+        isOpen_ = true;
+        reader_ = std::thread([this] { readAll(); });
+    }
+
+    ~FramesFromPipe() { close(); }
+
+    bool isOpen() const { return isOpen_; }
+    const QString& path() const { return path_; }
+
+    // The frames written since the last call, and how many were written before them.
+    std::pair<std::int64_t, std::deque<QByteArray>> take()
+    {
+        const std::scoped_lock lock(mutex_);
+        return {written_ - std::ssize(frames_), std::exchange(frames_, {})};
+    }
+
+    // Waits for the reader once ffmpeg has ended, whether it opened the pipe or not.
+    void close()
+    {
+        if (!reader_.joinable())
+            return;
+        // A reader that still waits for ffmpeg to open the pipe meets a writer that writes nothing.
+        if (const int writer = ::open(path_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+            writer >= 0)
+            ::close(writer);
+        reader_.join();
+    }
+
+private:
+    // Frames that the other thread has not taken are dropped beyond as many as a few seconds
+    // hold, and lost to the looks, rather than held without bound.
+    static constexpr std::size_t kMostWaiting = 4 * kFramesPerSecond;
+
+    void readAll()
+    {
+        const int pipe = ::open(path_.toLocal8Bit().constData(), O_RDONLY);
+        if (pipe < 0)
+            return;
+        QByteArray pending;
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(pipe, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            pending.append(buffer, qsizetype(got));
+            for (qsizetype size = 0;
+                 (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
+                QByteArray frame = pending.first(size);
+                pending.remove(0, size);
+                const std::scoped_lock lock(mutex_);
+                frames_.push_back(std::move(frame));
+                ++written_;
+                if (frames_.size() > kMostWaiting)
+                    frames_.pop_front();
+            }
+        }
+        ::close(pipe);
+    }
+
+    QTemporaryDir folder_;
+    QString path_ = folder_.filePath("frames");
+    bool isOpen_ = false;
+    std::mutex mutex_;
+    std::deque<QByteArray> frames_;  // the last written, not taken
+    std::int64_t written_ = 0;
+    std::thread reader_;
+};
+
+// Chooses which frames of a pass to keep from the samples written so far: those about each sample
+// whose bright pixels differ from the sample before. A closer look between two samples of lines
+// that differ, with at most `kLongestRunOfACloserLook` between them, takes the frames from the
+// middle of the first to the middle of the last: over a picture without bright pixels of its own,
+// the first is the last of the line before a change, or the one before it where that rose or
+// faded, and the last the first of the line after the next change, or the one after it.
+class FrameChoice {
+public:
+    FrameChoice(Duration from, Duration seek) : from_(from), seek_(seek) {}
+
+    void noteSamples(const std::vector<BandSample>& samples)
+    {
+        for (; seen_ < std::ssize(samples); ++seen_) {
+            std::vector<bool> bright = brightOf(samples[std::size_t(seen_)].image);
+            if (seen_ > 0 && differs(previous_, bright)) {
+                // The samples of a look about this change and the next one, if that is near.
+                const std::int64_t first = seen_ - 2;
+                std::int64_t last = seen_ + 1;
+                if (!changes_.empty() && seen_ - changes_.back() <= kNearChanges)
+                    wanted_.back().second = last;
+                else
+                    wanted_.emplace_back(first, last);
+                changes_.push_back(seen_);
+            }
+            previous_ = std::move(bright);
+        }
+    }
+
+    // Whether the frame at `number` in the pass is kept. `ended`: no sample follows those noted.
+    std::optional<bool> isWanted(std::int64_t number, bool ended) const
+    {
+        const Duration at = number * kFrame;
+        // The frame shown at the pass's first times may have begun before its seek, which the pass
+        // does not decode: a look decodes it.
+        if (from_ > Duration{} && from_ + at < seek_ + kSureAfterSeek)
+            return false;
+        const std::int64_t sample = at / kSampleStep;
+        if (!ended && sample + kNearChanges + 3 >= seen_)
+            return std::nullopt;
+        // From the middle of the first sample to that of the last.
+        return std::ranges::any_of(wanted_, [&](const auto& samples) {
+            return at >= samples.first * kSampleStep + kSampleStep / 2
+                   && at < samples.second * kSampleStep + kSampleStep / 2;
+        });
+    }
+
+private:
+    static constexpr std::int64_t kNearChanges = 6;
+    static constexpr Duration kSureAfterSeek = 1s;
+
+    static std::vector<bool> brightOf(const QByteArray& image)
+    {
+        constexpr int kBright = 200 * 256;
+        const std::vector<int> luma = brightnessOf(image);
+        std::vector<bool> bright(luma.size());
+        for (std::size_t at = 0; at < luma.size(); ++at)
+            bright[at] = luma[at] >= kBright;
+        return bright;
+    }
+
+    static bool differs(const std::vector<bool>& a, const std::vector<bool>& b)
+    {
+        // Fewer than a stroke of the shortest line.
+        constexpr std::int64_t kStrayPixels = 24;
+        if (a.size() != b.size())
+            return true;
+        std::int64_t differing = 0;
+        for (std::size_t at = 0; at < a.size() && differing <= kStrayPixels; ++at)
+            differing += a[at] != b[at] ? 1 : 0;
+        return differing > kStrayPixels;
+    }
+
+    Duration from_;
+    Duration seek_;
+    std::int64_t seen_ = 0;
+    std::vector<bool> previous_;
+    std::vector<std::int64_t> changes_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> wanted_;  // samples, first and last
+};
+
+}  // namespace
+
+std::optional<std::vector<BandSample>> KeptFrames::framesOf(const FrameSpan& span) const
 {
+    if (!ended.isDone() || span.from < Duration{} || span.from % kFrame != Duration{})
+        return std::nullopt;
+    const std::int64_t first = span.from / kFrame;
+    const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
+    std::vector<BandSample> frames;
+    for (std::int64_t at = first; at < first + count; ++at) {
+        const auto frame = kept.find(at);
+        if (frame == kept.end())
+            return std::nullopt;
+        frames.push_back({span.from + (at - first) * kFrame, frame->second});
+    }
+    return frames;
+}
+
+Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length,
+                         std::shared_ptr<KeptFrames> keep)
+{
+    // A pass stopped before its end keeps nothing, and its looks wait no longer for it.
+    const struct Ending {
+        std::shared_ptr<KeptFrames> keep;
+        ~Ending()
+        {
+            if (!keep || keep->ended.isDone())
+                return;
+            keep->kept.clear();
+            keep->bytes = 0;
+            keep->ended.resolve();
+        }
+    } ending{keep};
     if (runs.empty())
         co_return;
     const Duration from = runs.front().from;
@@ -359,9 +603,62 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
         }
     };
     const Duration seek = co_await seekBefore(ffmpeg, path, from - leadOf(from));
+    std::optional<FramesFromPipe> frames;
+    if (keep && from % kFrame == Duration{})
+        frames.emplace();
+    FrameChoice choice(from, seek);
+    std::deque<std::pair<std::int64_t, QByteArray>> undecided;
+    std::int64_t framesWritten = 0;
+    // Frames are kept as soon as the samples tell whether a look may take them.
+    const auto choose = [&](bool ended) {
+        auto [first, taken] = frames->take();
+        for (QByteArray& frame : taken)
+            undecided.emplace_back(first++, std::move(frame));
+        framesWritten = first;
+        while (!undecided.empty()) {
+            const auto [number, frame] = undecided.front();
+            const std::optional<bool> wanted = choice.isWanted(number, ended);
+            if (!wanted)
+                break;
+            if (*wanted && keep->bytes + frame.size() <= KeptFrames::kMostKeptBytes) {
+                keep->kept.emplace(from / kFrame + number, frame);
+                keep->bytes += frame.size();
+            }
+            undecided.pop_front();
+        }
+    };
+    const bool keeps = frames && frames->isOpen();
+    const QStringList arguments =
+        keeps ? bandArguments(path, from, int(count), length, seek, frames->path())
+              : bandArguments(path, from, int(count), length, seek);
     const Result<std::vector<BandSample>> samples =
-        co_await imagesOf(ffmpeg, bandArguments(path, from, int(count), length, seek), from,
-                          kSampleStep, [&](const auto& written) { answer(written, false); });
+        co_await imagesOf(ffmpeg, arguments, from, kSampleStep, [&](const auto& written) {
+            if (keeps) {
+                choice.noteSamples(written);
+                choose(false);
+            }
+            answer(written, false);
+        });
+    if (keeps) {
+        frames->close();
+        if (samples)
+            choice.noteSamples(*samples);
+        choose(true);
+        // The last frames that ffmpeg writes where the film ends before them fill the time up to
+        // its end, and need not be those that decoding them alone writes.
+        const std::int64_t asked =
+            (count * kSampleStep + kSampleStep / 2) * kFramesPerSecond / Duration(1s) + 1;
+        if (!samples || framesWritten < asked) {
+            const std::int64_t trusted =
+                samples ? from / kFrame + framesWritten - kFramesPerSecond / 2 : from / kFrame;
+            for (auto frame = keep->kept.lower_bound(trusted); frame != keep->kept.end();) {
+                keep->bytes -= frame->second.size();
+                frame = keep->kept.erase(frame);
+            }
+        }
+    }
+    if (keep)
+        keep->ended.resolve();
     if (!samples) {
         for (const SampleRun& run : runs)
             run.samples.resolve(Result<std::vector<BandSample>>(Err(samples.error())));

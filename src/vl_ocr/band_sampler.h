@@ -5,6 +5,8 @@
 #include "vl_core/result.h"
 #include "vl_core/time.h"
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,12 +38,34 @@ struct SampleRun {
     Promise<Result<std::vector<BandSample>>> samples;
 };
 
+struct FrameSpan;
+
+// The frames of closer looks that a pass of `sampleBandsInRuns` keeps as it decodes them. A closer
+// look falls where the subtitle changes, between samples that read differently, and takes the
+// frames from the middle of the sample before to the middle of the one after; decoded again from
+// the key frame before it, as in a film of P-frames alone over noise at a high rate, that costs
+// as much as the pass did. So the pass keeps the frames about each sample whose bright pixels,
+// those of white or light letters, differ from the sample before, and drops the rest: a film whose
+// subtitle changes seldom keeps few, and none is kept beyond `kMostKeptBytes`.
+struct KeptFrames {
+    static constexpr qsizetype kMostKeptBytes = 160 * 1024 * 1024;
+
+    // The frames of `span` as `sampleFrames` gives them, where all of them are kept; none before
+    // `ended`, or where any is not.
+    std::optional<std::vector<BandSample>> framesOf(const FrameSpan& span) const;
+
+    Promise<> ended;                          // once the pass has ended
+    std::map<std::int64_t, QByteArray> kept;  // by the frame's place in the film's grid of frames
+    qsizetype bytes = 0;
+};
+
 // Answers each of `runs` with its samples, as `sampleBands` of its start and count gives them, as
 // soon as ffmpeg has written the last of them; all of them are decoded in one pass from the first
 // run's start on, for a pass of each would decode again the frames from the key frame before its
-// start, which lies seconds back in most films. Cancelling the task kills ffmpeg.
-Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs,
-                         Duration length);
+// start, which lies seconds back in most films. The frames of closer looks likely to be taken go
+// to `keep`, if given. Cancelling the task kills ffmpeg.
+Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length,
+                         std::shared_ptr<KeptFrames> keep = nullptr);
 
 // The subtitle band of each of the frames of each span, `kFramesPerSecond` of them a second from
 // its start, as they are: where a line rises and fades at once, it shows at its strongest in a

@@ -207,6 +207,16 @@ Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
     co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
 }
 
+// Whether the one pass over the film at `path` keeps the frames of its closer looks: writing them
+// costs the pass the scaling of every frame of the band, which is dear beside decoding a film of
+// a few tens of Mbit a second, at 480 lines, and cheap beside decoding one of hundreds.
+bool keepsFramesOfLooks(const QString& path, Duration duration)
+{
+    constexpr qint64 kBitsPerSecond = 64'000'000;
+    const QFileInfo file(path);
+    return file.isFile() && duration >= 1s && file.size() * 8 / (duration / 1s) >= kBitsPerSecond;
+}
+
 // The batch of `part` from `from` on.
 Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
                                               Duration duration, const FilmPart& part,
@@ -251,6 +261,7 @@ public:
         if (request.decodedAhead) {
             for (auto& [part, batch] : std::exchange(request.decodedAhead->firstBatches, {}))
                 ahead_.emplace(part, std::move(batch.samples));
+            kept_ = request.decodedAhead->kept;
         }
     }
 
@@ -344,6 +355,7 @@ private:
     std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
     std::map<SpanKey, FramesAhead> framesAhead_;
     std::int64_t framesKeptAhead_ = 0;
+    std::shared_ptr<const KeptFrames> kept_;  // by the pass of the parts' first batches, if any
     Scope decodingAhead_;
 };
 
@@ -361,7 +373,7 @@ void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans,
             return other.from == span.from && other.to == span.to;
         };
         if (framesAhead_.contains({span.from, span.to}) || std::ranges::any_of(ahead, taken)
-            || framesKeptAhead_ + framesIn(span) > most)
+            || framesKeptAhead_ + framesIn(span) > most || (kept_ && kept_->framesOf(span)))
             return;
         framesKeptAhead_ += framesIn(span);
         ahead.push_back(span);
@@ -385,7 +397,14 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
     std::vector<std::pair<std::size_t, FramesAhead>> taken;
     std::vector<FrameSpan> rest;
     std::vector<std::size_t> restAt;
+    if (kept_)
+        co_await kept_->ended.future();
     for (std::size_t index = 0; index < spans.size(); ++index) {
+        if (std::optional<std::vector<BandSample>> kept =
+                kept_ ? kept_->framesOf(spans[index]) : std::nullopt) {
+            frames[index] = std::move(*kept);
+            continue;
+        }
         const auto ahead = framesAhead_.find({spans[index].from, spans[index].to});
         if (ahead == framesAhead_.end()) {
             rest.push_back(spans[index]);
@@ -767,8 +786,12 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
         ahead->firstBatches.emplace(index,
                                     FilmDecodedAhead::Batch{part.from, steps, std::move(samples)});
     }
-    if (!runs.empty())
-        ahead->decoding.spawn(sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration));
+    if (!runs.empty()) {
+        if (keepsFramesOfLooks(path, duration))
+            ahead->kept = std::make_shared<KeptFrames>();
+        ahead->decoding.spawn(
+            sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration, ahead->kept));
+    }
     co_return ahead;
 }
 

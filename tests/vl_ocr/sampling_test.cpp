@@ -471,5 +471,72 @@ TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
     }
 }
 
+// The pass that samples the bands keeps the frames of closer looks about each change of the
+// subtitle, each the frame a look decoded from the film gives, and no frame far from a change:
+// over grain with lines that come and go, over a film whose last frame the pass runs past, and
+// over one whose pass starts after the film's start.
+TEST(BandSampler, KeepsTheFramesOfLooksAboutEachChangeOfTheLineAsALookTakesThem)
+{
+    TempFolder folder;
+    const auto line = [](const QString& text, const QString& shown) {
+        return QString(",drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:"
+                       "fontsize=40:x=(w-tw)/2:y=h-70:text='%1':enable='%2'")
+            .arg(text, shown);
+    };
+    const QString picture = "color=c=#506070:s=640x360:r=25:d=9,format=yuv420p,"
+                            "noise=alls=30:allf=t+u"
+                            + line("One line", "between(t,1.0,2.9)")
+                            + line("Another", "between(t,3.4,5.2)")
+                            + line("Brief", "between(t,5.2,5.7)");
+    const QString film = folder.path("lines.mp4");
+    ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast",
+                       "-g", "250", film});
+    const QString program = *await(FfmpegLocator().locate());
+    const Duration half = kSampleStep / 2;
+    const struct {
+        Duration from;
+        int count;
+        Duration length;
+        std::vector<FrameSpan> looked;  // between two lines
+        std::vector<FrameSpan> far;     // from any change
+    } passes[]{
+        {0s,
+         40,
+         9s,
+         {{2700ms + half, 3600ms + half}, {4800ms + half, 5400ms + half}},
+         {{0s, 300ms}, {7200ms, 8400ms}}},
+        {1200ms, 30, 9s, {{2700ms + half, 3600ms + half}}, {}},
+        {6000ms, 20, 9s, {}, {{7500ms, 8700ms}}},
+    };
+    const Duration frame = Duration(1s) / kFramesPerSecond;
+    const auto whole = must(await(sampleFrames(program, film, {{0s, 9s}})));
+    ASSERT_EQ(whole.size(), 1U);
+    for (const auto& [from, count, length, looked, far] : passes) {
+        auto kept = std::make_shared<KeptFrames>();
+        std::vector<SampleRun> runs;
+        runs.push_back({from, count, {}});
+        const auto answer = runs.back().samples.future();
+        await(sampleBandsInRuns(program, film, std::move(runs), length, kept));
+        ASSERT_TRUE(kept->ended.isDone());
+        const auto samples = must(await(answer));
+        const auto own = must(await(sampleBands(program, film, from, count, length)));
+        ASSERT_EQ(samples.size(), own.size());
+        for (std::size_t index = 0; index < own.size(); ++index)
+            EXPECT_TRUE(samples[index].image == own[index].image) << "sample " << index;
+        EXPECT_LE(kept->bytes, KeptFrames::kMostKeptBytes);
+        for (const FrameSpan& span : looked)
+            EXPECT_TRUE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+        for (const FrameSpan& span : far)
+            EXPECT_FALSE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+        for (const auto& [number, image] : kept->kept) {
+            ASSERT_LT(std::size_t(number), whole[0].size()) << "pass from " << toSeconds(from);
+            EXPECT_EQ(whole[0][std::size_t(number)].start, number * frame);
+            EXPECT_TRUE(whole[0][std::size_t(number)].image == image)
+                << "pass from " << toSeconds(from) << " s, frame at " << toSeconds(number * frame)
+                << " s";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
