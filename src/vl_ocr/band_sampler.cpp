@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -397,17 +398,26 @@ constexpr Duration kFrame = Duration(1s) / kFramesPerSecond;
 // that ffmpeg never waits on them, to be taken in order on the thread that reads its output.
 class FramesFromPipe {
 public:
+    // The pipe is open for reading before ffmpeg starts, so that ffmpeg never waits to open it,
+    // and the reader never waits for a writer that does not come.
     FramesFromPipe()
     {
         if (!folder_.isValid() || ::mkfifo(path_.toLocal8Bit().constData(), 0600) != 0)
             return;
-        isOpen_ = true;
+        pipe_ = ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (pipe_ < 0)
+            return;
         reader_ = std::thread([this] { readAll(); });
     }
 
-    ~FramesFromPipe() { close(); }
+    ~FramesFromPipe()
+    {
+        close();
+        if (pipe_ >= 0)
+            ::close(pipe_);
+    }
 
-    bool isOpen() const { return isOpen_; }
+    bool isOpen() const { return pipe_ >= 0; }
     const QString& path() const { return path_; }
 
     // The frames written since the last call, and how many were written before them.
@@ -417,12 +427,12 @@ public:
         return {written_ - std::ssize(frames_), std::exchange(frames_, {})};
     }
 
-    // Waits for the reader once ffmpeg has ended, whether it opened the pipe or not.
+    // Waits for the reader once ffmpeg has ended, whether it opened the pipe or not: a writer
+    // that comes and goes ends the reading of a pipe that none had opened.
     void close()
     {
         if (!reader_.joinable())
             return;
-        // A reader that still waits for ffmpeg to open the pipe meets a writer that writes nothing.
         if (const int writer = ::open(path_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
             writer >= 0)
             ::close(writer);
@@ -434,16 +444,21 @@ private:
     // hold, and lost to the looks, rather than held without bound.
     static constexpr std::size_t kMostWaiting = 4 * kFramesPerSecond;
 
+    // Until the last writer has gone: a pipe that no writer has opened yet reads as empty, not
+    // as ended, and polls as not ready.
     void readAll()
     {
-        const int pipe = ::open(path_.toLocal8Bit().constData(), O_RDONLY);
-        if (pipe < 0)
-            return;
         QByteArray pending;
         char buffer[1 << 16];
         for (;;) {
-            const ssize_t got = ::read(pipe, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
+            pollfd ready{.fd = pipe_, .events = POLLIN, .revents = 0};
+            if (::poll(&ready, 1, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            const ssize_t got = ::read(pipe_, buffer, sizeof buffer);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN))
                 continue;
             if (got <= 0)
                 break;
@@ -459,12 +474,11 @@ private:
                     frames_.pop_front();
             }
         }
-        ::close(pipe);
     }
 
     QTemporaryDir folder_;
     QString path_ = folder_.filePath("frames");
-    bool isOpen_ = false;
+    int pipe_ = -1;
     std::mutex mutex_;
     std::deque<QByteArray> frames_;  // the last written, not taken
     std::int64_t written_ = 0;
