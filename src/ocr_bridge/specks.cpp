@@ -1,6 +1,7 @@
 #include "ocr_bridge/specks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -223,6 +224,101 @@ int widestGapOf(const Row& row, EndsASentence endsASentence)
         reach = std::max(reach, right);
     }
     return widest;
+}
+
+// The columns of each sign of `spans`, from the left, where the shapes of its ink at two levels
+// overlap, and the stems of an m that blur parted stand a pixel apart: the signs of a monospaced
+// line, each in a cell of its own, stand further apart.
+std::vector<std::pair<int, int>> signColumnsOf(std::vector<std::pair<int, int>> spans)
+{
+    constexpr int kMostGapWithinASign = 1;
+    std::ranges::sort(spans);
+    std::vector<std::pair<int, int>> signs;
+    for (const auto& [left, right] : spans) {
+        if (!signs.empty() && left <= signs.back().second + 1 + kMostGapWithinASign)
+            signs.back().second = std::max(signs.back().second, right);
+        else
+            signs.emplace_back(left, right);
+    }
+    return signs;
+}
+
+// The pitch of the cells of a line of a monospaced face: each letter stands in the middle of a
+// cell as wide as an m, so the centres of letters side by side lie a whole number of cells apart,
+// narrow letters' and wide ones' alike, where those of a proportional face lie as far apart as the
+// letters are wide. None for a proportional face, or where the line has too few letters to tell.
+template <class IsLetter>
+std::optional<double> pitchOfLetterCells(const Row& row, IsLetter isLetter)
+{
+    constexpr std::size_t kLeastLetters = 12;
+    // How far a centre may lie off its cell's, as a share of a cell: the hook of an f or a j, the
+    // arm of an r, draws a letter's middle aside.
+    constexpr double kMostOffCell = 0.25;
+    constexpr double kLeastOnCells = 0.8;  // of the steps from a letter to the next
+    constexpr double kMostCellsOfALetter = 1.2;
+    std::vector<std::pair<int, int>> spans;
+    for (const Shape& shape : row.shapes) {
+        if (isLetter(shape))
+            spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    }
+    const std::vector<std::pair<int, int>> letters = signColumnsOf(std::move(spans));
+    if (letters.size() < kLeastLetters)
+        return std::nullopt;
+    // Steps between centres, counted in half pixels.
+    std::vector<int> steps;
+    for (std::size_t index = 1; index < letters.size(); ++index) {
+        steps.push_back(letters[index].first + letters[index].second - letters[index - 1].first
+                        - letters[index - 1].second);
+    }
+    // A cell is the step between the most letters, which stand side by side within words.
+    std::vector<int> sorted = steps;
+    std::ranges::sort(sorted);
+    const int least = sorted[sorted.size() / 4];
+    if (least <= 0)
+        return std::nullopt;
+    std::vector<int> single;
+    std::ranges::copy_if(sorted, std::back_inserter(single),
+                         [&](int step) { return 4 * step <= 5 * least; });
+    const double pitch = medianOf(single) / 2.0;
+    const auto isOnCells = [&](int step) {
+        const double count = step / 2.0 / pitch;
+        return count >= 1 - kMostOffCell && std::abs(count - std::round(count)) <= kMostOffCell;
+    };
+    const auto onCells = std::ranges::count_if(steps, isOnCells);
+    if (onCells < kLeastOnCells * double(steps.size()))
+        return std::nullopt;
+    // Small letters of a proportional face, as n, a, o and g, are about as wide as each other and
+    // follow at one pitch too, but its letters set close meet in shapes wider than a cell: every
+    // letter of a monospaced face keeps within its own, but for a speck of the picture beside one.
+    const auto widerThanACell = std::ranges::count_if(letters, [&](const auto& letter) {
+        return letter.second - letter.first + 1 > kMostCellsOfALetter * pitch;
+    });
+    if (widerThanACell > 1)
+        return std::nullopt;
+    return pitch;
+}
+
+// Whether a line of a monospaced face lost letters: in it a space is a cell of its own, wider than
+// a letter is tall, and the gap beside a narrow letter reaches on to the middle of the cells on
+// either side, so only two empty cells or more between signs tell of one lost, a stop, a comma or
+// an apostrophe filling a cell as a letter does, but for those after a sentence's end, as
+// `partsSentences` says of the column of the last sign before them.
+template <class PartsSentences>
+bool lacksLettersInCells(const Row& row, double pitch, PartsSentences partsSentences)
+{
+    constexpr double kLeastEmptyCellsOfALoss = 1.5;
+    std::vector<std::pair<int, int>> spans;
+    for (const Shape& shape : row.shapes)
+        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    const std::vector<std::pair<int, int>> signs = signColumnsOf(std::move(spans));
+    for (std::size_t index = 1; index < signs.size(); ++index) {
+        const auto& [left, right] = signs[index];
+        const auto& [leftBefore, rightBefore] = signs[index - 1];
+        const double empty = (left + right - leftBefore - rightBefore) / 2.0 / pitch - 1;
+        if (empty >= kLeastEmptyCellsOfALoss && !partsSentences(rightBefore))
+            return true;
+    }
+    return false;
 }
 
 // The right edges of a row's stops and of the feet of its ? and !: points on the baseline, as wide
@@ -461,7 +557,9 @@ void dropSpecksApartFromLines(std::vector<Row>& rows, int width)
             const std::optional<QRect> next = letterAfter(column);
             return endsASentence(column) && !(next && isSmallLetter(*next, tallTop, letter));
         };
-        row.lacksLetters = widestGapOf(row, partsSentences) > letter;
+        const std::optional<double> pitch = pitchOfLetterCells(row, isLetter);
+        row.lacksLetters = pitch ? lacksLettersInCells(row, *pitch, partsSentences)
+                                 : widestGapOf(row, partsSentences) > letter;
     }
 }
 
