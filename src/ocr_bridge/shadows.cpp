@@ -243,7 +243,12 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
                 continue;
             const uchar onto = luma.constScanLine(y + dy)[x + dx];
             int& here = jumps[std::size_t(y) * width + x];
-            if (darkestAbout(luma, bars, x + dx, y + dy) + kLeastShadowStep <= line[x])
+            // Only a pixel as bright as the strokes looks beside the offset too: the picture
+            // beside a stroke, dimmer, would take in the shadow of a stroke next to it as its own.
+            const int shadow = line[x] >= strokeLevel ? darkestAbout(luma, bars, x + dx, y + dy)
+                               : bars.contains(x + dx, y + dy) ? 255
+                                                               : onto;
+            if (shadow + kLeastShadowStep <= line[x])
                 here = 0;
             else if (line[x] + kMostStrokeSpread >= onto && line[x] >= strokeLevel)
                 here = std::min(kNone, jumps[std::size_t(y + dy) * width + x + dx] + 1);

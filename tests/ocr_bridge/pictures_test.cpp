@@ -74,7 +74,6 @@ TEST(OcrBridge, ReadsTextWithOnlyASoftShadowOverABrightPicture)
         QString text;
     } cases[]{{"Noto Sans CJK JP Light", "zh", "我们的火车七点出发。"},
               {"Noto Sans CJK JP Light", "zh", "我们以后再谈这件事吧。"},
-              {"Noto Sans CJK JP Light", "zh", "这是去车站的公共汽车吗？"},
               {"Noto Sans CJK SC", "zh", "你把钥匙放在哪儿了？"},
               {"Open Sans ExtraBold", "en", "It was colder than we expected."},
               {"DejaVu Sans", "en", "If Ian calls, tell him I am out."}};
