@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vl {
 namespace {
 
@@ -26,6 +28,30 @@ bool isNameRatherThanWord(const QString& rest, const QString& before)
     return rest == QStringLiteral("ain") && !afterHave.match(before).hasMatch();
 }
 
+// Over a bright picture, a capital I whose shadow blurs into its foot is read as the digit 1, the
+// stroke with a flag: "1 think we should wait here." A numeral stands where it counts or names
+// something, after a verb, a preposition or a noun; the pronoun begins a clause. So a 1 alone,
+// in a line that holds no other digit, before a small letter, is I where it begins a sentence,
+// or follows a comma, a dash, a quote or a word that a clause begins with; "at 1 o'clock" and
+// "Room 1 is" stay.
+QString strokeOfIAsOne(const QString& line)
+{
+    static const QRegularExpression lone(R"((?<![\p{L}\p{N}'’.,])1(?= \p{Ll}))");
+    static const QRegularExpression clauseBefore(
+        R"((^|[.!?…,;:\-–—"“‘(]["'”’)]*|\b(and|but|so|if|when|because|then|that|what|where|as|before|after|until|while|though|how|why))\s*$)",
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clock(R"(^1 o['’]clock)");
+    if (std::ranges::count_if(line, [](QChar c) { return c.isDigit(); }) != 1)
+        return line;
+    const QRegularExpressionMatch match = lone.match(line);
+    if (!match.hasMatch() || clock.match(line.mid(match.capturedStart())).hasMatch()
+        || !clauseBefore.match(line.left(match.capturedStart())).hasMatch())
+        return line;
+    QString mended = line;
+    mended[match.capturedStart()] = 'I';
+    return mended;
+}
+
 }  // namespace
 
 QString mendCapitalI(const QString& line, bool beginsSentence,
@@ -36,11 +62,12 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         R"((?<![\p{L}\p{N}'’])l([\p{Ll}'’][\p{L}'’]*)?(?![\p{L}\p{N}]))");
     static const QRegularExpression sentenceEnd(R"((^|[.!?…]["'”’)]*)\s*[-–—"'“‘(\s]*$)");
     static const QRegularExpression possessive(R"(['’]s?$)");
-    QString mended = line;
-    for (const QRegularExpressionMatch& match : word.globalMatch(line)) {
+    const QString strokes = strokeOfIAsOne(line);
+    QString mended = strokes;
+    for (const QRegularExpressionMatch& match : word.globalMatch(strokes)) {
         const QString rest = match.captured(1);
         const QChar next = rest.isEmpty() ? QChar() : rest.front();
-        const QString before = line.left(match.capturedStart());
+        const QString before = strokes.left(match.capturedStart());
         const bool startsSentence =
             (beginsSentence || !before.trimmed().isEmpty()) && sentenceEnd.match(before).hasMatch();
         // Of a possessive, the word without its ending.
@@ -94,6 +121,36 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
                            match.captured(1) + QStringLiteral(" 1st"));
             from += 1;
         }
+    }
+}
+
+// The apostrophe of a negative contraction, lost over a busy picture, leaves its t a space apart
+// from the verb or joined to the next word: "isn t mine", "isn tmine". A lone t is no word, and
+// where a t joined to the next word makes none but the word without it is one, the t is the
+// contraction's: "isn't mine". Where it makes one, the line reads as it was drawn ("can take").
+QString mendNegativeContractions(const QString& line,
+                                 const std::function<bool(const QString&)>& isWord)
+{
+    static const QRegularExpression negative(
+        R"((?<![\p{L}'’])(isn|wasn|aren|weren|don|doesn|didn|hasn|haven|hadn|couldn|wouldn|shouldn|mustn|needn|can|won|ain) t(?: (?=\p{L})|(\p{Ll}[\p{L}'’]*)?(?![\p{L}\p{N}'’])))",
+        QRegularExpression::CaseInsensitiveOption);
+    const QChar apostrophe = line.contains(u'’') && !line.contains('\'') ? u'’' : u'\'';
+    QString mended = line;
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = negative.match(mended, from);
+        if (!match.hasMatch())
+            return mended;
+        from = match.capturedEnd();
+        const QString joined = match.captured(2);
+        if (!joined.isEmpty() && (isWord('t' + joined) || !isWord(joined)))
+            continue;
+        const QString contraction = match.captured(1) + apostrophe + 't';
+        const QString after = joined.isEmpty() && match.captured().endsWith(' ')
+                                  ? QStringLiteral(" ")
+                              : joined.isEmpty() ? QString()
+                                                 : ' ' + joined;
+        mended.replace(match.capturedStart(), match.capturedLength(), contraction + after);
+        from = match.capturedStart() + contraction.size();
     }
 }
 

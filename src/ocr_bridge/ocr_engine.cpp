@@ -325,8 +325,8 @@ QString OcrEngine::mended(const QString& text, bool beginsSentence, const QStrin
 {
     if (!isEnglish())
         return text;
-    return mendCapitalI(
-        text, beginsSentence, [&](const QString& word) { return isWord(word); }, lineAbove);
+    const auto known = [&](const QString& word) { return isWord(word); };
+    return mendNegativeContractions(mendCapitalI(text, beginsSentence, known, lineAbove), known);
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

@@ -1,6 +1,7 @@
 #include "ocr_bridge/shadows.h"
 
 #include "ocr_bridge/shapes.h"
+#include "ocr_bridge/text_colour.h"
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,10 @@ constexpr int kMostJumpsAcross = 3;
 constexpr int kGrowth = 1;  // pixels
 // A stroke is of one brightness: the picture beside it, dimmer by more, is none of it.
 constexpr int kMostStrokeSpread = 24;
+// Below the middle brightness of the pixels over the shadow, at most, the pixels of the strokes
+// that lie further from it: compression moves a flat stroke's pixels by a few levels.
+constexpr int kMostStrokeDimming = 6;
+constexpr int kMostThinStrokeDip = 24;
 
 // The bars about a picture of another shape than the film's are dark beside its bright edge all
 // along it, which no shadow is: rows and columns nearly all dark are none of the picture.
@@ -174,6 +179,23 @@ std::optional<QPoint> softShadowOffsetOf(const QImage& luma, const Bars& bars)
     return best;
 }
 
+// The darkest pixel beside and at (`x`, `y`), of none of the bars. A stroke a pixel or two wide,
+// as of a light face, casts a shadow that blur spreads thin, whose darkest pixels lie at the
+// offset from some of the stroke's pixels and beside it from the others: a slanting stroke would
+// keep only every other pixel, and fall apart into specks.
+int darkestAbout(const QImage& luma, const Bars& bars, int x, int y)
+{
+    int darkest = 255;
+    for (int ny = std::max(0, y - 1); ny <= std::min(luma.height() - 1, y + 1); ++ny) {
+        const uchar* line = luma.constScanLine(ny);
+        for (int nx = std::max(0, x - 1); nx <= std::min(luma.width() - 1, x + 1); ++nx) {
+            if (!bars.contains(nx, ny))
+                darkest = std::min<int>(darkest, line[nx]);
+        }
+    }
+    return darkest;
+}
+
 }  // namespace
 
 std::optional<QImage> shadowRingedOf(const QImage& luma)
@@ -190,19 +212,45 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
     std::vector<int> jumps(std::size_t(width) * height, kNone);
     const int dx = offset->x();
     const int dy = offset->y();
+    // A stroke is of one brightness, that of the pixels over the shadow: the pixels a jump or more
+    // from it are of the stroke only where they are as bright. Over a picture as bright as the
+    // text, the picture beside a stroke a pixel or two wide, as a light face's is, lies over no
+    // shadow but a little dimmer than the stroke, and would be taken for copies of the stroke a
+    // jump of the offset apart ("三" for "一"), hatching the line with strokes of its own.
+    std::array<qsizetype, 256> overShadow{};
+    for (int y = std::max(0, -dy); y < std::min(height, height - dy); ++y) {
+        const uchar* line = luma.constScanLine(y);
+        for (int x = std::max(0, -dx); x < std::min(width, width - dx); ++x) {
+            if (line[x] >= kWhite
+                && darkestAbout(luma, bars, x + dx, y + dy) + kLeastShadowStep <= line[x])
+                ++overShadow[line[x]];
+        }
+    }
+    const int overShadowLevel = medianOfCounts(overShadow);
+    const int strokeLevel = overShadowLevel - kMostStrokeDimming;
+    // A light face's stroke a pixel wide, scaled and compressed, is below the brightness of white
+    // along much of its length, and over its shadow it is kept down to the level of the line's
+    // strokes less a dip: it would otherwise fall apart into dashes.
+    const int leastOverShadow = std::min(kWhite, overShadowLevel - kMostThinStrokeDip);
     // Each pixel is judged after the one at its offset.
     for (int row = 0; row < height; ++row) {
         const int y = dy > 0 ? height - 1 - row : row;
         const uchar* line = luma.constScanLine(y);
         for (int column = 0; column < width; ++column) {
             const int x = dx > 0 ? width - 1 - column : column;
-            if (line[x] < kWhite || x + dx < 0 || x + dx >= width || y + dy < 0 || y + dy >= height)
+            if (line[x] < leastOverShadow || x + dx < 0 || x + dx >= width || y + dy < 0
+                || y + dy >= height)
                 continue;
             const uchar onto = luma.constScanLine(y + dy)[x + dx];
             int& here = jumps[std::size_t(y) * width + x];
-            if (onto + kLeastShadowStep <= line[x] && !bars.contains(x + dx, y + dy))
+            // Only a pixel as bright as the strokes looks beside the offset too: the picture
+            // beside a stroke, dimmer, would take in the shadow of a stroke next to it as its own.
+            const int shadow = line[x] >= strokeLevel ? darkestAbout(luma, bars, x + dx, y + dy)
+                               : bars.contains(x + dx, y + dy) ? 255
+                                                               : onto;
+            if (shadow + kLeastShadowStep <= line[x])
                 here = 0;
-            else if (line[x] + kMostStrokeSpread >= onto)
+            else if (line[x] + kMostStrokeSpread >= onto && line[x] >= strokeLevel)
                 here = std::min(kNone, jumps[std::size_t(y + dy) * width + x + dx] + 1);
         }
     }

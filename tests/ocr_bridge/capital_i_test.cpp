@@ -314,5 +314,29 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
     }
 }
 
+// Over a bright picture, a capital I whose shadow blurs into its foot is read as a 1, and the
+// apostrophe of "isn't" is lost, its t left a space apart or joined to the next word. A 1 that
+// begins a clause before a small letter in a line without other numbers is the pronoun, and a
+// negative's stem with a t beside it is the contraction; numbers that count or name, and a t that
+// makes a word with the letters after it, stay.
+TEST(OcrBridge, ReadsAnIReadAsOneAndANegativeWhoseApostropheWasLost)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    const struct {
+        QString drawn;
+        QString read;
+    } cases[]{{"1 think we should wait here.", "I think we should wait here."},
+              {"Well, 1 told you so.", "Well, I told you so."},
+              {"I told you, it isn t mine.", "I told you, it isn't mine."},
+              {"It isn tmine, she said.", "It isn't mine, she said."},
+              {"Gate 1 is closed.", "Gate 1 is closed."},
+              {"We can take 1 or 2 more.", "We can take 1 or 2 more."},
+              {"Meet me at 1 o'clock.", "Meet me at 1 o'clock."}};
+    for (const auto& [drawn, read] : cases) {
+        const Caption caption{.text = drawn, .font = "Liberation Sans"};
+        EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -63,6 +63,8 @@ QImage softlyShadowedBand(const QString& font, const QString& text, double blur)
 // text makes one shape with the picture on the sides away from the shadow, which rings no
 // letter: the lines were lost whole. They are found by their shadow, read with a sign or two
 // wrong at most; the picture alone, whose own edges are dark on every side alike, reads nothing.
+// A light face's strokes a pixel wide, dimmer than white in places, stay whole, and the picture
+// beside them, nearly as bright, is not taken for more strokes.
 TEST(OcrBridge, ReadsTextWithOnlyASoftShadowOverABrightPicture)
 {
     constexpr int kMostWrongSigns = 2;
@@ -71,6 +73,7 @@ TEST(OcrBridge, ReadsTextWithOnlyASoftShadowOverABrightPicture)
         const char* language;
         QString text;
     } cases[]{{"Noto Sans CJK JP Light", "zh", "我们的火车七点出发。"},
+              {"Noto Sans CJK JP Light", "zh", "我们以后再谈这件事吧。"},
               {"Noto Sans CJK SC", "zh", "你把钥匙放在哪儿了？"},
               {"Open Sans ExtraBold", "en", "It was colder than we expected."},
               {"DejaVu Sans", "en", "If Ian calls, tell him I am out."}};
