@@ -33,10 +33,12 @@ bool isNameRatherThanWord(const QString& rest, const QString& before)
 // something, after a verb, a preposition or a noun; the pronoun begins a clause. So a 1 alone,
 // in a line that holds no other digit, before a small letter, is I where it begins a sentence,
 // or follows a comma, a dash, a quote or a word that a clause begins with; "at 1 o'clock" and
-// "Room 1 is" stay.
+// "Room 1 is" stay, and so does a 1 before a word that follows a count and never the pronoun:
+// "and 1 more", "1 of them".
 QString strokeOfIAsOne(const QString& line)
 {
-    static const QRegularExpression lone(R"((?<![\p{L}\p{N}'’.,])1(?= \p{Ll}))");
+    static const QRegularExpression lone(
+        R"((?<![\p{L}\p{N}'’.,])1(?= \p{Ll})(?! (?:more|less|of|or|in|out|to|minute|hour|day|week|month|year|time|thing|way|percent)\b))");
     static const QRegularExpression clauseBefore(
         R"((^|[.!?…,;:\-–—"“‘(]["'”’)]*|\b(and|but|so|if|when|because|then|that|what|where|as|before|after|until|while|though|how|why))\s*$)",
         QRegularExpression::CaseInsensitiveOption);

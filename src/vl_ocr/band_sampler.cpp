@@ -351,14 +351,18 @@ QStringList bandArguments(const QString& path, Duration from, int count, Duratio
     return arguments;
 }
 
+// How many frames of closer looks a pass of `count` steps writes: to half a step after the last.
+std::int64_t lookFramesOf(std::int64_t count)
+{
+    return (count * kSampleStep + kSampleStep / 2) * kFramesPerSecond / Duration(1s) + 1;
+}
+
 // The same arguments, that also write to `frames` each frame of the band from `from` on for
 // `count` steps and half a step after them, as a pass of `sampleFrames` from there would: each
 // the frame the film shows at its time, scaled alike.
 QStringList bandArguments(const QString& path, Duration from, int count, Duration length,
                           Duration seek, const QString& frames)
 {
-    const std::int64_t framesWithin =
-        (count * kSampleStep + kSampleStep / 2) * kFramesPerSecond / Duration(1s) + 1;
     QStringList arguments{"-y", "-copyts", "-start_at_zero", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
     arguments << "-filter_complex"
@@ -369,7 +373,7 @@ QStringList bandArguments(const QString& path, Duration from, int count, Duratio
                      .arg(secondsText(from), frameImage());
     arguments << "-map" << "[samples]" << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
-    arguments << "-map" << "[frames]" << "-frames:v" << QString::number(framesWithin);
+    arguments << "-map" << "[frames]" << "-frames:v" << QString::number(lookFramesOf(count));
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", frames};
     return arguments;
 }
@@ -660,9 +664,7 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
         choose(true);
         // The last frames that ffmpeg writes where the film ends before them fill the time up to
         // its end, and need not be those that decoding them alone writes.
-        const std::int64_t asked =
-            (count * kSampleStep + kSampleStep / 2) * kFramesPerSecond / Duration(1s) + 1;
-        if (!samples || framesWritten < asked) {
+        if (!samples || framesWritten < lookFramesOf(count)) {
             const std::int64_t trusted =
                 samples ? from / kFrame + framesWritten - kFramesPerSecond / 2 : from / kFrame;
             for (auto frame = keep->kept.lower_bound(trusted); frame != keep->kept.end();) {

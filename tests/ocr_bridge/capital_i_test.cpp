@@ -331,7 +331,9 @@ TEST(OcrBridge, ReadsAnIReadAsOneAndANegativeWhoseApostropheWasLost)
               {"It isn tmine, she said.", "It isn't mine, she said."},
               {"Gate 1 is closed.", "Gate 1 is closed."},
               {"We can take 1 or 2 more.", "We can take 1 or 2 more."},
-              {"Meet me at 1 o'clock.", "Meet me at 1 o'clock."}};
+              {"Meet me at 1 o'clock.", "Meet me at 1 o'clock."},
+              {"Take this, and 1 more.", "Take this, and 1 more."},
+              {"1 of them was here.", "1 of them was here."}};
     for (const auto& [drawn, read] : cases) {
         const Caption caption{.text = drawn, .font = "Liberation Sans"};
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
