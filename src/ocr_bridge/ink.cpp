@@ -539,10 +539,7 @@ int outlineOfFaintStrokes(const QImage& image, int lightness)
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is
 // judged by the brightness of its own colour: cyan, green or pink are darker to the eye than ink
 // must be, and blur dims orange below it. Found by their brightest channel, the outlined shapes of
-// such a colour hold more pixels than all those found by brightness alone. Of letters, those found
-// by brightness tell their colour only where they are of a letter's size: over a picture strewn
-// with pale cells, each ringed by the dark beside it, hundreds of cells outweighed the strokes of
-// yellow letters, the line was taken for white, and its strokes were left out as off its colour.
+// such a colour hold more pixels than all those found by brightness alone.
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
     const int dark = outlineDarkOf(image);
@@ -592,12 +589,11 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
             return pages;
         }
     }
-    const auto ofText = script == Script::Letters ? letterSizedOf(byLuma, image.width()) : byLuma;
-    const Chroma text = textColourOf(colours, ofText);
-    const bool whiteAtHeart = isWhiteAtHeart(colours, ofText);
+    const Chroma text = textColourOf(colours, byLuma);
+    const bool whiteAtHeart = isWhiteAtHeart(colours, byLuma);
     // White text has no level of its own colour above which a ground lies.
     const int strokeLevel =
-        text == Chroma{} || whiteAtHeart ? 255 : shareOf(colours, ofText, text).strokeLevel;
+        text == Chroma{} || whiteAtHeart ? 255 : shareOf(colours, byLuma, text).strokeLevel;
     return inkOfColour(image, image, std::move(bright), colours, text, kBright, dark, script,
                        whiteAtHeart, std::move(faint), &verdicts, strokeLevel);
 }

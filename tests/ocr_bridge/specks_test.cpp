@@ -159,48 +159,6 @@ TEST(OcrBridge, ReadsAMonospacedLineAmongSpecksOfAPixelSurely)
     }
 }
 
-// Yellow letters over the pale cells of a game of life, each ringed by the dark ones about it and
-// bright enough for ink: the cells, hundreds of them, outweighed the letters, the line was taken
-// for white, and its yellow strokes were left out as off its colour, so that nothing was read. The
-// cells are smaller than any letter and do not tell the line its colour. The band is coded as a
-// film is, whose blur shares the thin strokes of a face with serifs with the ground.
-TEST(OcrBridge, ReadsAYellowLineAmongPaleCells)
-{
-    const auto band = [](int seed, const char* font, const QString& text) {
-        const TempFolder folder;
-        const QString srt =
-            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:09,000\n" + text.toUtf8());
-        const QString film = folder.path("film.ogv");
-        ffmpeg({"-f", "lavfi", "-i",
-                QString("life=s=1280x720:seed=%1:mold=10:ratio=0.5:death_color=#1a3050:"
-                        "life_color=#c8e0a0:rate=25")
-                    .arg(seed),
-                "-t", "1.2", "-vf",
-                QString("subtitles=%1:force_style='FontName=%2,FontSize=20,"
-                        "PrimaryColour=&H0000FFFF,Outline=1,Shadow=0'")
-                    .arg(srt, font),
-                "-c:v", "libtheora", "-q:v", "6", film});
-        const QString path = folder.path("band.png");
-        ffmpeg({"-i", film, "-vf",
-                "crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,trim=start_frame=6", "-frames:v",
-                "1", path});
-        return QImage(path);
-    };
-    const struct {
-        int seed;
-        const char* font;
-        QString text;
-    } cases[]{
-        {5, "Linux Libertine Mono O", "It's colder in Iowa than here."},
-        {9, "Linux Libertine Mono O", "It's colder in Iowa than here."},
-        {5, "DejaVu Sans", "It's colder in Iowa than here."},
-        {9, "Nimbus Sans", "It's colder in Iowa than here."},
-    };
-    for (const auto& [seed, font, text] : cases)
-        EXPECT_EQ(textOf(readBand(band(seed, font, text), 0)), text) << seed << ' ' << font;
-    EXPECT_EQ(readBand(band(5, "Linux Libertine Mono O", " "), 0), "");
-}
-
 // Where cells took the letter after a comma ("Look, e left."), the comma's head, as small and round
 // as a stop, passed for the end of a sentence, and the gap after it for one typed between two: the
 // line was read surely without the letter. A typist starts a sentence with a capital, not with a
