@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 
 namespace vl {
 namespace {
@@ -371,37 +370,6 @@ Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& eng
     return lines;
 }
 
-bool readsBetter(const Lines& a, const Lines& b, OcrEngine& engine);
-
-// The median level of a band's luma: that of its ground, which its text covers little of.
-int groundLevelOf(const QImage& luma)
-{
-    std::array<qsizetype, 256> counts{};
-    for (int y = 0; y < luma.height(); ++y) {
-        for (const uchar level : std::span(luma.constScanLine(y), luma.width()))
-            ++counts[level];
-    }
-    return medianOfCounts(counts);
-}
-
-// `luma` with `level` taken down to the least brightness of ink and all else in proportion: what
-// stood above `level` is ink, below it ground, and the dark stays dark.
-QImage raisedToInk(const QImage& luma, int level)
-{
-    std::array<uchar, 256> levels{};
-    for (int from = 0; from < 256; ++from) {
-        levels[from] = uchar(
-            from <= level ? from * ink::kBright / level
-                          : ink::kBright + (from - level) * (255 - ink::kBright) / (255 - level));
-    }
-    QImage raised(luma.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < luma.height(); ++y) {
-        std::ranges::transform(std::span(luma.constScanLine(y), luma.width()), raised.scanLine(y),
-                               [&](uchar from) { return levels[from]; });
-    }
-    return raised;
-}
-
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -415,22 +383,8 @@ QImage raisedToInk(const QImage& luma, int level)
 Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
-    InkPages outlined = outlinedInk(luma, band, engine.script());
+    const InkPages outlined = outlinedInk(luma, band, engine.script());
     Reading reading = readInk(outlined, engine, kWhenOutlined, band.size());
-    // Over a picture brighter than ink nearly everywhere, as a sunlit haze, the strokes of a light
-    // face stand only a little above it, and where they meet it on the side away from the
-    // shadow, with no outline between, they make one shape with it, and are lost. Above the
-    // ground's own level they stand apart: the band is read so too, and the reading of more
-    // ideographs is kept.
-    if (const int ground = groundLevelOf(luma);
-        engine.script() == Script::Ideographs && ground > ink::kBright && ground < ink::kWhite) {
-        InkPages raisedInk = outlinedInk(raisedToInk(luma, ground), band, engine.script());
-        Reading raised = readInk(raisedInk, engine, kWhenOutlined, band.size());
-        if (raised.cut.empty() && readsBetter(raised.credible, reading.credible, engine)) {
-            outlined = std::move(raisedInk);
-            reading = std::move(raised);
-        }
-    }
     const bool isAmongScenery =
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });

@@ -847,34 +847,5 @@ TEST(OcrBridge, ReadsChineseSlantedByTheRenderer)
     }
 }
 
-// At 1080 lines over a blurred picture paler than ink nearly everywhere, the strokes of a light
-// face in a pale colour, outlined by a pixel that the renderer blurs, stand only a little above the
-// picture; where they meet it on the side away from their shadow they made one shape with it and
-// were dropped, and the line was read from what was left ("也每、都去急书馆", "-时细我"). Above the
-// picture's own level each stands apart within its outline. The picture alone gives no line.
-TEST(OcrBridge, ReadsPaleLightChineseOverAPictureBrighterThanInk)
-{
-    const TempFolder folder;
-    const QString haze = "nullsrc=s=%1x%2,format=gbrp,geq=r='200+40*sin(X/23)*cos(Y/17)':"
-                         "g='205+35*cos(X/19+Y/29)':b='210+35*sin(X/31)',gblur=sigma=3";
-    const struct {
-        const char* font;
-        const char* colour;
-        QString text;
-    } cases[]{
-        {"LXGW WenKai Light", "&HB8F0C0&", "他每天都去图书馆"},
-        {"LXGW WenKai Light", "&HFFFFFF&", "他每天都去图书馆"},
-        {"Noto Sans CJK SC Light", "&HB8F0C0&", "请把桌子上的书拿给我"},
-    };
-    for (const auto& [font, colour, text] : cases) {
-        const QString style =
-            QString(R"({\fn%1\c%2\3c&H303030&\bord1\shad2\be1})").arg(font, colour);
-        const QString read = chineseOf(burntBand(folder, 1080, haze, {event(text, style)}));
-        EXPECT_LE(editDistances(text, read).back().back(), 1)
-            << font << ' ' << colour << ' ' << read.toStdString();
-    }
-    EXPECT_EQ(readBand(burntBand(folder, 1080, haze, {event(" ")}), 0, "zh"), "");
-}
-
 }  // namespace
 }  // namespace vl::test
