@@ -3,23 +3,13 @@
 #include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_run.h"
 #include "vl_media/seconds_text.h"
+#include "vl_ocr/kept_frames.h"
 #include "vl_ocr/subtitle_reading.h"
 
-#include <QTemporaryDir>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <deque>
 #include <limits>
-#include <mutex>
 #include <numeric>
 #include <optional>
-#include <thread>
 
 namespace vl {
 namespace {
@@ -77,13 +67,6 @@ QRegularExpressionMatch headerOf(QByteArrayView stream)
     constexpr qsizetype kLongestHeader = 32;
     static const QRegularExpression header(R"(^P6\n(\d{1,5}) (\d{1,5})\n255\n)");
     return header.match(QString::fromLatin1(stream.first(std::min(stream.size(), kLongestHeader))));
-}
-
-qsizetype firstImageSize(QByteArrayView stream)
-{
-    const auto header = headerOf(stream);
-    return header.capturedLength()
-           + header.captured(1).toLongLong() * header.captured(2).toLongLong() * kChannels;
 }
 
 // The time of each packet that ffmpeg's frame checksums of the video list, in order: "#tb 0:
@@ -280,6 +263,13 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
 
 }  // namespace
 
+qsizetype firstImageSize(QByteArrayView stream)
+{
+    const auto header = headerOf(stream);
+    return header.capturedLength()
+           + header.captured(1).toLongLong() * header.captured(2).toLongLong() * kChannels;
+}
+
 std::vector<int> brightnessOf(const QByteArray& image)
 {
     if (!headerOf(image).hasMatch())
@@ -392,199 +382,6 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
     const Duration seek = co_await seekBefore(ffmpeg, path, from - leadOf(from));
     co_return co_await imagesOf(ffmpeg, bandArguments(path, from, count, length, seek), from,
                                 kSampleStep);
-}
-
-namespace {
-
-constexpr Duration kFrame = Duration(1s) / kFramesPerSecond;
-
-// The PPM files that ffmpeg writes to a named pipe, read on a thread of their own as they come, so
-// that ffmpeg never waits on them, to be taken in order on the thread that reads its output.
-class FramesFromPipe {
-public:
-    // The pipe is open for reading before ffmpeg starts, so that ffmpeg never waits to open it,
-    // and the reader never waits for a writer that does not come.
-    FramesFromPipe()
-    {
-        if (!folder_.isValid() || ::mkfifo(path_.toLocal8Bit().constData(), 0600) != 0)
-            return;
-        pipe_ = ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (pipe_ < 0)
-            return;
-        reader_ = std::thread([this] { readAll(); });
-    }
-
-    ~FramesFromPipe()
-    {
-        close();
-        if (pipe_ >= 0)
-            ::close(pipe_);
-    }
-
-    bool isOpen() const { return pipe_ >= 0; }
-    const QString& path() const { return path_; }
-
-    // The frames written since the last call, and how many were written before them.
-    std::pair<std::int64_t, std::deque<QByteArray>> take()
-    {
-        const std::scoped_lock lock(mutex_);
-        return {written_ - std::ssize(frames_), std::exchange(frames_, {})};
-    }
-
-    // Waits for the reader once ffmpeg has ended, whether it opened the pipe or not: a writer
-    // that comes and goes ends the reading of a pipe that none had opened.
-    void close()
-    {
-        if (!reader_.joinable())
-            return;
-        if (const int writer = ::open(path_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
-            writer >= 0)
-            ::close(writer);
-        reader_.join();
-    }
-
-private:
-    // Frames that the other thread has not taken are dropped beyond as many as a few seconds
-    // hold, and lost to the looks, rather than held without bound.
-    static constexpr std::size_t kMostWaiting = 4 * kFramesPerSecond;
-
-    // Until the last writer has gone: a pipe that no writer has opened yet reads as empty, not
-    // as ended, and polls as not ready.
-    void readAll()
-    {
-        QByteArray pending;
-        char buffer[1 << 16];
-        for (;;) {
-            pollfd ready{.fd = pipe_, .events = POLLIN, .revents = 0};
-            if (::poll(&ready, 1, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            const ssize_t got = ::read(pipe_, buffer, sizeof buffer);
-            if (got < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
-            if (got <= 0)
-                break;
-            pending.append(buffer, qsizetype(got));
-            for (qsizetype size = 0;
-                 (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
-                QByteArray frame = pending.first(size);
-                pending.remove(0, size);
-                const std::scoped_lock lock(mutex_);
-                frames_.push_back(std::move(frame));
-                ++written_;
-                if (frames_.size() > kMostWaiting)
-                    frames_.pop_front();
-            }
-        }
-    }
-
-    QTemporaryDir folder_;
-    QString path_ = folder_.filePath("frames");
-    int pipe_ = -1;
-    std::mutex mutex_;
-    std::deque<QByteArray> frames_;  // the last written, not taken
-    std::int64_t written_ = 0;
-    std::thread reader_;
-};
-
-// Chooses which frames of a pass to keep from the samples written so far: those about each sample
-// whose bright pixels differ from the sample before. A closer look between two samples of lines
-// that differ, with at most `kLongestRunOfACloserLook` between them, takes the frames from the
-// middle of the first to the middle of the last: over a picture without bright pixels of its own,
-// the first is the last of the line before a change, or the one before it where that rose or
-// faded, and the last the first of the line after the next change, or the one after it.
-class FrameChoice {
-public:
-    FrameChoice(Duration from, Duration seek) : from_(from), seek_(seek) {}
-
-    void noteSamples(const std::vector<BandSample>& samples)
-    {
-        for (; seen_ < std::ssize(samples); ++seen_) {
-            std::vector<bool> bright = brightOf(samples[std::size_t(seen_)].image);
-            if (seen_ > 0 && differs(previous_, bright)) {
-                // The samples of a look about this change and the next one, if that is near.
-                const std::int64_t first = seen_ - 2;
-                std::int64_t last = seen_ + 1;
-                if (!changes_.empty() && seen_ - changes_.back() <= kNearChanges)
-                    wanted_.back().second = last;
-                else
-                    wanted_.emplace_back(first, last);
-                changes_.push_back(seen_);
-            }
-            previous_ = std::move(bright);
-        }
-    }
-
-    // Whether the frame at `number` in the pass is kept. `ended`: no sample follows those noted.
-    std::optional<bool> isWanted(std::int64_t number, bool ended) const
-    {
-        const Duration at = number * kFrame;
-        // The frame shown at the pass's first times may have begun before its seek, which the pass
-        // does not decode: a look decodes it.
-        if (from_ > Duration{} && from_ + at < seek_ + kSureAfterSeek)
-            return false;
-        const std::int64_t sample = at / kSampleStep;
-        if (!ended && sample + kNearChanges + 3 >= seen_)
-            return std::nullopt;
-        // From the middle of the first sample to that of the last.
-        return std::ranges::any_of(wanted_, [&](const auto& samples) {
-            return at >= samples.first * kSampleStep + kSampleStep / 2
-                   && at < samples.second * kSampleStep + kSampleStep / 2;
-        });
-    }
-
-private:
-    static constexpr std::int64_t kNearChanges = 6;
-    static constexpr Duration kSureAfterSeek = 1s;
-
-    static std::vector<bool> brightOf(const QByteArray& image)
-    {
-        constexpr int kBright = 200 * 256;
-        const std::vector<int> luma = brightnessOf(image);
-        std::vector<bool> bright(luma.size());
-        for (std::size_t at = 0; at < luma.size(); ++at)
-            bright[at] = luma[at] >= kBright;
-        return bright;
-    }
-
-    static bool differs(const std::vector<bool>& a, const std::vector<bool>& b)
-    {
-        // Fewer than a stroke of the shortest line.
-        constexpr std::int64_t kStrayPixels = 24;
-        if (a.size() != b.size())
-            return true;
-        std::int64_t differing = 0;
-        for (std::size_t at = 0; at < a.size() && differing <= kStrayPixels; ++at)
-            differing += a[at] != b[at] ? 1 : 0;
-        return differing > kStrayPixels;
-    }
-
-    Duration from_;
-    Duration seek_;
-    std::int64_t seen_ = 0;
-    std::vector<bool> previous_;
-    std::vector<std::int64_t> changes_;
-    std::vector<std::pair<std::int64_t, std::int64_t>> wanted_;  // samples, first and last
-};
-
-}  // namespace
-
-std::optional<std::vector<BandSample>> KeptFrames::framesOf(const FrameSpan& span) const
-{
-    if (!ended.isDone() || span.from < Duration{} || span.from % kFrame != Duration{})
-        return std::nullopt;
-    const std::int64_t first = span.from / kFrame;
-    const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
-    std::vector<BandSample> frames;
-    for (std::int64_t at = first; at < first + count; ++at) {
-        const auto frame = kept.find(at);
-        if (frame == kept.end())
-            return std::nullopt;
-        frames.push_back({span.from + (at - first) * kFrame, frame->second});
-    }
-    return frames;
 }
 
 Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length,

@@ -86,6 +86,9 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
 Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, const QString& path,
                                                        Duration from, Duration to);
 
+// The size of the PPM file with which `stream` starts, once its header has come; none before.
+qsizetype firstImageSize(QByteArrayView stream);
+
 // 256 times the luma of each pixel of a sample's image, as the OCR bridge weighs the channels;
 // none for an image that is not one.
 std::vector<int> brightnessOf(const QByteArray& image);

@@ -1,0 +1,160 @@
+#include "vl_ocr/kept_frames.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace vl {
+namespace {
+
+// Frames that the other thread has not taken are dropped beyond as many as a few seconds hold,
+// and lost to the looks, rather than held without bound.
+constexpr std::size_t kMostWaiting = 4 * kFramesPerSecond;
+
+constexpr std::int64_t kNearChanges = 6;
+constexpr Duration kSureAfterSeek = 1s;
+
+std::vector<bool> brightOf(const QByteArray& image)
+{
+    constexpr int kBright = 200 * 256;
+    const std::vector<int> luma = brightnessOf(image);
+    std::vector<bool> bright(luma.size());
+    for (std::size_t at = 0; at < luma.size(); ++at)
+        bright[at] = luma[at] >= kBright;
+    return bright;
+}
+
+bool differs(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    // Fewer than a stroke of the shortest line.
+    constexpr std::int64_t kStrayPixels = 24;
+    if (a.size() != b.size())
+        return true;
+    std::int64_t differing = 0;
+    for (std::size_t at = 0; at < a.size() && differing <= kStrayPixels; ++at)
+        differing += a[at] != b[at] ? 1 : 0;
+    return differing > kStrayPixels;
+}
+
+}  // namespace
+
+FramesFromPipe::FramesFromPipe()
+{
+    if (!folder_.isValid() || ::mkfifo(path_.toLocal8Bit().constData(), 0600) != 0)
+        return;
+    pipe_ = ::open(path_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (pipe_ < 0)
+        return;
+    reader_ = std::thread([this] { readAll(); });
+}
+
+FramesFromPipe::~FramesFromPipe()
+{
+    close();
+    if (pipe_ >= 0)
+        ::close(pipe_);
+}
+
+std::pair<std::int64_t, std::deque<QByteArray>> FramesFromPipe::take()
+{
+    const std::scoped_lock lock(mutex_);
+    return {written_ - std::ssize(frames_), std::exchange(frames_, {})};
+}
+
+void FramesFromPipe::close()
+{
+    if (!reader_.joinable())
+        return;
+    if (const int writer = ::open(path_.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        writer >= 0)
+        ::close(writer);
+    reader_.join();
+}
+
+// Until the last writer has gone: a pipe that no writer has opened yet reads as empty, not as
+// ended, and polls as not ready.
+void FramesFromPipe::readAll()
+{
+    QByteArray pending;
+    char buffer[1 << 16];
+    for (;;) {
+        pollfd ready{.fd = pipe_, .events = POLLIN, .revents = 0};
+        if (::poll(&ready, 1, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        const ssize_t got = ::read(pipe_, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            break;
+        pending.append(buffer, qsizetype(got));
+        for (qsizetype size = 0; (size = firstImageSize(pending)) > 0 && size <= pending.size();) {
+            QByteArray frame = pending.first(size);
+            pending.remove(0, size);
+            const std::scoped_lock lock(mutex_);
+            frames_.push_back(std::move(frame));
+            ++written_;
+            if (frames_.size() > kMostWaiting)
+                frames_.pop_front();
+        }
+    }
+}
+
+void FrameChoice::noteSamples(const std::vector<BandSample>& samples)
+{
+    for (; seen_ < std::ssize(samples); ++seen_) {
+        std::vector<bool> bright = brightOf(samples[std::size_t(seen_)].image);
+        if (seen_ > 0 && differs(previous_, bright)) {
+            // The samples of a look about this change and the next one, if that is near.
+            const std::int64_t first = seen_ - 2;
+            std::int64_t last = seen_ + 1;
+            if (!changes_.empty() && seen_ - changes_.back() <= kNearChanges)
+                wanted_.back().second = last;
+            else
+                wanted_.emplace_back(first, last);
+            changes_.push_back(seen_);
+        }
+        previous_ = std::move(bright);
+    }
+}
+
+std::optional<bool> FrameChoice::isWanted(std::int64_t number, bool ended) const
+{
+    const Duration at = number * kFrame;
+    // The frame shown at the pass's first times may have begun before its seek, which the pass
+    // does not decode: a look decodes it.
+    if (from_ > Duration{} && from_ + at < seek_ + kSureAfterSeek)
+        return false;
+    const std::int64_t sample = at / kSampleStep;
+    if (!ended && sample + kNearChanges + 3 >= seen_)
+        return std::nullopt;
+    // From the middle of the first sample to that of the last.
+    return std::ranges::any_of(wanted_, [&](const auto& samples) {
+        return at >= samples.first * kSampleStep + kSampleStep / 2
+               && at < samples.second * kSampleStep + kSampleStep / 2;
+    });
+}
+
+std::optional<std::vector<BandSample>> KeptFrames::framesOf(const FrameSpan& span) const
+{
+    if (!ended.isDone() || span.from < Duration{} || span.from % kFrame != Duration{})
+        return std::nullopt;
+    const std::int64_t first = span.from / kFrame;
+    const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
+    std::vector<BandSample> frames;
+    for (std::int64_t at = first; at < first + count; ++at) {
+        const auto frame = kept.find(at);
+        if (frame == kept.end())
+            return std::nullopt;
+        frames.push_back({span.from + (at - first) * kFrame, frame->second});
+    }
+    return frames;
+}
+
+}  // namespace vl
