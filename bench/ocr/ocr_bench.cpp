@@ -398,10 +398,12 @@ QString languageOfScript(const std::vector<Cue>& cues)
 // A number of the film's first video stream or of its container, as ffprobe tells it.
 double probed(const QString& path, const QString& entry, bool ofStream)
 {
-    QStringList arguments{"-v", "error", "-show_entries", entry, "-of", "csv=p=0"};
+    QStringList arguments{"-v",  "error", "-show_entries",
+                          entry, "-of",   "default=noprint_wrappers=1:nokey=1"};
     if (ofStream)
         arguments << "-select_streams" << "v:0";
-    return runTool("ffprobe", arguments << path).trimmed().toDouble();
+    // A transport stream lists its streams once in each program and once more on their own.
+    return runTool("ffprobe", arguments << path).split('\n').value(0).toDouble();
 }
 
 // What the films read came to, beside their truths.
