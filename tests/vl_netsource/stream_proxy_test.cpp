@@ -171,6 +171,20 @@ struct Proxy : testing::Test {
                / 8000.0;
     }
 
+    // The time stamps of the video, in seconds, in the order they come.
+    static std::vector<double> videoClock(const QString& url)
+    {
+        std::vector<double> clock;
+        for (const QByteArray& line :
+             runTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                 "packet=dts_time", "-of", "csv=p=0", url})
+                 .split('\n')) {
+            if (const QByteArray stamp = line.split(',')[0].trimmed(); !stamp.isEmpty())
+                clock.push_back(stamp.toDouble());
+        }
+        return clock;
+    }
+
     static QByteArray curl(const QString& url, const QString& range = "0-")
     {
         return runTool("curl", {"-sSf", "-r", range, url});
@@ -740,18 +754,6 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
         }
         site.write("index.m3u8", text + "#EXT-X-ENDLIST\n");
     };
-    // The time stamps of the video, in seconds, in the order they come.
-    const auto videoClock = [](const QString& url) {
-        std::vector<double> clock;
-        for (const QByteArray& line :
-             runTool("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                 "packet=dts_time", "-of", "csv=p=0", url})
-                 .split('\n')) {
-            if (const QByteArray stamp = line.split(',')[0].trimmed(); !stamp.isEmpty())
-                clock.push_back(stamp.toDouble());
-        }
-        return clock;
-    };
     const auto expectOneClock = [](const std::vector<double>& clock) {
         ASSERT_EQ(clock.size(), 60u);
         EXPECT_TRUE(std::ranges::is_sorted(clock));
@@ -780,6 +782,46 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
     }
     ASSERT_TRUE(assembles());
     EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+}
+
+// A playlist too short to be sampled still holds an advertisement spliced in on a clock of its
+// own, the content's clock going on across it: while it is listed, it plays on the title's clock
+// as the playlist times it, served one by one or joined; once it is cut, the content after it
+// goes on from the content before it.
+TEST_F(Proxy, ListedAdvertisementPlaysOnTheTitlesClockUntilItIsCut)
+{
+    const auto encode = [&](const QString& name, int seconds, int clock, const QString& source) {
+        ffmpeg(QString("-f lavfi -i %1=d=%2:s=64x48:r=10 -c:v libx264 -bf 0 -g 10 "
+                       "-output_ts_offset %3 -f hls -hls_time 1 -hls_list_size 0 %4")
+                   .arg(source)
+                   .arg(seconds)
+                   .arg(clock)
+                   .arg(site.path(name + ".m3u8"))
+                   .split(' '));
+    };
+    encode("a", 3, 100, "testsrc");
+    encode("ad", 2, 0, "smptebars");
+    encode("b", 2, 103, "testsrc");
+    site.write("index.m3u8",
+               "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\na0.ts\n#EXTINF:1,\na1.ts\n"
+               "#EXTINF:1,\na2.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\nad0.ts\n#EXTINF:1,\nad1.ts\n"
+               "#EXT-X-DISCONTINUITY\n#EXTINF:1,\nb0.ts\n#EXTINF:1,\nb1.ts\n#EXT-X-ENDLIST\n");
+    const auto expectOneClock = [](const std::vector<double>& clock, std::size_t frames) {
+        ASSERT_EQ(clock.size(), frames);
+        EXPECT_TRUE(std::ranges::is_sorted(clock));
+        EXPECT_NEAR(clock.back() - clock.front(), (frames - 1) / 10.0, 0.01);
+    };
+
+    const QString url = serve("/index.m3u8");
+    expectOneClock(videoClock(url), 70);
+    ASSERT_TRUE(assembles());
+    const std::vector<double> joined = videoClock(*proxy->assembledPath("k"));
+    expectOneClock(joined, 70);
+    EXPECT_EQ(await(proxy->stripLocalAssembledAds("k")), 2);
+    const std::vector<double> cut = videoClock(*proxy->assembledPath("k"));
+    expectOneClock(cut, 50);
+    EXPECT_EQ(cut.front(), joined.front());
+    EXPECT_THAT(proxy->spansOf("k", {}), ElementsAre(CacheSpan{0s, 5s}));
 }
 
 TEST_F(Proxy, CancelledDownloadResumes)

@@ -64,6 +64,28 @@ TEST(SrtParser, ATimingLineBelowACueStartsTheNextCue)
     EXPECT_EQ(report.skipped, 1);
 }
 
+// A line of digits is an index only where it opens a block: as a cue's text, with the blank lines
+// in their places, it is kept, whatever follows.
+TEST(SrtParser, KeepsACueWhoseTextIsANumber)
+{
+    const std::pair<QString, QStringList> cases[] = {
+        {"1\n00:00:01,000 --> 00:00:02,000\n42\n\n2\n00:00:03,000 --> 00:00:04,000\n7\n",
+         {"1000-2000 42", "3000-4000 7"}},
+        {"00:00:01,000 --> 00:00:02,000\n42\n\n00:00:03,000 --> 00:00:04,000\n-3\n\n",
+         {"1000-2000 42", "3000-4000 -3"}},
+        {"1\r\n00:00:01,000 --> 00:00:02,000\r\nRoom\r\n101\r\n \r\n2\r\n"
+         "00:00:03,000 --> 00:00:04,000\r\n2\r\n1\r\n",
+         {"1000-2000 Room\n101", "3000-4000 2\n1"}},
+        {"1\n00:00:01,000 --> 00:00:02,000\n0x10\n\n\n\n2\n00:00:03,000 --> 00:00:04,000\nTwo",
+         {"1000-2000 0x10", "3000-4000 Two"}},
+    };
+    for (const auto& [text, summary] : cases) {
+        const auto report = must(parse(text));
+        EXPECT_EQ(summaryOf(report), summary) << text.toStdString();
+        EXPECT_EQ(report.skipped, 0) << text.toStdString();
+    }
+}
+
 // Megabytes of text are read in pieces side by side; the answer must be that of one reading.
 TEST(SrtParser, ReadsALongFileAsOneReadingWould)
 {

@@ -16,31 +16,15 @@ struct Assembly {
 
 // The shift of each segment's clock that makes the joined title one timeline, counted from its
 // first segment, where the playlist says that the clock may start again and it does (encodes put
-// end to end) or leaps. As the segments are served before they are joined. An advertisement on a
-// clock of its own keeps it, to be cut, and the content's clock goes on across it.
-std::vector<Duration> clockShiftsOf(const MediaCacheEntry& entry,
-                                    const std::vector<CacheSegment>& segments)
+// end to end) or leaps. As the segments are served before they are joined: an advertisement that
+// the playlist still holds plays on the title's clock, and is moved back out of it when it is cut.
+std::vector<Duration> clockShiftsOf(const std::vector<CacheSegment>& segments)
 {
-    std::vector<AdClockRow> rows;
-    for (const CacheSegment& segment : segments) {
-        if (segment.firstPts)
-            rows.push_back({segment.index, segment.duration, *segment.firstPts});
-    }
-    const std::vector<AdClockRun> foreign = findAdClockRuns(rows);
-    const auto isAd = [&](const CacheSegment& segment) {
-        return std::ranges::any_of(entry.ads,
-                                   [&](const CacheAdRun& run) { return run.covers(segment); })
-               || std::ranges::any_of(foreign, [&](const AdClockRun& run) {
-                      return segment.index >= run.first && segment.index <= run.last;
-                  });
-    };
     std::vector<Duration> shifts(segments.size());
     OneClock clock;
     const CacheSegment* last = nullptr;
     for (std::size_t place = 0; place < segments.size(); ++place) {
         const CacheSegment& segment = segments[place];
-        if (isAd(segment))
-            continue;
         if (last && segment.firstPts && segment.afterDiscontinuity)
             clock.join(*last->firstPts + last->duration, *segment.firstPts);
         if (segment.firstPts)
@@ -48,6 +32,52 @@ std::vector<Duration> clockShiftsOf(const MediaCacheEntry& entry,
         shifts[place] = clock.shift();
     }
     return shifts;
+}
+
+std::optional<Duration> firstPtsAt(const QString& path, ByteSpan span)
+{
+    constexpr std::int64_t kHeadBytes = 32 * 1024;
+    return firstVideoPtsUs(
+        readPiece({path, {span.start, std::min(span.end, span.start + kHeadBytes)}}));
+}
+
+// Where segments are cut out of a title on one clock, those after the cut would start late by the
+// time that was cut: each cut is a join, across which the clock of the file as it stands goes on.
+// A file whose content's clock already went on across the cut is left as it is.
+std::vector<Duration>
+clockShiftsAcrossCuts(const QString& path,
+                      const std::vector<std::pair<CacheSegment, ByteSpan>>& layout,
+                      const std::set<int>& cut)
+{
+    std::vector<Duration> shifts;
+    OneClock clock;
+    const std::pair<CacheSegment, ByteSpan>* before = nullptr;
+    bool cutSince = false;
+    for (const auto& held : layout) {
+        if (cut.contains(held.first.index)) {
+            cutSince = true;
+            continue;
+        }
+        if (before && cutSince) {
+            const auto end = firstPtsAt(path, before->second);
+            const auto start = firstPtsAt(path, held.second);
+            if (end && start)
+                clock.join(*end + before->first.duration, *start);
+        }
+        cutSince = false;
+        before = &held;
+        shifts.push_back(clock.shift());
+    }
+    return shifts;
+}
+
+PieceChange shifting(std::vector<Duration> shifts)
+{
+    if (std::ranges::all_of(shifts, [](Duration shift) { return shift == 0s; }))
+        return {};
+    return [shifts = std::move(shifts)](std::size_t place, QByteArray& bytes) {
+        shiftMp2tClock(bytes, shifts[place]);
+    };
 }
 
 std::optional<Assembly> join(const MediaCacheEntry& entry,
@@ -70,14 +100,8 @@ std::optional<Assembly> join(const MediaCacheEntry& entry,
     }
     for (const CacheSegment& segment : segments)
         pieces.push_back({entry.segmentFile(segment), {0, segment.bytes}});
-    PieceChange onOneClock;
-    if (assembly.name == "movie.ts") {
-        const std::vector<Duration> shifts = clockShiftsOf(entry, segments);
-        if (std::ranges::any_of(shifts, [](Duration shift) { return shift != 0s; }))
-            onOneClock = [shifts](std::size_t place, QByteArray& bytes) {
-                shiftMp2tClock(bytes, shifts[place]);
-            };
-    }
+    const PieceChange onOneClock =
+        assembly.name == "movie.ts" ? shifting(clockShiftsOf(segments)) : PieceChange();
     assembly.bytes =
         joinPieces(pieces, entry.dir + '/' + assembly.name, stop, onOneClock).value_or(0);
     return assembly.bytes > 0 ? std::optional(assembly) : std::nullopt;
@@ -156,8 +180,12 @@ Task<bool> Assembler::cutAssembled(CacheEntryPtr entry, std::set<int> indexes)
         if (!indexes.contains(segment.index))
             kept.push_back({path, span});
     }
-    const auto length =
-        co_await runOnWorker([=](std::stop_token stop) { return joinPieces(kept, path, stop); });
+    const bool onOneClock = entry->asmName.endsWith(".ts");
+    const auto length = co_await runOnWorker([=](std::stop_token stop) {
+        const PieceChange retime =
+            onOneClock ? shifting(clockShiftsAcrossCuts(path, layout, indexes)) : PieceChange();
+        return joinPieces(kept, path, stop, retime);
+    });
     entry->assembledBytes = length.value_or(0);
     co_return length.has_value();
 }

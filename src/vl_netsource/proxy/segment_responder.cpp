@@ -80,7 +80,9 @@ Task<std::optional<Duration>> SegmentResponder::firstPtsOf(CachedMediaTarget* ta
 }
 
 // Where the playlist says that the clock may start again, the segment before and after each
-// such join are read, so that every segment after it plays on the clock of the title's start.
+// such join are read, so that every segment after it plays on the clock of the title's start. An
+// advertisement that the served playlist still holds is timed by it as any segment is, known or
+// not: the player's position and seeks follow the playlist.
 Task<Duration> SegmentResponder::clockShiftOf(CachedMediaTarget* target, CacheEntryPtr entry,
                                               CacheSegment segment)
 {
@@ -90,10 +92,6 @@ Task<Duration> SegmentResponder::clockShiftOf(CachedMediaTarget* target, CacheEn
     for (const CacheSegment& record : entry->segmentsOf(segment.variant)) {
         if (record.index > segment.index)
             break;
-        // An advertisement on a clock of its own is to be cut: the content's clock goes on.
-        if (std::ranges::any_of(entry->ads,
-                                [&](const CacheAdRun& run) { return run.covers(record); }))
-            continue;
         if (before && record.afterDiscontinuity) {
             joins.emplace_back(*before, record);
             unknown += !before->firstPts + !record.firstPts;
