@@ -242,6 +242,7 @@ struct PartPass {
     std::vector<OcrReading> readings;
     std::vector<Duration> lineStarts;  // of the intervals that held a line
     std::vector<HeldInterval> blanksNearEdges;
+    std::size_t blanksTaken = 0;     // of those, the first ones read or passed over
     std::vector<TakenSample> first;  // the first samples taken
     std::deque<TakenSample> last;    // the last ones, that with which the next part begins too
     OcrWorker* worker = nullptr;
@@ -272,6 +273,9 @@ public:
     // one of `lineStarts`, the intervals of the whole film that held a line, as one reading of the
     // whole film would have read them.
     Task<Result<void>> readBlanksNearLines(PartPass& pass, std::span<const Duration> lineStarts);
+
+    // Reads between the blanks of `pass` near its edge, and takes what they read.
+    Task<Result<void>> readBlanks(PartPass& pass, HeldInterval& blanks);
 
     // The closer looks within a part read through, with `moving` taken out of its readings
     // before them, lest they look between it and a line, and again from what they found.
@@ -578,36 +582,43 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
 Task<Result<void>> FilmReading::readBlanksNearLines(PartPass& pass,
                                                     std::span<const Duration> lineStarts)
 {
-    for (HeldInterval& blanks : pass.blanksNearEdges) {
+    for (; pass.blanksTaken < pass.blanksNearEdges.size(); ++pass.blanksTaken) {
+        HeldInterval& blanks = pass.blanksNearEdges[pass.blanksTaken];
         if (!isWithinReachOfALine(blanks.samples.front().start, lineStarts))
             continue;
-        const QList<bool> wasRead = blanks.isRead;
-        if (Result<void> read = co_await readBetween(*pass.worker, pass.reader, blanks,
-                                                     cancelCheckOf(*pass.worker));
-            !read) {
-            fail(read.error());
+        if (Result<void> read = co_await readBlanks(pass, blanks); !read)
             co_return read;
+    }
+    co_return {};
+}
+
+Task<Result<void>> FilmReading::readBlanks(PartPass& pass, HeldInterval& blanks)
+{
+    const QList<bool> wasRead = blanks.isRead;
+    if (Result<void> read =
+            co_await readBetween(*pass.worker, pass.reader, blanks, cancelCheckOf(*pass.worker));
+        !read) {
+        fail(read.error());
+        co_return read;
+    }
+    for (qsizetype index = 0; index < wasRead.size(); ++index) {
+        const Duration at = blanks.samples[std::size_t(index)].start;
+        const auto reading = std::ranges::lower_bound(pass.readings, at, {}, &OcrReading::start);
+        if (wasRead[index] || reading == pass.readings.end() || reading->start != at)
+            continue;
+        reading->text = blanks.texts[index];
+        reading->isRead = blanks.isRead[index];
+        for (TakenSample& taken : pass.first) {
+            if (taken.first.start == at)
+                taken.second = reading->text;
         }
-        for (qsizetype index = 0; index < wasRead.size(); ++index) {
-            const Duration at = blanks.samples[std::size_t(index)].start;
-            const auto reading =
-                std::ranges::lower_bound(pass.readings, at, {}, &OcrReading::start);
-            if (wasRead[index] || reading == pass.readings.end() || reading->start != at)
-                continue;
-            reading->text = blanks.texts[index];
-            reading->isRead = blanks.isRead[index];
-            for (TakenSample& taken : pass.first) {
-                if (taken.first.start == at)
-                    taken.second = reading->text;
-            }
-            for (TakenSample& taken : pass.last) {
-                if (taken.first.start == at)
-                    taken.second = reading->text;
-            }
-            // What the sample read unsurely is its own, not the one carried from the interval's
-            // first sample when it was taken unread: rises, fades and faint lines are told by it.
-            reading->unsure = pass.reader->unsureAt(at);
+        for (TakenSample& taken : pass.last) {
+            if (taken.first.start == at)
+                taken.second = reading->text;
         }
+        // What the sample read unsurely is its own, not the one carried from the interval's
+        // first sample when it was taken unread: rises, fades and faint lines are told by it.
+        reading->unsure = pass.reader->unsureAt(at);
     }
     co_return {};
 }
@@ -645,11 +656,56 @@ using PartReading = Result<PartPass>;
 // slowest parts. Each part is read on a thread and with engines of its own, so it reads the same
 // whichever lane takes it and whatever that lane read before.
 struct PartQueue {
-    explicit PartQueue(std::size_t count) : read(count) {}
+    explicit PartQueue(std::size_t count) : read(count), readDone(count) {}
 
     std::vector<std::optional<PartReading>> read;  // of each part taken
+    std::vector<Promise<>> readDone;               // once `read` holds it
     std::size_t next = 0;                          // the first not taken
 };
+
+// Reads the blanks near the edges of the parts in `taken`, those within reach of a line, as soon as
+// the parts read tell that they are, or all that might hold such a line tell that they are not: the
+// lane would else stand idle while the slowest part is read, and then read them alone while the
+// others wait. Each part's blanks are read in turn, on its own engines, as they would be once all
+// the parts are read, and so read alike.
+Task<> readBlanksOnceKnown(FilmReading& reading, const std::vector<FilmPart>& parts,
+                           PartQueue& queue, const std::vector<std::size_t>& taken)
+{
+    for (const std::size_t index : taken) {
+        if (reading.failure || !*queue.read[index])
+            co_return;
+        PartPass& pass = **queue.read[index];
+        while (pass.blanksTaken < pass.blanksNearEdges.size()) {
+            const Duration start = pass.blanksNearEdges[pass.blanksTaken].samples.front().start;
+            bool isWithinReach = false;
+            std::optional<std::size_t> unread;
+            for (std::size_t other = 0; other < parts.size(); ++other) {
+                if (!mayHoldALineWithinReach(parts[other], start))
+                    continue;
+                if (!queue.readDone[other].isDone()) {
+                    unread = unread.value_or(other);
+                    continue;
+                }
+                if (reading.failure || !queue.read[other] || !*queue.read[other])
+                    co_return;
+                if (isWithinReachOfALine(start, (*queue.read[other])->lineStarts)) {
+                    isWithinReach = true;
+                    break;
+                }
+            }
+            if (!isWithinReach && unread) {
+                co_await queue.readDone[*unread].future();
+                if (reading.failure || !queue.read[*unread])
+                    co_return;
+                continue;
+            }
+            if (isWithinReach
+                && !co_await reading.readBlanks(pass, pass.blanksNearEdges[pass.blanksTaken]))
+                co_return;
+            ++pass.blanksTaken;
+        }
+    }
+}
 
 // Reads the parts that no lane has taken yet, one after another, each but the first on a worker
 // of its own, until none is left or one of them failed. `looksAhead`: the frames of the closer
@@ -657,6 +713,7 @@ struct PartQueue {
 Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPart>& parts,
                 PartQueue& queue, bool looksAhead)
 {
+    std::vector<std::size_t> taken;
     while (queue.next < parts.size() && !reading.failure) {
         const std::size_t index = queue.next++;
         if (queue.next < parts.size())
@@ -670,7 +727,16 @@ Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPa
                 reading.decodeFramesAhead(spansOf(read->readings, closerLooksOf(read->readings)));
         }
         queue.read[index] = std::move(read);
+        queue.readDone[index].resolve();
+        taken.push_back(index);
     }
+    // After a failure no lane takes the parts left, and none waits for them.
+    if (reading.failure) {
+        for (const Promise<>& done : queue.readDone)
+            done.resolve();
+    }
+    if (looksAhead)
+        co_await readBlanksOnceKnown(reading, parts, queue, taken);
 }
 
 // Takes `step` of every part read through, on as many lanes side by side as read them, each lane

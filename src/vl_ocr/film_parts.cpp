@@ -45,6 +45,11 @@ bool isWithinReachOfALine(Duration start, std::span<const Duration> lineStarts)
     });
 }
 
+bool mayHoldALineWithinReach(const FilmPart& part, Duration start)
+{
+    return part.from <= start + kReachBefore && (part.isLast || part.to >= start - kReachAfter);
+}
+
 bool isNearAnEdge(const FilmPart& part, Duration start)
 {
     return (part.from > Duration{} && start < part.from + kReachAfter)

@@ -35,6 +35,10 @@ std::vector<FilmPart> partsOf(Duration duration);
 // that begins at one of `lineStarts`.
 bool isWithinReachOfALine(Duration start, std::span<const Duration> lineStarts);
 
+// Whether `part` may hold a line of an interval within reach of an interval of blanks that begins
+// at `start`.
+bool mayHoldALineWithinReach(const FilmPart& part, Duration start);
+
 // Whether an interval that begins at `start` may lie within reach of a line of the part before
 // `part` or of the one after it.
 bool isNearAnEdge(const FilmPart& part, Duration start);

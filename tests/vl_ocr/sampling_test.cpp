@@ -8,6 +8,7 @@
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <array>
 #include <span>
 
 namespace vl::test {
@@ -313,6 +314,28 @@ TEST(FilmParts, CutsNoLongerFilmIntoFewerPartsThanAShorterOne)
     EXPECT_EQ(partsOf(4s).size(), 2u);
     EXPECT_EQ(partsOf(13s).size(), 4u);
     EXPECT_EQ(partsOf(30s).size(), 4u);
+}
+
+// Blanks near a part's edge are read as soon as the parts that may hold a line within their reach
+// are read: a part passed over that held one would leave them unread, and the film would read
+// otherwise than in one pass. Every interval that a line may begin at, within the film or past
+// its end in the last part, lies in a part that may hold it.
+TEST(FilmParts, NoPartPassedOverHoldsALineWithinReachOfBlanks)
+{
+    for (const Duration duration : {3s, 13s, 20s, 61s, 200s}) {
+        const std::vector<FilmPart> parts = partsOf(duration);
+        for (Duration blanks{}; blanks < duration; blanks += kSampleInterval) {
+            for (Duration line{}; line < duration + 12s; line += kSampleInterval) {
+                if (!isWithinReachOfALine(blanks, std::array{line}))
+                    continue;
+                const auto holder = std::ranges::find_if(
+                    parts, [&](const FilmPart& part) { return part.isLast || line < part.to; });
+                EXPECT_TRUE(mayHoldALineWithinReach(*holder, blanks))
+                    << toSeconds(duration) << " s: blanks at " << toSeconds(blanks)
+                    << " s, line at " << toSeconds(line) << " s";
+            }
+        }
+    }
 }
 
 // A film is read in parts and batches, each from a seek of its own, where the parts begin as the
