@@ -558,6 +558,57 @@ int outlineOfFaintStrokes(const QImage& image, int lightness)
     return floor > ofInk ? (ofInk + 2 * floor) / 3 : ofInk;
 }
 
+// The bright outlined shapes of a band, found by brightness and by the brightest channel, and the
+// colour of text that they tell.
+struct OutlinedShapes {
+    int dark = 0;
+    Luma plain;
+    std::vector<Shape> bright;
+    OutlineVerdicts verdicts;
+    std::vector<std::span<const QPoint>> byLuma;
+    std::vector<Shape> channelShapes;
+    std::vector<std::span<const QPoint>> byChannel;
+    Chroma coloured;
+    ColourShare share;
+
+    OutlinedShapes(const QImage& image, const QImage& colours, Script script)
+        : dark(outlineDarkOf(image)), plain(image, {}, dark)
+    {
+        holdBoxesOf(plain, image);
+        bright = shapesOf(plain, kBright);
+        byLuma = inkLike(plain, bright, script, &verdicts);
+        // A box that dims a bright picture by a share, as a box at half strength over yellow,
+        // lies far above an outline's dark in the brightest channel, and only as a box does it
+        // outline the coloured strokes on it.
+        const QImage channels = brightestChannelOf(colours);
+        Luma peaks(channels);
+        if (plain.hasBoxes()) {
+            peaks.setMayHoldBoxes(true);
+            peaks.setBoxes(plain.boxes());
+        }
+        channelShapes = shapesOf(peaks, kBright);
+        byChannel = inkLike(peaks, channelShapes, script);
+        if (script == Script::Letters)
+            byChannel = letterSizedOf(std::move(byChannel), image.width());
+        coloured = textColourOf(colours, byChannel);
+        share = shareOf(colours, byChannel, coloured);
+    }
+
+    // Whether the text is judged by the brightness of its own colour, found by the brightest
+    // channel, rather than by the picture's brightness.
+    bool isOfTheirColour() const { return coloured != Chroma{} && share.pixels > pixelsOf(byLuma); }
+};
+
+// The ink of text of a colour found by the brightest channel, judged by that colour's brightness.
+InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma text,
+                              const ColourShare& share, Script script)
+{
+    const QImage judged = judgedBy(image, share.lightness);
+    return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, text,
+                       kBright * share.lightness / 255, kDark, script, false, {}, nullptr,
+                       share.strokeLevel);
+}
+
 }  // namespace
 
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is
@@ -566,43 +617,22 @@ int outlineOfFaintStrokes(const QImage& image, int lightness)
 // such a colour hold more pixels than all those found by brightness alone.
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
-    const int dark = outlineDarkOf(image);
-    Luma plain(image, {}, dark);
-    holdBoxesOf(plain, image);
-    std::vector<Shape> bright = shapesOf(plain, kBright);
-    OutlineVerdicts verdicts;
-    const auto byLuma = inkLike(plain, bright, script, &verdicts);
-
-    // A box that dims a bright picture by a share, as a box at half strength over yellow, lies far
-    // above an outline's dark in the brightest channel, and only as a box does it outline the
-    // coloured strokes on it.
-    const QImage channels = brightestChannelOf(colours);
-    Luma peaks(channels);
-    if (plain.hasBoxes()) {
-        peaks.setMayHoldBoxes(true);
-        peaks.setBoxes(plain.boxes());
-    }
-    const std::vector<Shape> channelShapes = shapesOf(peaks, kBright);
-    auto byChannel = inkLike(peaks, channelShapes, script);
-    if (script == Script::Letters)
-        byChannel = letterSizedOf(std::move(byChannel), image.width());
-    const Chroma coloured = textColourOf(colours, byChannel);
+    OutlinedShapes found(image, colours, script);
     // Letters of a colour on a translucent box lie, by brightness, little above the box where the
     // picture behind it is bright and of another hue, as orange over a box that dims yellow to
     // olive: the strokes blend with it and break apart. In the channel in which the text's colour
     // is strongest they stand as far above the box there as where the box dims a dark picture.
-    if (coloured != Chroma{} && peaks.hasBoxes() && liesWithinABox(peaks, byChannel)) {
-        const QImage strongest = strongestChannelOf(colours, coloured);
-        return inkOfColour(strongest, image, shapesOf(Luma(strongest), kBright), colours, coloured,
-                           kBright, kDark, script);
+    if (found.coloured != Chroma{} && found.plain.hasBoxes()
+        && liesWithinABox(found.plain, found.byChannel)) {
+        const QImage strongest = strongestChannelOf(colours, found.coloured);
+        return inkOfColour(strongest, image, shapesOf(Luma(strongest), kBright), colours,
+                           found.coloured, kBright, kDark, script);
     }
-    const ColourShare share = shareOf(colours, byChannel, coloured);
-    if (coloured != Chroma{} && share.pixels > pixelsOf(byLuma)) {
-        const QImage judged = judgedBy(image, share.lightness);
-        return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, coloured,
-                           kBright * share.lightness / 255, kDark, script, false, {}, nullptr,
-                           share.strokeLevel);
-    }
+    if (found.isOfTheirColour())
+        return inkJudgedByItsColour(image, colours, found.coloured, found.share, script);
+    const Luma& plain = found.plain;
+    const auto& byLuma = found.byLuma;
+    const int dark = found.dark;
     // The faint shapes of the band as it is, among which the ink of white text is found too.
     std::vector<Shape> faint = shapesOf(plain, kFaint);
     // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
@@ -634,8 +664,38 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     // White text has no level of its own colour above which a ground lies.
     const int strokeLevel =
         text == Chroma{} || whiteAtHeart ? 255 : shareOf(colours, byLuma, text).strokeLevel;
-    return inkOfColour(image, image, std::move(bright), colours, text, kBright, dark, script,
-                       whiteAtHeart, std::move(faint), &verdicts, strokeLevel);
+    return inkOfColour(image, image, std::move(found.bright), colours, text, kBright, dark, script,
+                       whiteAtHeart, std::move(faint), &found.verdicts, strokeLevel);
+}
+
+// Over a picture strewn with cells or grain as bright as ink, each ringed by the dark beside it,
+// the cells outweigh the strokes of a line of letters and tell it the colour of the picture: the
+// strokes of yellow letters over green grain were left out as off that colour, and nothing was
+// read. Among pale cells of about the letters' brightness and a paler shade of their colour, the
+// line kept its colour but was judged by brightness, as white text is, and the cells stood as ink
+// beside it. The shapes of a letter's size alone tell the letters' colour there, and coloured
+// letters are judged by the brightness of that colour. They do not always: over the coloured cells
+// of a game of life beside a line of white letters on a box, the cells that clump to a letter's
+// size outweigh the letters. So the band is read so only where its ink read nothing, and only
+// where that is not how it was read.
+std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& colours)
+{
+    OutlinedShapes found(image, colours, Script::Letters);
+    const auto letters = letterSizedOf(found.byLuma, image.width());
+    if (letters.empty())
+        return std::nullopt;
+    const Chroma text = textColourOf(colours, letters);
+    if (text != Chroma{}) {
+        if (found.isOfTheirColour() && isSameColour(text, found.coloured))
+            return std::nullopt;
+        const ColourShare share = shareOf(colours, letters, text);
+        return inkJudgedByItsColour(image, colours, text, share, Script::Letters);
+    }
+    if (!found.isOfTheirColour() && textColourOf(colours, found.byLuma) == Chroma{})
+        return std::nullopt;
+    const bool whiteAtHeart = isWhiteAtHeart(colours, letters);
+    return inkOfColour(image, image, std::move(found.bright), colours, text, kBright, found.dark,
+                       Script::Letters, whiteAtHeart, {}, &found.verdicts);
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner

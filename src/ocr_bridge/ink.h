@@ -50,6 +50,10 @@ enum class Script { Letters, Ideographs };
 // (Format_RGB32, of the same size) share.
 InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
 
+// The outlined ink of letters in the colour that the outlined shapes of a letter's size share, a
+// colour judged by its own brightness; none where `outlinedInk` reads them so already.
+std::optional<InkPages> outlinedInkOfLetters(const QImage& luma, const QImage& colours);
+
 // Shapes that are nearly white, for subtitles without an outline or among outlined scenery, and
 // the fainter strokes of ideographs that grow out of them; where `patchColours` (Format_RGB32, of
 // the same size) is given, a line runs on over a patch of another colour, which its strokes leave

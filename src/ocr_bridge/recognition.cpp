@@ -329,6 +329,24 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
     return lines;
 }
 
+// Among cells or grain as bright as ink, of another colour than the letters, the outlined ink is
+// read in the colour of the picture and holds nothing of the line: read in the colour of the
+// shapes of a letter's size, it holds the line. The picture's own cells that clump to that size
+// read so too, as short pieces that make no words, so a line read so is kept only where the
+// language knows most of its words.
+Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    const std::optional<InkPages> ofLetters = outlinedInkOfLetters(luma, band);
+    if (!ofLetters)
+        return {};
+    Lines lines = readInk(*ofLetters, engine, kWhenOutlined, band.size()).credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
+}
+
 // Text with a soft shadow and no outline, over a picture as bright as itself, meets the picture on
 // the sides away from the shadow and makes one shape with it: only what stands over the shadow is
 // its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
@@ -385,6 +403,8 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     const QImage luma = lumaOf(band);
     const InkPages outlined = outlinedInk(luma, band, engine.script());
     Reading reading = readInk(outlined, engine, kWhenOutlined, band.size());
+    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
+        reading.credible = linesInTheColourOfLetters(band, luma, engine);
     const bool isAmongScenery =
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });

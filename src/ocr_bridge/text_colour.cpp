@@ -335,6 +335,11 @@ Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoin
     return colourSharedBy(colours, shapes, Pixels::All);
 }
 
+bool isSameColour(Chroma a, Chroma b)
+{
+    return isOfColour(a, b) && isOfColour(b, a);
+}
+
 bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
 {
     return colourSharedBy(colours, shapes, Pixels::Brightest) == Chroma{};

@@ -24,6 +24,10 @@ struct Chroma {
 // (Format_RGB32); neutral when neutral shapes hold a fair share of them, or there are none.
 Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes);
 
+// Whether two colours of text are one: each is a shade of the other, within the wandering of its
+// pixels.
+bool isSameColour(Chroma a, Chroma b);
+
 // Whether the shapes are white where they are brightest, whatever their colour as a whole. Video
 // keeps colour at half the resolution of brightness, so the thin strokes of white text over a
 // patch of a deep colour take on the patch's colour but for their cores.

@@ -474,6 +474,63 @@ TEST(OcrBridge, TakesNoColourForTheTextFromSpecksOfGrain)
     EXPECT_EQ(readBand(burntBand(folder, 1080, grain, {}), 0), "");
 }
 
+// Yellow letters over the pale cells of a game of life, each ringed by the dark ones about it and
+// bright enough for ink: the cells, hundreds of them, outweighed the letters, the line was taken
+// for white, and its yellow strokes were left out as off its colour, so that nothing was read
+// surely. The shapes of a letter's size tell the line's colour. But the coloured cells of a game
+// of life that clump to that size outweigh white letters on a translucent box, which must still be
+// read as white, and such cells alone are no line. Each band is coded as a film is.
+TEST(OcrBridge, ReadsLettersInTheColourOfShapesOfALettersSize)
+{
+    const TempFolder folder;
+    const auto band = [&](const QString& picture, const QString& filter,
+                          const QStringList& coding = {"-c:v", "libtheora", "-q:v", "6"}) {
+        const QString film = folder.path(coding.contains("libtheora") ? "film.ogv" : "film.mp4");
+        ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-t", "1.2", "-vf", filter} + coding
+               + QStringList{film});
+        const QString path = folder.path("band.png");
+        ffmpeg({"-i", film, "-vf",
+                "crop=iw:ih*0.3:0:ih-oh,fps=10,tmedian=radius=2,trim=start_frame=6", "-frames:v",
+                "1", path});
+        return QImage(path);
+    };
+    const auto paleCells = [](int seed) {
+        return QString("life=s=1280x720:seed=%1:mold=10:ratio=0.5:death_color=#1a3050:"
+                       "life_color=#c8e0a0:rate=25")
+            .arg(seed);
+    };
+    const auto yellow = [&](const char* font, const QString& text) {
+        const QString ass = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 1280\nPlayResY: 720\nScaledBorderAndShadow: yes\n\n"
+            "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+            "BorderStyle, Outline, Shadow, Alignment, MarginV\nStyle: Line,"
+                + QByteArray(font)
+                + ",40,&H0000FFFF,&H00000000,1,2,0,2,43\n\n[Events]\n"
+                  "Format: Layer, Start, End, Style, Text\nDialogue: 0,0:00:00.00,0:00:09.00,Line,"
+                + text.toUtf8());
+        return "subtitles=" + ass;
+    };
+    const QString text = "I told Irene the film was long.";
+    for (const int seed : {6, 8, 10}) {
+        EXPECT_EQ(
+            textOf(readBand(band(paleCells(seed), yellow("Linux Libertine Mono O", text)), 0)),
+            text)
+            << seed;
+    }
+    EXPECT_EQ(readBand(band(paleCells(5), yellow("Linux Libertine Mono O", " ")), 0), "");
+
+    const QString colouredCells = "life=s=1920x1080:seed=3:mold=10:ratio=0.4:life_color=#ff6030:"
+                                  "death_color=#102070:mold_color=#30c060:rate=25";
+    const QString white = "drawtext=font='Lato':fontsize=56:fontcolor=white@0.92:box=1:"
+                          "boxcolor=black@0.45:boxborderw=14:x=(w-text_w)/2:y=h*0.9-text_h:"
+                          "text='Ivy knew the way home.'";
+    // Theora takes long over a game of life this large.
+    const QStringList h264 = {"-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p"};
+    EXPECT_EQ(textOf(readBand(band(colouredCells, white, h264), 0)), "Ivy knew the way home.");
+    EXPECT_EQ(readBand(band(colouredCells, "null", h264), 0), "");
+}
+
 // Light faces with an outline of a pixel at 1080 lines over a grainy yellow ground about as bright
 // as their strokes: scaled to the band's width, the outline is a shallow seam, and where a curve
 // steps from one pixel to the next the stroke blends with the ground, so only the stems were ink
