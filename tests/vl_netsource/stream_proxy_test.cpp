@@ -785,9 +785,9 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
 }
 
 // A playlist too short to be sampled still holds an advertisement spliced in on a clock of its
-// own, the content's clock going on across it: while it is listed, it plays on the title's clock
-// as the playlist times it, served one by one or joined; once it is cut, the content after it
-// goes on from the content before it.
+// own, the content after it resuming where it stopped or its clock going on across the break:
+// while it is listed, it plays on the title's clock as the playlist times it, served one by one or
+// joined; once it is cut, the content after it goes on from the content before it.
 TEST_F(Proxy, ListedAdvertisementPlaysOnTheTitlesClockUntilItIsCut)
 {
     const auto encode = [&](const QString& name, int seconds, int clock, const QString& source) {
@@ -799,29 +799,36 @@ TEST_F(Proxy, ListedAdvertisementPlaysOnTheTitlesClockUntilItIsCut)
                    .arg(site.path(name + ".m3u8"))
                    .split(' '));
     };
-    encode("a", 3, 100, "testsrc");
-    encode("ad", 2, 0, "smptebars");
-    encode("b", 2, 103, "testsrc");
-    site.write("index.m3u8",
-               "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\na0.ts\n#EXTINF:1,\na1.ts\n"
-               "#EXTINF:1,\na2.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\nad0.ts\n#EXTINF:1,\nad1.ts\n"
-               "#EXT-X-DISCONTINUITY\n#EXTINF:1,\nb0.ts\n#EXTINF:1,\nb1.ts\n#EXT-X-ENDLIST\n");
     const auto expectOneClock = [](const std::vector<double>& clock, std::size_t frames) {
         ASSERT_EQ(clock.size(), frames);
         EXPECT_TRUE(std::ranges::is_sorted(clock));
         EXPECT_NEAR(clock.back() - clock.front(), (frames - 1) / 10.0, 0.01);
     };
+    encode("a", 3, 100, "testsrc");
+    encode("ad", 2, 0, "smptebars");
+    // Where the content after the break starts: where it stopped, or two seconds on.
+    for (const int resumes : {103, 105}) {
+        SCOPED_TRACE(resumes);
+        encode("b", 2, resumes, "testsrc");
+        site.write("index.m3u8",
+                   "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\na0.ts\n#EXTINF:1,\na1.ts\n"
+                   "#EXTINF:1,\na2.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\nad0.ts\n#EXTINF:1,\n"
+                   "ad1.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:1,\nb0.ts\n#EXTINF:1,\nb1.ts\n"
+                   "#EXT-X-ENDLIST\n");
+        await(proxy->dropCached("k"));
+        restart();
 
-    const QString url = serve("/index.m3u8");
-    expectOneClock(videoClock(url), 70);
-    ASSERT_TRUE(assembles());
-    const std::vector<double> joined = videoClock(*proxy->assembledPath("k"));
-    expectOneClock(joined, 70);
-    EXPECT_EQ(await(proxy->stripLocalAssembledAds("k")), 2);
-    const std::vector<double> cut = videoClock(*proxy->assembledPath("k"));
-    expectOneClock(cut, 50);
-    EXPECT_EQ(cut.front(), joined.front());
-    EXPECT_THAT(proxy->spansOf("k", {}), ElementsAre(CacheSpan{0s, 5s}));
+        const QString url = serve("/index.m3u8");
+        expectOneClock(videoClock(url), 70);
+        ASSERT_TRUE(assembles());
+        const std::vector<double> joined = videoClock(*proxy->assembledPath("k"));
+        expectOneClock(joined, 70);
+        EXPECT_EQ(await(proxy->stripLocalAssembledAds("k")), 2);
+        const std::vector<double> cut = videoClock(*proxy->assembledPath("k"));
+        expectOneClock(cut, 50);
+        EXPECT_EQ(cut.front(), joined.front());
+        EXPECT_THAT(proxy->spansOf("k", {}), ElementsAre(CacheSpan{0s, 5s}));
+    }
 }
 
 TEST_F(Proxy, CancelledDownloadResumes)

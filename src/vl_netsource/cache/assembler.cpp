@@ -1,6 +1,5 @@
 #include "vl_netsource/cache/assembler.h"
 
-#include "vl_netsource/ads/ad_clock.h"
 #include "vl_netsource/ads/ad_detector.h"
 #include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/cache/file_pieces.h"
@@ -36,9 +35,8 @@ std::vector<Duration> clockShiftsOf(const std::vector<CacheSegment>& segments)
 
 std::optional<Duration> firstPtsAt(const QString& path, ByteSpan span)
 {
-    constexpr std::int64_t kHeadBytes = 32 * 1024;
     return firstVideoPtsUs(
-        readPiece({path, {span.start, std::min(span.end, span.start + kHeadBytes)}}));
+        readPiece({path, {span.start, std::min(span.end, span.start + kPtsSearchBytes)}}));
 }
 
 // Where segments are cut out of a title on one clock, those after the cut would start late by the
