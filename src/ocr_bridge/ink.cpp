@@ -492,30 +492,6 @@ void holdBoxesOf(Luma& luma, const QImage& picture)
         luma.setBoxes(boxesOf(picture));
 }
 
-// Whether most of the pixels of `shapes` lie within a box whose edges `luma` sees.
-bool liesWithinABox(const Luma& luma, std::span<const std::span<const QPoint>> shapes)
-{
-    std::size_t within = 0;
-    for (const auto shape : shapes)
-        within += std::ranges::count_if(shape, [&](QPoint at) { return luma.isWithinABox(at); });
-    return 2 * within > pixelsOf(shapes);
-}
-
-// The channel in which the colour `text` is strongest, pixel by pixel, in Format_Grayscale8.
-QImage strongestChannelOf(const QImage& colours, Chroma text)
-{
-    const int shift = text.red >= text.green && text.red >= text.blue ? 16
-                      : text.green >= text.blue                       ? 8
-                                                                      : 0;
-    QImage levels(colours.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < colours.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
-        std::transform(row, row + colours.width(), levels.scanLine(y),
-                       [shift](QRgb pixel) { return uchar(pixel >> shift); });
-    }
-    return levels;
-}
-
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
 // `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
 // Text judged by that brightness is white where its shapes are white at heart, though its thin
@@ -577,15 +553,8 @@ struct OutlinedShapes {
         holdBoxesOf(plain, image);
         bright = shapesOf(plain, kBright);
         byLuma = inkLike(plain, bright, script, &verdicts);
-        // A box that dims a bright picture by a share, as a box at half strength over yellow,
-        // lies far above an outline's dark in the brightest channel, and only as a box does it
-        // outline the coloured strokes on it.
         const QImage channels = brightestChannelOf(colours);
-        Luma peaks(channels);
-        if (plain.hasBoxes()) {
-            peaks.setMayHoldBoxes(true);
-            peaks.setBoxes(plain.boxes());
-        }
+        const Luma peaks(channels);
         channelShapes = shapesOf(peaks, kBright);
         byChannel = inkLike(peaks, channelShapes, script);
         if (script == Script::Letters)
@@ -618,16 +587,6 @@ InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
 {
     OutlinedShapes found(image, colours, script);
-    // Letters of a colour on a translucent box lie, by brightness, little above the box where the
-    // picture behind it is bright and of another hue, as orange over a box that dims yellow to
-    // olive: the strokes blend with it and break apart. In the channel in which the text's colour
-    // is strongest they stand as far above the box there as where the box dims a dark picture.
-    if (found.coloured != Chroma{} && found.plain.hasBoxes()
-        && liesWithinABox(found.plain, found.byChannel)) {
-        const QImage strongest = strongestChannelOf(colours, found.coloured);
-        return inkOfColour(strongest, image, shapesOf(Luma(strongest), kBright), colours,
-                           found.coloured, kBright, kDark, script);
-    }
     if (found.isOfTheirColour())
         return inkJudgedByItsColour(image, colours, found.coloured, found.share, script);
     const Luma& plain = found.plain;

@@ -65,8 +65,6 @@ public:
     void setMayHoldBoxes(bool may) { mayHoldBoxes_ = may; }
     // The boxes whose edges are seen in the band (`boxesOf`).
     void setBoxes(std::vector<QRect> boxes) { boxes_ = std::move(boxes); }
-    const std::vector<QRect>& boxes() const { return boxes_; }
-    bool hasBoxes() const { return !boxes_.empty(); }
     bool isWithinABox(QPoint point) const
     {
         return std::ranges::any_of(boxes_, [&](const QRect& box) { return box.contains(point); });

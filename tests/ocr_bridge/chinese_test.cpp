@@ -819,35 +819,6 @@ TEST(OcrBridge, ReadsALineSetOnATranslucentBoxOverBrightBars)
     }
 }
 
-// Coloured letters on a translucent box that spans bars of several hues. Where the box dims a
-// yellow bar to olive, orange strokes stand only a little above it by brightness, and blend with
-// it; and in the brightest channel the box there is far above an outline's dark. The part of the
-// line over the dark bars alone was read ("很难回答"), or nothing.
-TEST(OcrBridge, ReadsColouredLettersOnATranslucentBoxOverBarsOfManyHues)
-{
-    const struct {
-        QString picture;
-        QString font;
-        QString colour;
-        QString text;
-    } cases[]{
-        {"testsrc2=s=854x480", "LXGW WenKai", "&H0030A0FF", "火车马上就要开了"},
-        {"testsrc2=s=854x480", "Noto Sans CJK SC DemiLight", "&H0030A0FF", "他每天早上六点起床"},
-        {"testsrc2=s=1280x720", "AR PL UMing CN", "&H0030A0FF", "这个问题很难回答"},
-        {"testsrc2=s=854x480", "LXGW WenKai", "&H00C080FF", "我们在北京见过面"},
-        {"smptebars=s=1280x720", "Noto Sans CJK JP DemiLight", "&H0040B0FF", "她说明天会回来"},
-    };
-    for (const auto& [picture, font, colour, text] : cases) {
-        const QImage band =
-            burntBand(picture,
-                      QString("FontName=%1,FontSize=17,PrimaryColour=%2,BorderStyle=3,Outline=1,"
-                              "OutlineColour=&H80202020,BackColour=&H80202020,MarginV=20")
-                          .arg(font, colour),
-                      text);
-        EXPECT_EQ(chineseOf(band), text) << picture.toStdString() << " " << font.toStdString();
-    }
-}
-
 // A face without italics is slanted by the renderer, each row pushed to the right by a fifth of
 // its height above the baseline. Tesseract took slanted ideographs for others of like shape
 // ("我人明天一起去公园中", "矶的声音听起来很块乐"), blurred or sharp, over stripes or a plain
