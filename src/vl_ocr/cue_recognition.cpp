@@ -3,21 +3,18 @@
 #include "vl_async/scope.h"
 #include "vl_async/waiting.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
-#include "vl_media/ffmpeg/ffmpeg_run.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/closer_looks.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/film_decoding.h"
 #include "vl_ocr/film_parts.h"
 #include "vl_ocr/language_lanes.h"
 #include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/sample_reader.h"
 #include "vl_ocr/subtitle_reading.h"
-
-#include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <deque>
@@ -40,12 +37,6 @@ const FilmDecodedAhead::Batch* FilmDecodedAhead::batchHolding(Duration time) con
 }
 
 namespace {
-
-// ffmpeg decodes one batch while the one before is read, which bounds the memory. A batch ends
-// with the sample with which the next begins, so that the reading can look between them.
-constexpr int kIntervalsPerBatch = 30;
-constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
-constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 
 // An interval of samples read, not yet taken.
 struct HeldInterval {
@@ -151,78 +142,6 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
             withCloserLook(readings, look, (*found)->first, (*found)->second);
     }
     co_return {};
-}
-
-// A film is read in a few parts side by side (`partsOf`), each on a thread and with engines of its
-// own, and a thread more for each language after the first. Playback keeps half of the cores:
-// parts beyond them wait for one that ends.
-
-// How many parts are read at once, where each reads its languages side by side: as many as half
-// of the cores, rounded up, hold.
-std::size_t lanesFor(qsizetype languages)
-{
-    const auto threads = std::max<qsizetype>(1, (QThread::idealThreadCount() + 1) / 2);
-    return std::size_t(std::max<qsizetype>(1, threads / std::max<qsizetype>(1, languages)));
-}
-
-// How many steps the batch of `part` from `from` on decodes. The last part reads on where the video
-// is longer than it was thought to be.
-int stepsOfBatch(const FilmPart& part, Duration from)
-{
-    return part.isLast
-               ? kStepsPerBatch
-               : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
-}
-
-// Whether the first batch of each of the first `count` parts but the last reaches the next part,
-// as in a film of a few minutes.
-bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
-{
-    return std::all_of(
-        parts.begin(), parts.begin() + std::ptrdiff_t(count), [&](const FilmPart& part) {
-            return &part == &parts[count - 1]
-                   || part.from + stepsOfBatch(part, part.from) * kSampleStep >= part.to;
-        });
-}
-
-// Whether decoding the film at `path` is dear, as that of one that holds many bits a second is:
-// over grain or noise at a high rate a film takes longer to decode than its engines take to read
-// it. Then each frame is decoded once where it can be: the parts' first samples in one pass and
-// their closer looks together, for a pass of each would decode again the frames from the key frame
-// before it, which lies seconds back in most films. Only H.264, whose decoder keeps every core busy
-// in one pass: one pass of AV1 takes half as long again as a pass of each part side by side.
-// Where decoding is cheap, the parts start sooner each from a seek of its own, and each part's
-// looks are decoded as soon as it is read.
-Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
-{
-    constexpr qint64 kDearBitsPerSecond = 16'000'000;
-    const QFileInfo file(path);
-    if (!file.isFile() || duration < 1s || file.size() * 8 / (duration / 1s) < kDearBitsPerSecond)
-        co_return false;
-    // The filter takes H.264 alone.
-    QStringList arguments{"-i", ffmpegLocation(path)};
-    arguments << videoOnly();
-    arguments +=
-        {"-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-frames:v", "1", "-f", "null", "-"};
-    co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
-}
-
-// Whether the one pass over the film at `path` keeps the frames of its closer looks: writing them
-// costs the pass the scaling of every frame of the band, which is dear beside decoding a film of
-// a few tens of Mbit a second, at 480 lines, and cheap beside decoding one of hundreds.
-bool keepsFramesOfLooks(const QString& path, Duration duration)
-{
-    constexpr qint64 kBitsPerSecond = 64'000'000;
-    const QFileInfo file(path);
-    return file.isFile() && duration >= 1s && file.size() * 8 / (duration / 1s) >= kBitsPerSecond;
-}
-
-// The batch of `part` from `from` on.
-Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
-                                              Duration duration, const FilmPart& part,
-                                              Duration from)
-{
-    return sampleBands(ffmpeg, path, from, stepsOfBatch(part, from) + 1, duration);
 }
 
 // A part read through once: the readings of its samples, its last one included, where its lines

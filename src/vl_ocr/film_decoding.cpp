@@ -1,0 +1,64 @@
+#include "vl_ocr/film_decoding.h"
+
+#include "vl_media/ffmpeg/ffmpeg_run.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace vl {
+
+std::size_t lanesFor(qsizetype languages)
+{
+    const auto threads = std::max<qsizetype>(1, (QThread::idealThreadCount() + 1) / 2);
+    return std::size_t(std::max<qsizetype>(1, threads / std::max<qsizetype>(1, languages)));
+}
+
+int stepsOfBatch(const FilmPart& part, Duration from)
+{
+    return part.isLast
+               ? kStepsPerBatch
+               : int(std::min<std::int64_t>(kStepsPerBatch, (part.to - from) / kSampleStep));
+}
+
+bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
+{
+    return std::all_of(
+        parts.begin(), parts.begin() + std::ptrdiff_t(count), [&](const FilmPart& part) {
+            return &part == &parts[count - 1]
+                   || part.from + stepsOfBatch(part, part.from) * kSampleStep >= part.to;
+        });
+}
+
+Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
+{
+    constexpr qint64 kDearBitsPerSecond = 16'000'000;
+    const QFileInfo file(path);
+    if (!file.isFile() || duration < 1s || file.size() * 8 / (duration / 1s) < kDearBitsPerSecond)
+        co_return false;
+    // The filter takes H.264 alone.
+    QStringList arguments{"-i", ffmpegLocation(path)};
+    arguments << videoOnly();
+    arguments +=
+        {"-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-frames:v", "1", "-f", "null", "-"};
+    co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
+}
+
+bool keepsFramesOfLooks(const QString& path, Duration duration)
+{
+    constexpr qint64 kBitsPerSecond = 64'000'000;
+    const QFileInfo file(path);
+    return file.isFile() && duration >= 1s && file.size() * 8 / (duration / 1s) >= kBitsPerSecond;
+}
+
+Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
+                                              Duration duration, const FilmPart& part,
+                                              Duration from)
+{
+    return sampleBands(ffmpeg, path, from, stepsOfBatch(part, from) + 1, duration);
+}
+
+}  // namespace vl

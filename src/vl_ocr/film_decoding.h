@@ -1,0 +1,60 @@
+// How the frames of a film's parts are decoded: in batches, in how many lanes at once, and
+// whether the parts' first samples and closer looks are decoded in one pass.
+#pragma once
+
+#include "vl_async/task.h"
+#include "vl_core/result.h"
+#include "vl_core/time.h"
+#include "vl_ocr/band_sampler.h"
+#include "vl_ocr/film_parts.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace vl {
+
+// ffmpeg decodes one batch while the one before is read, which bounds the memory. A batch ends
+// with the sample with which the next begins, so that the reading can look between them.
+constexpr int kIntervalsPerBatch = 30;
+constexpr int kStepsPerBatch = kIntervalsPerBatch * kStepsPerInterval;
+constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
+
+// A film is read in a few parts side by side (`partsOf`), each on a thread and with engines of its
+// own, and a thread more for each language after the first. Playback keeps half of the cores:
+// parts beyond them wait for one that ends.
+
+// How many parts are read at once, where each reads its languages side by side: as many as half
+// of the cores, rounded up, hold.
+std::size_t lanesFor(qsizetype languages);
+
+// How many steps the batch of `part` from `from` on decodes. The last part reads on where the video
+// is longer than it was thought to be.
+int stepsOfBatch(const FilmPart& part, Duration from);
+
+// Whether the first batch of each of the first `count` parts but the last reaches the next part,
+// as in a film of a few minutes.
+bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count);
+
+// Whether decoding the film at `path` is dear, as that of one that holds many bits a second is:
+// over grain or noise at a high rate a film takes longer to decode than its engines take to read
+// it. Then each frame is decoded once where it can be: the parts' first samples in one pass and
+// their closer looks together, for a pass of each would decode again the frames from the key frame
+// before it, which lies seconds back in most films. Only H.264, whose decoder keeps every core busy
+// in one pass: one pass of AV1 takes half as long again as a pass of each part side by side.
+// Where decoding is cheap, the parts start sooner each from a seek of its own, and each part's
+// looks are decoded as soon as it is read.
+Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration);
+
+// Whether the one pass over the film at `path` keeps the frames of its closer looks: writing them
+// costs the pass the scaling of every frame of the band, which is dear beside decoding a film of
+// a few tens of Mbit a second, at 480 lines, and cheap beside decoding one of hundreds.
+bool keepsFramesOfLooks(const QString& path, Duration duration);
+
+// The batch of `part` from `from` on.
+Task<Result<std::vector<BandSample>>> batchOf(const QString& ffmpeg, const QString& path,
+                                              Duration duration, const FilmPart& part,
+                                              Duration from);
+
+}  // namespace vl
