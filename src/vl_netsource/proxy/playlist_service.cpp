@@ -2,6 +2,7 @@
 
 #include "vl_async/waiting.h"
 #include "vl_async/worker.h"
+#include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/proxy/loopback_playlists.h"
 
 #include <QRegularExpression>
@@ -509,7 +510,43 @@ Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int v
     co_return text;
 }
 
-Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int index)
+namespace {
+
+// The clock of each stretch of the served video between discontinuities, as the segments are put
+// on one clock when served and joined, where the time stamps are known; empty when the video's
+// stretches are not as many as the rendition's.
+std::vector<std::optional<HlsVideoClock>>
+videoClocksOf(const MediaCacheEntry& entry, std::optional<int> variant, std::size_t stretches)
+{
+    std::vector<std::optional<HlsVideoClock>> clocks;
+    const auto records = entry.segmentsOf(
+        variant.value_or(entry.segments.empty() ? 0 : entry.segments.front().variant));
+    const std::optional<Duration> origin =
+        records.empty() ? std::nullopt : (*records.begin()).firstPts;
+    OneClock clock;
+    const CacheSegment* last = nullptr;
+    for (const CacheSegment& record : records) {
+        if (last && !record.afterDiscontinuity) {
+            last = &record;
+            continue;
+        }
+        if (last && last->firstPts && record.firstPts)
+            clock.join(*last->firstPts + last->duration, *record.firstPts);
+        clocks.push_back(origin && record.firstPts
+                             ? std::optional(HlsVideoClock{
+                                   *record.firstPts, *record.firstPts + clock.shift() - *origin})
+                             : std::nullopt);
+        last = &record;
+    }
+    if (clocks.size() != stretches)
+        clocks.clear();
+    return clocks;
+}
+
+}  // namespace
+
+Task<Result<QString>> fetchSubtitleRendition(MediaCacheStore& store, CachedMediaTarget* target,
+                                             int index)
 {
     if (!target)
         co_return Err(NetworkFailure("这部片子的清单还没登记"));
@@ -523,10 +560,20 @@ Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int inde
     if (playlist->text.contains("-->"))
         co_return target->subtitleTexts[index] = playlist->text;
     const auto segments = hlsSegmentsOf(playlist->base, playlist->text);
+    const auto joins = std::ranges::count_if(
+        segments, [](const HlsUriRef& segment) { return segment.afterDiscontinuity; });
+    const CacheEntryPtr entry = co_await store.open(target->key, target->duration);
+    const auto clocks =
+        videoClocksOf(*entry, target->currentVariant,
+                      segments.empty() ? 0 : 1 + joins - segments[0].afterDiscontinuity);
     std::vector<HlsSubtitleChunk> chunks;
+    std::size_t stretch = 0;
     for (const HlsUriRef& segment : segments) {
-        if (const auto chunk = co_await target->upstream.fetchText(segment.uri))
-            chunks.push_back({chunk->text, segment.start});
+        stretch += segment.afterDiscontinuity && &segment != &segments[0];
+        const auto chunk = co_await target->upstream.fetchText(segment.uri);
+        if (chunk)
+            chunks.push_back({chunk->text, segment.start,
+                              stretch < clocks.size() ? clocks[stretch] : std::nullopt});
     }
     if (chunks.empty())
         co_return Err(
