@@ -833,7 +833,8 @@ TEST_F(Proxy, ListedAdvertisementPlaysOnTheTitlesClockUntilItIsCut)
 
 // A WebVTT rendition whose chunks map their times to MPEG-TS times, each stretch between
 // discontinuities on the clock of its own video: an advertisement from zero, the content after it
-// going on where it stopped, and a map that names a time stamp a second after its video's first.
+// going on where it stopped, and a map that names a time stamp a second after its video's first;
+// while the advertisement is listed, and once it is cut.
 TEST_F(Proxy, MappedSubtitleRenditionFallsOnTheVideosSeconds)
 {
     const auto encode = [&](const QString& name, int seconds, int clock) {
@@ -881,12 +882,20 @@ TEST_F(Proxy, MappedSubtitleRenditionFallsOnTheVideosSeconds)
         "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"s\",NAME=\"English\",URI=\"subs.m3u8\"\n"
         "#EXT-X-STREAM-INF:BANDWIDTH=100000,SUBTITLES=\"s\"\nindex.m3u8\n");
 
-    const QString url = serve("/master.m3u8");
-    ASSERT_EQ(videoClock(url).size(), 70u);
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 70u);
     EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
               "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
               "00:00:03.500 --> 00:00:04.000\nAdvert\n\n"
               "00:00:06.200 --> 00:00:06.700\nAfter\n\n");
+
+    // Once the advertisement is cut, its lines go with it and those after it move up.
+    ASSERT_TRUE(assembles());
+    ASSERT_EQ(await(proxy->stripLocalAssembledAds("k")), 2);
+    restart();
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 50u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
+              "00:00:04.200 --> 00:00:04.700\nAfter\n\n");
 }
 
 TEST_F(Proxy, CancelledDownloadResumes)
