@@ -82,6 +82,33 @@ TEST(HlsSubtitles, MappedChunkPlaysWhereTheVideoShowsItsTime)
                     0s, fromStart}}),
               "WEBVTT\n\n00:00:00.000 --> 00:00:00.600\nline\n\n");
 }
+// Without a map, a chunk after a break whose video is on a clock of its own counts its times as
+// the title's start does, where that puts its cues within its segment; else as before.
+TEST(HlsSubtitles, UnmappedChunkAfterABreakCountsAsTheTitlesStart)
+{
+    const HlsVideoClock ownClock{.pts = 25480ms, .at = 30s, .titleStart = 1480ms};
+    const HlsVideoClock titlesClock{.pts = 31480ms, .at = 30s, .titleStart = 1480ms};
+    const struct {
+        const char* what;
+        const char* cue;
+        HlsVideoClock clock;
+        const char* timing;
+    } rows[] = {
+        {"content going on on its own clock", "00:25.000 --> 00:27.000", ownClock,
+         "00:00:31.000 --> 00:00:33.000"},
+        {"times counted from the segment", "00:01.000 --> 00:03.000", ownClock,
+         "00:00:31.000 --> 00:00:33.000"},
+        {"the video on the title's clock", "00:31.000 --> 00:33.000", titlesClock,
+         "00:00:31.000 --> 00:00:33.000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(mergeHlsSubtitleChunks(
+                      {{QString("WEBVTT\n\n%1\nline\n").arg(row.cue), 30s, row.clock, 4s}}),
+                  QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
+    }
+}
+
 TEST(RangeChunkLayout, PlansTheWholeFileFromTwoCapturedChunks)
 {
     const QString sample = "https://cdn.test/v?start=0&end=4194304&len=4194304&sig=%7E";

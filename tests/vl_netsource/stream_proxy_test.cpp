@@ -834,8 +834,8 @@ TEST_F(Proxy, ListedAdvertisementPlaysOnTheTitlesClockUntilItIsCut)
 // A WebVTT rendition whose chunks map their times to MPEG-TS times, each stretch between
 // discontinuities on the clock of its own video: an advertisement from zero, the content after it
 // going on where it stopped, and a map that names a time stamp a second after its video's first;
-// while the advertisement is listed, and once it is cut.
-TEST_F(Proxy, MappedSubtitleRenditionFallsOnTheVideosSeconds)
+// while the advertisement is listed, and once it is cut; then the same without maps.
+TEST_F(Proxy, SubtitleRenditionFallsOnTheVideosSeconds)
 {
     const auto encode = [&](const QString& name, int seconds, int clock) {
         ffmpeg(QString("-f lavfi -i testsrc=d=%1:s=64x48:r=10 -c:v libx264 -bf 0 -g 10 "
@@ -896,6 +896,21 @@ TEST_F(Proxy, MappedSubtitleRenditionFallsOnTheVideosSeconds)
     EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
               "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
               "00:00:04.200 --> 00:00:04.700\nAfter\n\n");
+
+    // Without maps, the times read as the title's start reads them: the content after the listed
+    // break, on a clock of its own, is placed by its video.
+    for (const QString name : {"a0", "a2", "ad0", "b1"})
+        site.write(name + ".vtt", "WEBVTT\n");
+    site.write("a1.vtt", "WEBVTT\n\n00:01.200 --> 00:02.500\nFilm\n");
+    site.write("ad1.vtt", "WEBVTT\n\n00:00.500 --> 00:01.000\nAdvert\n");
+    site.write("b0.vtt", "WEBVTT\n\n00:03.200 --> 00:03.700\nAfter\n");
+    await(proxy->dropCached("k"));
+    restart();
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 70u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
+              "WEBVTT\n\n00:00:01.200 --> 00:00:02.500\nFilm\n\n"
+              "00:00:04.500 --> 00:00:05.000\nAdvert\n\n"
+              "00:00:05.200 --> 00:00:05.700\nAfter\n\n");
 }
 
 TEST_F(Proxy, CancelledDownloadResumes)

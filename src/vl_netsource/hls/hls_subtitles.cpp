@@ -153,6 +153,29 @@ bool needsShift(const std::vector<VttCue>& cues, Duration offset, const std::set
     });
 }
 
+// Where the video's clock says that a chunk's cues play, given the MPEG-TS time less the local
+// time of one instant; the segment's place in the playlist only guesses it.
+Duration placedBy(const HlsVideoClock& video, Duration mpegTsLessLocal)
+{
+    return video.at + withinWrap(mpegTsLessLocal - video.pts);
+}
+
+// A chunk without a map, in a stretch whose video clock jumps away from the title's (content going
+// on after an advertisement on a clock of its own): its times read as those of the title's start,
+// on the MPEG-TS clock, when that puts each cue within the chunk's own segment.
+std::optional<Duration> impliedShift(const std::vector<VttCue>& cues, const HlsSubtitleChunk& chunk)
+{
+    constexpr Duration kSlack = 250ms;
+    if (!chunk.videoClock || chunk.duration <= 0s || cues.empty())
+        return std::nullopt;
+    const Duration shift = placedBy(*chunk.videoClock, chunk.videoClock->titleStart);
+    const bool within = std::ranges::all_of(cues, [&](const VttCue& cue) {
+        return cue.start + shift >= chunk.offset - kSlack
+               && cue.start + shift < chunk.offset + chunk.duration + kSlack;
+    });
+    return within && (shift > kSlack || shift < -kSlack) ? std::optional(shift) : std::nullopt;
+}
+
 }  // namespace
 
 std::vector<HlsSubtitleInfo> parseHlsMasterSubtitles(const QString& base, const QString& text)
@@ -178,13 +201,11 @@ QString mergeHlsSubtitleChunks(const std::vector<HlsSubtitleChunk>& chunks)
     std::set<VttCue> merged;
     for (const HlsSubtitleChunk& chunk : chunks) {
         const auto [cues, mpegTsLessLocal] = parseCues(chunk.text);
-        // Where both the cues' and the video's MPEG-TS clocks are known, they say where the cues
-        // play; the segment's place in the playlist only guesses it.
-        const auto& video = chunk.videoClock;
-        const Duration shift = mpegTsLessLocal && video
-                                   ? video->at + withinWrap(*mpegTsLessLocal - video->pts)
-                               : needsShift(cues, chunk.offset, merged) ? chunk.offset
-                                                                        : Duration();
+        const Duration shift =
+            mpegTsLessLocal && chunk.videoClock
+                ? placedBy(*chunk.videoClock, *mpegTsLessLocal)
+                : impliedShift(cues, chunk)
+                      .value_or(needsShift(cues, chunk.offset, merged) ? chunk.offset : Duration());
         for (const VttCue& cue : cues) {
             // A map may put a cue before the title's start.
             if (cue.end + shift > 0s)

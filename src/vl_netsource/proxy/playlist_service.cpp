@@ -531,10 +531,11 @@ std::vector<std::optional<HlsVideoClock>> videoClocksOf(const MediaCacheEntry& e
         }
         if (last && last->firstPts && record.firstPts)
             clock.join(*last->firstPts + last->duration, *record.firstPts);
-        clocks.push_back(origin && record.firstPts
-                             ? std::optional(HlsVideoClock{
-                                   *record.firstPts, *record.firstPts + clock.shift() - *origin})
-                             : std::nullopt);
+        clocks.push_back(
+            origin && record.firstPts
+                ? std::optional(HlsVideoClock{*record.firstPts,
+                                              *record.firstPts + clock.shift() - *origin, *origin})
+                : std::nullopt);
         last = &record;
     }
     if (clocks.size() != stretches)
@@ -629,7 +630,8 @@ Task<Result<QString>> fetchSubtitleRendition(MediaCacheStore& store, CachedMedia
         const auto chunk = co_await target->upstream.fetchText(segment.uri);
         if (chunk)
             chunks.push_back({chunk->text, segment.start,
-                              stretch < clocks.size() ? clocks[stretch] : std::nullopt});
+                              stretch < clocks.size() ? clocks[stretch] : std::nullopt,
+                              segment.duration});
     }
     if (chunks.empty())
         co_return Err(
