@@ -254,7 +254,8 @@ Future<Result<QString>> StreamProxy::subtitleTextOf(QString key, int index)
     return scope_.start([this, key, index]() -> Task<Result<QString>> {
         if (!cache_)
             co_return Err(NetworkFailure("没有配置缓存目录，取不到字幕"));
-        const auto text = co_await fetchSubtitleRendition(cache_->targetOf(key), index);
+        const auto text =
+            co_await fetchSubtitleRendition(cache_->store(), cache_->targetOf(key), index);
         if (!text)
             co_return Err(NetworkFailure("下载片源字幕失败", text.error().message));
         co_return text;

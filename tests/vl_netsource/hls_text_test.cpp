@@ -29,6 +29,86 @@ TEST(HlsSubtitles, ALineWithAnArrowIsTheNextCuesTimingBlankLineOrNot)
               "00:00:08.000 --> 00:00:09.000\nEight\n\n");
 }
 
+// A chunk whose header maps its times to the MPEG-TS clock plays where the video shows that time;
+// the segment's place in the playlist, or how its cue times look beside it, does not move it.
+TEST(HlsSubtitles, MappedChunkPlaysWhereTheVideoShowsItsTime)
+{
+    const auto mapped = [](const QString& map, const QString& timing) {
+        return "WEBVTT\nX-TIMESTAMP-MAP=" + map + "\n\n" + timing + "\nline\n";
+    };
+    const HlsVideoClock fromStart{.pts = 1400ms, .at = 0s};
+    const struct {
+        const char* what;
+        HlsSubtitleChunk chunk;
+        const char* timing;
+    } rows[] = {
+        {"the map names the video's first time stamp",
+         {mapped("MPEGTS:126000,LOCAL:00:00:00.000", "00:01.000 --> 00:02.000"), 4s, fromStart},
+         "00:00:01.000 --> 00:00:02.000"},
+        {"each segment maps its own start",
+         {mapped("LOCAL:00:00:00.000,MPEGTS:1926000", "00:01.000 --> 00:02.000"), 20s, fromStart},
+         "00:00:21.000 --> 00:00:22.000"},
+        {"the map's time stamp is not the video's first",
+         {mapped("MPEGTS:900000,LOCAL:00:00:00.000", "00:01.000 --> 00:02.000"), 8s, fromStart},
+         "00:00:09.600 --> 00:00:10.600"},
+        {"local times that do not start at zero",
+         {mapped("MPEGTS:900000,LOCAL:00:00:10.000", "00:10.500 --> 00:11.000"), 6s,
+          HlsVideoClock{10s, 5s}},
+         "00:00:05.500 --> 00:00:06.000"},
+        {"content after a break, on a clock of its own",
+         {mapped("MPEGTS:126000,LOCAL:00:00:00.000", "00:25.000 --> 00:27.000"), 30s,
+          HlsVideoClock{25400ms, 30s}},
+         "00:00:31.000 --> 00:00:33.000"},
+        {"the MPEG-TS clock goes round",
+         {mapped("MPEGTS:0,LOCAL:00:00:00.000", "00:00.500 --> 00:01.000"), 10s,
+          HlsVideoClock{Duration((1LL << 33) * 100 / 9 - 1'000'000), 10s}},
+         "00:00:11.500 --> 00:00:12.000"},
+        {"no video clock: read as its times stand",
+         {mapped("MPEGTS:900000,LOCAL:00:00:00.000", "00:01.000 --> 00:02.000"), 20s},
+         "00:00:21.000 --> 00:00:22.000"},
+        {"a map without its local time",
+         {mapped("MPEGTS:900000", "00:01.000 --> 00:02.000"), 20s, fromStart},
+         "00:00:21.000 --> 00:00:22.000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(mergeHlsSubtitleChunks({row.chunk}),
+                  QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
+    }
+    // Nothing is written before the title's start.
+    EXPECT_EQ(mergeHlsSubtitleChunks(
+                  {{mapped("MPEGTS:0,LOCAL:00:00:00.000", "00:00.500 --> 00:01.000\nearly\n\n"
+                                                          "00:01.000 --> 00:02.000"),
+                    0s, fromStart}}),
+              "WEBVTT\n\n00:00:00.000 --> 00:00:00.600\nline\n\n");
+}
+// Without a map, a chunk after a break whose video is on a clock of its own counts its times as
+// the title's start does, where that puts its cues within its segment; else as before.
+TEST(HlsSubtitles, UnmappedChunkAfterABreakCountsAsTheTitlesStart)
+{
+    const HlsVideoClock ownClock{.pts = 25480ms, .at = 30s, .titleStart = 1480ms};
+    const HlsVideoClock titlesClock{.pts = 31480ms, .at = 30s, .titleStart = 1480ms};
+    const struct {
+        const char* what;
+        const char* cue;
+        HlsVideoClock clock;
+        const char* timing;
+    } rows[] = {
+        {"content going on on its own clock", "00:25.000 --> 00:27.000", ownClock,
+         "00:00:31.000 --> 00:00:33.000"},
+        {"times counted from the segment", "00:01.000 --> 00:03.000", ownClock,
+         "00:00:31.000 --> 00:00:33.000"},
+        {"the video on the title's clock", "00:31.000 --> 00:33.000", titlesClock,
+         "00:00:31.000 --> 00:00:33.000"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(mergeHlsSubtitleChunks(
+                      {{QString("WEBVTT\n\n%1\nline\n").arg(row.cue), 30s, row.clock, 4s}}),
+                  QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
+    }
+}
+
 TEST(RangeChunkLayout, PlansTheWholeFileFromTwoCapturedChunks)
 {
     const QString sample = "https://cdn.test/v?start=0&end=4194304&len=4194304&sig=%7E";

@@ -831,6 +831,88 @@ TEST_F(Proxy, ListedAdvertisementPlaysOnTheTitlesClockUntilItIsCut)
     }
 }
 
+// A WebVTT rendition whose chunks map their times to MPEG-TS times, each stretch between
+// discontinuities on the clock of its own video: an advertisement from zero, the content after it
+// going on where it stopped, and a map that names a time stamp a second after its video's first;
+// while the advertisement is listed, and once it is cut; then the same without maps.
+TEST_F(Proxy, SubtitleRenditionFallsOnTheVideosSeconds)
+{
+    const auto encode = [&](const QString& name, int seconds, int clock) {
+        ffmpeg(QString("-f lavfi -i testsrc=d=%1:s=64x48:r=10 -c:v libx264 -bf 0 -g 10 "
+                       "-output_ts_offset %2 -f hls -hls_time 1 -hls_list_size 0 %3")
+                   .arg(seconds)
+                   .arg(clock)
+                   .arg(site.path(name + ".m3u8"))
+                   .split(' '));
+        return runTool("ffprobe", {"-v", "error", "-show_entries", "packet=pts", "-of", "csv=p=0",
+                                   "-read_intervals", "%+#1", site.path(name + "0.ts")})
+            .split(',')[0]
+            .trimmed()
+            .toLongLong();
+    };
+    const long long a = encode("a", 3, 100);
+    const long long ad = encode("ad", 2, 0);
+    const long long b = encode("b", 2, 103);
+    const auto chunk = [&](const QString& name, long long mpegTs, const QString& cue = {}) {
+        site.write(name + ".vtt",
+                   QString("WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:%1,LOCAL:00:00:00.000\n\n%2")
+                       .arg(mpegTs)
+                       .arg(cue)
+                       .toUtf8());
+    };
+    chunk("a0", a);
+    chunk("a1", a, "00:01.000 --> 00:01.500\nFilm\n");
+    chunk("a2", a);
+    chunk("ad0", ad);
+    chunk("ad1", ad, "00:00.500 --> 00:01.000\nAdvert\n");
+    chunk("b0", b + 90'000, "00:00.200 --> 00:00.700\nAfter\n");
+    chunk("b1", b + 90'000);
+    const auto playlist = [&](const QString& extension) {
+        QByteArray text = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+        for (const QString name : {"a0", "a1", "a2", "|", "ad0", "ad1", "|", "b0", "b1"}) {
+            text += name == "|" ? "#EXT-X-DISCONTINUITY\n"
+                                : "#EXTINF:1,\n" + (name + extension).toUtf8() + '\n';
+        }
+        return text + "#EXT-X-ENDLIST\n";
+    };
+    site.write("index.m3u8", playlist(".ts"));
+    site.write("subs.m3u8", playlist(".vtt"));
+    site.write(
+        "master.m3u8",
+        "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"s\",NAME=\"English\",URI=\"subs.m3u8\"\n"
+        "#EXT-X-STREAM-INF:BANDWIDTH=100000,SUBTITLES=\"s\"\nindex.m3u8\n");
+
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 70u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
+              "00:00:03.500 --> 00:00:04.000\nAdvert\n\n"
+              "00:00:06.200 --> 00:00:06.700\nAfter\n\n");
+
+    // Once the advertisement is cut, its lines go with it and those after it move up.
+    ASSERT_TRUE(assembles());
+    ASSERT_EQ(await(proxy->stripLocalAssembledAds("k")), 2);
+    restart();
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 50u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
+              "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
+              "00:00:04.200 --> 00:00:04.700\nAfter\n\n");
+
+    // Without maps, the times read as the title's start reads them: the content after the listed
+    // break, on a clock of its own, is placed by its video.
+    for (const QString name : {"a0", "a2", "ad0", "b1"})
+        site.write(name + ".vtt", "WEBVTT\n");
+    site.write("a1.vtt", "WEBVTT\n\n00:01.200 --> 00:02.500\nFilm\n");
+    site.write("ad1.vtt", "WEBVTT\n\n00:00.500 --> 00:01.000\nAdvert\n");
+    site.write("b0.vtt", "WEBVTT\n\n00:03.200 --> 00:03.700\nAfter\n");
+    await(proxy->dropCached("k"));
+    restart();
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 70u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
+              "WEBVTT\n\n00:00:01.200 --> 00:00:02.500\nFilm\n\n"
+              "00:00:04.500 --> 00:00:05.000\nAdvert\n\n"
+              "00:00:05.200 --> 00:00:05.700\nAfter\n\n");
+}
+
 TEST_F(Proxy, CancelledDownloadResumes)
 {
     const QByteArray film = writeFilm(20 * kMiB);

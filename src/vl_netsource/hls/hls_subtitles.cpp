@@ -31,7 +31,7 @@ Duration parseTime(const QString& text)
 
 QString formatTime(Duration time)
 {
-    const long long ms = wholeMilliseconds(time);
+    const long long ms = std::max<long long>(wholeMilliseconds(time), 0);
     return QString::asprintf("%02lld:%02lld:%02lld.%03lld", ms / 3'600'000, ms / 60'000 % 60,
                              ms / 1000 % 60, ms % 1000);
 }
@@ -41,6 +41,53 @@ bool isBlank(const QString& line)
     return line.trimmed().isEmpty();
 }
 
+constexpr long long kMpegTsHz = 90'000;
+// The 33-bit MPEG-TS clock goes round after this long.
+constexpr Duration kMpegTsWrap{(1LL << 33) * 1'000'000 / kMpegTsHz};
+
+Duration fromMpegTsTicks(long long ticks)
+{
+    return Duration(ticks * 1'000'000 / kMpegTsHz);
+}
+
+Duration withinWrap(Duration difference)
+{
+    while (difference > kMpegTsWrap / 2)
+        difference -= kMpegTsWrap;
+    while (difference < -kMpegTsWrap / 2)
+        difference += kMpegTsWrap;
+    return difference;
+}
+
+// The header's X-TIMESTAMP-MAP: the MPEG-TS time less the local time of one instant, so that a cue
+// at local time t stands at t plus this on the MPEG-TS clock.
+std::optional<Duration> timestampMapOf(const QStringList& lines, const QRegularExpression& time)
+{
+    if (lines.isEmpty() || !lines[0].trimmed().remove(QChar(0xfeff)).startsWith(u"WEBVTT"))
+        return std::nullopt;
+    for (qsizetype at = 1; at < lines.size() && !isBlank(lines[at]) && !lines[at].contains(u"-->");
+         ++at) {
+        const QString line = lines[at].trimmed();
+        if (!line.startsWith(u"X-TIMESTAMP-MAP="))
+            continue;
+        std::optional<long long> ticks;
+        std::optional<Duration> local;
+        for (const QString& field : line.sliced(16).split(',')) {
+            const QString key = field.section(':', 0, 0).trimmed().toUpper();
+            const QString value = field.section(':', 1).trimmed();
+            bool ok = false;
+            if (const long long n = value.toLongLong(&ok); key == "MPEGTS" && ok && n >= 0)
+                ticks = n;
+            else if (key == "LOCAL" && time.match(value).capturedLength() == value.size())
+                local = parseTime(value);
+        }
+        if (ticks && local)
+            return fromMpegTsTicks(*ticks) - *local;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // No block holds "-->" beyond its first line: a line with one is the next cue's timing, blank
 // line or not.
 bool endsBlock(const QString& line)
@@ -48,12 +95,19 @@ bool endsBlock(const QString& line)
     return isBlank(line) || line.contains(u"-->");
 }
 
-std::vector<VttCue> parseCues(const QString& text)
+constexpr const char* kTime = R"(((?:\d{1,3}:)?\d{1,2}:\d{2}\.\d{3}))";
+
+struct ChunkCues {
+    std::vector<VttCue> cues;
+    std::optional<Duration> mpegTsLessLocal;
+};
+
+ChunkCues parseCues(const QString& text)
 {
     static const QRegularExpression otherBlock("^(WEBVTT|NOTE|STYLE|REGION)",
                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression timing(
-        QString(R"(%1\s*-->\s*%1)").arg(R"(((?:\d{1,3}:)?\d{1,2}:\d{2}\.\d{3}))"));
+    static const QRegularExpression timing(QString(R"(%1\s*-->\s*%1)").arg(kTime));
+    static const QRegularExpression time(QString("^%1").arg(kTime));
     const QStringList lines = hlsLines(text);
     const auto blockEnd = [&](qsizetype from) {
         while (from < lines.size() && !endsBlock(lines[from]))
@@ -87,7 +141,7 @@ std::vector<VttCue> parseCues(const QString& text)
             at = end;
         }
     }
-    return cues;
+    return {std::move(cues), timestampMapOf(lines, time)};
 }
 
 bool needsShift(const std::vector<VttCue>& cues, Duration offset, const std::set<VttCue>& earlier)
@@ -97,6 +151,29 @@ bool needsShift(const std::vector<VttCue>& cues, Duration offset, const std::set
         const bool carriedOver = cue.start < offset && cue.end >= offset && earlier.contains(cue);
         return cue.end <= offset + 1s && !carriedOver;
     });
+}
+
+// Where the video's clock says that a chunk's cues play, given the MPEG-TS time less the local
+// time of one instant; the segment's place in the playlist only guesses it.
+Duration placedBy(const HlsVideoClock& video, Duration mpegTsLessLocal)
+{
+    return video.at + withinWrap(mpegTsLessLocal - video.pts);
+}
+
+// A chunk without a map, in a stretch whose video clock jumps away from the title's (content going
+// on after an advertisement on a clock of its own): its times read as those of the title's start,
+// on the MPEG-TS clock, when that puts each cue within the chunk's own segment.
+std::optional<Duration> impliedShift(const std::vector<VttCue>& cues, const HlsSubtitleChunk& chunk)
+{
+    constexpr Duration kSlack = 250ms;
+    if (!chunk.videoClock || chunk.duration <= 0s || cues.empty())
+        return std::nullopt;
+    const Duration shift = placedBy(*chunk.videoClock, chunk.videoClock->titleStart);
+    const bool within = std::ranges::all_of(cues, [&](const VttCue& cue) {
+        return cue.start + shift >= chunk.offset - kSlack
+               && cue.start + shift < chunk.offset + chunk.duration + kSlack;
+    });
+    return within && (shift > kSlack || shift < -kSlack) ? std::optional(shift) : std::nullopt;
 }
 
 }  // namespace
@@ -123,10 +200,17 @@ QString mergeHlsSubtitleChunks(const std::vector<HlsSubtitleChunk>& chunks)
 {
     std::set<VttCue> merged;
     for (const HlsSubtitleChunk& chunk : chunks) {
-        const auto cues = parseCues(chunk.text);
-        const Duration shift = needsShift(cues, chunk.offset, merged) ? chunk.offset : Duration();
-        for (const VttCue& cue : cues)
-            merged.insert({cue.start + shift, cue.end + shift, cue.text});
+        const auto [cues, mpegTsLessLocal] = parseCues(chunk.text);
+        const Duration shift =
+            mpegTsLessLocal && chunk.videoClock
+                ? placedBy(*chunk.videoClock, *mpegTsLessLocal)
+                : impliedShift(cues, chunk)
+                      .value_or(needsShift(cues, chunk.offset, merged) ? chunk.offset : Duration());
+        for (const VttCue& cue : cues) {
+            // A map may put a cue before the title's start.
+            if (cue.end + shift > 0s)
+                merged.insert({cue.start + shift, cue.end + shift, cue.text});
+        }
     }
     QString text = merged.empty() ? "WEBVTT\n" : "WEBVTT\n\n";
     for (const VttCue& cue : merged)

@@ -2,6 +2,7 @@
 
 #include "vl_async/waiting.h"
 #include "vl_async/worker.h"
+#include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/proxy/loopback_playlists.h"
 
 #include <QRegularExpression>
@@ -509,7 +510,91 @@ Task<QByteArray> PlaylistService::applySegments(CachedMediaTarget* target, int v
     co_return text;
 }
 
-Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int index)
+namespace {
+
+// The clock of each stretch of the served video between discontinuities, as the segments are put
+// on one clock when served and joined, where the time stamps are known; empty when the video's
+// stretches are not as many as the rendition's.
+std::vector<std::optional<HlsVideoClock>> videoClocksOf(const MediaCacheEntry& entry, int variant,
+                                                        std::size_t stretches)
+{
+    std::vector<std::optional<HlsVideoClock>> clocks;
+    const auto records = entry.segmentsOf(variant);
+    const std::optional<Duration> origin =
+        records.empty() ? std::nullopt : (*records.begin()).firstPts;
+    OneClock clock;
+    const CacheSegment* last = nullptr;
+    for (const CacheSegment& record : records) {
+        if (last && !record.afterDiscontinuity) {
+            last = &record;
+            continue;
+        }
+        if (last && last->firstPts && record.firstPts)
+            clock.join(*last->firstPts + last->duration, *record.firstPts);
+        clocks.push_back(
+            origin && record.firstPts
+                ? std::optional(HlsVideoClock{*record.firstPts,
+                                              *record.firstPts + clock.shift() - *origin, *origin})
+                : std::nullopt);
+        last = &record;
+    }
+    if (clocks.size() != stretches)
+        clocks.clear();
+    return clocks;
+}
+
+// Rendition and video playlists may round their segments' lengths differently.
+constexpr Duration kPlaceSlack = 500ms;
+
+struct CutBreak {
+    Duration at;  // in the upstream playlist
+    Duration duration;
+};
+
+// The advertisements that the served title no longer holds, in the order they came.
+std::vector<CutBreak> cutBreaksOf(const MediaCacheEntry& entry, int variant)
+{
+    const auto records = entry.segmentsOf(variant);
+    std::vector<CutBreak> breaks;
+    for (const CacheAdRun& run : entry.ads) {
+        if (run.variant != variant
+            || std::ranges::any_of(records, [&](const auto& record) { return run.covers(record); }))
+            continue;
+        Duration resumes{};  // where the content after it plays
+        for (const CacheSegment& record : records) {
+            if (record.index > run.last)
+                break;
+            resumes = record.end();
+        }
+        breaks.push_back({resumes, run.duration});
+    }
+    std::ranges::sort(breaks, {}, &CutBreak::at);
+    Duration earlier{};
+    for (CutBreak& cut : breaks) {
+        cut.at += earlier;
+        earlier += cut.duration;
+    }
+    return breaks;
+}
+
+// Where a place in the upstream playlist plays in the served title; none within a cut break.
+std::optional<Duration> servedPlaceOf(const std::vector<CutBreak>& breaks, Duration place)
+{
+    Duration cut{};
+    for (const CutBreak& gap : breaks) {
+        if (place + kPlaceSlack < gap.at)
+            break;
+        if (place + kPlaceSlack < gap.at + gap.duration)
+            return std::nullopt;
+        cut += gap.duration;
+    }
+    return place - cut;
+}
+
+}  // namespace
+
+Task<Result<QString>> fetchSubtitleRendition(MediaCacheStore& store, CachedMediaTarget* target,
+                                             int index)
 {
     if (!target)
         co_return Err(NetworkFailure("这部片子的清单还没登记"));
@@ -523,10 +608,30 @@ Task<Result<QString>> fetchSubtitleRendition(CachedMediaTarget* target, int inde
     if (playlist->text.contains("-->"))
         co_return target->subtitleTexts[index] = playlist->text;
     const auto segments = hlsSegmentsOf(playlist->base, playlist->text);
+    const CacheEntryPtr entry = co_await store.open(target->key, target->duration);
+    const int variant = target->currentVariant.value_or(
+        entry->segments.empty() ? 0 : entry->segments.front().variant);
+    // The rendition's segments that the served title holds, at their places in it, each with the
+    // number of its stretch between discontinuities.
+    const auto breaks = cutBreaksOf(*entry, variant);
+    std::vector<std::pair<HlsUriRef, std::size_t>> held;
+    for (HlsUriRef segment : segments) {
+        const auto place = servedPlaceOf(breaks, segment.start);
+        if (!place)
+            continue;
+        segment.start = *place;
+        const std::size_t stretch =
+            held.empty() ? 0 : held.back().second + segment.afterDiscontinuity;
+        held.emplace_back(std::move(segment), stretch);
+    }
+    const auto clocks = videoClocksOf(*entry, variant, held.empty() ? 0 : held.back().second + 1);
     std::vector<HlsSubtitleChunk> chunks;
-    for (const HlsUriRef& segment : segments) {
-        if (const auto chunk = co_await target->upstream.fetchText(segment.uri))
-            chunks.push_back({chunk->text, segment.start});
+    for (const auto& [segment, stretch] : held) {
+        const auto chunk = co_await target->upstream.fetchText(segment.uri);
+        if (chunk)
+            chunks.push_back({chunk->text, segment.start,
+                              stretch < clocks.size() ? clocks[stretch] : std::nullopt,
+                              segment.duration});
     }
     if (chunks.empty())
         co_return Err(
