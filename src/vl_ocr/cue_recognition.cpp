@@ -224,6 +224,26 @@ public:
     // band of some hundreds of kilobytes.
     static constexpr std::int64_t kMostFramesAhead = 300;
 
+    // The start of the last interval of which part `index` has told whether it held a line, as
+    // it tells them in their order while it reads; none before the first.
+    std::optional<Duration> toldUpTo(std::size_t index) const
+    {
+        return index < told_.size() ? told_[index].upTo : std::nullopt;
+    }
+
+    // The intervals that part `index` has told so far held a line.
+    std::span<const Duration> lineStartsToldBy(std::size_t index) const
+    {
+        return index < told_.size() ? std::span<const Duration>(told_[index].lineStarts)
+                                    : std::span<const Duration>();
+    }
+
+    // Resolved once part `index` tells of another interval, or ends.
+    Future<> nextToldBy(std::size_t index) { return toldOf(index).next.future(); }
+
+    // Wakes whoever waits for part `index` to tell more, as it ended.
+    void noteEnded(std::size_t index) { std::exchange(toldOf(index).next, Promise<>()).resolve(); }
+
     std::optional<Failure> failure;
 
 private:
@@ -262,6 +282,30 @@ private:
         failed_.request_stop();
     }
 
+    // What part `index` tells of the interval that begins at `start`: whether it held a line.
+    void noteTold(std::size_t index, Duration start, bool holdsLine)
+    {
+        Told& told = toldOf(index);
+        told.upTo = start;
+        if (holdsLine)
+            told.lineStarts.push_back(start);
+        std::exchange(told.next, Promise<>()).resolve();
+    }
+
+    // What a part has told of its intervals so far, as it reads them.
+    struct Told {
+        std::optional<Duration> upTo;  // the start of the last interval told of
+        std::vector<Duration> lineStarts;
+        Promise<> next;
+    };
+
+    Told& toldOf(std::size_t index)
+    {
+        if (told_.size() <= index)
+            told_.resize(index + 1);
+        return told_[index];
+    }
+
     // How far each part has read, from its start: their sum grows steadily.
     void noteRead(std::size_t index, Duration length)
     {
@@ -275,6 +319,7 @@ private:
     const RecognitionRequest& request_;
     std::stop_source failed_;
     std::vector<Duration> read_;
+    std::vector<Told> told_;  // of each part
     std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
     std::map<SpanKey, FramesAhead> framesAhead_;
     std::int64_t framesKeptAhead_ = 0;
@@ -441,6 +486,7 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
             const bool holdsLine = holdsALine(texts->texts);
             if (holdsLine)
                 lineStarts.push_back(interval.front().start);
+            noteTold(partIndex, interval.front().start, holdsLine);
             const bool ends = isLast && last == size - 1;
             const bool isFirstTaken = bool(carried);
             carried = texts->texts.back();
@@ -585,8 +631,10 @@ struct PartQueue {
 // Reads the blanks near the edges of the parts in `taken`, those within reach of a line, as soon as
 // the parts read tell that they are, or all that might hold such a line tell that they are not: the
 // lane would else stand idle while the slowest part is read, and then read them alone while the
-// others wait. Each part's blanks are read in turn, on its own engines, as they would be once all
-// the parts are read, and so read alike.
+// others wait. A part tells of its intervals in their order as it reads them, so a blank beside
+// the start of the part after is known once that part has read a reach past it, long before it
+// ends. Each part's blanks are read in turn, on its own engines, as they would be once all the
+// parts are read, and so read alike.
 Task<> readBlanksOnceKnown(FilmReading& reading, const std::vector<FilmPart>& parts,
                            PartQueue& queue, const std::vector<std::size_t>& taken)
 {
@@ -601,20 +649,26 @@ Task<> readBlanksOnceKnown(FilmReading& reading, const std::vector<FilmPart>& pa
             for (std::size_t other = 0; other < parts.size(); ++other) {
                 if (!mayHoldALineWithinReach(parts[other], start))
                     continue;
-                if (!queue.readDone[other].isDone()) {
+                std::span<const Duration> lineStarts;
+                if (queue.readDone[other].isDone()) {
+                    if (reading.failure || !queue.read[other] || !*queue.read[other])
+                        co_return;
+                    lineStarts = (*queue.read[other])->lineStarts;
+                } else if (const std::optional<Duration> told = reading.toldUpTo(other);
+                           told && hasToldEveryLineWithinReach(start, *told)) {
+                    lineStarts = reading.lineStartsToldBy(other);
+                } else {
                     unread = unread.value_or(other);
                     continue;
                 }
-                if (reading.failure || !queue.read[other] || !*queue.read[other])
-                    co_return;
-                if (isWithinReachOfALine(start, (*queue.read[other])->lineStarts)) {
+                if (isWithinReachOfALine(start, lineStarts)) {
                     isWithinReach = true;
                     break;
                 }
             }
             if (!isWithinReach && unread) {
-                co_await queue.readDone[*unread].future();
-                if (reading.failure || !queue.read[*unread])
+                co_await reading.nextToldBy(*unread);
+                if (reading.failure)
                     co_return;
                 continue;
             }
@@ -647,12 +701,15 @@ Task<> readLane(FilmReading& reading, OcrWorker& first, const std::vector<FilmPa
         }
         queue.read[index] = std::move(read);
         queue.readDone[index].resolve();
+        reading.noteEnded(index);
         taken.push_back(index);
     }
     // After a failure no lane takes the parts left, and none waits for them.
     if (reading.failure) {
-        for (const Promise<>& done : queue.readDone)
-            done.resolve();
+        for (std::size_t index = 0; index < queue.readDone.size(); ++index) {
+            queue.readDone[index].resolve();
+            reading.noteEnded(index);
+        }
     }
     if (looksAhead)
         co_await readBlanksOnceKnown(reading, parts, queue, taken);
@@ -857,21 +914,42 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
         co_return Err(*reading.failure);
 
     // A part ends with the sample with which the next begins. Each part took the closer looks
-    // within it; those across the edge between two are taken now.
+    // within it; those across the edges between two are taken now, those of each edge on the
+    // engines of the part before it, all edges side by side: a look reads only the samples between
+    // its two, and those of one edge lie parts away from another's.
     std::vector<std::vector<OcrReading>> read;
     for (const PartPass* pass : passes)
         read.push_back(pass->readings);
     std::vector<std::size_t> edges;
     std::vector<OcrReading> readings = joinedReadings(read, edges);
-    std::vector<CloserLook> acrossEdges = looksAcrossEdges(readings, edges);
+    const std::vector<CloserLook> acrossEdges = looksAcrossEdges(readings, edges);
     if (!acrossEdges.empty()) {
-        const auto reader = std::make_shared<SampleReader>(*worker, request.languages);
         DecodedFrames frames = co_await reading.framesOf(spansOf(readings, acrossEdges));
-        if (Result<void> looked =
-                co_await lookCloser(*worker, reader, readings, std::move(acrossEdges),
-                                    std::move(frames), worker->cancelCheck());
-            !looked)
-            co_return Err(looked.error());
+        if (!frames)
+            co_return Err(frames.error());
+        std::vector<Task<Result<void>>> looking;
+        for (std::size_t edge = 1; edge < edges.size(); ++edge) {
+            std::vector<CloserLook> looks;
+            std::vector<std::vector<BandSample>> shown;
+            for (std::size_t index = 0; index < acrossEdges.size(); ++index) {
+                const CloserLook& look = acrossEdges[index];
+                if (look.before < edges[edge] && edges[edge] < look.after
+                    && edges[edge - 1] <= look.before) {
+                    looks.push_back(look);
+                    shown.push_back(std::move((*frames)[index]));
+                }
+            }
+            if (looks.empty())
+                continue;
+            OcrWorker& on = *passes[edge - 1]->worker;
+            looking.push_back(lookCloser(on, std::make_shared<SampleReader>(on, request.languages),
+                                         readings, std::move(looks), std::move(shown),
+                                         on.cancelCheck()));
+        }
+        for (const Result<void>& looked : co_await whenAll(std::move(looking))) {
+            if (!looked)
+                co_return Err(looked.error());
+        }
     }
     for (std::size_t part = 1; part < passes.size(); ++part)
         withFaintLinesAcrossEdge(readings, *passes[part - 1], *passes[part]);

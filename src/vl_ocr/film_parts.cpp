@@ -50,6 +50,11 @@ bool mayHoldALineWithinReach(const FilmPart& part, Duration start)
     return part.from <= start + kReachBefore && (part.isLast || part.to >= start - kReachAfter);
 }
 
+bool hasToldEveryLineWithinReach(Duration start, Duration toldUpTo)
+{
+    return toldUpTo >= start + kReachBefore;
+}
+
 bool isNearAnEdge(const FilmPart& part, Duration start)
 {
     return (part.from > Duration{} && start < part.from + kReachAfter)

@@ -39,6 +39,10 @@ bool isWithinReachOfALine(Duration start, std::span<const Duration> lineStarts);
 // at `start`.
 bool mayHoldALineWithinReach(const FilmPart& part, Duration start);
 
+// Whether a part that has told, of each of its intervals up to the one that begins at `toldUpTo`,
+// whether it held a line, has told of every line that `start` lies within reach of.
+bool hasToldEveryLineWithinReach(Duration start, Duration toldUpTo);
+
 // Whether an interval that begins at `start` may lie within reach of a line of the part before
 // `part` or of the one after it.
 bool isNearAnEdge(const FilmPart& part, Duration start);

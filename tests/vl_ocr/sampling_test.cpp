@@ -338,6 +338,32 @@ TEST(FilmParts, NoPartPassedOverHoldsALineWithinReachOfBlanks)
     }
 }
 
+// A part tells, interval by interval as it reads, whether each held a line, and blanks beside its
+// edge are judged once it has told of every interval at which a line within their reach could
+// begin, long before it is read through: no interval told of after that holds a line within their
+// reach, and until then one may.
+TEST(FilmParts, BlanksAreJudgedOnceEveryIntervalWithinTheirReachIsTold)
+{
+    for (Duration blanks = 24s; blanks < 36s; blanks += kSampleInterval) {
+        std::optional<Duration> first;  // the first interval told of at which they are judged
+        for (Duration told = blanks - 24s; told < blanks + 24s; told += kSampleInterval) {
+            const bool judged = hasToldEveryLineWithinReach(blanks, told);
+            const Duration next = told + kSampleInterval;
+            EXPECT_EQ(judged, !isWithinReachOfALine(blanks, std::array{next}) && next > blanks)
+                << "blanks at " << toSeconds(blanks) << " s, told up to " << toSeconds(told)
+                << " s";
+            if (judged && !first)
+                first = told;
+            if (!judged)
+                EXPECT_FALSE(first) << "blanks at " << toSeconds(blanks) << " s";
+        }
+        ASSERT_TRUE(first);
+        for (Duration later = *first + kSampleInterval; later < *first + 60s;
+             later += kSampleInterval)
+            EXPECT_FALSE(isWithinReachOfALine(blanks, std::array{later}));
+    }
+}
+
 // A film is read in parts and batches, each from a seek of its own, where the parts begin as the
 // machine's cores fall. Each sample is the median of the frames around it, so a reading that
 // starts at a sample must still see the frames before it: in the first film a flash covers the
