@@ -438,8 +438,16 @@ bool isReadAgainAfterMisreadings(const Run& line, std::span<const Run> between, 
     const auto misread =
         std::accumulate(between.begin(), between.end(), qsizetype(0),
                         [&](qsizetype sum, const Run& run) { return sum + pictures(run); });
-    return !between.empty() && misread <= kMostMisreadPictures
-           && pictures(line) + pictures(again) >= kFewestPicturesOfAHeldLine
+    // A line of several signs read alike in a single picture on either side of one that reads a
+    // few signs of its own is the line lost for an instant: over a bright picture that moves, a
+    // light face is read whole in every other picture and as pieces of the picture between.
+    const auto isFewSigns = [&](const Run& run) {
+        return 2 * signsOf(consensusOf(run.texts)).size() < signsOf(first).size();
+    };
+    const bool isOneShowing = pictures(line) + pictures(again) >= kFewestPicturesOfAHeldLine
+                              || (misread == 1 && isFewSigns(between.front())
+                                  && isSameSubtitle(first, consensusOf(again.texts)));
+    return !between.empty() && misread <= kMostMisreadPictures && isOneShowing
            && signsOf(first).size() >= kLeastSharedSigns
            && gapBetween(line, again) <= kLongestLossOfALongLine && readOneLine(line, again);
 }
