@@ -349,8 +349,9 @@ Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngin
 
 // Coloured letters that no outline parts from a picture as bright as they are, as on a
 // translucent box over white cells, stand out by their hue alone. The picture's own patches of a
-// colour read so too, as pieces that make no words, so a line read so is kept only where the
-// language knows most of its words.
+// colour read so too, as pieces that make no words, and ideographs of that colour as a word or
+// two of capitals ("WIR."), so a line read so is kept only where the language knows most of its
+// words, and two of them at least.
 Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
     const std::optional<QImage> hue = textHueOf(luma, band);
@@ -361,8 +362,9 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
         readInk(outlinedInk(*hue, grey, engine.script()), engine, kWhenOutlined, band.size())
             .credible;
     std::erase_if(lines, [&](const RecognizedLine& line) {
+        constexpr int kLeastKnownWords = 2;
         const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
+        return 2 * words.known <= words.all || words.known < kLeastKnownWords;
     });
     return lines;
 }
