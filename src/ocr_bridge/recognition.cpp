@@ -354,6 +354,17 @@ Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngin
 // words, and two of them at least.
 Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
+    // Only a picture much of which is as bright as ink hides letters so; over a dim one, their
+    // outline or the picture's own dark parts them from it, and the hue of its specks, stretched
+    // to the brightness of ink as a faint line is looked at, reads as letters of its own.
+    constexpr int kLeastBrightFifths = 1;
+    qsizetype bright = 0;
+    for (int y = 0; y < luma.height(); ++y) {
+        const std::span levels(luma.constScanLine(y), luma.width());
+        bright += std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
+    }
+    if (5 * bright < kLeastBrightFifths * qsizetype(luma.width()) * luma.height())
+        return {};
     const std::optional<QImage> hue = textHueOf(luma, band);
     if (!hue)
         return {};
