@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <ranges>
 #include <span>
@@ -278,6 +279,13 @@ std::vector<std::span<const QPoint>> letterSizedOf(std::vector<std::span<const Q
         return std::max(right - left, bottom - top) + 1 < least;
     });
     return shapes;
+}
+
+// Each channel's excess over the mean of the three.
+std::array<double, 3> excessOf(QRgb pixel)
+{
+    const double mean = (qRed(pixel) + qGreen(pixel) + qBlue(pixel)) / 3.0;
+    return {qRed(pixel) - mean, qGreen(pixel) - mean, qBlue(pixel) - mean};
 }
 
 // Each pixel's brightness as a share of the text colour's own, so that text of any colour is as
@@ -655,6 +663,60 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
     const bool whiteAtHeart = isWhiteAtHeart(colours, letters);
     return inkOfColour(image, image, std::move(found.bright), colours, text, kBright, found.dark,
                        Script::Letters, whiteAtHeart, {}, &found.verdicts);
+}
+
+// Over cells as bright as ink and as large as its strokes, as those of a cellular automaton, a
+// line of coloured letters on a translucent box is never outlined: the box over the bright cells
+// is nearly as bright as cyan or pink, and the letters' edges meet it as a picture's edges meet
+// one another. Its hue alone parts it from white, grey and black cells.
+std::optional<QImage> textHueOf(const QImage& image, const QImage& colours)
+{
+    const QImage channels = brightestChannelOf(colours);
+    const std::vector<Shape> shapes = shapesOf(Luma(channels), kBright);
+    std::vector<std::span<const QPoint>> letters;
+    for (const Shape& shape : shapes) {
+        const std::span<const QPoint> pixels(shape.pixels);
+        if (textColourOf(colours, std::span(&pixels, 1)) != Chroma{})
+            letters.emplace_back(shape.pixels);
+    }
+    letters = letterSizedOf(std::move(letters), image.width());
+    const Chroma text = textColourOf(colours, letters);
+    if (text == Chroma{})
+        return std::nullopt;
+    // The text's own excess of each channel over their mean, and its brightness, over the pixels
+    // of its shapes.
+    std::array<double, 3> hue{};
+    double lightness = 0;
+    std::size_t count = 0;
+    for (const auto shape : letters) {
+        for (const QPoint at : shape) {
+            const std::array<double, 3> excess = excessOf(colours.pixel(at));
+            for (std::size_t channel = 0; channel < hue.size(); ++channel)
+                hue[channel] += excess[channel];
+            lightness += image.constScanLine(at.y())[at.x()];
+            ++count;
+        }
+    }
+    const double strength = std::inner_product(hue.begin(), hue.end(), hue.begin(), 0.0);
+    if (count == 0 || strength == 0)
+        return std::nullopt;
+    const double full = strength / double(count);
+    lightness = std::max(1.0, lightness / double(count));
+    QImage shares(image.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        const uchar* levels = image.constScanLine(y);
+        uchar* out = shares.scanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            const std::array<double, 3> excess = excessOf(row[x]);
+            const double along = std::inner_product(excess.begin(), excess.end(), hue.begin(), 0.0);
+            // Colour is kept at half the resolution of brightness: the narrow gaps between the
+            // stems of an m share the strokes' hue, but not their brightness.
+            const double lit = std::min(1.0, levels[x] / lightness);
+            out[x] = uchar(std::clamp(255.0 * along / full * lit, 0.0, 255.0));
+        }
+    }
+    return shares;
 }
 
 // Among outlined scenery, the white core of white ideographs holds their line, and their thinner

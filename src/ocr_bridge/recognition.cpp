@@ -347,6 +347,39 @@ Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngin
     return lines;
 }
 
+// Coloured letters that no outline parts from a picture as bright as they are, as on a
+// translucent box over white cells, stand out by their hue alone. The picture's own patches of a
+// colour read so too, as pieces that make no words, and ideographs of that colour as a word or
+// two of capitals ("WIR."), so a line read so is kept only where the language knows most of its
+// words, and two of them at least.
+Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    // Only a picture much of which is as bright as ink hides letters so; over a dim one, their
+    // outline or the picture's own dark parts them from it, and the hue of its specks, stretched
+    // to the brightness of ink as a faint line is looked at, reads as letters of its own.
+    constexpr int kLeastBrightFifths = 1;
+    qsizetype bright = 0;
+    for (int y = 0; y < luma.height(); ++y) {
+        const std::span levels(luma.constScanLine(y), luma.width());
+        bright += std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
+    }
+    if (5 * bright < kLeastBrightFifths * qsizetype(luma.width()) * luma.height())
+        return {};
+    const std::optional<QImage> hue = textHueOf(luma, band);
+    if (!hue)
+        return {};
+    const QImage grey = hue->convertToFormat(QImage::Format_RGB32);
+    Lines lines =
+        readInk(outlinedInk(*hue, grey, engine.script()), engine, kWhenOutlined, band.size())
+            .credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        constexpr int kLeastKnownWords = 2;
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all || words.known < kLeastKnownWords;
+    });
+    return lines;
+}
+
 // Text with a soft shadow and no outline, over a picture as bright as itself, meets the picture on
 // the sides away from the shadow and makes one shape with it: only what stands over the shadow is
 // its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
@@ -443,6 +476,8 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesOverAStrongColour(band, luma, engine);
+    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
+        reading.credible = linesOfTheirHue(band, luma, engine);
     std::ranges::move(reading.cut, std::back_inserter(reading.unsure));
     mend(reading.credible, engine);
     mend(reading.unsure, engine);

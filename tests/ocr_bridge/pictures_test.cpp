@@ -768,6 +768,49 @@ TEST(OcrBridge, ReadsALineOnAFaintBoxOverPaleStripes)
     }
 }
 
+// Coloured letters of a bold monospaced face on a translucent box over a cellular automaton, whose
+// white cells are as bright as ink and as large as the letters' strokes. Over the white cells the
+// box is nearly as bright as cyan or pink, nothing outlined the letters, and no line of a whole
+// film was read. The same cells, and coloured cells of a game of life, without text read as
+// nothing.
+TEST(OcrBridge, ReadsColouredLettersOnABoxOverBrightCells)
+{
+    const QString cells = "cellauto=s=214x120:rule=%1:seed=%2:random_fill_ratio=0.5:start_full=1,"
+                          "scale=854:480:flags=neighbor,format=yuv420p";
+    const QString fonts = "/usr/share/fonts/";
+    const struct {
+        const char* font;
+        const char* colour;
+        const char* box;
+        int rule;
+        const char* text;
+    } lines[]{
+        {"truetype/dejavu/DejaVuSansMono-Bold.ttf", "cyan", "0.6", 110,
+         "Ian never went to Iowa before."},
+        {"truetype/freefont/FreeMonoBold.ttf", "yellow", "0.5", 30, "Iris is colder than Ian."},
+        {"opentype/urw-base35/NimbusMonoPS-Bold.otf", "pink", "0.7", 90, "Ivy knew the way home."},
+    };
+    for (const int seed : {3, 7}) {
+        for (const auto& [font, colour, box, rule, text] : lines) {
+            const QImage band = burntBand(
+                cells.arg(rule).arg(seed)
+                    + QString(",drawtext=fontfile=%1%2:text='%3':fontsize=26:fontcolor=%4:box=1:"
+                              "boxcolor=black@%5:boxborderw=6:x=(w-text_w)/2:y=h*0.92-text_h")
+                          .arg(fonts, font, text, colour, box),
+                "", "");
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << colour << ' ' << seed;
+        }
+        const QString life = QString("life=s=214x120:mold=10:ratio=0.5:seed=%1:"
+                                     "life_color=#40e0ff:death_color=#000000:mold_color=#e040a0,"
+                                     "scale=854:480:flags=neighbor,format=yuv420p")
+                                 .arg(seed);
+        for (const QString& picture : {cells.arg(110).arg(seed), cells.arg(30).arg(seed), life}) {
+            const QString read = readBand(burntBand(picture, "", ""), 0);
+            EXPECT_TRUE(read.isEmpty()) << qPrintable(picture.left(20)) << ": " << qPrintable(read);
+        }
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
