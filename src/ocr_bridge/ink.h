@@ -54,15 +54,15 @@ InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.
 std::optional<InkPages> outlinedInkOfLetters(const QImage& luma, const QImage& colours);
 
-// Shapes that are nearly white, for subtitles without an outline or among outlined scenery, and
-// the fainter strokes of ideographs that grow out of them; where `patchColours` (Format_RGB32, of
-// the same size) is given, a line runs on over a patch of another colour, which its strokes leave
-// out.
 // The band as the share of the text's hue that each pixel holds, as bright as the text at most:
 // grey, white and black hold none of it. The hue is the one that most bright shapes of a colour
 // and of a letter's size share, by the brightest channel; none where no such shape is found.
 std::optional<QImage> textHueOf(const QImage& luma, const QImage& colours);
 
+// Shapes that are nearly white, for subtitles without an outline or among outlined scenery, and
+// the fainter strokes of ideographs that grow out of them; where `patchColours` (Format_RGB32, of
+// the same size) is given, a line runs on over a patch of another colour, which its strokes leave
+// out.
 InkPages whiteInk(const QImage& luma, Script script, const QImage& patchColours = {});
 
 // Everything that stands out from a plain background.
