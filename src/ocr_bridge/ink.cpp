@@ -470,6 +470,7 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
     dropTextureBesideLines(luma, rows, script);
+    dropPictureAtTheRimOfDeepOutlines(luma, rows, script);
     // Whether a line runs on is judged before the specks apart from it are dropped: the bright
     // specks of a busy picture just beyond the end of a line, which joined its row, would pass for
     // the stems of letters that its page left out.
