@@ -344,5 +344,43 @@ TEST(OcrBridge, ReadsColouredLettersOverAGroundJustBrighter)
     EXPECT_EQ(textOf(readBand(band, 0)), text);
 }
 
+// A hairline face in an outline of three pixels, its edge blurred, over grain: each bright cell of
+// the grain just beyond the outline is ringed by its dark on one side and by the grain's own dark
+// on the others, and thousands of them clung to the line, which read as scenery ("ae oh way Se Ai
+// hee gut BE tot" for "I'd never been to Iowa before.").
+TEST(OcrBridge, ReadsAHairlineFaceInAThickOutlineOverGrain)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x74c040:s=%1x%2,noise=alls=14:allf=t";
+    for (const QString text :
+         {"I'd never been to Iowa before.", "Isla kept the old map in a drawer.",
+          "Ivy knew the way home.", "Irene said it would rain."}) {
+        const QImage band =
+            burntBand(folder, 720, grain, {event(text, R"({\fnLato Hairline\fs46\bord3\be1})")});
+        EXPECT_EQ(textOf(readBand(band, 0)), text);
+    }
+}
+
+// Pale pink, blue or yellow letters with no outline, only a soft shadow, blurred: no stroke
+// reaches the brightness of white, and over a mauve ground too light for an outline nothing was
+// read at all. Tesseract reads such faint italics no better than nearly right.
+TEST(OcrBridge, ReadsPaleLettersWithOnlyASoftShadow)
+{
+    const TempFolder folder;
+    const QString ground = "color=c=0x806878:s=%1x%2,noise=alls=6:allf=t";
+    const QString shadow = R"(\bord0\shad2\blur1\4a&H40&})";
+    const struct {
+        const char* face;
+        QString text;
+    } cases[]{{R"({\fnCaladea\i1\fs45\c&HD7C8FF&)", "Ivy knew the way home."},
+              {R"({\fnCaladea\i1\fs45\c&HFFD7BE&)", "Isla kept the old map in a drawer."},
+              {R"({\fnOpen Sans Light\i1\fs42\c&HB4F5FF&)", "Ian will drive."}};
+    for (const auto& [face, text] : cases) {
+        const QString read =
+            textOf(readBand(burntBand(folder, 480, ground, {event(text, face + shadow)}), 0));
+        EXPECT_LE(editDistances(text, read).back().back(), 2) << face << ' ' << qPrintable(read);
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
