@@ -79,6 +79,14 @@ TEST(HlsSubtitles, MappedChunkPlaysWhereTheVideoShowsItsTime)
         EXPECT_EQ(mergeHlsSubtitleChunks({row.chunk}),
                   QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
     }
+    // A cue that two chunks repeat, each mapping its own start to a local time rounded to the
+    // millisecond, is written once.
+    EXPECT_EQ(
+        mergeHlsSubtitleChunks(
+            {{mapped("MPEGTS:100000,LOCAL:00:00:01.111", "00:05.000 --> 00:07.000"), 0s, fromStart},
+             {mapped("MPEGTS:550009,LOCAL:00:00:06.111", "00:05.000 --> 00:07.000"), 5s,
+              fromStart}}),
+        "WEBVTT\n\n00:00:03.600 --> 00:00:05.600\nline\n\n");
     // Nothing is written before the title's start.
     EXPECT_EQ(mergeHlsSubtitleChunks(
                   {{mapped("MPEGTS:0,LOCAL:00:00:00.000", "00:00.500 --> 00:01.000\nearly\n\n"

@@ -159,6 +159,19 @@ std::optional<Duration> impliedShift(const std::vector<VttCue>& cues, const HlsS
     return within && (shift > kSlack || shift < -kSlack) ? std::optional(shift) : std::nullopt;
 }
 
+// Chunks whose headers map their times each on its own may place one cue that they repeat a
+// fraction of a millisecond apart; that is still one cue.
+void insertOnce(std::set<VttCue>& merged, VttCue cue)
+{
+    constexpr Duration kSame = 1ms;
+    for (auto at = merged.lower_bound({cue.start - kSame + 1us, Duration::min(), {}});
+         at != merged.end() && at->start < cue.start + kSame; ++at) {
+        if (at->text == cue.text && std::chrono::abs(at->end - cue.end) < kSame)
+            return;
+    }
+    merged.insert(std::move(cue));
+}
+
 }  // namespace
 
 std::vector<HlsSubtitleInfo> parseHlsMasterSubtitles(const QString& base, const QString& text)
@@ -192,7 +205,7 @@ QString mergeHlsSubtitleChunks(const std::vector<HlsSubtitleChunk>& chunks)
         for (const VttCue& cue : cues) {
             // A map may put a cue before the title's start.
             if (cue.end + shift > 0s)
-                merged.insert({cue.start + shift, cue.end + shift, cue.text});
+                insertOnce(merged, {cue.start + shift, cue.end + shift, cue.text});
         }
     }
     QString text = merged.empty() ? "WEBVTT\n" : "WEBVTT\n\n";
