@@ -638,7 +638,11 @@ Task<Result<QString>> fetchSubtitleRendition(MediaCacheStore& store, CachedMedia
     if (playlist->text.contains("-->"))
         co_return target->subtitleTexts[index] = playlist->text;
     const auto segments = hlsSegmentsOf(playlist->base, playlist->text);
-    const CacheEntryPtr entry = co_await store.open(target->key, target->duration);
+    // Only a title that the cache holds has its video's clocks and cut breaks to go by; asking
+    // for its subtitles makes no record of it.
+    CacheEntryPtr entry = co_await store.read(target->key);
+    if (!entry)
+        entry = std::make_shared<MediaCacheEntry>();
     const int variant = target->currentVariant.value_or(
         entry->segments.empty() ? 0 : entry->segments.front().variant);
     // The rendition's segments that the served title holds, at their places in it, each with the
