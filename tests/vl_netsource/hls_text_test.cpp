@@ -119,6 +119,10 @@ TEST(HlsSubtitles, UnmappedChunkAfterABreakCountsAsTheTitlesStart)
                       {{QString("WEBVTT\n\n%1\nline\n").arg(row.cue), 30s, row.clock, 4s}}),
                   QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
     }
+    // Where the times as they stand fall within their segment too, they are read as they stand.
+    EXPECT_EQ(
+        mergeHlsSubtitleChunks({{"WEBVTT\n\n00:30.500 --> 00:33.000\nline\n", 30s, ownClock, 10s}}),
+        "WEBVTT\n\n00:00:30.500 --> 00:00:33.000\nline\n\n");
 }
 
 TEST(RangeChunkLayout, PlansTheWholeFileFromTwoCapturedChunks)

@@ -145,18 +145,23 @@ Duration placedBy(const HlsVideoClock& video, Duration mpegTsLessLocal)
 
 // A chunk without a map, in a stretch whose video clock jumps away from the title's (content going
 // on after an advertisement on a clock of its own): its times read as those of the title's start,
-// on the MPEG-TS clock, when that puts each cue within the chunk's own segment.
+// on the MPEG-TS clock, when that puts each cue within the chunk's own segment and the times as
+// they stand do not.
 std::optional<Duration> impliedShift(const std::vector<VttCue>& cues, const HlsSubtitleChunk& chunk)
 {
     constexpr Duration kSlack = 250ms;
     if (!chunk.videoClock || chunk.duration <= 0s || cues.empty())
         return std::nullopt;
+    const auto within = [&](Duration shift) {
+        return std::ranges::all_of(cues, [&](const VttCue& cue) {
+            return cue.start + shift >= chunk.offset - kSlack
+                   && cue.start + shift < chunk.offset + chunk.duration + kSlack;
+        });
+    };
     const Duration shift = placedBy(*chunk.videoClock, chunk.videoClock->titleStart);
-    const bool within = std::ranges::all_of(cues, [&](const VttCue& cue) {
-        return cue.start + shift >= chunk.offset - kSlack
-               && cue.start + shift < chunk.offset + chunk.duration + kSlack;
-    });
-    return within && (shift > kSlack || shift < -kSlack) ? std::optional(shift) : std::nullopt;
+    return within(shift) && !within(0s) && (shift > kSlack || shift < -kSlack)
+               ? std::optional(shift)
+               : std::nullopt;
 }
 
 // Chunks whose headers map their times each on its own may place one cue that they repeat a
