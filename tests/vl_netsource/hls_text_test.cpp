@@ -66,6 +66,10 @@ TEST(HlsSubtitles, MappedChunkPlaysWhereTheVideoShowsItsTime)
         {"no video clock: read as its times stand",
          {mapped("MPEGTS:900000,LOCAL:00:00:00.000", "00:01.000 --> 00:02.000"), 20s},
          "00:00:21.000 --> 00:00:22.000"},
+        {"a time stamp written far past the 33-bit clock",
+         {mapped("MPEGTS:10000000000000,LOCAL:00:00:00.000", "00:01.000 --> 00:02.000"), 0s,
+          HlsVideoClock{Duration(10'000'000'000'000 % (1LL << 33) * 100 / 9), 0s}},
+         "00:00:01.000 --> 00:00:02.000"},
         {"a map without its local time",
          {mapped("MPEGTS:900000", "00:01.000 --> 00:02.000"), 20s, fromStart},
          "00:00:21.000 --> 00:00:22.000"},
@@ -75,6 +79,14 @@ TEST(HlsSubtitles, MappedChunkPlaysWhereTheVideoShowsItsTime)
         EXPECT_EQ(mergeHlsSubtitleChunks({row.chunk}),
                   QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
     }
+    // A cue that two chunks repeat, each mapping its own start to a local time rounded to the
+    // millisecond, is written once.
+    EXPECT_EQ(
+        mergeHlsSubtitleChunks(
+            {{mapped("MPEGTS:100000,LOCAL:00:00:01.111", "00:05.000 --> 00:07.000"), 0s, fromStart},
+             {mapped("MPEGTS:550009,LOCAL:00:00:06.111", "00:05.000 --> 00:07.000"), 5s,
+              fromStart}}),
+        "WEBVTT\n\n00:00:03.600 --> 00:00:05.600\nline\n\n");
     // Nothing is written before the title's start.
     EXPECT_EQ(mergeHlsSubtitleChunks(
                   {{mapped("MPEGTS:0,LOCAL:00:00:00.000", "00:00.500 --> 00:01.000\nearly\n\n"
@@ -107,6 +119,10 @@ TEST(HlsSubtitles, UnmappedChunkAfterABreakCountsAsTheTitlesStart)
                       {{QString("WEBVTT\n\n%1\nline\n").arg(row.cue), 30s, row.clock, 4s}}),
                   QString("WEBVTT\n\n%1\nline\n\n").arg(row.timing));
     }
+    // Where the times as they stand fall within their segment too, they are read as they stand.
+    EXPECT_EQ(
+        mergeHlsSubtitleChunks({{"WEBVTT\n\n00:30.500 --> 00:33.000\nline\n", 30s, ownClock, 10s}}),
+        "WEBVTT\n\n00:00:30.500 --> 00:00:33.000\nline\n\n");
 }
 
 TEST(RangeChunkLayout, PlansTheWholeFileFromTwoCapturedChunks)

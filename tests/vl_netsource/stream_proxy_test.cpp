@@ -897,6 +897,21 @@ TEST_F(Proxy, SubtitleRenditionFallsOnTheVideosSeconds)
               "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
               "00:00:04.200 --> 00:00:04.700\nAfter\n\n");
 
+    // A rendition that never held the advertisement runs on through the break: none of its lines
+    // fall in the cut, and none move.
+    site.write("a1.vtt", "WEBVTT\n\n00:01.200 --> 00:02.500\nFilm\n");
+    site.write("b0.vtt", "WEBVTT\n\n00:03.200 --> 00:04.500\nAfter\n");
+    QByteArray withoutAd = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+    for (const QString name : {"a0", "a1", "a2", "b0", "b1"})
+        withoutAd += "#EXTINF:1,\n" + (name + ".vtt").toUtf8() + '\n';
+    site.write("subs.m3u8", withoutAd + "#EXT-X-ENDLIST\n");
+    restart();
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 50u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
+              "WEBVTT\n\n00:00:01.200 --> 00:00:02.500\nFilm\n\n"
+              "00:00:03.200 --> 00:00:04.500\nAfter\n\n");
+    site.write("subs.m3u8", playlist(".vtt"));
+
     // Without maps, the times read as the title's start reads them: the content after the listed
     // break, on a clock of its own, is placed by its video.
     for (const QString name : {"a0", "a2", "ad0", "b1"})

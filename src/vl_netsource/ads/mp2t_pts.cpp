@@ -6,6 +6,8 @@ namespace vl {
 namespace {
 
 constexpr qsizetype kPacketBytes = 188;
+constexpr std::uint64_t kClockHz = 90'000;
+constexpr std::uint64_t kClockWrap = std::uint64_t(1) << 33;
 
 struct PesStamp {
     bool isVideo;
@@ -31,10 +33,8 @@ std::optional<PesStamp> stampOfPacket(QByteArrayView fromPacket)
     if (!reader.ok() || !isPes || !hasPts || headerLength < 5)
         return std::nullopt;
     const auto ticks = (bits >> 33 & 7) << 30 | (bits >> 17 & 0x7fff) << 15 | (bits >> 1 & 0x7fff);
-    return PesStamp{(streamId & 0xf0) == 0xe0, Duration(ticks * 1'000'000 / 90'000)};
+    return PesStamp{(streamId & 0xf0) == 0xe0, fromMpegTsTicks(ticks)};
 }
-
-constexpr std::uint64_t kClockWrap = std::uint64_t(1) << 33;
 
 std::uint64_t wrapped(std::uint64_t ticks, std::int64_t shift)
 {
@@ -106,6 +106,18 @@ void shiftPacket(char* packet, std::int64_t shift)
 }
 
 }  // namespace
+
+Duration fromMpegTsTicks(std::uint64_t ticks)
+{
+    return Duration(static_cast<std::int64_t>(ticks % kClockWrap * 1'000'000 / kClockHz));
+}
+
+Duration roundMpegTsClock(Duration difference)
+{
+    constexpr Duration wrap(kClockWrap * 1'000'000 / kClockHz);
+    const Duration within = (difference % wrap + wrap) % wrap;
+    return within > wrap / 2 ? within - wrap : within;
+}
 
 void shiftMp2tClock(QByteArray& bytes, Duration shift)
 {

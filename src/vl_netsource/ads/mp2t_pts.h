@@ -5,12 +5,19 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace vl {
 
 constexpr char kTsSyncByte = 0x47;
+
+// A time on the 33-bit, 90 kHz MPEG-TS clock, counted round the clock from its zero.
+Duration fromMpegTsTicks(std::uint64_t ticks);
+
+// The shorter way round the MPEG-TS clock between two of its times, given one less the other.
+Duration roundMpegTsClock(Duration difference);
 
 // The first video time stamp in MPEG-TS bytes; without video, the first of any stream.
 std::optional<Duration> firstVideoPtsUs(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 #include "vl_netsource/hls/hls_subtitles.h"
 
 #include "vl_core/url.h"
+#include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/hls/hls_playlist.h"
 
 #include <QRegularExpression>
@@ -41,24 +42,6 @@ bool isBlank(const QString& line)
     return line.trimmed().isEmpty();
 }
 
-constexpr long long kMpegTsHz = 90'000;
-// The 33-bit MPEG-TS clock goes round after this long.
-constexpr Duration kMpegTsWrap{(1LL << 33) * 1'000'000 / kMpegTsHz};
-
-Duration fromMpegTsTicks(long long ticks)
-{
-    return Duration(ticks * 1'000'000 / kMpegTsHz);
-}
-
-Duration withinWrap(Duration difference)
-{
-    while (difference > kMpegTsWrap / 2)
-        difference -= kMpegTsWrap;
-    while (difference < -kMpegTsWrap / 2)
-        difference += kMpegTsWrap;
-    return difference;
-}
-
 // The header's X-TIMESTAMP-MAP: the MPEG-TS time less the local time of one instant, so that a cue
 // at local time t stands at t plus this on the MPEG-TS clock.
 std::optional<Duration> timestampMapOf(const QStringList& lines, const QRegularExpression& time)
@@ -70,13 +53,13 @@ std::optional<Duration> timestampMapOf(const QStringList& lines, const QRegularE
         const QString line = lines[at].trimmed();
         if (!line.startsWith(u"X-TIMESTAMP-MAP="))
             continue;
-        std::optional<long long> ticks;
+        std::optional<std::uint64_t> ticks;
         std::optional<Duration> local;
         for (const QString& field : line.sliced(16).split(',')) {
             const QString key = field.section(':', 0, 0).trimmed().toUpper();
             const QString value = field.section(':', 1).trimmed();
             bool ok = false;
-            if (const long long n = value.toLongLong(&ok); key == "MPEGTS" && ok && n >= 0)
+            if (const std::uint64_t n = value.toULongLong(&ok); key == "MPEGTS" && ok)
                 ticks = n;
             else if (key == "LOCAL" && time.match(value).capturedLength() == value.size())
                 local = parseTime(value);
@@ -157,23 +140,41 @@ bool needsShift(const std::vector<VttCue>& cues, Duration offset, const std::set
 // time of one instant; the segment's place in the playlist only guesses it.
 Duration placedBy(const HlsVideoClock& video, Duration mpegTsLessLocal)
 {
-    return video.at + withinWrap(mpegTsLessLocal - video.pts);
+    return video.at + roundMpegTsClock(mpegTsLessLocal - video.pts);
 }
 
 // A chunk without a map, in a stretch whose video clock jumps away from the title's (content going
 // on after an advertisement on a clock of its own): its times read as those of the title's start,
-// on the MPEG-TS clock, when that puts each cue within the chunk's own segment.
+// on the MPEG-TS clock, when that puts each cue within the chunk's own segment and the times as
+// they stand do not.
 std::optional<Duration> impliedShift(const std::vector<VttCue>& cues, const HlsSubtitleChunk& chunk)
 {
     constexpr Duration kSlack = 250ms;
     if (!chunk.videoClock || chunk.duration <= 0s || cues.empty())
         return std::nullopt;
+    const auto within = [&](Duration shift) {
+        return std::ranges::all_of(cues, [&](const VttCue& cue) {
+            return cue.start + shift >= chunk.offset - kSlack
+                   && cue.start + shift < chunk.offset + chunk.duration + kSlack;
+        });
+    };
     const Duration shift = placedBy(*chunk.videoClock, chunk.videoClock->titleStart);
-    const bool within = std::ranges::all_of(cues, [&](const VttCue& cue) {
-        return cue.start + shift >= chunk.offset - kSlack
-               && cue.start + shift < chunk.offset + chunk.duration + kSlack;
-    });
-    return within && (shift > kSlack || shift < -kSlack) ? std::optional(shift) : std::nullopt;
+    return within(shift) && !within(0s) && (shift > kSlack || shift < -kSlack)
+               ? std::optional(shift)
+               : std::nullopt;
+}
+
+// Chunks whose headers map their times each on its own may place one cue that they repeat a
+// fraction of a millisecond apart; that is still one cue.
+void insertOnce(std::set<VttCue>& merged, VttCue cue)
+{
+    constexpr Duration kSame = 1ms;
+    for (auto at = merged.lower_bound({cue.start - kSame + 1us, Duration::min(), {}});
+         at != merged.end() && at->start < cue.start + kSame; ++at) {
+        if (at->text == cue.text && std::chrono::abs(at->end - cue.end) < kSame)
+            return;
+    }
+    merged.insert(std::move(cue));
 }
 
 }  // namespace
@@ -209,7 +210,7 @@ QString mergeHlsSubtitleChunks(const std::vector<HlsSubtitleChunk>& chunks)
         for (const VttCue& cue : cues) {
             // A map may put a cue before the title's start.
             if (cue.end + shift > 0s)
-                merged.insert({cue.start + shift, cue.end + shift, cue.text});
+                insertOnce(merged, {cue.start + shift, cue.end + shift, cue.text});
         }
     }
     QString text = merged.empty() ? "WEBVTT\n" : "WEBVTT\n\n";

@@ -577,6 +577,36 @@ std::vector<CutBreak> cutBreaksOf(const MediaCacheEntry& entry, int variant)
     return breaks;
 }
 
+// The breaks that the rendition holds too, at their places in it: a break is the rendition's only
+// where discontinuities in it begin and end the break, else the rendition runs on through it and
+// never had the advertisement's lines. Later breaks come earlier in a rendition that lacks one.
+std::vector<CutBreak> breaksHeldBy(const std::vector<HlsUriRef>& segments,
+                                   const std::vector<CutBreak>& breaks)
+{
+    std::vector<Duration> joins;
+    for (const HlsUriRef& segment : segments) {
+        if (joins.empty() || segment.afterDiscontinuity)
+            joins.push_back(segment.start);
+    }
+    if (!segments.empty())
+        joins.push_back(segments.back().start + segments.back().duration);
+    const auto joinsAt = [&](Duration place) {
+        return std::ranges::any_of(joins, [&](Duration join) {
+            return join > place - kPlaceSlack && join < place + kPlaceSlack;
+        });
+    };
+    std::vector<CutBreak> held;
+    Duration missing{};
+    for (const CutBreak& cut : breaks) {
+        const Duration at = cut.at - missing;
+        if (joinsAt(at) && joinsAt(at + cut.duration))
+            held.push_back({at, cut.duration});
+        else
+            missing += cut.duration;
+    }
+    return held;
+}
+
 // Where a place in the upstream playlist plays in the served title; none within a cut break.
 std::optional<Duration> servedPlaceOf(const std::vector<CutBreak>& breaks, Duration place)
 {
@@ -608,12 +638,16 @@ Task<Result<QString>> fetchSubtitleRendition(MediaCacheStore& store, CachedMedia
     if (playlist->text.contains("-->"))
         co_return target->subtitleTexts[index] = playlist->text;
     const auto segments = hlsSegmentsOf(playlist->base, playlist->text);
-    const CacheEntryPtr entry = co_await store.open(target->key, target->duration);
+    // Only a title that the cache holds has its video's clocks and cut breaks to go by; asking
+    // for its subtitles makes no record of it.
+    CacheEntryPtr entry = co_await store.read(target->key);
+    if (!entry)
+        entry = std::make_shared<MediaCacheEntry>();
     const int variant = target->currentVariant.value_or(
         entry->segments.empty() ? 0 : entry->segments.front().variant);
     // The rendition's segments that the served title holds, at their places in it, each with the
     // number of its stretch between discontinuities.
-    const auto breaks = cutBreaksOf(*entry, variant);
+    const auto breaks = breaksHeldBy(segments, cutBreaksOf(*entry, variant));
     std::vector<std::pair<HlsUriRef, std::size_t>> held;
     for (HlsUriRef segment : segments) {
         const auto place = servedPlaceOf(breaks, segment.start);
