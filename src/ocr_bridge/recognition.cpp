@@ -394,19 +394,6 @@ Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine
         .credible;
 }
 
-// A pale line of letters with only a soft shadow, blurred, reaches no white, and over a ground
-// too light for an outline nothing of the band is ink: judged by its own brightness, its letters
-// are white text without an outline, and are held to the confidence of white text.
-Lines paleLinesOverTheirShadow(const QImage& luma, OcrEngine& engine, QSize band)
-{
-    if (engine.script() != Script::Letters)
-        return {};
-    const std::optional<QImage> stretched = ink::stretchedToPaleStrokes(luma);
-    if (!stretched)
-        return {};
-    return readInk(whiteInk(*stretched, engine.script()), engine, kWhenWhite, band).credible;
-}
-
 // A box of a quarter of its strength or less dims a bright picture too little for the letters on
 // it to have an outline, and its white ink is read among the picture's pale stripes, whose edges it
 // takes in as marks: Tesseract reads the line rightly, but less surely than white text alone. Its
@@ -493,8 +480,6 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (white.empty() && least.letters > kWhenOutlined.letters
             && !isInkAgain(whitePages, outlined))
             white = linesOnAFaintBox(whitePages, luma, engine, band.size());
-        if (white.empty() && reading.credible.empty())
-            white = paleLinesOverTheirShadow(luma, engine, band.size());
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

@@ -287,31 +287,6 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
     return ringed;
 }
 
-std::optional<QImage> stretchedToPaleStrokes(const QImage& luma)
-{
-    // Three steps of a shadow above black: a stroke dimmer than that is a picture's middle.
-    constexpr int kLeastPaleStrokes = 3 * kLeastShadowStep;
-    constexpr qsizetype kBrightestPerMille = 1;
-    std::array<qsizetype, 256> counts{};
-    for (int y = 0; y < luma.height(); ++y) {
-        for (const uchar level : std::span(luma.constScanLine(y), std::size_t(luma.width())))
-            ++counts[level];
-    }
-    const qsizetype wanted = qsizetype(luma.width()) * luma.height() * kBrightestPerMille / 1000;
-    int strokes = 255;
-    for (qsizetype seen = counts[255]; strokes > 0 && seen < wanted; seen += counts[--strokes]) {
-    }
-    if (strokes >= kWhite || strokes < kLeastPaleStrokes)
-        return std::nullopt;
-    QImage stretched(luma.size(), QImage::Format_Grayscale8);
-    for (int y = 0; y < luma.height(); ++y) {
-        std::transform(luma.constScanLine(y), luma.constScanLine(y) + luma.width(),
-                       stretched.scanLine(y),
-                       [&](uchar level) { return uchar(std::min(255, level * 255 / strokes)); });
-    }
-    return stretched;
-}
-
 std::optional<QPoint> shadowOffsetOf(const QImage& image)
 {
     const int shadow = groundOf(image).value_or(0) * kShadowThirdsOfGround / 3;

@@ -19,10 +19,4 @@ std::optional<QPoint> shadowOffsetOf(const QImage& luma);
 // dimmed to the dark of an outline; none where the band shows no shadow cast to one side.
 std::optional<QImage> shadowRingedOf(const QImage& luma);
 
-// A pale face, as pink, pale blue or pale yellow is, blurred with its shadow, never reaches the
-// brightness of white, and nothing of the band stands as white text does: the band judged by the
-// brightness of its brightest few pixels, which it stretches to white. None where those are white
-// already, or hardly brighter than a picture's middle.
-std::optional<QImage> stretchedToPaleStrokes(const QImage& luma);
-
 }  // namespace vl::ink

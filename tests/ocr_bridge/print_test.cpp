@@ -361,26 +361,5 @@ TEST(OcrBridge, ReadsAHairlineFaceInAThickOutlineOverGrain)
     }
 }
 
-// Pale pink, blue or yellow letters with no outline, only a soft shadow, blurred: no stroke
-// reaches the brightness of white, and over a mauve ground too light for an outline nothing was
-// read at all. Tesseract reads such faint italics no better than nearly right.
-TEST(OcrBridge, ReadsPaleLettersWithOnlyASoftShadow)
-{
-    const TempFolder folder;
-    const QString ground = "color=c=0x806878:s=%1x%2,noise=alls=6:allf=t";
-    const QString shadow = R"(\bord0\shad2\blur1\4a&H40&})";
-    const struct {
-        const char* face;
-        QString text;
-    } cases[]{{R"({\fnCaladea\i1\fs45\c&HD7C8FF&)", "Ivy knew the way home."},
-              {R"({\fnCaladea\i1\fs45\c&HFFD7BE&)", "Isla kept the old map in a drawer."},
-              {R"({\fnOpen Sans Light\i1\fs42\c&HB4F5FF&)", "Ian will drive."}};
-    for (const auto& [face, text] : cases) {
-        const QString read =
-            textOf(readBand(burntBand(folder, 480, ground, {event(text, face + shadow)}), 0));
-        EXPECT_LE(editDistances(text, read).back().back(), 2) << face << ' ' << qPrintable(read);
-    }
-}
-
 }  // namespace
 }  // namespace vl::test
