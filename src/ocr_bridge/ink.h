@@ -46,13 +46,9 @@ using InkPages = std::vector<InkPage>;
 // What a text is written in, as far as finding its ink goes.
 enum class Script { Letters, Ideographs };
 
-// Whether a line amid grain keeps the bright cells at the rim of its outline, or only what the
-// outline encloses (`dropPictureAtTheRimOfDeepOutlines`).
-enum class Rim { Kept, Dropped };
-
 // Bright shapes with a dark outline all round, of the colour that most such shapes in `colours`
 // (Format_RGB32, of the same size) share.
-InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script, Rim rim = Rim::Kept);
+InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
 
 // The outlined ink of letters in the colour that the outlined shapes of a letter's size share, a
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.

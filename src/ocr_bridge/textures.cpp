@@ -18,9 +18,6 @@ constexpr double kLeastEnclosedShare = 0.8;
 constexpr std::size_t kLeastLettersOfALine = 2;
 // How much taller than its lines a row of texture is, at least: more than a subtitle's lines span.
 constexpr double kLeastTextureToLineHeight = 3;
-// How many shapes a row of letters amid grain holds for each of a letter's size, at least: each
-// bright cell that the outline's dark rings beside the line is a shape of its own.
-constexpr std::size_t kLeastShapesPerLetterAmidGrain = 8;
 
 // What lies beyond a side of a pixel of a shape's border: an outline only where, after at most the
 // blur of the edge, the dark is some pixels deep.
@@ -123,46 +120,6 @@ void dropTextureBesideLines(const Luma& luma, std::vector<Row>& rows, Script scr
             return !isMarkOf(luma, shape, *row.amidTexture, heights, script);
         });
         row.bounds = boundsOf(row.shapes);
-    }
-}
-
-void dropPictureAtTheRimOfDeepOutlines(const Luma& luma, std::vector<Row>& rows, Script script)
-{
-    if (script != Script::Letters)
-        return;
-    const double least = kLeastLetterHeight * luma.rect().width();
-    for (Row& row : rows) {
-        if (row.amidTexture)
-            continue;
-        std::vector<bool> enclosed;
-        std::size_t letters = 0;
-        std::size_t enclosedLetters = 0;
-        for (const Shape& shape : row.shapes) {
-            enclosed.push_back(isEnclosed(luma, shape));
-            if (shape.bounds.height() >= least) {
-                ++letters;
-                enclosedLetters += enclosed.back() ? 1 : 0;
-            }
-        }
-        if (row.shapes.size() < kLeastShapesPerLetterAmidGrain * letters
-            || enclosedLetters < kLeastLettersOfALine)
-            continue;
-        std::vector<Shape> kept;
-        std::vector<Shape> dropped;
-        for (std::size_t index = 0; index < row.shapes.size(); ++index)
-            (enclosed[index] ? kept : dropped).push_back(std::move(row.shapes[index]));
-        row.shapes = std::move(kept);
-        row.bounds = boundsOf(row.shapes);
-        if (const std::optional<LineHeights> heights = heightsOf(row)) {
-            const QRect line = row.bounds;
-            for (Shape& shape : dropped) {
-                if (isFullStopOf(shape.bounds, line, *heights)) {
-                    row.bounds |= shape.bounds;
-                    row.shapes.push_back(std::move(shape));
-                }
-            }
-        }
-        std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
     }
 }
 
