@@ -512,7 +512,9 @@ TEST_F(OcrService, TellsTheLanguageOfAFilmOverABusyMovingPicture)
         const QString film = folder.path(name + ".mp4");
         ffmpeg({"-f", "lavfi", "-i", graph, "-t", "12", "-c:v", "libx264", "-preset", "ultrafast",
                 film});
-        EXPECT_EQ(await(service.resolveHardSubtitleLanguage({film, 12s})).languages(), languages)
+        EXPECT_EQ(
+            await(service.resolveHardSubtitleLanguage({film, 12s}), kReadingPatience).languages(),
+            languages)
             << qPrintable(face);
     }
 }
