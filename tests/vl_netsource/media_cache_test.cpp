@@ -208,6 +208,18 @@ TEST(MediaCache, MetaJsonKeepsItsBytesAndItsRecords)
     EXPECT_EQ(decoded->segments[1].firstPts, Duration(5));
     EXPECT_EQ(encodeMetaJson(*decoded), stored);
 
+    EXPECT_FALSE(decoded->segments[1].afterDiscontinuity);
+
+    // Where the clock may start again is kept, so that a title read back from the cache alone is
+    // still put on one clock.
+    QByteArray flagged = stored;
+    flagged.replace(R"("ka":"METHOD=AES-128"})", R"("ka":"METHOD=AES-128","x":true})");
+    const auto reread = decodeMetaJson(flagged);
+    ASSERT_TRUE(reread);
+    EXPECT_FALSE(reread->segments[0].afterDiscontinuity);
+    EXPECT_TRUE(reread->segments[1].afterDiscontinuity);
+    EXPECT_EQ(encodeMetaJson(*reread), flagged);
+
     MediaCacheEntry none = *decoded;
     none.segments = {};
     EXPECT_TRUE(encodeMetaJson(none).contains(R"("segments":[],"asm")"));

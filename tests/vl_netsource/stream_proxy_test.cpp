@@ -7,6 +7,8 @@
 #include "vl_core/url.h"
 #include "vl_netsource/media_downloader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTcpSocket>
 
 namespace vl::test {
@@ -768,6 +770,23 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
     restart();
     expectOneClock(videoClock(serve("/index.m3u8")));
 
+    // The program stopped before the whole title was joined (a folder stands where the file would
+    // go): started again with the source gone, the cache alone still puts it on one clock, served
+    // and joined.
+    await(proxy->dropCached("k"));
+    restart();
+    const QString interrupted = serve("/index.m3u8");
+    curl(interrupted);
+    ASSERT_TRUE(QDir().mkpath(cache.path("k/movie.ts")));
+    expectOneClock(videoClock(interrupted));
+    ASSERT_TRUE(eventually([&] { return await(proxy->cacheInfoOf("k"))->complete; }));
+    ASSERT_FALSE(proxy->assembledPath("k"));
+    restart();
+    ASSERT_TRUE(QDir(cache.path("k/movie.ts")).removeRecursively());
+    expectOneClock(videoClock(serve("/gone.m3u8")));
+    ASSERT_TRUE(assembles());
+    expectOneClock(videoClock(*proxy->assembledPath("k")));
+
     playlist({"a0.ts", "|", "a1.ts", "a2.ts"});
     await(proxy->dropCached("k"));
     restart();
@@ -882,11 +901,19 @@ TEST_F(Proxy, SubtitleRenditionFallsOnTheVideosSeconds)
         "#EXTM3U\n#EXT-X-MEDIA:TYPE=SUBTITLES,GROUP-ID=\"s\",NAME=\"English\",URI=\"subs.m3u8\"\n"
         "#EXT-X-STREAM-INF:BANDWIDTH=100000,SUBTITLES=\"s\"\nindex.m3u8\n");
 
+    const QString listed = "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
+                           "00:00:03.500 --> 00:00:04.000\nAdvert\n\n"
+                           "00:00:06.200 --> 00:00:06.700\nAfter\n\n";
     ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 70u);
-    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))),
-              "WEBVTT\n\n00:00:01.000 --> 00:00:01.500\nFilm\n\n"
-              "00:00:03.500 --> 00:00:04.000\nAdvert\n\n"
-              "00:00:06.200 --> 00:00:06.700\nAfter\n\n");
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))), listed);
+
+    // Started again while the server refuses the video's playlist: the video plays from what the
+    // cache holds, which still tells where each of its stretches begins.
+    restart();
+    ASSERT_TRUE(QFile::rename(site.path("index.m3u8"), site.path("index.away")));
+    ASSERT_EQ(videoClock(serve("/master.m3u8")).size(), 70u);
+    EXPECT_EQ(must(await(proxy->subtitleTextOf("k", 0))), listed);
+    ASSERT_TRUE(QFile::rename(site.path("index.away"), site.path("index.m3u8")));
 
     // Once the advertisement is cut, its lines go with it and those after it move up.
     ASSERT_TRUE(assembles());

@@ -28,6 +28,9 @@ Json toJson(const CacheSegment& segment)
         json["k"] = *segment.keyAux;
         json["ka"] = segment.keyAttributes;
     }
+    // Written only where it holds: records of older builds, without it, read as none.
+    if (segment.afterDiscontinuity)
+        json["x"] = true;
     return json;
 }
 
@@ -81,7 +84,8 @@ public:
                 .firstPts = number<Duration>(jsonAt(json, "p")),
                 .initAux = number<int>(jsonAt(json, "m")),
                 .keyAux = number<int>(jsonAt(json, "k")),
-                .keyAttributes = jsonText(json, "ka").value_or("")};
+                .keyAttributes = jsonText(json, "ka").value_or(""),
+                .afterDiscontinuity = jsonAt(json, "x") == true};
     }
 
 private:

@@ -25,7 +25,7 @@ struct CacheSegment {
     std::optional<int> initAux;
     std::optional<int> keyAux;
     QString keyAttributes;
-    bool afterDiscontinuity = false;  // as the playlist says; not kept on disk
+    bool afterDiscontinuity = false;  // as the playlist says
 
     Duration end() const { return start + duration; }
     bool isReady() const { return downloaded && bytes > 0; }
