@@ -227,7 +227,7 @@ TEST(MediaCache, MetaJsonKeepsItsBytesAndItsRecords)
     // Only the records of the title's own list are records.
     QByteArray nested = stored;
     nested.replace(R"("asm":false)",
-                   R"("x":{"segments":[{"v":0,"i":2,"u":"c.ts","s":0,"d":1}]},"asm":false)");
+                   R"("extra":{"segments":[{"v":0,"i":2,"u":"c.ts","s":0,"d":1}]},"asm":false)");
     const auto read = decodeMetaJson(nested);
     ASSERT_TRUE(read);
     EXPECT_EQ(fieldsOf(read->segments), fieldsOf(decoded->segments));
