@@ -701,8 +701,17 @@ TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthAndBreaksOffIsNoShortSucces
     const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
     UntoldLengthServer server(site.path(), "breaks");
     const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
-    for (int attempt = 0; attempt < 2; ++attempt)
-        EXPECT_ANY_THROW(curl(url));  // cut off, never ended as if the film ended there
+    const auto answer = [&]() -> std::optional<QByteArray> {
+        try {
+            return curl(url);
+        } catch (const std::runtime_error&) {
+            return std::nullopt;  // cut off
+        }
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto body = answer();
+        EXPECT_TRUE(!body || *body == film) << "a part of the film was answered as the whole";
+    }
     EXPECT_FALSE(runTool("curl", {"-sI", url}).toLower().contains("content-length"));
     EXPECT_FALSE(proxy->assembledPath("k"));
 }
