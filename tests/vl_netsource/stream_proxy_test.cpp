@@ -91,6 +91,94 @@ private:
     QProcess process_;
 };
 
+// Answers a range with 206 and "bytes A-B/*", past the end with 416 "bytes */*", and a request
+// without a range with the whole file, without a length, until it closes the connection. With
+// `breaks` set, an answer to a range from the second block on carries half of what its range says
+// and ends, without a length, as the connection closes. Each request adds its range, or "-", to a
+// line of `log`, which is there once it listens.
+constexpr auto kUntoldLengthServer = R"(
+import http.server, re, sys
+root, port, log, breaks = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "breaks"
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, body):
+        asked = self.headers.get("Range")
+        with open(log, "a") as lines:
+            lines.write((asked or "-") + "\n")
+        data = open(root + self.path, "rb").read()
+        match = re.match(r"bytes=(\d+)-(\d*)$", asked or "")
+        if not match:
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            return self.wfile.write(data if body else b"")
+        first = int(match.group(1))
+        last = min(int(match.group(2) or len(data) - 1), len(data) - 1)
+        if first >= len(data):
+            self.send_response(416)
+            self.send_header("Content-Range", "bytes */*")
+            self.send_header("Content-Length", "0")
+            return self.end_headers()
+        part = data[first:last + 1]
+        self.send_response(206)
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("Content-Range", "bytes %d-%d/*" % (first, last))
+        if breaks and first >= 8 << 20:
+            part = part[:len(part) // 2]
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        else:
+            self.send_header("Content-Length", str(len(part)))
+        self.end_headers()
+        if body:
+            self.wfile.write(part)
+
+    def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+open(log, "a").close()
+server.serve_forever()
+)";
+
+class UntoldLengthServer {
+public:
+    UntoldLengthServer(const QString& root, const QString& mode = "whole") : port_(freePort())
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("/usr/bin/python3", {"-c", kUntoldLengthServer, root, QString::number(port_),
+                                            log_.path("requests"), mode});
+        const auto listens = [&] { return QFile::exists(log_.path("requests")); };
+        if (!eventually([&] { return listens() || process_.state() == QProcess::NotRunning; })
+            || !listens())
+            throw std::runtime_error("the server did not start");
+    }
+    ~UntoldLengthServer()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString url(const QString& path) const
+    {
+        return "http://127.0.0.1:" + QString::number(port_) + path;
+    }
+
+private:
+    TempFolder log_;
+    quint16 port_;
+    QProcess process_;
+};
+
 // A player that takes its answer slowly: it reads little of it until `body` is asked for, so that
 // the proxy is held back after a few MiB of the answer.
 class SlowReader {
@@ -574,6 +662,80 @@ TEST_F(Proxy, FilmFromAServerWithoutLengthOrRangesPlaysFromTheStart)
     EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url("/film.mkv"), "k"))), 6, 0.2);
     EXPECT_EQ(server.gets(), 2);
     ASSERT_TRUE(assembles());
+}
+
+// Its answers to ranges are answers of the bytes asked for, whose end is where they run out: in a
+// short answer, or in a 416 when the film ends with a block.
+TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthIsReadFromTheStartAndCachedAsItPasses)
+{
+    for (const std::int64_t size : {2 * 8 * kMiB + 12345, 2 * 8 * kMiB}) {
+        SCOPED_TRACE(size);
+        const QByteArray film = writeFilm(size).left(size);
+        site.write("film.mp4", film);
+        await(proxy->dropCached("k"));
+        restart();
+        UntoldLengthServer server(site.path());
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        VlHttpClient client;
+        const auto first = must(await(client.open(url, {.headers = {{"range", "bytes=0-"}}})));
+        EXPECT_EQ(first->head().statusCode, 200);
+        EXPECT_FALSE(first->head().contentLength());
+        EXPECT_FALSE(first->head().header("accept-ranges"));
+        EXPECT_EQ(must(await(first->readUpTo(film.size() + 1))), film);
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+
+        // Measured now, and so after a restart too.
+        restart();
+        const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        const auto ranged =
+            must(await(client.open(again, {.headers = {{"range", "bytes=10000000-"}}})));
+        const auto given = parseContentRange(ranged->head().header("content-range"));
+        ASSERT_TRUE(given);
+        EXPECT_EQ(given->range, (ByteRange{10000000, film.size() - 1}));
+        EXPECT_EQ(given->total, film.size());
+        EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))), film.mid(10000000));
+    }
+}
+
+TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthAndBreaksOffIsNoShortSuccess)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    UntoldLengthServer server(site.path(), "breaks");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    const auto answer = [&]() -> std::optional<QByteArray> {
+        try {
+            return curl(url);
+        } catch (const std::runtime_error&) {
+            return std::nullopt;  // cut off
+        }
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto body = answer();
+        EXPECT_TRUE(!body || *body == film) << "a part of the film was answered as the whole";
+    }
+    EXPECT_FALSE(runTool("curl", {"-sI", url}).toLower().contains("content-length"));
+    EXPECT_FALSE(proxy->assembledPath("k"));
+}
+
+TEST_F(Proxy, FilmFromAServerThatAnswersRangesWithoutTheLengthPlays)
+{
+    for (const auto& [name, options] :
+         {std::pair{"film.mp4", "-movflags +faststart "}, std::pair{"film.mkv", ""}}) {
+        SCOPED_TRACE(name);
+        await(proxy->dropCached("k"));
+        restart();
+        ffmpeg(QString("-f lavfi -i testsrc=d=6:s=64x48:r=10 -f lavfi -i sine=d=6 -c:v libx264 "
+                       "-c:a aac %1@")
+                   .arg(options)
+                   .replace('@', site.path(name))
+                   .split(' '));
+        UntoldLengthServer server(site.path());
+        EXPECT_NEAR(secondsOfSound(must(proxy->serveCached(server.url(QString('/') + name), "k"))),
+                    6, 0.2);
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), contentOf(site.path(name)));
+    }
 }
 
 TEST_F(Proxy, NoAddressOfAPlaylistReachesThePlayer)

@@ -175,12 +175,18 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         if ((head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
             || fromTheStartInstead)
             job.target->download->ignoresRanges = true;  // the next request of a block reads it all
+        if (head.statusCode == 416) {
+            endsBefore(job, job.span->start);
+            co_return 0;
+        }
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;
         if (given->total && given->total != job.entry->total) {
             store_.reset(job.entry);  // another file has taken its place
             co_return 0;
         }
+        if (!given->total && !job.entry->total)
+            co_return co_await receiveUntold(job, transfer, stream->get(), given->range);
     } else if (head.statusCode != 200 && head.statusCode != 206) {
         co_return 0;
     }
@@ -195,6 +201,56 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         transfer->announce();
     }
     co_return 0;
+}
+
+// The bytes of a range answer that does not tell the file's length are the bytes asked for, from
+// `answered.first` to `answered.last`: an answer shorter than the span asked for ends the file, and
+// a body that ends short of its own range is a failure.
+Task<std::int64_t> CacheFetcher::receiveUntold(const Job& job, TransferPtr transfer,
+                                               HttpStream* stream, ByteRange answered)
+{
+    const std::int64_t told = answered.size();
+    if (told > job.span->size())
+        co_return 0;
+    std::int64_t bytes = 0;
+    while (bytes < told) {
+        const auto piece = co_await withTimeout(stream->read(), kStallLimit);
+        if (!piece || !*piece || (*piece)->isEmpty() || bytes + (*piece)->size() > told)
+            co_return 0;
+        bytes += (*piece)->size();
+        transfer->pieces.append(**piece);
+        transfer->announce();
+    }
+    TitleDownload& download = *job.target->download;
+    const std::int64_t end = job.span->start + bytes;
+    if (job.span->start <= download.readFromTheStart
+        || job.entry->ranges.covers({0, job.span->start}))
+        download.readFromTheStart = std::max(download.readFromTheStart, end);
+    if (bytes < job.span->size() && !endsAt(job, end))
+        co_return 0;
+    co_return bytes;
+}
+
+// A 416 to a range from `start` of a file of untold length ends it there, when the byte before it
+// is known to be there.
+void CacheFetcher::endsBefore(const Job& job, std::int64_t start)
+{
+    if (job.target->download->readFromTheStart == start
+        || (start > 0 && job.entry->ranges.covers({start - 1, start})))
+        endsAt(job, start);
+}
+
+// True when the file of untold length takes `end` as its length: not when an answer has carried
+// bytes beyond it.
+bool CacheFetcher::endsAt(const Job& job, std::int64_t end)
+{
+    if (job.entry->total || !job.target->download->untoldLength || end == 0
+        || job.target->download->readFromTheStart > end)
+        return false;
+    job.entry->total = end;  // before the transfer ends, so that its readers know it
+    store_.save(job.entry);
+    assembler_.assembleIfComplete(*job.target, job.entry);
+    return true;
 }
 
 // `block` of the title is waited for: the reading of the whole file fills it when it gets there.

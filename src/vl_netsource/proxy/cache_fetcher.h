@@ -8,6 +8,8 @@ namespace vl {
 //
 // A server that answers a block's range with the whole file is read from its start instead, once
 // for all the blocks that are waited for: the title can then be played and sought, if slowly.
+// One that answers ranges without telling the length is read block by block from its start, and
+// ends where its answers run out.
 class CacheFetcher {
 public:
     using IsBusy = std::function<bool(const QString& key)>;
@@ -37,6 +39,10 @@ private:
     Task<> run(Job job, TransferPtr transfer);
     Task<std::int64_t> receive(Job job, TransferPtr transfer);
     Task<> keep(const Job& job, TransferPtr transfer, std::int64_t bytes);
+    Task<std::int64_t> receiveUntold(const Job& job, TransferPtr transfer, HttpStream* stream,
+                                     ByteRange answered);
+    void endsBefore(const Job& job, std::int64_t start);
+    bool endsAt(const Job& job, std::int64_t end);
 
     TransferPtr awaitWholeFile(CachedMediaTarget* target, CacheEntryPtr entry, ByteSpan block);
     Task<> readWholeFile(CachedMediaTarget* target, CacheEntryPtr entry);

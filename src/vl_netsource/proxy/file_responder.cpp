@@ -12,6 +12,7 @@ struct Measure {
     std::int64_t total = 0;  // when unknown
     std::optional<QString> type;
     bool ignoresRanges = false;  // a range was answered with the whole file
+    bool untoldLength = false;   // a range was answered without the total
 };
 
 Task<Measure> probeTotal(CachedMediaTarget* target)
@@ -29,6 +30,8 @@ Task<Measure> probeTotal(CachedMediaTarget* target)
                                                   : std::nullopt;
         measure.type = head.contentType();
         measure.ignoresRanges = !byHead && head.statusCode == 200;
+        measure.untoldLength =
+            !byHead && head.statusCode == 206 && range && range->range.first == 0 && !range->total;
         if (total > 0)
             co_return Measure{*total, head.contentType(), measure.ignoresRanges};
     }
@@ -57,7 +60,8 @@ std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
 Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
 {
     const CacheEntryPtr entry = co_await openMeasured(target);
-    if (!entry->total && target->download->ignoresRanges && !exchange->isHead())
+    const TitleDownload& download = *target->download;
+    if (!entry->total && (download.ignoresRanges || download.untoldLength) && !exchange->isHead())
         co_return co_await sendFromTheStart(exchange, target, entry);
     if (!entry->total)
         co_return co_await target->upstream.relay(exchange, target->uri);
@@ -82,7 +86,8 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
 Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
 {
     CacheEntryPtr entry = co_await store_.open(target->key, target->duration);
-    if (target->lengthChecked && (entry->total || target->download->ignoresRanges))
+    const TitleDownload& download = *target->download;
+    if (target->lengthChecked && (entry->total || download.ignoresRanges || download.untoldLength))
         co_return entry;
     const Measure measure =
         entry->total
@@ -92,6 +97,10 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
     entry = co_await store_.open(target->key, target->duration);
     if (measure.total == 0 && !entry->total && measure.ignoresRanges) {
         target->download->ignoresRanges = true;  // nor does it tell the length
+        entry->type = entry->type ? entry->type : measure.type;
+    }
+    if (measure.total == 0 && !entry->total && measure.untoldLength) {
+        target->download->untoldLength = true;
         entry->type = entry->type ? entry->type : measure.type;
     }
     if (measure.total > 0 && measure.total != entry->total && !isStandIn(measure, *entry)) {
@@ -147,8 +156,9 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
     co_return body->sent() > before || firstMissing(entry->ranges, block.start) > missing.start;
 }
 
-// The whole file as the upstream sends it, without ranges or length, from the one reading of it
-// that caches it as it passes.
+// The whole file from its start, without ranges or length, as the upstream sends it: from the one
+// reading of it that caches it as it passes, or block by block from a server that answers ranges
+// without telling the length.
 Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget* target,
                                        CacheEntryPtr entry)
 {

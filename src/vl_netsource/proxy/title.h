@@ -38,6 +38,11 @@ struct TitleDownload {
     // played from its start without ranges.
     bool ignoresRanges = false;
     bool readingWholeFile = false;
+    // A server may answer ranges without telling the length ("bytes 0-1/*"): the title is then
+    // read block by block from its start and played from it without ranges, and it ends where the
+    // answers run out. `readFromTheStart` is how far those answers have carried it.
+    bool untoldLength = false;
+    std::int64_t readFromTheStart = 0;
     std::map<std::int64_t, std::shared_ptr<Transfer>> awaitedBlocks;
     SerialQueue rewriting;  // joins, cuts and new segment lists
     Scope transferring;
