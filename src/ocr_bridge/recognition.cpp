@@ -470,10 +470,11 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     // read surely ("的人" of "今天的天气真不错！"), as the rest of the strokes join the picture.
     // Its white ink holds far more ink than the outlined ink then, where that of a ringed line
     // lies within its outlined ink; the white ink is read too, held to the confidence of outlined
-    // ink as a cut line's is, and kept where it reads more ideographs. Among scenery, the white
-    // ink is read below as it is.
+    // ink as a cut line's is, and kept where it reads more ideographs. A sure reading of more
+    // ideographs is the line: the white ink beside it may hold cells of the picture as bright,
+    // read as more ideographs on its end. Among scenery, the white ink is read below as it is.
     if (engine.script() == Script::Ideographs && reading.cut.empty() && !isAmongScenery
-        && !reading.credible.empty()) {
+        && !reading.credible.empty() && isFewIdeographs(reading.credible)) {
         constexpr double kMostRingedShare = 0.75;  // of the white ink
         InkPages white = whiteInk(luma, engine.script(), band);
         if (double(inkOf(outlined)) < kMostRingedShare * double(inkOf(white))) {
