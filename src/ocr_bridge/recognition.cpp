@@ -32,6 +32,7 @@ struct LeastConfidence {
 
 constexpr LeastConfidence kWhenOutlined{60, 40};
 constexpr LeastConfidence kWhenWhite{80, 80};
+constexpr LeastConfidence kWhenShadowed{60, 55};
 
 // A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line of
 // single strokes alone ("一一").
@@ -421,6 +422,29 @@ Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& eng
     return lines;
 }
 
+// The ink of the pages, in pixels.
+qsizetype inkOf(const InkPages& pages)
+{
+    constexpr int kDark = 128;
+    qsizetype ink = 0;
+    for (const InkPage& page : pages) {
+        for (int y = 0; y < page.pixels.height(); ++y) {
+            const std::span levels(page.pixels.constScanLine(y), page.pixels.width());
+            ink += std::ranges::count_if(levels, [](uchar level) { return level < kDark; });
+        }
+    }
+    return ink;
+}
+
+// Whether the lines are one of a few ideographs, fewer than a sentence holds.
+bool isFewIdeographs(const Lines& lines)
+{
+    constexpr int kLeastIdeographsOfASentence = 4;
+    const auto ideographs =
+        std::ranges::count_if(signsOf(lines), [](QChar c) { return isIdeograph(c.unicode()); });
+    return lines.size() == 1 && ideographs < kLeastIdeographsOfASentence;
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -441,6 +465,30 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     const bool isAmongScenery =
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });
+    // A thin outline, scaled down, is a seam a pixel wide that a bright picture breaks wherever it
+    // meets the strokes: only a few ideographs of the line, or pieces of it, stay ringed and are
+    // read surely ("的人" of "今天的天气真不错！"), as the rest of the strokes join the picture.
+    // Its white ink holds far more ink than the outlined ink then, where that of a ringed line
+    // lies within its outlined ink; the white ink is read too, held to the confidence of outlined
+    // ink as a cut line's is, and kept where it reads more ideographs. A sure reading of more
+    // ideographs that the white ink's holds is the line: the white ink beside it may take in cells
+    // of the picture as bright, read as more ideographs on its end. Among scenery, the white ink
+    // is read below as it is.
+    if (engine.script() == Script::Ideographs && reading.cut.empty() && !isAmongScenery
+        && !reading.credible.empty()) {
+        constexpr double kMostRingedShare = 0.75;  // of the white ink
+        InkPages white = whiteInk(luma, engine.script(), band);
+        if (double(inkOf(outlined)) < kMostRingedShare * double(inkOf(white))) {
+            Lines lines = readInk(white, engine, kWhenOutlined, band.size()).credible;
+            const auto ideographs = [](const Lines& of) {
+                return std::ranges::count_if(signsOf(of),
+                                             [](QChar c) { return isIdeograph(c.unicode()); });
+            };
+            if (ideographs(lines) > ideographs(reading.credible)
+                && (isFewIdeographs(reading.credible) || !readsMoreOf(lines, reading.credible)))
+                reading.credible = std::move(lines);
+        }
+    }
     if (!reading.cut.empty()) {
         const LeastConfidence least =
             engine.script() == Script::Ideographs ? kWhenOutlined : kWhenWhite;
@@ -457,10 +505,16 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         reading.credible = std::move(shadowed);
     } else if (reading.credible.empty() || isAmongScenery) {
         // Letters that cast a shadow darker than any of the picture's own are text, and their
-        // white ink is held to the confidence of outlined ink.
-        const LeastConfidence least =
-            engine.script() == Script::Letters && ink::shadowOffsetOf(luma) ? kWhenOutlined
-                                                                            : kWhenWhite;
+        // white ink is held to the confidence of outlined ink. So are ideographs whose thin
+        // outline the picture broke, where the outlined ink held no line and no scenery: read
+        // whole in their white ink, a line of them is less sure than white text alone is, and
+        // surer than the picture's own shapes, read as a few signs.
+        const bool castsAShadow =
+            (engine.script() == Script::Letters || (reading.credible.empty() && !isAmongScenery))
+            && ink::shadowOffsetOf(luma);
+        const LeastConfidence least = !castsAShadow                        ? kWhenWhite
+                                      : engine.script() == Script::Letters ? kWhenOutlined
+                                                                           : kWhenShadowed;
         // Over a maze whose walls are as white as the text, the ground rings every wall as an
         // outline does, and the white ink is the outlined ink again, a page as large as the band:
         // read again, it would give what the outlined ink gave, held to as high a confidence.
@@ -468,6 +522,10 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         Lines white = isInkAgain(whitePages, outlined)
                           ? Lines()
                           : readInk(whitePages, engine, least, band.size()).credible;
+        if (castsAShadow && engine.script() == Script::Ideographs)
+            std::erase_if(white, [](const RecognizedLine& line) {
+                return isFewIdeographs({line}) && line.confidence < kWhenWhite.ideographs;
+            });
         if (white.empty() && least.letters > kWhenOutlined.letters
             && !isInkAgain(whitePages, outlined))
             white = linesOnAFaintBox(whitePages, luma, engine, band.size());

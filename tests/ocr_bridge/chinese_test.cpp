@@ -1,4 +1,5 @@
 #include "bands.h"
+#include "support/files.h"
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
 
@@ -33,6 +34,44 @@ TEST(OcrBridge, ReadsShadowedChineseRunningOnOverAPatchAsBrightAsTheText)
             chineseOf(shadowedBand("testsrc2=s=1280x720", "Noto Serif CJK SC", 16, 1.2, text));
         EXPECT_LE(editDistances(text, read).back().back(), 1) << read.toStdString();
     }
+}
+
+// The band of a 1440-line frame of bright stripes of two widths, with `text` in white, a border of
+// dark grey a pixel wide and a shadow of black at 0.85 blurred and cast 6 pixels down and right, as
+// a line drawn by an image tool and laid over a film is.
+QImage thinlyBorderedShadowedBand(const QString& text)
+{
+    const TempFolder folder;
+    const QString lines =
+        QString("[1:v]drawtext=font='Noto Serif CJK SC SemiBold':textfile=%1:fontsize=72:"
+                "fontcolor=white:borderw=1:bordercolor=0x404040:x=(w-tw)/2:y=h*0.88,"
+                "split[text][cast];[cast]colorchannelmixer=rr=0:gg=0:bb=0:aa=0.85,"
+                "gblur=sigma=4[shadow];[0:v][shadow]overlay=6:6[shaded];[shaded][text]overlay,")
+            .arg(folder.write("line.txt", text.toUtf8()));
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "nullsrc=s=2560x1440,geq=lum='150+100*sin(X/5)*sin(X/23)':cb=120:cr=136", "-f", "lavfi",
+            "-i", "color=c=black@0:s=2560x1440,format=rgba", "-filter_complex",
+            (text.isEmpty() ? QString("[0:v]") : lines) + "format=yuv420p", "-frames:v", "1",
+            film});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+// Over bright stripes, the thin border of such a line, scaled down, is a seam that the stripes
+// break wherever they meet the strokes: the outlined ink held pieces of the line, read as a few
+// ideographs ("玉 - 了王思") or as nothing surely, and the line was lost. Its shadow vouches for
+// its white ink, which reads it with a sign or two wrong; the stripes alone read nothing.
+TEST(OcrBridge, ReadsChineseWithAThinBorderAndABlurredShadowOverBrightStripes)
+{
+    for (const QString& text : {QString("我们一起去公园散步吧。"), QString("妈妈在厨房里做饭"),
+                                QString("你把钥匙放在哪儿了？")}) {
+        const QString read = chineseOf(thinlyBorderedShadowedBand(text));
+        EXPECT_LE(editDistances(text, read).back().back(), 2) << read.toStdString();
+    }
+    EXPECT_EQ(readBand(thinlyBorderedShadowedBand(""), 0, "zh"), "");
 }
 
 // The same at 480 lines in a face of hairlines. The thin upright strokes over the yellow bar cast a
