@@ -38,6 +38,7 @@ constexpr std::size_t kLeastLettersAmongSpecks = 3;
 constexpr int kMostLevelOfAPlate = 160;
 // A plate is grey or of a pale colour, of less than half the saturation of coloured text.
 constexpr int kPalerShare = 2;
+constexpr int kLeastPlateWidths = 2;  // of its height, for the box behind a line of two signs
 
 // Whether a dim shape may yet be a stroke: one of a few pixels is judged by its ridge, and among
 // letters, in a row blurred by scaling, one thinner than the blur never reaches the brightness of
@@ -322,7 +323,9 @@ int saturationOf(QRgb pixel)
 // strokes are little brighter: judged by their colour's brightness, the plate beside them reached
 // the brightness of ink, and the strokes and the plate were one shape, left out as of another
 // colour. Within a box whose edges are seen, a pixel as dim as a plate and far paler than the
-// text, as grey is, is no brighter for the text's colour being dim.
+// text, as grey is, is no brighter for the text's colour being dim. A box behind a line is wider
+// than it is tall; the straight edges of a maze's cells over a band's height make none, and
+// there the grey blur of white strokes judged by the cells' colour is no plate.
 QImage judgedOnBoxes(const QImage& luma, int lightness, const QImage& colours, Chroma text)
 {
     QImage judged = judgedBy(luma, lightness);
@@ -333,6 +336,8 @@ QImage judgedOnBoxes(const QImage& luma, int lightness, const QImage& colours, C
     if (boxes.empty() || ofText == 0)
         return judged;
     for (const QRect& box : boxes) {
+        if (box.width() < kLeastPlateWidths * box.height())
+            continue;
         for (int y = box.top(); y <= box.bottom(); ++y) {
             const uchar* levels = luma.constScanLine(y);
             const auto* pixels = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
