@@ -1,5 +1,6 @@
 #include "ocr_bridge/ink.h"
 
+#include "ocr_bridge/band_bitmap.h"
 #include "ocr_bridge/blur.h"
 #include "ocr_bridge/cut_lines.h"
 #include "ocr_bridge/descenders.h"
@@ -32,6 +33,12 @@ constexpr int kPadding = 10;
 constexpr int kBodySpread = 16;
 constexpr double kLinesToShapeHeight = 3;  // at most, for the lines of one subtitle
 constexpr std::size_t kLeastLettersAmongSpecks = 3;
+// A box's plate over a bright picture lies no higher than a box of a third of its strength over
+// white.
+constexpr int kMostLevelOfAPlate = 160;
+// A plate is grey or of a pale colour, of less than half the saturation of coloured text.
+constexpr int kPalerShare = 2;
+constexpr int kLeastPlateWidths = 2;  // of its height, for the box behind a line of two signs
 
 // Whether a dim shape may yet be a stroke: one of a few pixels is judged by its ridge, and among
 // letters, in a row blurred by scaling, one thinner than the blur never reaches the brightness of
@@ -297,6 +304,50 @@ QImage judgedBy(const QImage& luma, int lightness)
         std::transform(luma.constScanLine(y), luma.constScanLine(y) + luma.width(),
                        judged.scanLine(y),
                        [&](uchar level) { return uchar(std::min(255, level * 255 / lightness)); });
+    }
+    return judged;
+}
+
+// How far a pixel lies from grey, as the text's `Chroma` does: each channel's excess over its
+// brightness, scaled to the brightness of ink.
+int saturationOf(QRgb pixel)
+{
+    const int level = lumaOf(pixel);
+    const int most = std::max({std::abs(qRed(pixel) - level), std::abs(qGreen(pixel) - level),
+                               std::abs(qBlue(pixel) - level)});
+    return most * 255 / std::max(level, kBright);
+}
+
+// As judgedBy, but a box's plate keeps its own brightness. A translucent box over a bright
+// picture, as over a white bar, is lit to half the brightness of white, and orange or green
+// strokes are little brighter: judged by their colour's brightness, the plate beside them reached
+// the brightness of ink, and the strokes and the plate were one shape, left out as of another
+// colour. Within a box whose edges are seen, a pixel as dim as a plate and far paler than the
+// text, as grey is, is no brighter for the text's colour being dim. A box behind a line is wider
+// than it is tall; the straight edges of a maze's cells over a band's height make none, and
+// there the grey blur of white strokes judged by the cells' colour is no plate.
+QImage judgedOnBoxes(const QImage& luma, int lightness, const QImage& colours, Chroma text)
+{
+    QImage judged = judgedBy(luma, lightness);
+    if (groundFloorOf(luma))
+        return judged;
+    const std::vector<QRect> boxes = boxesOf(luma);
+    const int ofText = std::max({std::abs(text.red), std::abs(text.green), std::abs(text.blue)});
+    if (boxes.empty() || ofText == 0)
+        return judged;
+    for (const QRect& box : boxes) {
+        if (box.width() < kLeastPlateWidths * box.height())
+            continue;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const uchar* levels = luma.constScanLine(y);
+            const auto* pixels = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+            uchar* out = judged.scanLine(y);
+            for (int x = box.left(); x <= box.right(); ++x) {
+                if (levels[x] <= kMostLevelOfAPlate
+                    && kPalerShare * saturationOf(pixels[x]) < ofText)
+                    out[x] = levels[x];
+            }
+        }
     }
     return judged;
 }
@@ -580,7 +631,7 @@ struct OutlinedShapes {
 InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma text,
                               const ColourShare& share, Script script)
 {
-    const QImage judged = judgedBy(image, share.lightness);
+    const QImage judged = judgedOnBoxes(image, share.lightness, colours, text);
     return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, text,
                        kBright * share.lightness / 255, kDark, script, false, {}, nullptr,
                        share.strokeLevel);

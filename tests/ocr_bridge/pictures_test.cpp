@@ -811,6 +811,43 @@ TEST(OcrBridge, ReadsColouredLettersOnABoxOverBrightCells)
     }
 }
 
+// Orange letters and ideographs of a black face on a translucent box over colour bars. Over the
+// white bar the box is lit to half the brightness of white, and orange is little brighter: judged
+// by the brightness of orange, the box there was as bright as ink, the strokes on it joined it,
+// and the line was read only from where it crossed onto the darker bars
+// ("真不错，我们出去走走吧。", "xpected the storm tonight."). The box alone reads as nothing.
+TEST(OcrBridge, ReadsColouredTextOfABlackFaceOnATranslucentBoxOverWhite)
+{
+    const struct {
+        const char* picture;
+        const char* font;
+        const char* language;
+        QString text;
+    } lines[]{
+        {"smptebars=s=1280x720", "Noto Sans CJK SC Black", "zh",
+         "今天的天气真不错，我们出去走走吧。"},
+        {"smptebars=s=854x480", "Noto Sans CJK SC Black", "zh", "明天早上我们坐火车去上海。"},
+        {"smptebars=s=1280x720", "Lato Black", "en", "Nobody expected the storm tonight."},
+    };
+    for (const auto& [picture, font, language, text] : lines) {
+        const QImage band = burntBand(
+            QString("%1,drawtext=font='%2':text='%3':fontsize=h/16:fontcolor=orange:box=1:"
+                    "boxcolor=black@0.5:boxborderw=10:x=(w-text_w)/2:y=h*0.92-text_h")
+                .arg(picture, font, text),
+            "", "");
+        const QString read =
+            QString(language) == "zh" ? chineseOf(band) : textOf(readBand(band, 0, language));
+        EXPECT_EQ(read, text) << picture << ' ' << font;
+    }
+    const QImage box = burntBand(
+        "smptebars=s=1280x720,drawbox=x=iw/5:y=ih*0.85:w=iw*0.6:h=ih/14:color=black@0.5:t=fill", "",
+        "");
+    for (const char* language : {"en", "zh"}) {
+        const QString read = readBand(box, 0, language);
+        EXPECT_TRUE(read.isEmpty()) << language << ": " << qPrintable(read);
+    }
+}
+
 // Text of a colour darker to the eye than ink must be, outlined and with a shadow, over a plain
 // and a busy picture. Cyan, light blue and pink are nowhere near as bright as white, and green
 // barely brighter than the picture.
