@@ -490,7 +490,7 @@ void dropShapes(std::vector<Shape>& shapes, const std::vector<bool>& ofThePictur
 // shapes of `luma` at kFaint. `verdicts`, where given, were judged of `shapes` in `luma` already.
 InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
                std::vector<Shape> faint, Script script, bool isWhite,
-               const OutlineVerdicts* verdicts = nullptr)
+               const OutlineVerdicts* verdicts = nullptr, Rim rim = Rim::Kept)
 {
     const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> dim;
@@ -529,16 +529,23 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
     dropTextureBesideLines(luma, rows, script);
+    if (rim == Rim::Dropped)
+        dropPictureAtTheRimOfDeepOutlines(luma, rows, script);
     // Whether a line runs on is judged before the specks apart from it are dropped: the bright
     // specks of a busy picture just beyond the end of a line, which joined its row, would pass for
     // the stems of letters that its page left out.
     std::vector<bool> runsOn;
-    for (const Row& row : rows)
+    std::vector<bool> amidRim;
+    for (const Row& row : rows) {
         runsOn.push_back(isWhite && runsOnBeyondEnd(luma, row));
+        amidRim.push_back(rim == Rim::Kept && liesAtTheRimOfDeepOutlines(luma, row, script));
+    }
     dropSpecksApartFromLines(rows, luma.rect().width());
     InkPages pages = pagesOf(luma, rows, 0);
-    for (std::size_t index = 0; index < pages.size(); ++index)
+    for (std::size_t index = 0; index < pages.size(); ++index) {
         pages[index].runsOn = runsOn[index];
+        pages[index].amidRimOfOutline = amidRim[index];
+    }
     return pages;
 }
 
@@ -561,7 +568,8 @@ void holdBoxesOf(Luma& luma, const QImage& picture)
 InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Shape> bright,
                      const QImage& colours, Chroma text, int least, int dark, Script script,
                      bool isWhiteAtHeart = false, std::optional<std::vector<Shape>> faint = {},
-                     const OutlineVerdicts* verdicts = nullptr, int strokeLevel = 255)
+                     const OutlineVerdicts* verdicts = nullptr, int strokeLevel = 255,
+                     Rim rim = Rim::Kept)
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour =
@@ -571,13 +579,14 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
         holdBoxesOf(luma, picture);
         std::vector<Shape> faintOfLuma = faint ? std::move(*faint) : shapesOf(luma, kFaint);
         return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite,
-                     verdicts);
+                     verdicts, rim);
     }
     Luma luma(image, std::move(offColour), dark, &colours);
     holdBoxesOf(luma, picture);
     std::erase_if(bright, [&](const Shape& shape) { return !isOfTextColour(luma, shape.pixels); });
     std::vector<Shape> faintOfLuma = shapesOf(luma, kFaint);
-    return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite);
+    return inkOf(luma, picture, std::move(bright), std::move(faintOfLuma), script, isWhite, nullptr,
+                 rim);
 }
 
 // How dark the outline of strokes judged by their own brightness is, in the picture's levels: as
@@ -629,12 +638,12 @@ struct OutlinedShapes {
 
 // The ink of text of a colour found by the brightest channel, judged by that colour's brightness.
 InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma text,
-                              const ColourShare& share, Script script)
+                              const ColourShare& share, Script script, Rim rim)
 {
     const QImage judged = judgedOnBoxes(image, share.lightness, colours, text);
     return inkOfColour(judged, image, shapesOf(Luma(judged), kBright), colours, text,
                        kBright * share.lightness / 255, kDark, script, false, {}, nullptr,
-                       share.strokeLevel);
+                       share.strokeLevel, rim);
 }
 
 }  // namespace
@@ -643,11 +652,11 @@ InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma
 // judged by the brightness of its own colour: cyan, green or pink are darker to the eye than ink
 // must be, and blur dims orange below it. Found by their brightest channel, the outlined shapes of
 // such a colour hold more pixels than all those found by brightness alone.
-InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
+InkPages outlinedInk(const QImage& image, const QImage& colours, Script script, Rim rim)
 {
     OutlinedShapes found(image, colours, script);
     if (found.isOfTheirColour())
-        return inkJudgedByItsColour(image, colours, found.coloured, found.share, script);
+        return inkJudgedByItsColour(image, colours, found.coloured, found.share, script, rim);
     const Luma& plain = found.plain;
     const auto& byLuma = found.byLuma;
     const int dark = found.dark;
@@ -664,9 +673,10 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
             const Chroma text = textColourOf(colours, byLuma);
             const std::vector<Shape> judgedBright = shapesOf(Luma(judged), kBright);
             const auto inkJudgedBy = [&](int outline) {
-                return inkOfColour(
-                    judged, image, judgedBright, colours, text, kBright * lightness / 255,
-                    std::clamp(outline * 255 / lightness, kDark, kBright - 1), script);
+                return inkOfColour(judged, image, judgedBright, colours, text,
+                                   kBright * lightness / 255,
+                                   std::clamp(outline * 255 / lightness, kDark, kBright - 1),
+                                   script, false, {}, nullptr, 255, rim);
             };
             InkPages pages = inkJudgedBy(outlineOfFaintStrokes(image, lightness));
             // Text that casts a shadow and has no outline meets the ground on its other sides:
@@ -683,7 +693,7 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script)
     const int strokeLevel =
         text == Chroma{} || whiteAtHeart ? 255 : shareOf(colours, byLuma, text).strokeLevel;
     return inkOfColour(image, image, std::move(found.bright), colours, text, kBright, dark, script,
-                       whiteAtHeart, std::move(faint), &found.verdicts, strokeLevel);
+                       whiteAtHeart, std::move(faint), &found.verdicts, strokeLevel, rim);
 }
 
 // Over a picture strewn with cells or grain as bright as ink, each ringed by the dark beside it,
@@ -707,7 +717,7 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
         if (found.isOfTheirColour() && isSameColour(text, found.coloured))
             return std::nullopt;
         const ColourShare share = shareOf(colours, letters, text);
-        return inkJudgedByItsColour(image, colours, text, share, Script::Letters);
+        return inkJudgedByItsColour(image, colours, text, share, Script::Letters, Rim::Kept);
     }
     if (!found.isOfTheirColour() && textColourOf(colours, found.byLuma) == Chroma{})
         return std::nullopt;

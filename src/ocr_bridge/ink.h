@@ -25,6 +25,9 @@ struct InkPage {
     // Whether the line has lost letters from inside it, as over a texture whose cells hid their
     // outline: what is read of it is not sure.
     bool lacksLetters = false;
+    // Whether the line lies amid bright cells at the rim of an outline that encloses its letters
+    // deeply, which `Rim::Dropped` leaves out.
+    bool amidRimOfOutline = false;
     // Where on the page lie shapes that joined a line on their own, outlined but apart from its
     // ink: a faint stroke that blur parted from its letter, or a speck of the picture, faint
     // between the outlines of two letters or bright and much smaller than they.
@@ -46,9 +49,13 @@ using InkPages = std::vector<InkPage>;
 // What a text is written in, as far as finding its ink goes.
 enum class Script { Letters, Ideographs };
 
+// Whether a line amid grain keeps the bright cells at the rim of its outline, or only what the
+// outline encloses (`dropPictureAtTheRimOfDeepOutlines`).
+enum class Rim { Kept, Dropped };
+
 // Bright shapes with a dark outline all round, of the colour that most such shapes in `colours`
 // (Format_RGB32, of the same size) share.
-InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script);
+InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script, Rim rim = Rim::Kept);
 
 // The outlined ink of letters in the colour that the outlined shapes of a letter's size share, a
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.

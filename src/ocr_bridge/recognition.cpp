@@ -460,6 +460,18 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     const QImage luma = lumaOf(band);
     const InkPages outlined = outlinedInk(luma, band, engine.script());
     Reading reading = readInk(outlined, engine, kWhenOutlined, band.size());
+    // A hairline face in an outline thicker than its strokes, over grain, is read again without the
+    // grain that clings to the rim of its outline, where the line as it stands reads nothing
+    // surely: small print whose outline is shallower than that would lose letters so. Only a line
+    // that lies amid such a rim, as its ink found already, is read again: a busy picture without a
+    // line reads nothing surely in every band, and its cells are not enclosed so deeply.
+    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty()
+        && std::ranges::any_of(outlined, &InkPage::amidRimOfOutline)) {
+        Reading within = readInk(outlinedInk(luma, band, engine.script(), Rim::Dropped), engine,
+                                 kWhenOutlined, band.size());
+        if (!within.credible.empty() || !within.cut.empty())
+            reading = std::move(within);
+    }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesInTheColourOfLetters(band, luma, engine);
     const bool isAmongScenery =

@@ -18,6 +18,9 @@ constexpr double kLeastEnclosedShare = 0.8;
 constexpr std::size_t kLeastLettersOfALine = 2;
 // How much taller than its lines a row of texture is, at least: more than a subtitle's lines span.
 constexpr double kLeastTextureToLineHeight = 3;
+// How many shapes a row of letters amid grain holds for each of a letter's size, at least: each
+// bright cell that the outline's dark rings beside the line is a shape of its own.
+constexpr std::size_t kLeastShapesPerLetterAmidGrain = 8;
 
 // What lies beyond a side of a pixel of a shape's border: an outline only where, after at most the
 // blur of the edge, the dark is some pixels deep.
@@ -120,6 +123,50 @@ void dropTextureBesideLines(const Luma& luma, std::vector<Row>& rows, Script scr
             return !isMarkOf(luma, shape, *row.amidTexture, heights, script);
         });
         row.bounds = boundsOf(row.shapes);
+    }
+}
+
+bool liesAtTheRimOfDeepOutlines(const Luma& luma, const Row& row, Script script)
+{
+    if (script != Script::Letters || row.amidTexture)
+        return false;
+    const double least = kLeastLetterHeight * luma.rect().width();
+    std::vector<const Shape*> letters;
+    for (const Shape& shape : row.shapes) {
+        if (shape.bounds.height() >= least)
+            letters.push_back(&shape);
+    }
+    if (row.shapes.size() < kLeastShapesPerLetterAmidGrain * letters.size())
+        return false;
+    std::size_t enclosed = 0;
+    for (const Shape* letter : letters) {
+        if (isEnclosed(luma, *letter) && ++enclosed == kLeastLettersOfALine)
+            return true;
+    }
+    return false;
+}
+
+void dropPictureAtTheRimOfDeepOutlines(const Luma& luma, std::vector<Row>& rows, Script script)
+{
+    for (Row& row : rows) {
+        if (!liesAtTheRimOfDeepOutlines(luma, row, script))
+            continue;
+        std::vector<Shape> kept;
+        std::vector<Shape> dropped;
+        for (Shape& shape : row.shapes)
+            (isEnclosed(luma, shape) ? kept : dropped).push_back(std::move(shape));
+        row.shapes = std::move(kept);
+        row.bounds = boundsOf(row.shapes);
+        if (const std::optional<LineHeights> heights = heightsOf(row)) {
+            const QRect line = row.bounds;
+            for (Shape& shape : dropped) {
+                if (isFullStopOf(shape.bounds, line, *heights)) {
+                    row.bounds |= shape.bounds;
+                    row.shapes.push_back(std::move(shape));
+                }
+            }
+        }
+        std::erase_if(row.loose, [&](const QRect& loose) { return !row.bounds.contains(loose); });
     }
 }
 

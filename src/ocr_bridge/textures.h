@@ -24,4 +24,13 @@ std::optional<std::vector<Row>> linesWithinTexture(const Luma& luma, const Row& 
 // after its last letter: the rest are specks of the texture.
 void dropTextureBesideLines(const Luma& luma, std::vector<Row>& rows, Script script);
 
+// A face of hairlines in an outline thicker than its strokes, over grain, lies in a rim of bright
+// cells that the outline's own dark rings on one side, as the dark beside them rings the cells of
+// a texture: they far outnumber its letters and cling to them, and the line reads as scenery. Its
+// letters and marks are enclosed by the outline all round, some pixels deep, and the cells are not.
+// Where a line holds many times more shapes than letters and two or more letters are so enclosed
+// (`liesAtTheRimOfDeepOutlines`), only what is enclosed stays, with the stop after its last letter.
+bool liesAtTheRimOfDeepOutlines(const Luma& luma, const Row& row, Script script);
+void dropPictureAtTheRimOfDeepOutlines(const Luma& luma, std::vector<Row>& rows, Script script);
+
 }  // namespace vl::ink

@@ -344,5 +344,22 @@ TEST(OcrBridge, ReadsColouredLettersOverAGroundJustBrighter)
     EXPECT_EQ(textOf(readBand(band, 0)), text);
 }
 
+// A hairline face in an outline of three pixels, its edge blurred, over grain: each bright cell of
+// the grain just beyond the outline is ringed by its dark on one side and by the grain's own dark
+// on the others, and thousands of them clung to the line, which read as scenery ("knee une I ay
+// home" for "Ivy knew the way home.").
+TEST(OcrBridge, ReadsAHairlineFaceInAThickOutlineOverGrain)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x74c040:s=%1x%2,noise=alls=14:allf=t";
+    for (const QString text :
+         {"I'd never been to Iowa before.", "Isla kept the old map in a drawer.",
+          "Ivy knew the way home.", "Irene said it would rain."}) {
+        const QImage band =
+            burntBand(folder, 720, grain, {event(text, R"({\fnLato Hairline\fs46\bord3\be1})")});
+        EXPECT_EQ(textOf(readBand(band, 0)), text);
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
