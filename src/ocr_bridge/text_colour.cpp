@@ -235,36 +235,83 @@ std::vector<char> deepGroundOf(const QImage& colours)
     return ground;
 }
 
+// The pixels of a deep ground, and how many of them lie within a stroke's reach of each pixel:
+// most of a band has none so near, and a pixel there is never the ground's bleed.
+class DeepGround {
+public:
+    static constexpr int kBleedReach = 4;
+
+    explicit DeepGround(const QImage& colours)
+        : width_(colours.width()),
+          height_(colours.height()),
+          deep_(deepGroundOf(colours)),
+          counts_(std::size_t(width_ + 1) * (height_ + 1))
+    {
+        for (int y = 0; y < height_; ++y) {
+            int inRow = 0;
+            for (int x = 0; x < width_; ++x) {
+                inRow += deep_[std::size_t(y) * width_ + x] ? 1 : 0;
+                counts_[countAt(x + 1, y + 1)] = counts_[countAt(x + 1, y)] + inRow;
+            }
+        }
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isDeep(std::size_t at) const { return deep_[at] != 0; }
+
+    // Whether any pixel of the ground lies within the reach of `at`, the band's edge cutting it.
+    bool isNear(QPoint at) const
+    {
+        const int left = std::max(at.x() - kBleedReach, 0);
+        const int right = std::min(at.x() + kBleedReach, width_ - 1);
+        const int top = std::max(at.y() - kBleedReach, 0);
+        const int bottom = std::min(at.y() + kBleedReach, height_ - 1);
+        return counts_[countAt(right + 1, bottom + 1)] - counts_[countAt(left, bottom + 1)]
+                   - counts_[countAt(right + 1, top)] + counts_[countAt(left, top)]
+               > 0;
+    }
+
+private:
+    std::size_t countAt(int x, int y) const { return std::size_t(y) * (width_ + 1) + x; }
+
+    int width_;
+    int height_;
+    std::vector<char> deep_;
+    std::vector<int> counts_;  // of deep pixels above and left of each corner
+};
+
 // Whether a pixel is of the text's colour but for the colour of a deep ground beside it, which
 // bleeds into a thin stroke: video keeps colour at half the resolution of brightness, and a band
 // scaled up from a small picture spreads it further, so the strokes of white text a pixel or two
 // wide over a deep purple take on its hue. Such a pixel is pale, tinted no more than twice as far
 // as the text's colour wanders, and towards the hue of the deep ground within a stroke's reach.
-bool isBleedOfTheGround(const QImage& colours, const std::vector<char>& deepGround, QPoint at,
-                        Chroma text)
+bool isBleedOfTheGround(const QImage& colours, const DeepGround& deepGround, QPoint at, Chroma text)
 {
-    constexpr int kBleedReach = 4;
+    constexpr int kReach = DeepGround::kBleedReach;
     constexpr double kLeastLikeness = 0.9;  // of the two tints' directions, as a cosine
     const Chroma chroma = chromaOf(pixelAt(colours, at));
-    if (distanceOf(chroma, text) > 2 * (kNear + saturationOf(text) / kNearPerSaturation))
+    if (distanceOf(chroma, text) > 2 * (kNear + saturationOf(text) / kNearPerSaturation)
+        || !deepGround.isNear(at))
         return false;
     const auto tint = channelsOf(chroma);
     const auto of = channelsOf(text);
     const std::array<int, 3> away{tint[0] - of[0], tint[1] - of[1], tint[2] - of[2]};
-    const QRect within = colours.rect();
-    for (int dy = -kBleedReach; dy <= kBleedReach; ++dy) {
-        for (int dx = -kBleedReach; dx <= kBleedReach; ++dx) {
-            const QPoint near = at + QPoint(dx, dy);
-            if (!within.contains(near)
-                || !deepGround[std::size_t(near.y()) * within.width() + near.x()])
+    double awayNorm = 0;
+    for (const int channel : away)
+        awayNorm += double(channel) * channel;
+    for (int y = std::max(at.y() - kReach, 0);
+         y <= std::min(at.y() + kReach, deepGround.height() - 1); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = std::max(at.x() - kReach, 0);
+             x <= std::min(at.x() + kReach, deepGround.width() - 1); ++x) {
+            if (!deepGround.isDeep(std::size_t(y) * deepGround.width() + x))
                 continue;
-            const auto ground = tintOf(pixelAt(colours, near));
+            const auto ground = tintOf(row[x]);
             double dot = 0;
-            double awayNorm = 0;
             double groundNorm = 0;
             for (std::size_t channel = 0; channel < away.size(); ++channel) {
                 dot += double(away[channel]) * ground[channel];
-                awayNorm += double(away[channel]) * away[channel];
                 groundNorm += double(ground[channel]) * ground[channel];
             }
             if (dot >= kLeastLikeness * std::sqrt(awayNorm * groundNorm))
@@ -349,7 +396,7 @@ std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least,
                                   int dimLeast)
 {
     std::vector<char> off(std::size_t(colours.width()) * colours.height());
-    const std::vector<char> deepGround = deepGroundOf(colours);
+    const DeepGround deepGround(colours);
     // Only where the band's own ground is paler than the strokes: over a dark picture, what is
     // brighter than text taken for coloured may be white text among bright scenery of that colour.
     const int brightest = text == Chroma{} || strokeLevel + kStrokeGrain >= 255

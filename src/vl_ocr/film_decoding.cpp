@@ -39,12 +39,15 @@ Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
     const QFileInfo file(path);
     if (!file.isFile() || duration < 1s || file.size() * 8 / (duration / 1s) < kDearBitsPerSecond)
         co_return false;
-    // The filter takes H.264 alone.
-    QStringList arguments{"-i", ffmpegLocation(path)};
-    arguments << videoOnly();
-    arguments +=
-        {"-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-frames:v", "1", "-f", "null", "-"};
-    co_return (co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded();
+    // Each filter takes its own coding alone.
+    for (const char* filter : {"h264_mp4toannexb", "hevc_mp4toannexb"}) {
+        QStringList arguments{"-i", ffmpegLocation(path)};
+        arguments << videoOnly();
+        arguments += {"-c:v", "copy", "-bsf:v", filter, "-frames:v", "1", "-f", "null", "-"};
+        if ((co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded())
+            co_return true;
+    }
+    co_return false;
 }
 
 bool keepsFramesOfLooks(const QString& path, Duration duration)

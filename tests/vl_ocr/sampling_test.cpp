@@ -3,6 +3,7 @@
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/film_decoding.h"
 #include "vl_ocr/film_parts.h"
 #include "vl_ocr/hard_subtitle_probe.h"
 #include "vl_ocr/sample_grid.h"
@@ -422,18 +423,23 @@ TEST(BandSampler, SamplesFromASeekWhatAReadingFromTheStartDoes)
 // The first samples of a film's parts are decoded in one pass, each part answered with the samples
 // that a pass of its own from a seek to its start would give, and with as many, to the film's end
 // where a part asks for more, whether the pass starts at the film's start or later, in a film with
-// a single key frame, B-frames or no index.
+// a single key frame, B-frames or no index, in H.264 or H.265.
 TEST(BandSampler, AnswersEachRunOfOnePassWithTheSamplesOfItsOwnSeek)
 {
     TempFolder folder;
     const QString grain = "testsrc2=s=320x180:r=24:d=6,format=yuv420p,noise=alls=40:allf=t";
     const struct {
         QString name;
-        QStringList muxing;
+        QStringList coding;
     } films[]{
-        {"single.mp4", {"-g", "250"}},
-        {"bframes.ts", {"-g", "48", "-bf", "3"}},
-        {"late.ts", {"-g", "48", "-bf", "2", "-output_ts_offset", "10"}},
+        {"single.mp4", {"-c:v", "libx264", "-preset", "ultrafast", "-g", "250"}},
+        {"bframes.ts", {"-c:v", "libx264", "-preset", "ultrafast", "-g", "48", "-bf", "3"}},
+        {"late.ts",
+         {"-c:v", "libx264", "-preset", "ultrafast", "-g", "48", "-bf", "2", "-output_ts_offset",
+          "10"}},
+        {"hevc.mkv",
+         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+          "keyint=250:bframes=4:b-pyramid=1:log-level=error"}},
     };
     const struct {
         Duration from;
@@ -443,10 +449,9 @@ TEST(BandSampler, AnswersEachRunOfOnePassWithTheSamplesOfItsOwnSeek)
         {1200ms, {{1200ms, 9}, {3600ms, 3}, {3600ms + kSampleStep * 2, 40}}},
     };
     const QString program = *await(FfmpegLocator().locate());
-    for (const auto& [name, muxing] : films) {
+    for (const auto& [name, coding] : films) {
         const QString film = folder.path(name);
-        ffmpeg(QStringList{"-f", "lavfi", "-i", grain, "-c:v", "libx264", "-preset", "ultrafast"}
-               + muxing + QStringList{film});
+        ffmpeg(QStringList{"-f", "lavfi", "-i", grain} + coding + QStringList{film});
         for (const auto& [from, starts] : passes) {
             std::vector<SampleRun> runs;
             std::vector<Future<Result<std::vector<BandSample>>>> answers;
@@ -468,6 +473,43 @@ TEST(BandSampler, AnswersEachRunOfOnePassWithTheSamplesOfItsOwnSeek)
                 }
             }
         }
+    }
+}
+
+// A film of many bits a second over noise is decoded in one pass where its decoder keeps every
+// core busy in one, H.264's and H.265's, and from a seek of each part elsewhere; a film of few bits
+// decodes quickly from any seek.
+TEST(FilmDecoding, IsDearOnlyForManyBitsASecondOfACodingDecodedOnEveryCoreInOnePass)
+{
+    TempFolder folder;
+    const QString noise = "nullsrc=s=640x360:r=25:d=2,geq=lum='random(1)*255':cb=128:cr=128";
+    const QString plain = "testsrc2=s=640x360:r=25:d=2";
+    const struct {
+        QString name;
+        QString picture;
+        QStringList coding;
+        bool isDear;
+    } films[]{
+        {"noise.mp4", noise, {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0"}, true},
+        {"noise.mkv",
+         noise,
+         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "lossless=1:log-level=error"},
+         true},
+        {"plain.mkv",
+         plain,
+         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error"},
+         false},
+        {"noise.webm",
+         noise,
+         {"-c:v", "libvpx-vp9", "-lossless", "1", "-deadline", "realtime", "-cpu-used", "8"},
+         false},
+        {"noise.avi", noise, {"-c:v", "mpeg4", "-q:v", "1"}, false},
+    };
+    const QString program = *await(FfmpegLocator().locate());
+    for (const auto& [name, picture, coding, isDear] : films) {
+        const QString film = folder.path(name);
+        ffmpeg(QStringList{"-f", "lavfi", "-i", picture} + coding + QStringList{film});
+        EXPECT_EQ(await(isDecodingDear(program, film, 2s)), isDear) << qPrintable(name);
     }
 }
 
