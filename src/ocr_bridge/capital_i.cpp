@@ -20,24 +20,17 @@ struct FirstLetter {
     bool standsApart = false;  // the gap after it is as wide as a space
 };
 
-// Of the ink on `page` (dark on white) where the word of `box` begins. A stroke wider than a serif
-// face's I is the I of a monospaced face or a slab serif only where its bars reach out alike to
-// both sides at both ends.
+// Of the ink on `page` (dark on white) where the word of `box` begins.
 FirstLetter firstLetterOf(const QImage& page, const QRect& box)
 {
     constexpr int kLeastHeight = 7;
-    constexpr double kMostWidth = 0.6;        // of its height
-    constexpr double kMostBarredWidth = 1.0;  // of its height, with long bars
+    constexpr double kMostWidth = 0.6;  // of its height
     const std::optional<Stroke> stroke = firstStrokeOf(page, box);
-    if (!stroke || stroke->bounds.height() < kLeastHeight)
+    if (!stroke || stroke->bounds.height() < kLeastHeight
+        || stroke->bounds.width() > kMostWidth * stroke->bounds.height())
         return {};
-    const QRect& bounds = stroke->bounds;
-    const bool standsApart = stroke->gap >= kLeastSpace * bounds.height();
-    if (bounds.width() <= kMostWidth * bounds.height())
-        return {shapeOf(page, bounds), bounds, standsApart};
-    if (bounds.width() <= kMostBarredWidth * bounds.height() && isEvenlyBarred(page, bounds))
-        return {StemShape::SerifedI, bounds, standsApart};
-    return {};
+    return {shapeOf(page, stroke->bounds), stroke->bounds,
+            stroke->gap >= kLeastSpace * stroke->bounds.height()};
 }
 
 // Whether a word that `doubtful` takes for one that may begin with an I read as l is in doubt: the
@@ -263,18 +256,14 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                    const IsWord& isWord)
 {
     constexpr double kMostDrop = 0.1;  // of the capital's height, below the top of its word
-    static const QString otherStems = QStringLiteral("T1[]|lJFE");
+    static const QString otherStems = QStringLiteral("T1[]|lJ");
     static const QString stems = QStringLiteral("ijlf");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     static const QRegularExpression contraction(R"(^['’](m|ll|ve|d)$)");
     static const QRegularExpression ordinal(R"(^(st|nd|rd|th)$)");
-    static const QRegularExpression possessive(R"(['’]s$)");
-    // Tesseract's dictionary passes every word of two letters, and knows few names with an 's.
+    // Tesseract's dictionary passes every word of two letters.
     const auto isIWord = [&](const QString& after) {
-        if (after.size() == 1)
-            return QStringLiteral("dfnost").contains(after);
-        const QString stem = QString(after).remove(possessive);
-        return isWord('I' + after) || (stem.size() > 1 && stem != after && isWord('I' + stem));
+        return after.size() == 1 ? QStringLiteral("dfnost").contains(after) : isWord('I' + after);
     };
     const auto hasDigit = [](const QString& text) {
         return std::ranges::any_of(text, [](QChar c) { return c.isDigit(); });
@@ -302,16 +291,10 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                     || (first == '1' && ordinal.match(letters).hasMatch()))
             continue;
         const FirstLetter drawn = firstLetterOf(pixels, word.box);
-        // A J hooks to the left at its foot, and no serif reaches right there, as an I's does. A
-        // bare stem read as E or F is one whose bars the page lost. Faint ink, as of orange or
-        // cyan letters, loses the thin serifs of an I's foot before the wedges of its top, and the
-        // I is drawn as a T; but its top reaches out no further than an I's serifs (the stroke is
-        // no wider than firstLetterOf lets an I be), where a T's bar spans most of its height.
-        const bool isDrawnAsI =
-            drawn.shape == StemShape::SerifedI
-            || (drawn.shape == StemShape::Upright && !QStringLiteral("lJEF").contains(first))
-            || (drawn.shape == StemShape::BarOnTop && first == 'T');
-        if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left()) || !isDrawnAsI)
+        // A J hooks to the left at its foot, and no serif reaches right there, as an I's does.
+        if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left())
+            || (drawn.shape != StemShape::SerifedI
+                && (drawn.shape != StemShape::Upright || first == 'l' || first == 'J')))
             continue;
         const bool isWordAfter =
             drawn.standsApart && !letters.isEmpty() && letters.front().isLetter();
