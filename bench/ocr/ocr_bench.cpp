@@ -241,11 +241,69 @@ int capitalsReadAsL(const QString& truth, const QString& read)
     return count;
 }
 
+// Whether `a` and `b`, of one length, differ in at most one letter after their first.
+bool isNearlyAfterFirst(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    int differences = 0;
+    for (qsizetype i = 1; i < a.size(); ++i)
+        differences += a[i] != b[i];
+    return differences <= 1;
+}
+
+// Words such as "Ian" in the truth that came out with another first sign than the I or the l that
+// `capitalsReadAsL` counts, "Tan", "Fan", "Ean", "Jan", "1an", "|an", "[an" or "!an", or without
+// it, "an"; and the word I read as such a sign ("T know") or left out, the words beside it read
+// next to each other ("know" for "I know").
+int capitalsReadOtherwise(const QString& truth, const QString& read)
+{
+    static const QRegularExpression capital(R"(\bI[\w']*)");
+    static const QRegularExpression token(R"([\w'|\[!]+)");
+    static const QString others = QStringLiteral("TFEJ1|[!");
+    std::vector<QString> tokens;
+    for (const auto& match : token.globalMatch(read))
+        tokens.push_back(match.captured());
+    std::vector<QString> truthTokens;
+    for (const auto& match : token.globalMatch(truth))
+        truthTokens.push_back(match.captured());
+    int count = 0;
+    for (const auto& match : capital.globalMatch(truth)) {
+        const QString word = match.captured();
+        if (read.contains(QRegularExpression("\\b" + QRegularExpression::escape(word) + "\\b"))
+            || capitalsReadAsL(word, read) > 0)
+            continue;
+        const bool isMisread = std::ranges::any_of(tokens, [&](const QString& other) {
+            return (others.contains(other.front()) && isNearlyAfterFirst(word, other))
+                   || (word.size() > 2 && other == word.mid(1));
+        });
+        bool isLeftOut = false;
+        if (word == QStringLiteral("I")) {
+            // The words before and after the I in the truth, as the reading would hold them.
+            const auto at = std::ranges::find_if(truthTokens,
+                                                 [&](const QString& each) { return each == word; });
+            const auto index = at - truthTokens.begin();
+            if (at != truthTokens.end() && index + 1 < std::ssize(truthTokens)) {
+                const QString& after = truthTokens[std::size_t(index + 1)];
+                isLeftOut = index == 0
+                                ? !tokens.empty() && tokens.front() == after
+                                : std::ranges::adjacent_find(tokens, [&](const QString& a,
+                                                                         const QString& b) {
+                                      return a == truthTokens[std::size_t(index - 1)] && b == after;
+                                  }) != tokens.end();
+            }
+        }
+        count += isMisread || isLeftOut;
+    }
+    return count;
+}
+
 struct Tally {
     double characters = 0;
     double errors = 0;  // a cue that was not found counts whole
     int capitals = 0;
     int capitalsAsL = 0;
+    int capitalsOtherwise = 0;
     int shortLines = 0;
     int shortLinesFound = 0;
     int invented = 0;
@@ -285,6 +343,11 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
             std::printf("          I read as l: %s\n",
                         qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
         tally.capitalsAsL += asL;
+        const int otherwise = capitalsReadOtherwise(cue.plainText, best->plainText);
+        if (otherwise > 0)
+            std::printf("          I read otherwise: %s\n",
+                        qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
+        tally.capitalsOtherwise += otherwise;
         tally.shortLinesFound += isShort;
         for (const auto& [truthAt, readAt] :
              {std::pair{cue.start, best->start}, {cue.end, best->end}}) {
@@ -440,6 +503,7 @@ void readAndScore(const QString& name, const OcrMedia& media, const std::vector<
     all.errors += tally.errors;
     all.capitals += tally.capitals;
     all.capitalsAsL += tally.capitalsAsL;
+    all.capitalsOtherwise += tally.capitalsOtherwise;
     all.shortLines += tally.shortLines;
     all.shortLinesFound += tally.shortLinesFound;
     all.invented += tally.invented;
@@ -454,6 +518,8 @@ void readAndScore(const QString& name, const OcrMedia& media, const std::vector<
                 tally.boundaryErrors.size(), kLargestBoundaryError, medianOf(tally.startsLate),
                 medianOf(tally.endsLate), totals.secondsPerMinute.back(),
                 qUtf8Printable(read ? read->language : "nothing: " + read.error().message));
+    std::printf("        %s: %d of %d word-initial I read otherwise\n", qUtf8Printable(name),
+                tally.capitalsOtherwise, tally.capitals);
     std::fflush(stdout);
 }
 
@@ -540,6 +606,8 @@ int main(int argc, char** argv)
         report.atMost("Films whose picture is drawn otherwise again", once(unlike), 0, "");
     report.atMost("Word-initial I read as l (of " + QString::number(all.capitals) + ")",
                   once(all.capitalsAsL), 0, "");
+    report.atMost("Word-initial I read otherwise (of " + QString::number(all.capitals) + ")",
+                  once(all.capitalsOtherwise), 0, "");
     report.atMost("Tracks labelled with another language", once(totals.mislabelled), 0, "");
     report.atMost("Cues invented", once(all.invented), 0, "");
     if (all.shortLines > 0)
