@@ -6,6 +6,8 @@
 #include "ocr_bridge/descenders.h"
 #include "ocr_bridge/faint_strokes.h"
 #include "ocr_bridge/hairlines.h"
+#include "ocr_bridge/ink_pages.h"
+#include "ocr_bridge/ink_rows.h"
 #include "ocr_bridge/rings.h"
 #include "ocr_bridge/row.h"
 #include "ocr_bridge/shapes.h"
@@ -29,205 +31,12 @@ namespace {
 using namespace ink;
 
 constexpr int kFaint = 130;
-constexpr int kPadding = 10;
-constexpr int kBodySpread = 16;
-constexpr double kLinesToShapeHeight = 3;  // at most, for the lines of one subtitle
-constexpr std::size_t kLeastLettersAmongSpecks = 3;
 // A box's plate over a bright picture lies no higher than a box of a third of its strength over
 // white.
 constexpr int kMostLevelOfAPlate = 160;
 // A plate is grey or of a pale colour, of less than half the saturation of coloured text.
 constexpr int kPalerShare = 2;
 constexpr int kLeastPlateWidths = 2;  // of its height, for the box behind a line of two signs
-
-// Whether a dim shape may yet be a stroke: one of a few pixels is judged by its ridge, and among
-// letters, in a row blurred by scaling, one thinner than the blur never reaches the brightness of
-// the ink, for its core is a narrow ridge. Text without an outline keeps no dim shape.
-enum class DimStrokes { Dropped, JudgedByRidge, KeptWhereBlurred };
-
-// The picture that shows through a closed letter, or between two letters whose outlines meet, has
-// an outline round it too. But away from the blur of its edge it is seldom as bright as the text,
-// which is of one colour, however tall it is. A stroke of a letter a few pixels wide has no such
-// inside: the blur of both its edges dims all of its core, the more the thinner it is, as the stem
-// of an i or the hairline of a serif face, so it is judged by its ridge. So is a character drawn
-// in one stroke, or one whose strokes are each a shape of their own, beside characters whose
-// strokes meet in wide, bright knots. In a row of letters blurred by scaling, a stroke thinner
-// than the blur is kept even so.
-void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
-{
-    std::vector<int> bodies;
-    for (const Shape& shape : row.shapes) {
-        if (shape.body)
-            bodies.push_back(*shape.body);
-    }
-    if (bodies.empty())
-        return;
-    std::ranges::sort(bodies);
-    const int least = bodies[bodies.size() / 2] - kBodySpread;
-    const bool keepsStrokes = strokes == DimStrokes::KeptWhereBlurred && isBlurred(luma, row);
-    const auto isDim = [&](const Shape& shape) {
-        if (!shape.body || *shape.body >= least)
-            return false;
-        if (coreShareOf(shape) >= kLeastPatchCore || strokes == DimStrokes::Dropped)
-            return true;
-        return !keepsStrokes && ridgeOf(luma, shape) < least;
-    };
-    std::erase_if(row.shapes, isDim);
-}
-
-InkPage blankPageFor(const QRect& area)
-{
-    InkPage page{QImage(area.size() + 2 * QSize(kPadding, kPadding), QImage::Format_Grayscale8),
-                 area.top() - kPadding, area.left() - kPadding};
-    page.pixels.fill(Qt::white);
-    return page;
-}
-
-// What of the picture round a shape a page draws: all of it, or only what is not of another
-// colour than the text.
-enum class Edges { All, OfTextColour };
-
-// The pixels around a shape come along in their own shade, which keeps thin strokes joined. A
-// row's page may show another row of the same ink within its bounds.
-void drawRow(const Luma& luma, const Row& row, int paper, const QRect& bounds, QImage& pixels,
-             Edges edges = Edges::All)
-{
-    const QPoint shift = QPoint(kPadding, kPadding) - bounds.topLeft();
-    const QRect page = pixels.rect();
-    uchar* bits = pixels.bits();
-    const qsizetype stride = pixels.bytesPerLine();
-    // Beyond the band's edges the page stays paper.
-    const auto draw = [&](QPoint at) {
-        const QPoint to = at + shift;
-        if (page.contains(to) && luma.contains(at))
-            bits[to.y() * stride + to.x()] =
-                std::min(255, 255 * (255 - luma.at(at)) / (255 - paper));
-    };
-    for (const Shape& shape : row.shapes) {
-        for (const QPoint at : shape.pixels) {
-            draw(at);
-            for (const QPoint side : kSides) {
-                if (edges == Edges::All || !luma.contains(at + side)
-                    || !luma.isOffColour(at + side))
-                    draw(at + side);
-            }
-        }
-    }
-}
-
-// A subtitle's line holds some sixty signs at most, and a sign is a shape or a few, as the strokes
-// of an ideograph that blur parted are; its lines, two at most, leave much of the band's height
-// clear. Over a texture of cells a pixel or so across, every bright cell is outlined by the dark
-// beside it, and thousands of them join a row as tall as the band, far more than a subtitle's lines
-// could hold, over which Tesseract takes many times as long as over a subtitle and reads only
-// scenery. A line of letters among such cells is found apart from them first, a row no taller than
-// its text. A line of ideographs is not, and stays in the row, of which Tesseract read only stray
-// signs without confidence, the line's among them: it is left to other samples of the subtitle.
-bool isGrainOfThePicture(const Luma& luma, const Row& row)
-{
-    constexpr std::size_t kMostSignsOfALine = 60;
-    constexpr std::size_t kMostShapesOfASign = 4;
-    constexpr double kLeastShareOfTheBand = 0.75;  // of its height
-    return row.shapes.size()
-               > std::size_t(kMostLinesOfASubtitle) * kMostSignsOfALine * kMostShapesOfASign
-           && row.bounds.height() >= kLeastShareOfTheBand * luma.rect().height();
-}
-
-InkPage pageOf(const Luma& luma, const Row& row, int paper, Edges edges = Edges::All)
-{
-    InkPage page = blankPageFor(row.bounds);
-    page.isOneLine = row.isStacked || std::ranges::any_of(row.shapes, [&](const Shape& shape) {
-                         return row.bounds.height() <= kLineToShapeHeight * shape.bounds.height();
-                     });
-    const QPoint shift = QPoint(kPadding, kPadding) - row.bounds.topLeft();
-    for (const QRect& loose : row.loose)
-        page.loose.push_back(loose.translated(shift));
-    if (row.stopRing)
-        page.stopOfIdeographs = row.stopRing->translated(shift);
-    drawRow(luma, row, paper, row.bounds, page.pixels, edges);
-    page.isGrain = !page.isOneLine && isGrainOfThePicture(luma, row);
-    page.lacksLetters = row.lacksLetters;
-    return page;
-}
-
-// Scenery strewn with bright specks joins them into a row much taller than any of its shapes, and
-// takes Tesseract long to read. Such a row holds lines only where it holds letters, which subtitles
-// draw at a size that goes with the width of the picture; a speck belongs to the line in which it
-// lies, as a dot or a comma does, and elsewhere is scenery. Among specks, a pair of larger ones is
-// scenery too, though Tesseract reads it as a word.
-bool isStrewn(const Row& row)
-{
-    const auto heights = row.shapes | std::views::transform([](const Shape& shape) {
-                             return shape.bounds.height();
-                         });
-    return row.bounds.height() > kLinesToShapeHeight * std::ranges::max(heights);
-}
-
-std::vector<Row> linesAmongSpecks(std::vector<Shape> shapes, int width)
-{
-    const double least = kLeastLetterHeight * width;
-    const auto specks = std::ranges::partition(
-        shapes, [&](const Shape& shape) { return shape.bounds.height() >= least; });
-    std::vector<Shape> strewn(std::make_move_iterator(specks.begin()),
-                              std::make_move_iterator(specks.end()));
-    shapes.erase(specks.begin(), specks.end());
-    std::vector<Row> lines = rowsOf(std::move(shapes));
-    std::erase_if(lines,
-                  [](const Row& line) { return line.shapes.size() < kLeastLettersAmongSpecks; });
-    std::vector<QRect> reaches;
-    for (const Row& line : lines) {
-        const int height = line.bounds.height();
-        reaches.push_back(line.bounds.adjusted(-height, -height / 4, height, height / 4));
-    }
-    for (Shape& speck : strewn) {
-        const auto holder = std::ranges::find_if(
-            reaches, [&](const QRect& reach) { return reach.contains(speck.bounds); });
-        if (holder != reaches.end()) {
-            Row& line = lines[holder - reaches.begin()];
-            line.bounds |= speck.bounds;
-            line.shapes.push_back(std::move(speck));
-        }
-    }
-    return lines;
-}
-
-std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shapes,
-                                      DimStrokes strokes, Script script = Script::Letters)
-{
-    const int width = luma.rect().width();
-    std::vector<Row> rows;
-    for (Row& row : rowsOf(std::move(shapes), script)) {
-        if (isStrewn(row))
-            std::ranges::move(linesAmongSpecks(std::move(row.shapes), width),
-                              std::back_inserter(rows));
-        else if (std::optional<std::vector<Row>> lines = linesWithinTexture(luma, row, script))
-            std::ranges::move(*lines, std::back_inserter(rows));
-        else
-            rows.push_back(std::move(row));
-    }
-    for (Row& row : rows)
-        dropDimShapes(luma, row, strokes);
-    return rows;
-}
-
-InkPages pagesOf(const Luma& luma, const std::vector<Row>& rows, int paper,
-                 Edges edges = Edges::All)
-{
-    InkPages pages;
-    for (const Row& row : rows)
-        pages.push_back(pageOf(luma, row, paper, edges));
-    return pages;
-}
-
-// The pages of outlined ink; of white text, each told whether its line runs on into white that
-// it left out.
-InkPages outlinedPagesOf(const Luma& luma, const std::vector<Row>& rows, bool isWhite)
-{
-    InkPages pages = pagesOf(luma, rows, 0);
-    for (std::size_t index = 0; isWhite && index < rows.size(); ++index)
-        pages[index].runsOn = runsOnBeyondEnd(luma, rows[index]);
-    return pages;
-}
 
 // What was judged of a band's bright shapes as bright as ink: whether each has an outline all
 // round, and which of those the picture rings. Judging them takes much of a busy band's time, and
@@ -818,7 +627,7 @@ InkPage plainInk(const QImage& image)
     const bool onDark = 2 * light < std::int64_t{image.width()} * image.height();
     for (int y = 0; y < image.height(); ++y) {
         std::transform(image.constScanLine(y), image.constScanLine(y) + image.width(),
-                       page.pixels.scanLine(y + kPadding) + kPadding,
+                       page.pixels.scanLine(y + kPagePadding) + kPagePadding,
                        [onDark](uchar level) { return onDark ? 255 - level : level; });
     }
     return page;
