@@ -482,10 +482,11 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     // read surely ("的人" of "今天的天气真不错！"), as the rest of the strokes join the picture.
     // Its white ink holds far more ink than the outlined ink then, where that of a ringed line
     // lies within its outlined ink; the white ink is read too, held to the confidence of outlined
-    // ink as a cut line's is, and kept where it reads more ideographs. A sure reading of more
-    // ideographs that the white ink's holds is the line: the white ink beside it may take in cells
-    // of the picture as bright, read as more ideographs on its end. Among scenery, the white ink
-    // is read below as it is.
+    // ink as a cut line's is, and kept where it reads more ideographs, four at least: a few read
+    // so unsurely are as often the picture's shapes. A sure reading of more ideographs that the
+    // white ink's holds is the line: the white ink beside it may take in cells of the picture as
+    // bright, read as more ideographs on its end. Among scenery, the white ink is read below as it
+    // is.
     if (engine.script() == Script::Ideographs && reading.cut.empty() && !isAmongScenery
         && !reading.credible.empty()) {
         constexpr double kMostRingedShare = 0.75;  // of the white ink
@@ -496,7 +497,7 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
                 return std::ranges::count_if(signsOf(of),
                                              [](QChar c) { return isIdeograph(c.unicode()); });
             };
-            if (ideographs(lines) > ideographs(reading.credible)
+            if (ideographs(lines) > ideographs(reading.credible) && !isFewIdeographs(lines)
                 && (isFewIdeographs(reading.credible) || !readsMoreOf(lines, reading.credible)))
                 reading.credible = std::move(lines);
         }
