@@ -436,13 +436,20 @@ qsizetype inkOf(const InkPages& pages)
     return ink;
 }
 
+// The ideographs of the lines but for bars, 一, 二, 三 and other single strokes, as stripes of the
+// picture read.
+qsizetype ideographsBeyondBarsOf(const Lines& lines)
+{
+    return std::ranges::count_if(signsOf(lines), [](QChar c) {
+        return isIdeograph(c.unicode()) && !isSingleStroke(c) && c != u'二' && c != u'三';
+    });
+}
+
 // Whether the lines are one of a few ideographs, fewer than a sentence holds.
 bool isFewIdeographs(const Lines& lines)
 {
     constexpr int kLeastIdeographsOfASentence = 4;
-    const auto ideographs =
-        std::ranges::count_if(signsOf(lines), [](QChar c) { return isIdeograph(c.unicode()); });
-    return lines.size() == 1 && ideographs < kLeastIdeographsOfASentence;
+    return lines.size() == 1 && ideographsBeyondBarsOf(lines) < kLeastIdeographsOfASentence;
 }
 
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
@@ -481,24 +488,20 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     // meets the strokes: only a few ideographs of the line, or pieces of it, stay ringed and are
     // read surely ("的人" of "今天的天气真不错！"), as the rest of the strokes join the picture.
     // Its white ink holds far more ink than the outlined ink then, where that of a ringed line
-    // lies within its outlined ink; the white ink is read too, held to the confidence of outlined
-    // ink as a cut line's is, and kept where it reads more ideographs, four at least: a few read
-    // so unsurely are as often the picture's shapes. A sure reading of more ideographs that the
-    // white ink's holds is the line: the white ink beside it may take in cells of the picture as
-    // bright, read as more ideographs on its end. Among scenery, the white ink is read below as it
-    // is.
+    // lies within its outlined ink. Where the outlined ink read a few ideographs at most, the white
+    // ink is read too, held to the confidence of outlined ink as a cut line's is, and kept where it
+    // reads a sentence, four ideographs or more, bars not counted: stripes of the picture read as
+    // 一 and 二. A sure reading of a sentence stands, for the white ink beside it may take in cells
+    // of the picture as bright and read the line otherwise. Among scenery, the white ink is read
+    // below as it is.
     if (engine.script() == Script::Ideographs && reading.cut.empty() && !isAmongScenery
-        && !reading.credible.empty()) {
+        && !reading.credible.empty() && isFewIdeographs(reading.credible)) {
         constexpr double kMostRingedShare = 0.75;  // of the white ink
         InkPages white = whiteInk(luma, engine.script(), band);
         if (double(inkOf(outlined)) < kMostRingedShare * double(inkOf(white))) {
             Lines lines = readInk(white, engine, kWhenOutlined, band.size()).credible;
-            const auto ideographs = [](const Lines& of) {
-                return std::ranges::count_if(signsOf(of),
-                                             [](QChar c) { return isIdeograph(c.unicode()); });
-            };
-            if (ideographs(lines) > ideographs(reading.credible) && !isFewIdeographs(lines)
-                && (isFewIdeographs(reading.credible) || !readsMoreOf(lines, reading.credible)))
+            if (ideographsBeyondBarsOf(lines) > ideographsBeyondBarsOf(reading.credible)
+                && !isFewIdeographs(lines))
                 reading.credible = std::move(lines);
         }
     }
