@@ -1,6 +1,8 @@
 #include "ocr_bridge/recognition.h"
 
 #include "ocr_bridge/band_bitmap.h"
+#include "ocr_bridge/ink_reading.h"
+#include "ocr_bridge/second_readings.h"
 #include "ocr_bridge/shadows.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stems.h"
@@ -16,22 +18,12 @@
 namespace vl {
 namespace {
 
-using Lines = std::vector<RecognizedLine>;
-
 constexpr QChar kFieldSeparator(0x1F);
 constexpr int kSmallWordHeight = 20;
 constexpr QSize kSmallBand(480, 60);
 constexpr int kRetryScale = 2;
 constexpr int kMaxImageDimension = 10'000;
 
-// Tesseract is less sure of ideographs that it reads rightly than of letters.
-struct LeastConfidence {
-    float letters;
-    float ideographs;
-};
-
-constexpr LeastConfidence kWhenOutlined{60, 40};
-constexpr LeastConfidence kWhenWhite{80, 80};
 constexpr LeastConfidence kWhenShadowed{60, 55};
 
 // A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line of
@@ -95,15 +87,6 @@ std::optional<QString> loneCapitalIOf(const RecognizedLine& line, const InkPage&
     return 'I' + match.captured(1);
 }
 
-// The lines that can be trusted, and those of more than a sign that were read without
-// confidence. Scenery that passed for ink is read too, as a stray sign or without confidence.
-// A line read surely from a page that holds only part of it is cut.
-struct Reading {
-    Lines credible;
-    Lines unsure;
-    Lines cut = {};
-};
-
 // A page of ideographs that is not one line holds scenery beside the text, or scenery alone, as a
 // maze of bright cells, each outlined by the dark ones beside it. Tesseract reads such a page as
 // more lines than a subtitle holds, and a stroke-like few signs of one ("上上", "上下") as surely
@@ -127,6 +110,8 @@ bool isShortAmongScenery(const RecognizedLine& line, qsizetype ideographs)
     return ideographs > 0 ? ideographs < kLeastIdeographsAmongScenery
                           : letterCount(line.text) < kLeastLettersAmongScenery;
 }
+
+}  // namespace
 
 Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least, QSize band)
 {
@@ -171,6 +156,8 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
     }
     return reading;
 }
+
+namespace {
 
 // Scenery read alone as two or three small letters ("ag", "ae", "sof") passes Tesseract's
 // dictionary, which takes nearly any word so short; a subtitle of a word so short starts with a
@@ -263,12 +250,8 @@ bool isInkAgain(const InkPages& again, const InkPages& before)
            });
 }
 
-struct KnownWords {
-    int known = 0;
-    int all = 0;
-};
+}  // namespace
 
-// How many of the lines' words, without the marks around them, the language knows.
 KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
 {
     static const QRegularExpression ends(R"(^[^\p{L}]+|[^\p{L}]+$)");
@@ -285,142 +268,7 @@ KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
     return words;
 }
 
-// How far the band's dimmest channel lies below its brightness, at the median of its pixels: that
-// of its ground, which its text covers little of.
-int groundSaturationOf(const QImage& luma, const QImage& dimmest)
-{
-    std::array<qsizetype, 256> counts{};
-    for (int y = 0; y < luma.height(); ++y) {
-        const uchar* levels = luma.constScanLine(y);
-        const uchar* least = dimmest.constScanLine(y);
-        for (int x = 0; x < luma.width(); ++x)
-            ++counts[std::max(0, levels[x] - least[x])];
-    }
-    return medianOfCounts(counts);
-}
-
-// A light face's stroke of a pixel or so with an outline as thin, over a ground of a strong colour
-// about as bright as the stroke, as yellow, gold or sunlit green is beside white letters, is
-// parted from the ground only by a shallow seam once the picture is scaled, and blends with it
-// where a curve steps from one pixel to the next: by brightness, the letters are one shape with
-// the ground, and only their stems are read ("Poruuwdlal" for "My cousin sold his"). By the
-// dimmest channel, the ground is as dark as its weakest colour, and white text stands out from it
-// as it does from a dark picture. Over a pale ground, the channel tells nothing new. A fractal's
-// coloured ground, so read, holds specks that pass for a pair of ideographs read surely: only
-// letters are read so. The picture's own shapes stand out from such a ground as well, as the
-// cells of a game of life do beside a boxed line, and are read surely as short pieces that make no
-// words ("Sot ett te."): where the band read nothing at first, a line read by the channel is kept
-// only if the language knows most of its words.
-Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
-{
-    constexpr int kLeastGroundSaturation = 64;
-    const QImage dimmest = dimmestChannelOf(band);
-    if (groundSaturationOf(luma, dimmest) < kLeastGroundSaturation)
-        return {};
-    // The channel is judged alone: in the band's colours, the thin strokes took on the ground's
-    // hue, as video keeps colour at half the resolution of brightness, and would be left out.
-    const QImage grey = dimmest.convertToFormat(QImage::Format_RGB32);
-    Lines lines =
-        readInk(outlinedInk(dimmest, grey, engine.script()), engine, kWhenOutlined, band.size())
-            .credible;
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
-    });
-    return lines;
-}
-
-// Among cells or grain as bright as ink, of another colour than the letters, the outlined ink is
-// read in the colour of the picture and holds nothing of the line: read in the colour of the
-// shapes of a letter's size, it holds the line. The picture's own cells that clump to that size
-// read so too, as short pieces that make no words, so a line read so is kept only where the
-// language knows most of its words.
-Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine)
-{
-    const std::optional<InkPages> ofLetters = outlinedInkOfLetters(luma, band);
-    if (!ofLetters)
-        return {};
-    Lines lines = readInk(*ofLetters, engine, kWhenOutlined, band.size()).credible;
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
-    });
-    return lines;
-}
-
-// Coloured letters that no outline parts from a picture as bright as they are, as on a
-// translucent box over white cells, stand out by their hue alone. The picture's own patches of a
-// colour read so too, as pieces that make no words, and ideographs of that colour as a word or
-// two of capitals ("WIR."), so a line read so is kept only where the language knows most of its
-// words, and two of them at least.
-Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
-{
-    // Only a picture much of which is as bright as ink hides letters so; over a dim one, their
-    // outline or the picture's own dark parts them from it, and the hue of its specks, stretched
-    // to the brightness of ink as a faint line is looked at, reads as letters of its own.
-    constexpr int kLeastBrightFifths = 1;
-    qsizetype bright = 0;
-    for (int y = 0; y < luma.height(); ++y) {
-        const std::span levels(luma.constScanLine(y), luma.width());
-        bright += std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
-    }
-    if (5 * bright < kLeastBrightFifths * qsizetype(luma.width()) * luma.height())
-        return {};
-    const std::optional<QImage> hue = textHueOf(luma, band);
-    if (!hue)
-        return {};
-    const QImage grey = hue->convertToFormat(QImage::Format_RGB32);
-    Lines lines =
-        readInk(outlinedInk(*hue, grey, engine.script()), engine, kWhenOutlined, band.size())
-            .credible;
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        constexpr int kLeastKnownWords = 2;
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all || words.known < kLeastKnownWords;
-    });
-    return lines;
-}
-
-// Text with a soft shadow and no outline, over a picture as bright as itself, meets the picture on
-// the sides away from the shadow and makes one shape with it: only what stands over the shadow is
-// its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
-// every side alike and show no such shadow.
-Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine)
-{
-    const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
-    if (!ringed)
-        return {};
-    const QImage grey = ringed->convertToFormat(QImage::Format_RGB32);
-    return readInk(outlinedInk(*ringed, grey, engine.script()), engine, kWhenOutlined, band.size())
-        .credible;
-}
-
-// A box of a quarter of its strength or less dims a bright picture too little for the letters on
-// it to have an outline, and its white ink is read among the picture's pale stripes, whose edges it
-// takes in as marks: Tesseract reads the line rightly, but less surely than white text alone. Its
-// edges are seen, straight along the line above and below it, and a line of letters within such a
-// box, most of whose words the language knows, is held to the confidence of outlined ink.
-Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band)
-{
-    if (engine.script() != Script::Letters)
-        return {};
-    const std::vector<QRect> boxes = ink::faintBoxesOf(luma);
-    if (boxes.empty())
-        return {};
-    Lines lines = readInk(white, engine, kWhenOutlined, band).credible;
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        // Tesseract's box of a line may reach a pixel or two past a box padded thinly.
-        constexpr int kMostReachPastTheBox = 2;
-        const QRect bounds = QRect(line.left, line.top, line.width, line.height)
-                                 .adjusted(kMostReachPastTheBox, kMostReachPastTheBox,
-                                           -kMostReachPastTheBox, -kMostReachPastTheBox);
-        const KnownWords words = knownWordsOf({line}, engine);
-        constexpr int kLeastKnownQuarters = 3;
-        return std::ranges::none_of(boxes, [&](const QRect& box) { return box.contains(bounds); })
-               || words.all == 0 || 4 * words.known < kLeastKnownQuarters * words.all;
-    });
-    return lines;
-}
+namespace {
 
 // The ink of the pages, in pixels.
 qsizetype inkOf(const InkPages& pages)

@@ -1,0 +1,124 @@
+#include "ocr_bridge/second_readings.h"
+
+#include "ocr_bridge/band_bitmap.h"
+#include "ocr_bridge/shadows.h"
+#include "ocr_bridge/shapes.h"
+#include "ocr_bridge/text_colour.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+namespace vl {
+
+namespace {
+
+// How far the band's dimmest channel lies below its brightness, at the median of its pixels: that
+// of its ground, which its text covers little of.
+int groundSaturationOf(const QImage& luma, const QImage& dimmest)
+{
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < luma.height(); ++y) {
+        const uchar* levels = luma.constScanLine(y);
+        const uchar* least = dimmest.constScanLine(y);
+        for (int x = 0; x < luma.width(); ++x)
+            ++counts[std::max(0, levels[x] - least[x])];
+    }
+    return medianOfCounts(counts);
+}
+
+}  // namespace
+
+Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    constexpr int kLeastGroundSaturation = 64;
+    const QImage dimmest = dimmestChannelOf(band);
+    if (groundSaturationOf(luma, dimmest) < kLeastGroundSaturation)
+        return {};
+    // The channel is judged alone: in the band's colours, the thin strokes took on the ground's
+    // hue, as video keeps colour at half the resolution of brightness, and would be left out.
+    const QImage grey = dimmest.convertToFormat(QImage::Format_RGB32);
+    Lines lines =
+        readInk(outlinedInk(dimmest, grey, engine.script()), engine, kWhenOutlined, band.size())
+            .credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
+}
+
+Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    const std::optional<InkPages> ofLetters = outlinedInkOfLetters(luma, band);
+    if (!ofLetters)
+        return {};
+    Lines lines = readInk(*ofLetters, engine, kWhenOutlined, band.size()).credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
+}
+
+Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    // Only a picture much of which is as bright as ink hides letters so; over a dim one, their
+    // outline or the picture's own dark parts them from it, and the hue of its specks, stretched
+    // to the brightness of ink as a faint line is looked at, reads as letters of its own.
+    constexpr int kLeastBrightFifths = 1;
+    qsizetype bright = 0;
+    for (int y = 0; y < luma.height(); ++y) {
+        const std::span levels(luma.constScanLine(y), luma.width());
+        bright += std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
+    }
+    if (5 * bright < kLeastBrightFifths * qsizetype(luma.width()) * luma.height())
+        return {};
+    const std::optional<QImage> hue = textHueOf(luma, band);
+    if (!hue)
+        return {};
+    const QImage grey = hue->convertToFormat(QImage::Format_RGB32);
+    Lines lines =
+        readInk(outlinedInk(*hue, grey, engine.script()), engine, kWhenOutlined, band.size())
+            .credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        constexpr int kLeastKnownWords = 2;
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all || words.known < kLeastKnownWords;
+    });
+    return lines;
+}
+
+Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
+    if (!ringed)
+        return {};
+    const QImage grey = ringed->convertToFormat(QImage::Format_RGB32);
+    return readInk(outlinedInk(*ringed, grey, engine.script()), engine, kWhenOutlined, band.size())
+        .credible;
+}
+
+Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band)
+{
+    if (engine.script() != Script::Letters)
+        return {};
+    const std::vector<QRect> boxes = ink::faintBoxesOf(luma);
+    if (boxes.empty())
+        return {};
+    Lines lines = readInk(white, engine, kWhenOutlined, band).credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        // Tesseract's box of a line may reach a pixel or two past a box padded thinly.
+        constexpr int kMostReachPastTheBox = 2;
+        const QRect bounds = QRect(line.left, line.top, line.width, line.height)
+                                 .adjusted(kMostReachPastTheBox, kMostReachPastTheBox,
+                                           -kMostReachPastTheBox, -kMostReachPastTheBox);
+        const KnownWords words = knownWordsOf({line}, engine);
+        constexpr int kLeastKnownQuarters = 3;
+        return std::ranges::none_of(boxes, [&](const QRect& box) { return box.contains(bounds); })
+               || words.all == 0 || 4 * words.known < kLeastKnownQuarters * words.all;
+    });
+    return lines;
+}
+
+}  // namespace vl

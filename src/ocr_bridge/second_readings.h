@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ocr_bridge/ink.h"
+#include "ocr_bridge/ink_reading.h"
+#include "ocr_bridge/ocr_engine.h"
+
+#include <QImage>
+#include <QSize>
+
+// The readings of a band that its outlined ink read nothing of: by another channel, another
+// colour or the hue of its letters, over their soft shadow or on a faint box. Each reads only
+// where the band shows what it is for, and keeps what it reads only where the language knows it.
+namespace vl {
+
+// A light face's stroke of a pixel or so with an outline as thin, over a ground of a strong colour
+// about as bright as the stroke, as yellow, gold or sunlit green is beside white letters, is
+// parted from the ground only by a shallow seam once the picture is scaled, and blends with it
+// where a curve steps from one pixel to the next: by brightness, the letters are one shape with
+// the ground, and only their stems are read ("Poruuwdlal" for "My cousin sold his"). By the
+// dimmest channel, the ground is as dark as its weakest colour, and white text stands out from it
+// as it does from a dark picture. Over a pale ground, the channel tells nothing new. A fractal's
+// coloured ground, so read, holds specks that pass for a pair of ideographs read surely: only
+// letters are read so. The picture's own shapes stand out from such a ground as well, as the
+// cells of a game of life do beside a boxed line, and are read surely as short pieces that make no
+// words ("Sot ett te."): where the band read nothing at first, a line read by the channel is kept
+// only if the language knows most of its words.
+Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine);
+
+// Among cells or grain as bright as ink, of another colour than the letters, the outlined ink is
+// read in the colour of the picture and holds nothing of the line: read in the colour of the
+// shapes of a letter's size, it holds the line. The picture's own cells that clump to that size
+// read so too, as short pieces that make no words, so a line read so is kept only where the
+// language knows most of its words.
+Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine);
+
+// Coloured letters that no outline parts from a picture as bright as they are, as on a
+// translucent box over white cells, stand out by their hue alone. The picture's own patches of a
+// colour read so too, as pieces that make no words, and ideographs of that colour as a word or
+// two of capitals ("WIR."), so a line read so is kept only where the language knows most of its
+// words, and two of them at least.
+Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine);
+
+// Text with a soft shadow and no outline, over a picture as bright as itself, meets the picture on
+// the sides away from the shadow and makes one shape with it: only what stands over the shadow is
+// its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
+// every side alike and show no such shadow.
+Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine);
+
+// A box of a quarter of its strength or less dims a bright picture too little for the letters on
+// it to have an outline, and its white ink is read among the picture's pale stripes, whose edges it
+// takes in as marks: Tesseract reads the line rightly, but less surely than white text alone. Its
+// edges are seen, straight along the line above and below it, and a line of letters within such a
+// box, most of whose words the language knows, is held to the confidence of outlined ink.
+Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band);
+
+}  // namespace vl
