@@ -3,6 +3,7 @@
 #include "vl_core/url.h"
 #include "vl_netsource/cache/cached_clips.h"
 #include "vl_netsource/proxy/cached_media_proxy.h"
+#include "vl_netsource/proxy/subtitle_rendition.h"
 #include "vl_netsource/sources/online_source.h"
 
 namespace vl {

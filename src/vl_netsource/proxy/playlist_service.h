@@ -33,9 +33,4 @@ private:
     Scope scope_;
 };
 
-// A subtitle rendition of the title as one WebVTT text, on the clock of the video that the title's
-// cache entry in `store` knows.
-Task<Result<QString>> fetchSubtitleRendition(MediaCacheStore& store, CachedMediaTarget* target,
-                                             int index);
-
 }  // namespace vl
