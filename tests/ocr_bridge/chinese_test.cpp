@@ -102,8 +102,8 @@ QImage strokedShadowedBandOverPanningStripes(const QString& text)
 }
 
 // Drawn so, the stroke's seam is broken by the stripes wherever they meet the strokes, and the
-// ringed pieces read surely as a sentence of other characters ("她iv是一回未别 ' 心",
-// "以 < 中，直任姑已 ' 沁让") where the white ink reads the line, and reads it more surely.
+// ringed pieces may read surely as a sentence of other characters ("以<中，直任姑已'沁让"), where
+// the white ink reads the line, and reads it more surely; a line whose pieces read it stays read.
 TEST(OcrBridge, ReadsChineseWithAStrokeHalfOverItsStrokesAndABlurredShadowOverPanningStripes)
 {
     const struct {
