@@ -300,6 +300,18 @@ bool isFewIdeographs(const Lines& lines)
     return lines.size() == 1 && ideographsBeyondBarsOf(lines) < kLeastIdeographsOfASentence;
 }
 
+// Tesseract's confidence in the lines, weighted by their signs.
+float confidenceOf(const Lines& lines)
+{
+    float weighted = 0;
+    qsizetype signs = 0;
+    for (const RecognizedLine& line : lines) {
+        weighted += line.confidence * float(line.text.size());
+        signs += line.text.size();
+    }
+    return signs == 0 ? 0 : weighted / float(signs);
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -336,20 +348,25 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     // meets the strokes: only a few ideographs of the line, or pieces of it, stay ringed and are
     // read surely ("的人" of "今天的天气真不错！"), as the rest of the strokes join the picture.
     // Its white ink holds far more ink than the outlined ink then, where that of a ringed line
-    // lies within its outlined ink. Where the outlined ink read a few ideographs at most, the white
-    // ink is read too, held to the confidence of outlined ink as a cut line's is, and kept where it
-    // reads a sentence, four ideographs or more, bars not counted: stripes of the picture read as
-    // 一 and 二. A sure reading of a sentence stands, for the white ink beside it may take in cells
-    // of the picture as bright and read the line otherwise. Among scenery, the white ink is read
-    // below as it is.
+    // lies within its outlined ink. There the white ink is read too, held to the confidence of
+    // outlined ink as a cut line's is, and kept where it reads a sentence, four ideographs or
+    // more, bars not counted (stripes of the picture read as 一 and 二), and more of them than the
+    // outlined ink did. Pieces of strokes, each ringed, read as a few ideographs, or as a sentence
+    // of other characters whose shapes they share ("网改竺吧" of "我们一起去公园散步吧。"), which
+    // Tesseract is less sure of than of the whole line: a sentence stands where it is read as
+    // surely as the white ink reads its line, for the white ink beside it may take in cells of the
+    // picture as bright and read the line otherwise. Among scenery, the white ink is read below as
+    // it is.
     if (engine.script() == Script::Ideographs && reading.cut.empty() && !isAmongScenery
-        && !reading.credible.empty() && isFewIdeographs(reading.credible)) {
+        && !reading.credible.empty()) {
         constexpr double kMostRingedShare = 0.75;  // of the white ink
         InkPages white = whiteInk(luma, engine.script(), band);
         if (double(inkOf(outlined)) < kMostRingedShare * double(inkOf(white))) {
             Lines lines = readInk(white, engine, kWhenOutlined, band.size()).credible;
             if (ideographsBeyondBarsOf(lines) > ideographsBeyondBarsOf(reading.credible)
-                && !isFewIdeographs(lines))
+                && !isFewIdeographs(lines)
+                && (isFewIdeographs(reading.credible)
+                    || confidenceOf(lines) > confidenceOf(reading.credible)))
                 reading.credible = std::move(lines);
         }
     }
@@ -420,18 +437,6 @@ bool isSmall(const Lines& lines, QSize band)
         return band.width() < kSmallBand.width() || band.height() < kSmallBand.height();
     std::ranges::sort(heights);
     return heights[heights.size() / 2] < kSmallWordHeight;
-}
-
-// Tesseract's confidence in the lines, weighted by their signs.
-float confidenceOf(const Lines& lines)
-{
-    float weighted = 0;
-    qsizetype signs = 0;
-    for (const RecognizedLine& line : lines) {
-        weighted += line.confidence * float(line.text.size());
-        signs += line.text.size();
-    }
-    return signs == 0 ? 0 : weighted / float(signs);
 }
 
 // Whether `a` reads better than `b`, in letters: the language knows a larger share of its words,

@@ -74,6 +74,48 @@ TEST(OcrBridge, ReadsChineseWithAThinBorderAndABlurredShadowOverBrightStripes)
     EXPECT_EQ(readBand(thinlyBorderedShadowedBand(""), 0, "zh"), "");
 }
 
+// The band of a 1440-line frame of stripes panning past, with `text` drawn by an image tool in
+// white with a dark grey stroke a pixel wide, half of it over the strokes, and a shadow of black
+// at 0.85 blurred and cast 3 pixels down and right, laid over the eighth frame of a coded film.
+QImage strokedShadowedBandOverPanningStripes(const QString& text)
+{
+    const TempFolder folder;
+    const QString font = QString::fromUtf8(
+        runTool("fc-match", {"-f", "%{file}", "Noto Serif CJK SC:style=SemiBold"}));
+    const QString line = folder.path("line.png");
+    runTool("convert",
+            {"-background",   "none",    "-font",   font,          "-pointsize",   "72",
+             "-fill",         "white",   "-stroke", "#404040",     "-strokewidth", "1",
+             "label:" + text, "(",       "+clone",  "-background", "black",        "-shadow",
+             "85x4+3+3",      ")",       "+swap",   "-background", "none",         "-layers",
+             "merge",         "+repage", line});
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "nullsrc=s=2560x1440:r=25,geq=lum='134+30*sin((X+3*N)/5)*sin((X+3*N)/23)':cb=136:"
+            "cr=124",
+            "-i", line, "-filter_complex", "[0][1]overlay=x=(W-w)/2:y=H-h-90,format=yuv420p",
+            "-frames:v", "8", "-c:v", "libx264", "-crf", "22", "-preset", "fast", film});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", film, "-vf", "select=eq(n\\,7),crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24",
+            "-frames:v", "1", band});
+    return QImage(band);
+}
+
+// Drawn so, the stroke's seam is broken by the stripes wherever they meet the strokes, and the
+// ringed pieces may read surely as a sentence of other characters ("以<中，直任姑已'沁让"), where
+// the white ink reads the line, and reads it more surely; a line whose pieces read it stays read.
+TEST(OcrBridge, ReadsChineseWithAStrokeHalfOverItsStrokesAndABlurredShadowOverPanningStripes)
+{
+    const struct {
+        QString text;
+        int mostWrong;
+    } lines[] = {{"她说明天会回来，别着急。", 2}, {"这条路一直往前走就到了。", 6}};
+    for (const auto& [text, mostWrong] : lines) {
+        const QString read = chineseOf(strokedShadowedBandOverPanningStripes(text));
+        EXPECT_LE(editDistances(text, read).back().back(), mostWrong) << read.toStdString();
+    }
+}
+
 // The same at 480 lines in a face of hairlines. The thin upright strokes over the yellow bar cast a
 // shadow that blurs into the bar, and over the blue bar the strokes take on its blue, so the line
 // was taken for blue text and never looked at for where it runs on: the part over the darker bars
