@@ -61,7 +61,9 @@ bool isSpeakersDash(const Sign& dash, const Sign& character, const QImage& pixel
 // Whether the ink between the middles of the ideographs `before` and `after` is a dash pair: one
 // or two flat bars as low as a dash, hardly apart, as long as one and a half characters or more,
 // or a single bar as long as two at any height across the middle, for no two of 一 ever join.
-// The ink of the ideographs beside them runs into the edges.
+// The ink of the ideographs beside them runs into the edges, and their own flat strokes, as the
+// bar atop 就 that Tesseract's rough box of the dashes leaves on their side, lie higher or lower
+// than a dash does.
 bool isDashPair(const QRect& before, const QRect& after, const QImage& pixels)
 {
     constexpr double kLeastLength = 1.5;  // of a character's height, of both bars together
@@ -78,11 +80,15 @@ bool isDashPair(const QRect& before, const QRect& after, const QImage& pixels)
         return bar.left() <= left || bar.right() >= right || bar.width() < 2 * bar.height()
                || kThinness * bar.height() > height;
     });
-    if (bars.size() == 1 && bars.front().width() >= kJoined * height) {
-        const double middle = bars.front().center().y() - character.top();
-        return middle >= 0.3 * height && middle <= kLowestDash * height;
-    }
-    if (bars.size() != 2 || !liesAsADash(bars[0], character) || !liesAsADash(bars[1], character))
+    const bool isJoined = std::ranges::any_of(bars, [&](const QRect& bar) {
+        const double middle = bar.center().y() - character.top();
+        return bar.width() >= kJoined * height && middle >= 0.3 * height
+               && middle <= kLowestDash * height;
+    });
+    if (isJoined)
+        return true;
+    std::erase_if(bars, [&](const QRect& bar) { return !liesAsADash(bar, character); });
+    if (bars.size() != 2)
         return false;
     const int length = bars[1].right() - bars[0].left() + 1;
     const int gap = bars[1].left() - bars[0].right() - 1;

@@ -841,8 +841,10 @@ TEST(OcrBridge, KeepsOnlyTheSpacesALineOfChineseShowsBesideLatinWords)
 // Lone replies, speakers' dashes and dash pairs over a plain, grainy picture, at their film's size.
 // The Simplified model reads 嗯 as 咽 or 虽 however clear it is, and a lone 啊 unsurely. A
 // speaker's dash set close before a character was left out as a speck, or read as 一; a dash pair
-// was read as 一一. The hyphen lies lower than the middle of the characters, where 一 and the knob
-// of a hairline 一 lie at it or above it, so 一 at a line's start or twice in a row stays.
+// was read as 一一, in a light face too, where Tesseract's box of the dashes leaves the top bar of
+// the next character beside them. The hyphen lies lower than the middle of the characters, where
+// 一 and the knob of a hairline 一 lie at it or above it, so 一 at a line's start or twice in a row
+// stays.
 TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
 {
     const TempFolder folder;
@@ -862,8 +864,11 @@ TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
         {480, R"({\fnWenQuanYi Zen Hei Sharp\fs39})", "-谁在外面？", "-谁在外面?"},
         {480, R"({\fnNoto Sans CJK SC\fs36})", "他本来想说——算了", "他本来想说——算了"},
         {480, R"({\fnWenQuanYi Zen Hei Sharp\fs39})", "他们——其实都知道", "他们——其实都知道"},
+        {720, R"({\fnNoto Sans CJK JP Light\fs40})", "他——就是我哥哥", "他——就是我哥哥"},
+        {480, R"({\fnNoto Serif CJK TC Light\fs30})", "他——就是我哥哥", "他——就是我哥哥"},
         {480, R"({\fnNoto Sans CJK SC\fs36})", "我们一一检查", "我们一一检查"},
         {720, R"({\fnNoto Serif CJK SC Medium\fs40})", "一一对应", "一一对应"},
+        {720, R"({\fnNoto Sans CJK JP Light\fs40})", "我们一一检查", "我们一一检查"},
         {480, R"({\fnNoto Sans CJK SC\fs36})", "我一直在等你", "我一直在等你"},
         {480, R"({\fnNoto Serif CJK SC ExtraLight\fs37})", "一路平安", "一路平安"},
     };
