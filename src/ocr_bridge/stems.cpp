@@ -131,6 +131,26 @@ StemShape shapeOf(const QImage& page, const QRect& stroke)
     return isSerifed ? StemShape::SerifedI : StemShape::Upright;
 }
 
+bool isEvenlyBarred(const QImage& page, const QRect& stroke)
+{
+    constexpr double kEndShare = 1.0 / 6;   // of its height: the rows of its top and of its foot
+    constexpr double kLeastEvenness = 0.5;  // of the longer of two bars, the shorter's reach
+    constexpr double kMostStem = 0.35;      // of its height, the stem's width
+    const int height = stroke.height();
+    if (stemSpanOf(page, stroke) > kMostStem * height || !isUpright(page, stroke))
+        return false;
+    const Stem stem = stemOf(page, stroke);
+    const int ends = std::max(2, int(kEndShare * height));
+    const Reach head = reachOf(page, stroke, stem, stroke.top(), stroke.top() + ends - 1);
+    const Reach foot = reachOf(page, stroke, stem, stroke.bottom() - ends + 1, stroke.bottom());
+    const double slack = 0.0025 * height * height;
+    const auto areAlike = [&](double a, double b) {
+        return a > slack && b > slack && std::min(a, b) >= kLeastEvenness * std::max(a, b);
+    };
+    return areAlike(head.left, head.right) && areAlike(foot.left, foot.right)
+           && areAlike(head.both(), foot.both());
+}
+
 std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom)
 {
     constexpr int kPaper = 250;          // brighter is the page

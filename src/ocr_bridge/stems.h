@@ -43,6 +43,13 @@ std::optional<Stroke> firstStrokeOf(const QImage& page, const QRect& box);
 // How `stroke` is drawn at its top and foot.
 StemShape shapeOf(const QImage& page, const QRect& stroke);
 
+// Whether `stroke` is an upright stem with bars to both sides at its top and at its foot, alike at
+// both ends and to both sides, as a monospaced face or a slab serif draws a capital I, whose bars
+// reach out far wider than the serifs of a book face. A T has no such bar at its foot, or one much
+// shorter than its top; an F, an E and a [ reach out to the right alone, and an l, a 1 and a J to
+// one side at one end.
+bool isEvenlyBarred(const QImage& page, const QRect& stroke);
+
 // The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
 // through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
 // that the blur of scaling spreads it without making it wider. None where a row holds no ink or the

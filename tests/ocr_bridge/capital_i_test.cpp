@@ -227,6 +227,38 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
     }
 }
 
+// Orange and cyan ink is faint beside white, and the page of a bold serif face loses the thin
+// serifs of an I's foot before the wedges of its top: Tesseract read the I as the T it was drawn as
+// ("Tan's car", "T know"). Its top reaches out from its stem no further than an I's serifs, where a
+// T's bar reaches far wider; real T, F, E and J words over the same picture keep their letters, and
+// so does the narrow T of a geometric face, whose bar reaches as little beyond its height as an I's
+// serifs do.
+TEST(OcrBridge, ReadsABoldSerifCapitalIWhoseFootTheInkLost)
+{
+    const TempFolder folder;
+    const QString rings = "nullsrc=s=%1x%2,geq=lum='128+90*cos(((X-W/2)*(X-W/2)+(Y-H/2)*(Y-H/2))"
+                          "/(W*1.5))':cb=128:cr=128";
+    const char* orange = "&H30A0FF&";
+    const struct {
+        const char* font;
+        const char* colour;
+        QString text;
+    } cases[]{{"FreeSerif", orange, "Ian's car is outside."},
+              {"DejaVu Serif", orange, "Ian's car is outside."},
+              {"DejaVu Serif", orange, "I know the lowly ones."},
+              {"P052", "&HFFFF00&", "Ian's car is outside."},
+              {"FreeSerif", orange, "Tan the hide, Ted."},
+              {"DejaVu Serif", orange, "Fan the flames, Jan."},
+              {"P052", "&HFFFF00&", "Every fan knows Eve."},
+              {"URW Gothic", orange, "The tide turned, Tom."},
+              {"URW Gothic", "&HFFFF00&", "Ted ate the tart."}};
+    for (const auto& [font, colour, text] : cases) {
+        const QString style = QString(R"({\fn%1\b1\fs44\bord2\c%2})").arg(font, colour);
+        EXPECT_EQ(textOf(readBand(burntBand(folder, 720, rings, {event(text, style)}), 0)), text)
+            << font;
+    }
+}
+
 // Tesseract reads the I and l that begin a word as one sign, "Ika", or as other strokes, "lIka" and
 // "\\Ika"; the box it gives the second l of "llama" may reach over the a. Words that begin in
 // strokes of other kinds or in a stroke and a dotted i, numerals, and a numeral of strokes alone
