@@ -266,8 +266,10 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
     // Of its stem's width, the reach of an I's top serifs, whose foot the page lost; a T's bar
     // reaches further.
     constexpr double kMostTopReach = 2.75;
-    static const QString otherStems = QStringLiteral("T1[]|lJFE");
+    static const QString otherStems = QStringLiteral("T1[]|lJFEf\\/");
     static const QString stems = QStringLiteral("ijlf");
+    // Signs that only a leaning I is read as, of those that may begin a word.
+    static const QString leaningOnly = QStringLiteral("f\\/");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     static const QRegularExpression contraction(R"(^['’](m|ll|ve|d)$)");
     static const QRegularExpression ordinal(R"(^(st|nd|rd|th)$)");
@@ -315,16 +317,24 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
         // I is drawn as a T whose top reaches out from its stem no further than an I's serifs;
         // the T of a narrow face is as narrow, but its bar reaches out far wider than its thin
         // stem. Where the top is wider, the T is an I only where the word is unknown as read and
-        // known with an I, and never the word I before another ("I he" for "The").
+        // known with an I, and never the word I before another ("I he" for "The"). The I of an
+        // italic face is a bar that leans, with no hook and no bars, which no J, T, F, E or f is;
+        // Tesseract reads it as those, or as a slash, before the word's small letters ("fan's",
+        // "\\gor's").
         const bool isKnownAsRead = isOtherStem && letters.size() > 1 && isKnown(first + letters);
+        const bool isLeaningOnly = leaningOnly.contains(first);
         const bool isDrawnAsI =
-            drawn.shape == StemShape::SerifedI
-            || (drawn.shape == StemShape::Upright && !QStringLiteral("lJEF").contains(first))
+            (drawn.shape == StemShape::SerifedI && !isLeaningOnly)
+            || (drawn.shape == StemShape::Upright && !QStringLiteral("lJEF").contains(first)
+                && !isLeaningOnly)
             || (drawn.shape == StemShape::Upright && QStringLiteral("EF").contains(first)
                 && !isKnownAsRead)
             || (drawn.shape == StemShape::BarOnTop && first == 'T'
                 && (!isKnownAsRead
-                    || drawn.bounds.width() <= kMostTopReach * stemSpanOf(pixels, drawn.bounds)));
+                    || drawn.bounds.width() <= kMostTopReach * stemSpanOf(pixels, drawn.bounds)))
+            || (drawn.shape == StemShape::None && !drawn.bounds.isEmpty()
+                && QStringLiteral("JTFE").append(leaningOnly).contains(first)
+                && (!isLeaningOnly || !letters.isEmpty()) && isSlantedBar(pixels, drawn.bounds));
         if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left()) || !isDrawnAsI)
             continue;
         const bool isWordAfter = drawn.standsApart && drawn.shape != StemShape::BarOnTop

@@ -60,6 +60,11 @@ std::optional<double> stemWidthOf(const QImage& page, int left, int right, int t
 // its width and place from a quarter of its height to three quarters, as no v, t or f does.
 bool isUpright(const QImage& page, const QRect& stroke);
 
+// Whether `stroke` is a bar that leans, as the capital I of an italic or oblique face does: each of
+// its rows one run of ink as wide as the others, their middles on a slanting line, with no hook
+// at its foot, as a J has, and no bar, as a T, an F or an E has.
+bool isSlantedBar(const QImage& page, const QRect& stroke);
+
 // How many columns of `stroke` hold ink from a quarter of its height to three quarters, below
 // the serifs of its top and above those of its foot.
 int stemSpanOf(const QImage& page, const QRect& stroke);

@@ -259,6 +259,29 @@ TEST(OcrBridge, ReadsABoldSerifCapitalIWhoseFootTheInkLost)
     }
 }
 
+// The capital I of an oblique face is a bar that leans, and Tesseract read it as the f or J whose
+// stem leans alike ("fan's dog", "Jan's dog"); but an f and a J hook at an end, and a T, an F and
+// an E have bars, so real words beginning with them keep their letters.
+TEST(OcrBridge, ReadsTheLeaningCapitalIOfAnObliqueFace)
+{
+    const TempFolder folder;
+    const QString checkers = "nullsrc=s=32x18,geq=lum='if(mod(X+Y,2),200,50)':cb=128:cr=128,"
+                             "scale=%1:%2:flags=neighbor";
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"DejaVu Sans", "Ian's dog ran."},     {"Noto Sans", "Ian's dog ran."},
+              {"Carlito", "Ian's dog ran."},         {"DejaVu Sans", "Jack fixed the tent."},
+              {"DejaVu Sans", "Fred saw Eve."},      {"DejaVu Sans", "Every fan fixed it."},
+              {"Roboto Black", "Ted and Tom left."}, {"Liberation Sans", "Jack fixed the tent."}};
+    for (const auto& [font, text] : cases) {
+        const QString style = QString(R"({\fn%1\b1\i1\fs40\bord2\c&HFFFF00&})").arg(font);
+        EXPECT_EQ(textOf(readBand(burntBand(folder, 1440, checkers, {event(text, style)}), 0)),
+                  text)
+            << font;
+    }
+}
+
 // Tesseract reads the I and l that begin a word as one sign, "Ika", or as other strokes, "lIka" and
 // "\\Ika"; the box it gives the second l of "llama" may reach over the a. Words that begin in
 // strokes of other kinds or in a stroke and a dotted i, numerals, and a numeral of strokes alone
