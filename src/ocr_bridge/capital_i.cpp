@@ -263,9 +263,6 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                    const IsWord& isWord)
 {
     constexpr double kMostDrop = 0.1;  // of the capital's height, below the top of its word
-    // Of its stem's width, the reach of an I's top serifs, whose foot the page lost; a T's bar
-    // reaches further.
-    constexpr double kMostTopReach = 2.75;
     static const QString otherStems = QStringLiteral("T1[]|lJFEf\\/");
     static const QString stems = QStringLiteral("ijlf");
     // Signs that only a leaning I is read as, of those that may begin a word.
@@ -314,13 +311,11 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
         // reach to the right alone, so a bare stem read as either is one whose bars the page
         // lost, and an I only where the word is known with an I alone. Faint ink, as of orange or
         // cyan letters, loses the thin serifs of an I's foot before the wedges of its top, and the
-        // I is drawn as a T whose top reaches out from its stem no further than an I's serifs;
-        // the T of a narrow face is as narrow, but its bar reaches out far wider than its thin
-        // stem. Where the top is wider, the T is an I only where the word is unknown as read and
-        // known with an I, and never the word I before another ("I he" for "The"). The I of an
-        // italic face is a bar that leans, with no hook and no bars, which no J, T, F, E or f is;
-        // Tesseract reads it as those, or as a slash, before the word's small letters ("fan's",
-        // "\\gor's").
+        // I is drawn as a T; but the T of a geometric face, its bar blurred, is drawn as narrow,
+        // so a T is taken for an I only where the word is unknown as read and known with an I,
+        // and never as the word I before another ("I he" for "The"). The I of an italic face is a
+        // bar that leans, with no hook and no bars, which no J, T, F, E or f is; Tesseract reads
+        // it as those, or as a slash, before the word's small letters ("fan's", "\\gor's").
         const bool isKnownAsRead = isOtherStem && letters.size() > 1 && isKnown(first + letters);
         const bool isLeaningOnly = leaningOnly.contains(first);
         const bool isDrawnAsI =
@@ -329,9 +324,7 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                 && !isLeaningOnly)
             || (drawn.shape == StemShape::Upright && QStringLiteral("EF").contains(first)
                 && !isKnownAsRead)
-            || (drawn.shape == StemShape::BarOnTop && first == 'T'
-                && (!isKnownAsRead
-                    || drawn.bounds.width() <= kMostTopReach * stemSpanOf(pixels, drawn.bounds)))
+            || (drawn.shape == StemShape::BarOnTop && first == 'T' && !isKnownAsRead)
             || (drawn.shape == StemShape::None && !drawn.bounds.isEmpty()
                 && QStringLiteral("JTFE").append(leaningOnly).contains(first)
                 && (!isLeaningOnly || !letters.isEmpty()) && isSlantedBar(pixels, drawn.bounds));
