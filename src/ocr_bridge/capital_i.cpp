@@ -20,17 +20,24 @@ struct FirstLetter {
     bool standsApart = false;  // the gap after it is as wide as a space
 };
 
-// Of the ink on `page` (dark on white) where the word of `box` begins.
+// Of the ink on `page` (dark on white) where the word of `box` begins. A stroke wider than a serif
+// face's I is the I of a monospaced face or a slab serif only where its bars reach out alike to
+// both sides at both ends.
 FirstLetter firstLetterOf(const QImage& page, const QRect& box)
 {
     constexpr int kLeastHeight = 7;
-    constexpr double kMostWidth = 0.6;  // of its height
+    constexpr double kMostWidth = 0.6;        // of its height
+    constexpr double kMostBarredWidth = 1.0;  // of its height, with long bars
     const std::optional<Stroke> stroke = firstStrokeOf(page, box);
-    if (!stroke || stroke->bounds.height() < kLeastHeight
-        || stroke->bounds.width() > kMostWidth * stroke->bounds.height())
+    if (!stroke || stroke->bounds.height() < kLeastHeight)
         return {};
-    return {shapeOf(page, stroke->bounds), stroke->bounds,
-            stroke->gap >= kLeastSpace * stroke->bounds.height()};
+    const QRect& bounds = stroke->bounds;
+    const bool standsApart = stroke->gap >= kLeastSpace * bounds.height();
+    if (bounds.width() <= kMostWidth * bounds.height())
+        return {shapeOf(page, bounds), bounds, standsApart};
+    if (bounds.width() <= kMostBarredWidth * bounds.height() && isEvenlyBarred(page, bounds))
+        return {StemShape::SerifedI, bounds, standsApart};
+    return {};
 }
 
 // Whether a word that `doubtful` takes for one that may begin with an I read as l is in doubt: the
@@ -256,14 +263,21 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                    const IsWord& isWord)
 {
     constexpr double kMostDrop = 0.1;  // of the capital's height, below the top of its word
-    static const QString otherStems = QStringLiteral("T1[]|lJ");
+    static const QString otherStems = QStringLiteral("T1[]|lJFEf\\/");
     static const QString stems = QStringLiteral("ijlf");
+    // Signs that only a leaning I is read as, of those that may begin a word.
+    static const QString leaningOnly = QStringLiteral("f\\/");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     static const QRegularExpression contraction(R"(^['’](m|ll|ve|d)$)");
     static const QRegularExpression ordinal(R"(^(st|nd|rd|th)$)");
-    // Tesseract's dictionary passes every word of two letters.
+    static const QRegularExpression possessive(R"(['’]s$)");
+    // Tesseract's dictionary passes every word of two letters, and knows few names with an 's.
+    const auto isKnown = [&](const QString& text) {
+        const QString stem = QString(text).remove(possessive);
+        return isWord(text) || (stem.size() > 2 && stem != text && isWord(stem));
+    };
     const auto isIWord = [&](const QString& after) {
-        return after.size() == 1 ? QStringLiteral("dfnost").contains(after) : isWord('I' + after);
+        return after.size() == 1 ? QStringLiteral("dfnost").contains(after) : isKnown('I' + after);
     };
     const auto hasDigit = [](const QString& text) {
         return std::ranges::any_of(text, [](QChar c) { return c.isDigit(); });
@@ -291,13 +305,33 @@ void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixel
                                     || (first == '1' && ordinal.match(letters).hasMatch()))
             continue;
         const FirstLetter drawn = firstLetterOf(pixels, word.box);
-        // A J hooks to the left at its foot, and no serif reaches right there, as an I's does.
-        if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left())
-            || (drawn.shape != StemShape::SerifedI
-                && (drawn.shape != StemShape::Upright || first == 'l' || first == 'J')))
+        // A word the language knows as it was read, as "Tan", "Fan", "Eve" or "The", is mended
+        // only where its first letter is drawn as no such letter draws. A J hooks to the left at
+        // its foot, and no serif reaches right there, as an I's does; the bars of an F or an E
+        // reach to the right alone, so a bare stem read as either is one whose bars the page
+        // lost, and an I only where the word is known with an I alone. Faint ink, as of orange or
+        // cyan letters, loses the thin serifs of an I's foot before the wedges of its top, and the
+        // I is drawn as a T; but the T of a geometric face, its bar blurred, is drawn as narrow,
+        // so a T is taken for an I only where the word is unknown as read and known with an I,
+        // and never as the word I before another ("I he" for "The"). The I of an italic face is a
+        // bar that leans, with no hook and no bars, which no J, T, F, E or f is; Tesseract reads
+        // it as those, or as a slash, before the word's small letters ("fan's", "\\gor's").
+        const bool isKnownAsRead = isOtherStem && letters.size() > 1 && isKnown(first + letters);
+        const bool isLeaningOnly = leaningOnly.contains(first);
+        const bool isDrawnAsI =
+            (drawn.shape == StemShape::SerifedI && !isLeaningOnly)
+            || (drawn.shape == StemShape::Upright && !QStringLiteral("lJEF").contains(first)
+                && !isLeaningOnly)
+            || (drawn.shape == StemShape::Upright && QStringLiteral("EF").contains(first)
+                && !isKnownAsRead)
+            || (drawn.shape == StemShape::BarOnTop && first == 'T' && !isKnownAsRead)
+            || (drawn.shape == StemShape::None && !drawn.bounds.isEmpty()
+                && QStringLiteral("JTFE").append(leaningOnly).contains(first)
+                && (!isLeaningOnly || !letters.isEmpty()) && isSlantedBar(pixels, drawn.bounds));
+        if ((index > 0 && words[index - 1].box.right() >= drawn.bounds.left()) || !isDrawnAsI)
             continue;
-        const bool isWordAfter =
-            drawn.standsApart && !letters.isEmpty() && letters.front().isLetter();
+        const bool isWordAfter = drawn.standsApart && drawn.shape != StemShape::BarOnTop
+                                 && !letters.isEmpty() && letters.front().isLetter();
         // A capital as tall as the word's tallest letters, which Tesseract took for part of the
         // sign after the space: the left of a c or an e stands apart too, but lower.
         const QRect& sign = signs.front().box;

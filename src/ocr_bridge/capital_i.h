@@ -11,13 +11,16 @@ namespace vl {
 
 // Small print blurs the serifs of a capital I, or the bar of a T, into a pixel of grey, and
 // Tesseract reads the I as another upright stroke ("Tam" for "I am", "T'm", "Towa", "1am", "lan"),
-// as a J whose hook its foot seemed to be ("Jan" for "Ian"), or takes it for part of the next
-// letter ("think" for "I think"). Where the first letter is drawn as an I, it is one if that makes
-// the word known, or the word I where a space follows it ("Tam" is a word too). A lone stroke
-// before a word in small letters is the word I. A 1 among digits stays, as does a word whose T
-// lost its bar on the page ("Tim" drawn as "Iim", no word). Only serifs tell an l from an I, or a
-// J from one; and an L whose foot the page lost is drawn as an I with a space after it ("I uke"),
-// so an L stays.
+// as a J whose hook its foot seemed to be ("Jan" for "Ian"), as the T, F or E that the long bars of
+// a monospaced face's I suggest ("Tan's", "Fan", "Et's"), or takes it for part of the next letter
+// ("think" for "I think"). Where the first letter is drawn as an I, it is one if that makes the
+// word known, or the word I where a space follows it ("Tam" is a word too). A word known as it was
+// read ("Tan", "Fan", "The") stays unless its first letter is drawn as that letter never is; an I
+// drawn as a T, its foot lost, is one only where the word is known with an I alone. A lone stroke
+// before a word in small letters is the word I. A 1 among digits stays, as does a word whose T lost
+// its bar on the page ("Tim" drawn as "Iim", no word). Only serifs tell an l from an I, or a J from
+// one; and an L whose foot the page lost is drawn as an I with a space after it ("I uke"), so an L
+// stays.
 void mendCapitalsIReadAsOtherStems(std::vector<Word>& words, const QImage& pixels,
                                    const IsWord& isWord);
 

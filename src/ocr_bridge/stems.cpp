@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vl::stems {
 namespace {
@@ -131,6 +132,26 @@ StemShape shapeOf(const QImage& page, const QRect& stroke)
     return isSerifed ? StemShape::SerifedI : StemShape::Upright;
 }
 
+bool isEvenlyBarred(const QImage& page, const QRect& stroke)
+{
+    constexpr double kEndShare = 1.0 / 6;   // of its height: the rows of its top and of its foot
+    constexpr double kLeastEvenness = 0.5;  // of the longer of two bars, the shorter's reach
+    constexpr double kMostStem = 0.35;      // of its height, the stem's width
+    const int height = stroke.height();
+    if (stemSpanOf(page, stroke) > kMostStem * height || !isUpright(page, stroke))
+        return false;
+    const Stem stem = stemOf(page, stroke);
+    const int ends = std::max(2, int(kEndShare * height));
+    const Reach head = reachOf(page, stroke, stem, stroke.top(), stroke.top() + ends - 1);
+    const Reach foot = reachOf(page, stroke, stem, stroke.bottom() - ends + 1, stroke.bottom());
+    const double slack = 0.0025 * height * height;
+    const auto areAlike = [&](double a, double b) {
+        return a > slack && b > slack && std::min(a, b) >= kLeastEvenness * std::max(a, b);
+    };
+    return areAlike(head.left, head.right) && areAlike(foot.left, foot.right)
+           && areAlike(head.both(), foot.both());
+}
+
 std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom)
 {
     constexpr int kPaper = 250;          // brighter is the page
@@ -183,6 +204,65 @@ bool isUpright(const QImage& page, const QRect& stroke)
     return stemWidthOf(page, stroke.left(), stroke.right(), stroke.top() + quarter,
                        stroke.bottom() - quarter)
         .has_value();
+}
+
+bool isSlantedBar(const QImage& page, const QRect& stroke)
+{
+    constexpr double kLeastSlant = 0.08;   // columns a row, of its middle
+    constexpr double kMostSlant = 0.4;     // steeper is no letter's stem
+    constexpr double kMostWidening = 1.3;  // of the usual row's width, a row's
+    constexpr double kMostDrift = 1.0;  // pixels, of a row's middle from the line, and of its width
+    constexpr int kEnds = 2;            // rows at either end, which blur may narrow
+    std::vector<double> middles;
+    std::vector<double> widths;
+    for (int y = stroke.top(); y <= stroke.bottom(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        int first = stroke.right() + 1;
+        int last = stroke.left() - 1;
+        for (int x = stroke.left(); x <= stroke.right(); ++x) {
+            if (row[x] < kSeen) {
+                first = std::min(first, x);
+                last = x;
+            }
+        }
+        // A row of two runs is no bar's.
+        if (last < first
+            || std::any_of(row + first, row + last + 1, [](uchar pixel) { return pixel >= kSeen; }))
+            return false;
+        middles.push_back((first + last) / 2.0);
+        widths.push_back(last - first + 1);
+    }
+    const auto rows = std::ssize(middles);
+    if (rows < 4 * kEnds)
+        return false;
+    // The line through the middles of the rows, by least squares.
+    double sumY = 0;
+    double sumM = 0;
+    double sumYY = 0;
+    double sumYM = 0;
+    for (std::ptrdiff_t y = 0; y < rows; ++y) {
+        sumY += double(y);
+        sumM += middles[std::size_t(y)];
+        sumYY += double(y * y);
+        sumYM += double(y) * middles[std::size_t(y)];
+    }
+    const double n = double(rows);
+    const double slope = (n * sumYM - sumY * sumM) / (n * sumYY - sumY * sumY);
+    const double offset = (sumM - slope * sumY) / n;
+    if (std::abs(slope) < kLeastSlant || std::abs(slope) > kMostSlant)
+        return false;
+    std::vector<double> sorted = widths;
+    std::ranges::sort(sorted);
+    const double usual = sorted[sorted.size() / 2];
+    for (std::ptrdiff_t y = 0; y < rows; ++y) {
+        const double width = widths[std::size_t(y)];
+        const bool isEnd = y < kEnds || y >= rows - kEnds;
+        if (std::abs(middles[std::size_t(y)] - (offset + slope * double(y))) > kMostDrift + 0.5
+            || width > kMostWidening * usual + kMostDrift
+            || (!isEnd && width < usual / kMostWidening - kMostDrift))
+            return false;
+    }
+    return true;
 }
 
 int stemSpanOf(const QImage& page, const QRect& stroke)

@@ -43,6 +43,13 @@ std::optional<Stroke> firstStrokeOf(const QImage& page, const QRect& box);
 // How `stroke` is drawn at its top and foot.
 StemShape shapeOf(const QImage& page, const QRect& stroke);
 
+// Whether `stroke` is an upright stem with bars to both sides at its top and at its foot, alike at
+// both ends and to both sides, as a monospaced face or a slab serif draws a capital I, whose bars
+// reach out far wider than the serifs of a book face. A T has no such bar at its foot, or one much
+// shorter than its top; an F, an E and a [ reach out to the right alone, and an l, a 1 and a J to
+// one side at one end.
+bool isEvenlyBarred(const QImage& page, const QRect& stroke);
+
 // The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
 // through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
 // that the blur of scaling spreads it without making it wider. None where a row holds no ink or the
@@ -52,6 +59,11 @@ std::optional<double> stemWidthOf(const QImage& page, int left, int right, int t
 // Whether `stroke` stands upright without a break: each of its rows holds ink, and its stem keeps
 // its width and place from a quarter of its height to three quarters, as no v, t or f does.
 bool isUpright(const QImage& page, const QRect& stroke);
+
+// Whether `stroke` is a bar that leans, as the capital I of an italic or oblique face does: each of
+// its rows one run of ink as wide as the others, their middles on a slanting line, with no hook
+// at its foot, as a J has, and no bar, as a T, an F or an E has.
+bool isSlantedBar(const QImage& page, const QRect& stroke);
 
 // How many columns of `stroke` hold ink from a quarter of its height to three quarters, below
 // the serifs of its top and above those of its foot.

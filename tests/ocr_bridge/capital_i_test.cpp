@@ -227,6 +227,56 @@ TEST(OcrBridge, ReadsACapitalIBlurredIntoAnotherStroke)
     }
 }
 
+// Orange and cyan ink is faint beside white, and the page of a bold serif face loses the thin
+// serifs of an I's foot before the wedges of its top: Tesseract read the I as the T it was drawn as
+// ("T know"). A T so drawn is an I only where the word is unknown as read, so real T, F, E and J
+// words over the same picture keep their letters, and so does the narrow T of a geometric face.
+TEST(OcrBridge, ReadsABoldSerifCapitalIWhoseFootTheInkLost)
+{
+    const TempFolder folder;
+    const QString rings = "nullsrc=s=%1x%2,geq=lum='128+90*cos(((X-W/2)*(X-W/2)+(Y-H/2)*(Y-H/2))"
+                          "/(W*1.5))':cb=128:cr=128";
+    const char* orange = "&H30A0FF&";
+    const struct {
+        const char* font;
+        const char* colour;
+        QString text;
+    } cases[]{{"DejaVu Serif", orange, "I know the lowly ones."},
+              {"FreeSerif", orange, "Tan the hide, Ted."},
+              {"DejaVu Serif", orange, "Fan the flames, Jan."},
+              {"P052", "&HFFFF00&", "Every fan knows Eve."},
+              {"URW Gothic", orange, "The tide turned, Tom."},
+              {"URW Gothic", "&HFFFF00&", "Ted ate the tart."}};
+    for (const auto& [font, colour, text] : cases) {
+        const QString style = QString(R"({\fn%1\b1\fs44\bord2\c%2})").arg(font, colour);
+        EXPECT_EQ(textOf(readBand(burntBand(folder, 720, rings, {event(text, style)}), 0)), text)
+            << font;
+    }
+}
+
+// The capital I of an oblique face is a bar that leans, and Tesseract read it as the f or J whose
+// stem leans alike ("fan's dog", "Jan's dog"); but an f and a J hook at an end, and a T, an F and
+// an E have bars, so real words beginning with them keep their letters.
+TEST(OcrBridge, ReadsTheLeaningCapitalIOfAnObliqueFace)
+{
+    const TempFolder folder;
+    const QString checkers = "nullsrc=s=32x18,geq=lum='if(mod(X+Y,2),200,50)':cb=128:cr=128,"
+                             "scale=%1:%2:flags=neighbor";
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"DejaVu Sans", "Ian's dog ran."},     {"Noto Sans", "Ian's dog ran."},
+              {"Carlito", "Ian's dog ran."},         {"DejaVu Sans", "Jack fixed the tent."},
+              {"DejaVu Sans", "Fred saw Eve."},      {"DejaVu Sans", "Every fan fixed it."},
+              {"Roboto Black", "Ted and Tom left."}, {"Liberation Sans", "Jack fixed the tent."}};
+    for (const auto& [font, text] : cases) {
+        const QString style = QString(R"({\fn%1\b1\i1\fs40\bord2\c&HFFFF00&})").arg(font);
+        EXPECT_EQ(textOf(readBand(burntBand(folder, 1440, checkers, {event(text, style)}), 0)),
+                  text)
+            << font;
+    }
+}
+
 // Tesseract reads the I and l that begin a word as one sign, "Ika", or as other strokes, "lIka" and
 // "\\Ika"; the box it gives the second l of "llama" may reach over the a. Words that begin in
 // strokes of other kinds or in a stroke and a dotted i, numerals, and a numeral of strokes alone
