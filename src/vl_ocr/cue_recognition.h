@@ -13,9 +13,9 @@
 // Reading a whole medium's subtitles on a worker, which must outlive the task.
 namespace vl {
 
-// The first batches of samples of the parts of a film that its lanes take first, decoding. A part
-// is read the same whether its first batch was decoded here or by its lane, and a sample the same
-// whichever batch holds it.
+// The first batches of samples of the parts of a film that its lanes take first, or of all its
+// parts, decoding. A part is read the same whether its first batch was decoded here or by its
+// lane, and a sample the same whichever batch holds it.
 class FilmDecodedAhead {
 public:
     struct Batch {
@@ -41,9 +41,10 @@ struct RecognitionRequest {
     std::shared_ptr<FilmDecodedAhead> decodedAhead = nullptr;  // of `decodeFilmAhead`, if any
 };
 
-// Begins decoding the first samples of the parts of the film at `path` that are read first. They
-// need no language, so they are decoded while the film's languages are told, and its reading
-// begins with them rather than by waiting for ffmpeg. Nothing where ffmpeg is not found.
+// Begins decoding the first samples of the parts of the film at `path` that are read first, and of
+// every part where those follow each other, as in a short film. They need no language, so they are
+// decoded while the film's languages are told, and its reading begins with them rather than by
+// waiting for ffmpeg. Nothing where ffmpeg is not found.
 Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration duration);
 
 Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionRequest request);

@@ -8,6 +8,10 @@
 #include "vl_ocr/sample_memory.h"
 #include "vl_platform/folders.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
 #include <sched.h>
 
 namespace vl::test {
@@ -178,6 +182,71 @@ TEST_F(OcrService, ReadsAShortFilmInPartsAsOneReadingWould)
     EXPECT_LE(std::abs(toSeconds(read.cues[2].end - 10400ms)), 0.3) << qPrintable(summary);
     EXPECT_EQ(read.cues[3].plainText, "Not now.") << qPrintable(summary);
     EXPECT_LE(std::abs(toSeconds(read.cues[3].start - 15050ms)), 0.3) << qPrintable(summary);
+}
+
+// While it lives, the service runs ffmpeg through a script that notes the arguments of each run.
+class NotingFfmpeg {
+public:
+    explicit NotingFfmpeg(const TempFolder& folder)
+        : log_(folder.path("ffmpeg.log")), before_(qgetenv("VL_FFMPEG_PATH"))
+    {
+        const QString script =
+            folder.write("ffmpeg", ("#!/bin/sh\necho \"$*\" >> '" + log_ + "'\nexec '"
+                                    + QStandardPaths::findExecutable("ffmpeg") + "' \"$@\"\n")
+                                       .toUtf8());
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        qputenv("VL_FFMPEG_PATH", script.toUtf8());
+    }
+    NotingFfmpeg(const NotingFfmpeg&) = delete;
+    NotingFfmpeg& operator=(const NotingFfmpeg&) = delete;
+    ~NotingFfmpeg() { qputenv("VL_FFMPEG_PATH", before_); }
+
+    // The arguments of each run so far.
+    QStringList runs() const
+    {
+        QFile file(log_);
+        return file.open(QIODevice::ReadOnly)
+                   ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                   : QStringList();
+    }
+
+private:
+    QString log_;
+    QByteArray before_;
+};
+
+// A short film is decoded once, however few cores read it: the first samples of its parts hold
+// the twelve times at which its languages are told (those of a 20 s film lie from 1.6 s to
+// 18.4 s). On two cores, where its four parts are read one at a time, the times beyond the parts
+// taken first were sampled for the languages and then again for the parts, and the film was
+// decoded nearly twice. The film reads as it does on every core.
+TEST_F(OcrService, SamplesAShortFilmOnceOnTwoCores)
+{
+    const QByteArray ass = assOf({}, {dialogue(5400ms, 7s, "Where were you last night?"),
+                                      dialogue(15050ms, 16400ms, "Give me five more minutes.")});
+    const RecognizedSubtitle read = readBurnt(ass, 20);
+    const OcrMedia film{folder.path("film.mp4"), 20s};
+    const NotingFfmpeg noting(folder);
+    const QStringList onTwoCores = [&] {
+        const OnFewerCores two(2);
+        return summaryOf(
+            must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience)).cues);
+    }();
+
+    // Each run that samples the band, the median of its frames, covers its steps from the first,
+    // at which its times start, up to the film's end.
+    static const QRegularExpression sampling(
+        R"(tmedian.*setpts=PTS-([0-9.]+)/TB.* -frames:v (\d+))");
+    double sampled = 0;
+    for (const QString& run : noting.runs()) {
+        if (const QRegularExpressionMatch match = sampling.match(run); match.hasMatch()) {
+            const double from = match.captured(1).toDouble();
+            sampled += std::min(20.0, from + 0.3 * match.captured(2).toDouble()) - from;
+        }
+    }
+    EXPECT_EQ(onTwoCores, summaryOf(read.cues));
+    // Each part's first batch ends with the step with which the next part begins.
+    EXPECT_LE(sampled, 20 + 3 * 0.3 + 0.01) << qPrintable(noting.runs().join('\n'));
 }
 
 // Print that grows through the band across where a part begins shows moving only with the
