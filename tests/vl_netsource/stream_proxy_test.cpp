@@ -94,11 +94,15 @@ private:
 // Answers a range with 206 and "bytes A-B/*", past the end with 416 "bytes */*", and a request
 // without a range with the whole file, without a length, until it closes the connection. With
 // `breaks` set, an answer to a range from the second block on carries half of what its range says
-// and ends, without a length, as the connection closes. Each request adds its range, or "-", to a
-// line of `log`, which is there once it listens.
+// and ends, without a length, as the connection closes. A server that caps its answers sends at
+// most 64 KiB and a byte of any range, and ends the file as `caps` says: with a 416, with an empty
+// 200 past the end ("caps-empty"), or with the length told in the answer that reaches it
+// ("caps-total"). Each request adds its range, or "-", to a line of `log`, which is there once it
+// listens.
 constexpr auto kUntoldLengthServer = R"(
 import http.server, re, sys
-root, port, log, breaks = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "breaks"
+root, port, log, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+breaks, cap = mode == "breaks", (64 << 10) + 1 if mode.startswith("caps") else None
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -121,14 +125,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         first = int(match.group(1))
         last = min(int(match.group(2) or len(data) - 1), len(data) - 1)
         if first >= len(data):
-            self.send_response(416)
-            self.send_header("Content-Range", "bytes */*")
+            self.send_response(200 if mode == "caps-empty" else 416)
+            if mode != "caps-empty":
+                self.send_header("Content-Range", "bytes */*")
             self.send_header("Content-Length", "0")
             return self.end_headers()
+        if cap:
+            last = min(last, first + cap - 1)
+        told = len(data) if mode == "caps-total" and last == len(data) - 1 else "*"
         part = data[first:last + 1]
         self.send_response(206)
         self.send_header("Accept-Ranges", "bytes")
-        self.send_header("Content-Range", "bytes %d-%d/*" % (first, last))
+        self.send_header("Content-Range", "bytes %d-%d/%s" % (first, last, told))
         if breaks and first >= 8 << 20:
             part = part[:len(part) // 2]
             self.send_header("Connection", "close")
@@ -695,6 +703,36 @@ TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthIsReadFromTheStartAndCached
         EXPECT_EQ(given->range, (ByteRange{10000000, film.size() - 1}));
         EXPECT_EQ(given->total, film.size());
         EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))), film.mid(10000000));
+    }
+}
+
+// Many servers send no more than so much of any range: an answer shorter than its block is no end
+// of the file, which is asked on from where the answer stopped until the server shows the end.
+TEST_F(Proxy, ServerThatCapsItsAnswersWithoutTheLengthIsReadOnToItsEnd)
+{
+    for (const auto& [mode, size] :
+         {std::pair{"caps", 8 * kMiB + 70000}, std::pair{"caps", 8 * kMiB},
+          std::pair{"caps-empty", 8 * kMiB + 70000}, std::pair{"caps-total", 8 * kMiB + 70000}}) {
+        SCOPED_TRACE(std::string(mode) + " " + std::to_string(size));
+        const QByteArray film = writeFilm(size).left(size);
+        site.write("film.mp4", film);
+        await(proxy->dropCached("k"));
+        restart();
+        UntoldLengthServer server(site.path(), mode);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_EQ(curl(url), film);
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+
+        // Measured now, and so after a restart too.
+        restart();
+        const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        VlHttpClient client;
+        const auto ranged = must(await(client.open(again, {.headers = {{"range", "bytes=100-"}}})));
+        const auto given = parseContentRange(ranged->head().header("content-range"));
+        ASSERT_TRUE(given);
+        EXPECT_EQ(given->total, film.size());
+        EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))), film.mid(100));
     }
 }
 

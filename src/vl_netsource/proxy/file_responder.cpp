@@ -170,9 +170,11 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
             co_return exchange->finish();
         const ByteSpan block = entry->blockAt(at);
         const bool stored = entry->assembled || entry->ranges.covers({at, block.end});
+        // An answer may have carried less than a block: the rest is asked for by itself.
+        const ByteSpan missing = target->download->ignoresRanges ? block : ByteSpan{at, block.end};
         const bool intact = stored ? co_await sendSome(&body, target, entry, {at, block.end})
-                                   : co_await body.follow(fetcher_.block(target, entry, block),
-                                                          {at - block.start, block.size()});
+                                   : co_await body.follow(fetcher_.block(target, entry, missing),
+                                                          {at - missing.start, missing.size()});
         // The stored blocks may have been joined into one file, or that file lost, meanwhile:
         // then nothing came of them, and the next turn sends from where the bytes are now.
         const bool atTheEnd = entry->total && body.sent() >= *entry->total;
