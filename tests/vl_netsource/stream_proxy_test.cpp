@@ -97,8 +97,9 @@ private:
 // and ends, without a length, as the connection closes. A server that caps its answers sends at
 // most 64 KiB and a byte of any range, and ends the file as `caps` says: with a 416, with an empty
 // 200 past the end ("caps-empty"), or with the length told in the answer that reaches it
-// ("caps-total"). Each request adds its range, or "-", to a line of `log`, which is there once it
-// listens.
+// ("caps-total"). With `head-lies`, every range answer tells the length, and HEAD is told a length
+// 1000 bytes longer. Each request adds its range, or "-", to a line of `log`, which is there once
+// it listens.
 constexpr auto kUntoldLengthServer = R"(
 import http.server, re, sys
 root, port, log, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
@@ -116,6 +117,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             lines.write((asked or "-") + "\n")
         data = open(root + self.path, "rb").read()
         match = re.match(r"bytes=(\d+)-(\d*)$", asked or "")
+        if not match and mode == "head-lies" and not body:
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data) + 1000))
+            return self.end_headers()
         if not match:
             self.send_response(200)
             self.send_header("Connection", "close")
@@ -132,7 +137,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.end_headers()
         if cap:
             last = min(last, first + cap - 1)
-        told = len(data) if mode == "caps-total" and last == len(data) - 1 else "*"
+        told = "*"
+        if mode == "head-lies" or (mode == "caps-total" and last == len(data) - 1):
+            told = len(data)
         part = data[first:last + 1]
         self.send_response(206)
         self.send_header("Accept-Ranges", "bytes")
@@ -734,6 +741,27 @@ TEST_F(Proxy, ServerThatCapsItsAnswersWithoutTheLengthIsReadOnToItsEnd)
         EXPECT_EQ(given->total, film.size());
         EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))), film.mid(100));
     }
+}
+
+// A HEAD answer may tell another length than the file's, from a stale copy: the length that the
+// answers to ranges tell is the film's, which is cached whole, and kept after a restart.
+TEST_F(Proxy, FilmWhoseHeadAnswerTellsAnotherLengthIsCachedAndKept)
+{
+    const QByteArray film = writeFilm(8 * kMiB + 12345);
+    UntoldLengthServer server(site.path(), "head-lies");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    try {
+        curl(url);  // told the length that HEAD told: its answer may be cut off at the true end
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+    EXPECT_EQ(curl(url), film);
+
+    restart();
+    const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(curl(again), film);
+    EXPECT_TRUE(proxy->assembledPath("k"));
 }
 
 TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthAndBreaksOffIsNoShortSuccess)

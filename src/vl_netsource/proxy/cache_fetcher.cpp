@@ -186,6 +186,12 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
             co_return 0;
         if (given->total && !job.entry->total && tellsTheUntoldLength(job, *given))
             job.entry->total = given->total;
+        // A length told before a byte was stored, by HEAD alone, gives way to the answers' own.
+        if (given->total && given->total != job.entry->total && job.entry->ranges.ranges().empty()
+            && !job.entry->assembled) {
+            job.entry->total = given->total;
+            store_.save(job.entry);
+        }
         if (given->total && given->total != job.entry->total) {
             store_.reset(job.entry);  // another file has taken its place
             co_return 0;

@@ -15,9 +15,13 @@ struct Measure {
     bool untoldLength = false;   // a range was answered without the total
 };
 
-Task<Measure> probeTotal(CachedMediaTarget* target)
+// A HEAD answer may tell a length that is not the file's, from a stale copy or another file: one
+// that differs from the `known` length of a stored title is taken only when a range answer does not
+// tell the length.
+Task<Measure> probeTotal(CachedMediaTarget* target, std::optional<std::int64_t> known)
 {
     Measure measure;
+    std::optional<Measure> byHeadAlone;
     for (const bool byHead : {true, false}) {
         const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
                                              : target->upstream.open(target->uri, "bytes=0-1"));
@@ -32,10 +36,14 @@ Task<Measure> probeTotal(CachedMediaTarget* target)
         measure.ignoresRanges = !byHead && head.statusCode == 200;
         measure.untoldLength =
             !byHead && head.statusCode == 206 && range && range->range.first == 0 && !range->total;
+        if (total > 0 && byHead && known && total != known) {
+            byHeadAlone = Measure{*total, head.contentType()};
+            continue;
+        }
         if (total > 0)
             co_return Measure{*total, head.contentType(), measure.ignoresRanges};
     }
-    co_return measure;
+    co_return byHeadAlone.value_or(measure);
 }
 
 // An expired link or a hotspot's login answers with a page, which is no new version of the title.
@@ -74,7 +82,9 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
     target->download->fillPosition = span.end;
     BodySender body(exchange, 206, rangeHeaders(span, *entry->total) + type, span.size());
     fills_.ensureFill(target);
-    while (body.sent() < span.size() && !entry->removed) {
+    // The length may have been told wrongly before the answers told it: the file ends at its own.
+    while (body.sent() < span.size() && span.start + body.sent() < entry->total.value_or(0)
+           && !entry->removed) {
         if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end}))
             break;
     }
@@ -90,9 +100,9 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
     if (target->lengthChecked && (entry->total || download.ignoresRanges || download.untoldLength))
         co_return entry;
     const Measure measure =
-        entry->total
-            ? (co_await withTimeout(probeTotal(target), kRecheckPatience)).value_or(Measure{})
-            : co_await probeTotal(target);
+        entry->total ? (co_await withTimeout(probeTotal(target, entry->total), kRecheckPatience))
+                           .value_or(Measure{})
+                     : co_await probeTotal(target, std::nullopt);
     target->lengthChecked = true;
     entry = co_await store_.open(target->key, target->duration);
     if (measure.total == 0 && !entry->total && measure.ignoresRanges) {
