@@ -96,10 +96,11 @@ private:
 // `breaks` set, an answer to a range from the second block on carries half of what its range says
 // and ends, without a length, as the connection closes. A server that caps its answers sends at
 // most 64 KiB and a byte of any range, and ends the file as `caps` says: with a 416, with an empty
-// 200 past the end ("caps-empty"), or with the length told in the answer that reaches it
-// ("caps-total"). With `head-lies`, every range answer tells the length, and HEAD is told a length
-// 1000 bytes longer. Each request adds its range, or "-", to a line of `log`, which is there once
-// it listens.
+// 200 past the end ("caps-empty"), with the whole file past the end, its length told
+// ("caps-whole") or not ("caps-whole-untold"), or with the length told in the answer that reaches
+// it ("caps-total"). With `head-lies`, every range answer tells the length, and HEAD is told a
+// length 1000 bytes longer. Each request adds its range, or "-", to a line of `log`, which is there
+// once it listens.
 constexpr auto kUntoldLengthServer = R"(
 import http.server, re, sys
 root, port, log, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
@@ -129,6 +130,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.wfile.write(data if body else b"")
         first = int(match.group(1))
         last = min(int(match.group(2) or len(data) - 1), len(data) - 1)
+        if first >= len(data) and mode.startswith("caps-whole"):
+            self.send_response(200)
+            if mode == "caps-whole":
+                self.send_header("Content-Length", str(len(data)))
+            else:
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            self.end_headers()
+            return self.wfile.write(data if body else b"")
         if first >= len(data):
             self.send_response(200 if mode == "caps-empty" else 416)
             if mode != "caps-empty":
@@ -714,12 +724,16 @@ TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthIsReadFromTheStartAndCached
 }
 
 // Many servers send no more than so much of any range: an answer shorter than its block is no end
-// of the file, which is asked on from where the answer stopped until the server shows the end.
+// of the file, which is asked on from where the answer stopped until the server shows the end,
+// some by sending the whole file to a range past it.
 TEST_F(Proxy, ServerThatCapsItsAnswersWithoutTheLengthIsReadOnToItsEnd)
 {
     for (const auto& [mode, size] :
          {std::pair{"caps", 8 * kMiB + 70000}, std::pair{"caps", 8 * kMiB},
-          std::pair{"caps-empty", 8 * kMiB + 70000}, std::pair{"caps-total", 8 * kMiB + 70000}}) {
+          std::pair{"caps-empty", 8 * kMiB + 70000}, std::pair{"caps-total", 8 * kMiB + 70000},
+          std::pair{"caps-whole", 8 * kMiB + 70000}, std::pair{"caps-whole", 8 * kMiB},
+          std::pair{"caps-whole-untold", 8 * kMiB + 70000},
+          std::pair{"caps-whole-untold", 8 * kMiB}}) {
         SCOPED_TRACE(std::string(mode) + " " + std::to_string(size));
         const QByteArray film = writeFilm(size).left(size);
         site.write("film.mp4", film);

@@ -175,10 +175,13 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         if ((head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
             || fromTheStartInstead)
             job.target->download->ignoresRanges = true;  // the next request of a block reads it all
-        // Past the end of a file of untold length, a server answers 416, or nothing at all.
+        // Past the end of a file of untold length, a server answers 416, or nothing at all, or
+        // ignores the range and sends the whole file, which then ends where the range starts.
         const bool empty =
             (head.statusCode == 200 || head.statusCode == 206) && head.contentLength() == 0;
-        if (head.statusCode == 416 || empty) {
+        const bool wholeEndingThere =
+            head.statusCode == 200 && !given && head.contentLength() == job.span->start;
+        if (head.statusCode == 416 || empty || wholeEndingThere) {
             endsBefore(job, job.span->start);
             co_return 0;
         }

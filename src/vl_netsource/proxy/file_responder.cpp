@@ -181,10 +181,16 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
         const ByteSpan block = entry->blockAt(at);
         const bool stored = entry->assembled || entry->ranges.covers({at, block.end});
         // An answer may have carried less than a block: the rest is asked for by itself.
-        const ByteSpan missing = target->download->ignoresRanges ? block : ByteSpan{at, block.end};
+        const bool ignoresRanges = target->download->ignoresRanges;
+        const ByteSpan missing = ignoresRanges ? block : ByteSpan{at, block.end};
         const bool intact = stored ? co_await sendSome(&body, target, entry, {at, block.end})
                                    : co_await body.follow(fetcher_.block(target, entry, missing),
                                                           {at - missing.start, missing.size()});
+        // A server that answered the range with the whole file, as some do past its end, is read
+        // from its start instead: the end of that reading is the film's.
+        if (!stored && !intact && !ignoresRanges && target->download->ignoresRanges
+            && body.sent() == at)
+            continue;
         // The stored blocks may have been joined into one file, or that file lost, meanwhile:
         // then nothing came of them, and the next turn sends from where the bytes are now.
         const bool atTheEnd = entry->total && body.sent() >= *entry->total;
