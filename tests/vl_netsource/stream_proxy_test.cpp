@@ -98,13 +98,14 @@ private:
 // most 64 KiB and a byte of any range, and ends the file as `caps` says: with a 416, with an empty
 // 200 past the end ("caps-empty"), with the whole file past the end, its length told
 // ("caps-whole") or not ("caps-whole-untold"), or with the length told in the answer that reaches
-// it ("caps-total"). With `head-lies`, every range answer tells the length, and HEAD is told a
-// length 1000 bytes longer. Each request adds its range, or "-", to a line of `log`, which is there
-// once it listens.
+// it ("caps-total"). With `head-long` or `head-short`, every range answer tells the length, and
+// HEAD is told a length 1000 bytes longer or shorter. Each request adds its range, or "-", to a
+// line of `log`, which is there once it listens.
 constexpr auto kUntoldLengthServer = R"(
 import http.server, re, sys
 root, port, log, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 breaks, cap = mode == "breaks", (64 << 10) + 1 if mode.startswith("caps") else None
+head_lie = {"head-long": 1000, "head-short": -1000}.get(mode)
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -118,9 +119,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             lines.write((asked or "-") + "\n")
         data = open(root + self.path, "rb").read()
         match = re.match(r"bytes=(\d+)-(\d*)$", asked or "")
-        if not match and mode == "head-lies" and not body:
+        if not match and head_lie is not None and not body:
             self.send_response(200)
-            self.send_header("Content-Length", str(len(data) + 1000))
+            self.send_header("Content-Length", str(len(data) + head_lie))
             return self.end_headers()
         if not match:
             self.send_response(200)
@@ -148,7 +149,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if cap:
             last = min(last, first + cap - 1)
         told = "*"
-        if mode == "head-lies" or (mode == "caps-total" and last == len(data) - 1):
+        if head_lie is not None or (mode == "caps-total" and last == len(data) - 1):
             told = len(data)
         part = data[first:last + 1]
         self.send_response(206)
@@ -758,24 +759,31 @@ TEST_F(Proxy, ServerThatCapsItsAnswersWithoutTheLengthIsReadOnToItsEnd)
 }
 
 // A HEAD answer may tell another length than the file's, from a stale copy: the length that the
-// answers to ranges tell is the film's, which is cached whole, and kept after a restart.
+// answers to ranges tell is the film's, which is played whole, or cut off, but never ended at the
+// length that HEAD told; it is cached whole, and kept after a restart.
 TEST_F(Proxy, FilmWhoseHeadAnswerTellsAnotherLengthIsCachedAndKept)
 {
     const QByteArray film = writeFilm(8 * kMiB + 12345);
-    UntoldLengthServer server(site.path(), "head-lies");
-    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
-    try {
-        curl(url);  // told the length that HEAD told: its answer may be cut off at the true end
-    } catch (const std::runtime_error&) {
-    }
-    ASSERT_TRUE(assembles());
-    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
-    EXPECT_EQ(curl(url), film);
+    for (const QString mode : {"head-long", "head-short"}) {
+        SCOPED_TRACE(mode.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        UntoldLengthServer server(site.path(), mode);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        try {
+            EXPECT_EQ(curl(url), film) << "a part of the film was answered as the whole";
+        } catch (const std::runtime_error&) {
+            // cut off: the player asks again
+        }
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+        EXPECT_EQ(curl(url), film);
 
-    restart();
-    const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
-    EXPECT_EQ(curl(again), film);
-    EXPECT_TRUE(proxy->assembledPath("k"));
+        restart();
+        const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_EQ(curl(again), film);
+        EXPECT_TRUE(proxy->assembledPath("k"));
+    }
 }
 
 TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthAndBreaksOffIsNoShortSuccess)

@@ -78,9 +78,19 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
     if (exchange->isHead())
         co_return exchange->start(200, withHeader(type, "accept-ranges", "bytes"), entry->total);
 
-    const ByteSpan span = requestedSpan(*exchange, *entry->total);
+    ByteSpan span = requestedSpan(*exchange, *entry->total);
     target->download->fillPosition = span.end;
     BodySender body(exchange, 206, rangeHeaders(span, *entry->total) + type, span.size());
+    // A length that HEAD alone told may give way to the first answer's before a byte goes out: the
+    // player is then told the file's own.
+    body.beforeHead([&, told = *entry->total] {
+        if (entry->total.value_or(told) == told)
+            return;
+        span = requestedSpan(*exchange, *entry->total);
+        target->download->fillPosition = span.end;
+        body.retell("content-range",
+                    *headerValue(rangeHeaders(span, *entry->total), "content-range"), span.size());
+    });
     fills_.ensureFill(target);
     // The length may have been told wrongly before the answers told it: the file ends at its own.
     while (body.sent() < span.size() && span.start + body.sent() < entry->total.value_or(0)
