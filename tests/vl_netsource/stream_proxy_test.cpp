@@ -98,14 +98,15 @@ private:
 // most 64 KiB and a byte of any range, and ends the file as `caps` says: with a 416, with an empty
 // 200 past the end ("caps-empty"), with the whole file past the end, its length told
 // ("caps-whole") or not ("caps-whole-untold"), or with the length told in the answer that reaches
-// it ("caps-total"). With `head-long` or `head-short`, every range answer tells the length, and
-// HEAD is told a length 1000 bytes longer or shorter. Each request adds its range, or "-", to a
-// line of `log`, which is there once it listens.
+// it ("caps-total"). With `told`, every answer tells the length; `told-slow-probe` answers the
+// range of the first two bytes only after 4 s; `head-long` and `head-short` tell HEAD a length
+// 1000 bytes longer or shorter. Each request adds its range, or "-", to a line of `log`, which is
+// there once it listens.
 constexpr auto kUntoldLengthServer = R"(
-import http.server, re, sys
+import http.server, re, sys, time
 root, port, log, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 breaks, cap = mode == "breaks", (64 << 10) + 1 if mode.startswith("caps") else None
-head_lie = {"head-long": 1000, "head-short": -1000}.get(mode)
+head_off = {"head-long": 1000, "head-short": -1000, "told": 0, "told-slow-probe": 0}.get(mode)
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -119,9 +120,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             lines.write((asked or "-") + "\n")
         data = open(root + self.path, "rb").read()
         match = re.match(r"bytes=(\d+)-(\d*)$", asked or "")
-        if not match and head_lie is not None and not body:
+        if not match and head_off is not None and not body:
             self.send_response(200)
-            self.send_header("Content-Length", str(len(data) + head_lie))
+            self.send_header("Content-Length", str(len(data) + head_off))
             return self.end_headers()
         if not match:
             self.send_response(200)
@@ -149,8 +150,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if cap:
             last = min(last, first + cap - 1)
         told = "*"
-        if head_lie is not None or (mode == "caps-total" and last == len(data) - 1):
+        if head_off is not None or (mode == "caps-total" and last == len(data) - 1):
             told = len(data)
+        if mode == "told-slow-probe" and asked == "bytes=0-1":
+            time.sleep(4)
         part = data[first:last + 1]
         self.send_response(206)
         self.send_header("Accept-Ranges", "bytes")
@@ -162,8 +165,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_header("Content-Length", str(len(part)))
         self.end_headers()
-        if body:
-            self.wfile.write(part)
+        try:
+            self.wfile.write(part if body else b"")
+        except OSError:
+            pass  # not waited for
 
     def do_GET(self):
         self.answer(True)
@@ -784,6 +789,24 @@ TEST_F(Proxy, FilmWhoseHeadAnswerTellsAnotherLengthIsCachedAndKept)
         EXPECT_EQ(curl(again), film);
         EXPECT_TRUE(proxy->assembledPath("k"));
     }
+}
+
+// A film replaced by another is played as the new one, though the server is slow to answer the
+// range that would tell the new length: HEAD has told it.
+TEST_F(Proxy, ReplacedFilmIsPlayedAsTheNewOneWhenTheServerIsSlowToAnswerRanges)
+{
+    writeFilm(8 * kMiB + 12345);
+    {
+        UntoldLengthServer server(site.path(), "told");
+        curl(must(proxy->serveCached(server.url("/film.mp4"), "k")));
+        ASSERT_TRUE(assembles());
+    }
+    const QByteArray film = writeFilm(3 * kMiB);
+    restart();
+    UntoldLengthServer server(site.path(), "told-slow-probe");
+    EXPECT_EQ(curl(must(proxy->serveCached(server.url("/film.mp4"), "k"))), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
 }
 
 TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthAndBreaksOffIsNoShortSuccess)

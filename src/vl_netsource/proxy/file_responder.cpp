@@ -15,35 +15,51 @@ struct Measure {
     bool untoldLength = false;   // a range was answered without the total
 };
 
+// What one answer tells of the file: to HEAD, or to a range of its first two bytes. None when it
+// failed.
+Task<std::optional<Measure>> answerTo(CachedMediaTarget* target, bool byHead)
+{
+    const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
+                                         : target->upstream.open(target->uri, "bytes=0-1"));
+    if (!stream)
+        co_return std::nullopt;
+    const HttpResponseHead& head = (*stream)->head();
+    const auto range = parseContentRange(head.header("content-range"));
+    const auto total = head.statusCode == 200 ? head.contentLength()
+                       : range                ? range->total
+                                              : std::nullopt;
+    co_return Measure{total > 0 ? *total : 0, head.contentType(), !byHead && head.statusCode == 200,
+                      !byHead && head.statusCode == 206 && range && range->range.first == 0
+                          && !range->total};
+}
+
 // A HEAD answer may tell a length that is not the file's, from a stale copy or another file: one
 // that differs from the `known` length of a stored title is taken only when a range answer does not
-// tell the length.
+// tell the length. A stored title waits a while for each answer, and takes HEAD's length when the
+// range answer is late.
 Task<Measure> probeTotal(CachedMediaTarget* target, std::optional<std::int64_t> known)
 {
-    Measure measure;
-    std::optional<Measure> byHeadAlone;
-    for (const bool byHead : {true, false}) {
-        const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
-                                             : target->upstream.open(target->uri, "bytes=0-1"));
-        if (!stream)
-            continue;
-        const HttpResponseHead& head = (*stream)->head();
-        const auto range = parseContentRange(head.header("content-range"));
-        const auto total = head.statusCode == 200 ? head.contentLength()
-                           : range                ? range->total
-                                                  : std::nullopt;
-        measure.type = head.contentType();
-        measure.ignoresRanges = !byHead && head.statusCode == 200;
-        measure.untoldLength =
-            !byHead && head.statusCode == 206 && range && range->range.first == 0 && !range->total;
-        if (total > 0 && byHead && known && total != known) {
-            byHeadAlone = Measure{*total, head.contentType()};
-            continue;
-        }
-        if (total > 0)
-            co_return Measure{*total, head.contentType(), measure.ignoresRanges};
+    std::optional<Measure> byHead;
+    if (!known) {
+        byHead = co_await answerTo(target, true);
+    } else if (auto inTime = co_await withTimeout(answerTo(target, true), kRecheckPatience)) {
+        byHead = *inTime;
+    } else {
+        co_return Measure{};  // the server has gone
     }
-    co_return byHeadAlone.value_or(measure);
+    if (byHead && byHead->total > 0 && (!known || byHead->total == known))
+        co_return *byHead;
+    const std::optional<Measure> byRange =
+        known ? (co_await withTimeout(answerTo(target, false), kRecheckPatience))
+                    .value_or(std::nullopt)
+              : co_await answerTo(target, false);
+    if (byRange && byRange->total > 0)
+        co_return *byRange;
+    if (byHead && byHead->total > 0)
+        co_return *byHead;
+    if (byRange)
+        co_return *byRange;
+    co_return Measure{0, byHead ? byHead->type : std::nullopt};
 }
 
 // An expired link or a hotspot's login answers with a page, which is no new version of the title.
@@ -109,10 +125,7 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
     const TitleDownload& download = *target->download;
     if (target->lengthChecked && (entry->total || download.ignoresRanges || download.untoldLength))
         co_return entry;
-    const Measure measure =
-        entry->total ? (co_await withTimeout(probeTotal(target, entry->total), kRecheckPatience))
-                           .value_or(Measure{})
-                     : co_await probeTotal(target, std::nullopt);
+    const Measure measure = co_await probeTotal(target, entry->total);
     target->lengthChecked = true;
     entry = co_await store_.open(target->key, target->duration);
     if (measure.total == 0 && !entry->total && measure.ignoresRanges) {
