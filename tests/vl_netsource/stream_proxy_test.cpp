@@ -94,11 +94,19 @@ private:
 // Answers a range with 206 and "bytes A-B/*", past the end with 416 "bytes */*", and a request
 // without a range with the whole file, without a length, until it closes the connection. With
 // `breaks` set, an answer to a range from the second block on carries half of what its range says
-// and ends, without a length, as the connection closes. Each request adds its range, or "-", to a
-// line of `log`, which is there once it listens.
+// and ends, without a length, as the connection closes. A server that caps its answers sends at
+// most 64 KiB and a byte of any range, and ends the file as `caps` says: with a 416, with an empty
+// 200 past the end ("caps-empty"), with the whole file past the end, its length told
+// ("caps-whole") or not ("caps-whole-untold"), or with the length told in the answer that reaches
+// it ("caps-total"). With `told`, every answer tells the length; `told-slow-probe` answers the
+// range of the first two bytes only after 4 s; `head-long` and `head-short` tell HEAD a length
+// 1000 bytes longer or shorter. Each request adds its range, or "-", to a line of `log`, which is
+// there once it listens.
 constexpr auto kUntoldLengthServer = R"(
-import http.server, re, sys
-root, port, log, breaks = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "breaks"
+import http.server, re, sys, time
+root, port, log, mode = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+breaks, cap = mode == "breaks", (64 << 10) + 1 if mode.startswith("caps") else None
+head_off = {"head-long": 1000, "head-short": -1000, "told": 0, "told-slow-probe": 0}.get(mode)
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -112,6 +120,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             lines.write((asked or "-") + "\n")
         data = open(root + self.path, "rb").read()
         match = re.match(r"bytes=(\d+)-(\d*)$", asked or "")
+        if not match and head_off is not None and not body:
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data) + head_off))
+            return self.end_headers()
         if not match:
             self.send_response(200)
             self.send_header("Connection", "close")
@@ -120,15 +132,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.wfile.write(data if body else b"")
         first = int(match.group(1))
         last = min(int(match.group(2) or len(data) - 1), len(data) - 1)
+        if first >= len(data) and mode.startswith("caps-whole"):
+            self.send_response(200)
+            if mode == "caps-whole":
+                self.send_header("Content-Length", str(len(data)))
+            else:
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            self.end_headers()
+            return self.wfile.write(data if body else b"")
         if first >= len(data):
-            self.send_response(416)
-            self.send_header("Content-Range", "bytes */*")
+            self.send_response(200 if mode == "caps-empty" else 416)
+            if mode != "caps-empty":
+                self.send_header("Content-Range", "bytes */*")
             self.send_header("Content-Length", "0")
             return self.end_headers()
+        if cap:
+            last = min(last, first + cap - 1)
+        told = "*"
+        if head_off is not None or (mode == "caps-total" and last == len(data) - 1):
+            told = len(data)
+        if mode == "told-slow-probe" and asked == "bytes=0-1":
+            time.sleep(4)
         part = data[first:last + 1]
         self.send_response(206)
         self.send_header("Accept-Ranges", "bytes")
-        self.send_header("Content-Range", "bytes %d-%d/*" % (first, last))
+        self.send_header("Content-Range", "bytes %d-%d/%s" % (first, last, told))
         if breaks and first >= 8 << 20:
             part = part[:len(part) // 2]
             self.send_header("Connection", "close")
@@ -136,8 +165,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_header("Content-Length", str(len(part)))
         self.end_headers()
-        if body:
-            self.wfile.write(part)
+        try:
+            self.wfile.write(part if body else b"")
+        except OSError:
+            pass  # not waited for
 
     def do_GET(self):
         self.answer(True)
@@ -698,6 +729,86 @@ TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthIsReadFromTheStartAndCached
     }
 }
 
+// Many servers send no more than so much of any range: an answer shorter than its block is no end
+// of the file, which is asked on from where the answer stopped until the server shows the end,
+// some by sending the whole file to a range past it.
+TEST_F(Proxy, ServerThatCapsItsAnswersWithoutTheLengthIsReadOnToItsEnd)
+{
+    for (const auto& [mode, size] :
+         {std::pair{"caps", 8 * kMiB + 70000}, std::pair{"caps", 8 * kMiB},
+          std::pair{"caps-empty", 8 * kMiB + 70000}, std::pair{"caps-total", 8 * kMiB + 70000},
+          std::pair{"caps-whole", 8 * kMiB + 70000}, std::pair{"caps-whole", 8 * kMiB},
+          std::pair{"caps-whole-untold", 8 * kMiB + 70000},
+          std::pair{"caps-whole-untold", 8 * kMiB}}) {
+        SCOPED_TRACE(std::string(mode) + " " + std::to_string(size));
+        const QByteArray film = writeFilm(size).left(size);
+        site.write("film.mp4", film);
+        await(proxy->dropCached("k"));
+        restart();
+        UntoldLengthServer server(site.path(), mode);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_EQ(curl(url), film);
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+
+        // Measured now, and so after a restart too.
+        restart();
+        const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        VlHttpClient client;
+        const auto ranged = must(await(client.open(again, {.headers = {{"range", "bytes=100-"}}})));
+        const auto given = parseContentRange(ranged->head().header("content-range"));
+        ASSERT_TRUE(given);
+        EXPECT_EQ(given->total, film.size());
+        EXPECT_EQ(must(await(ranged->readUpTo(film.size() + 1))), film.mid(100));
+    }
+}
+
+// A HEAD answer may tell another length than the file's, from a stale copy: the length that the
+// answers to ranges tell is the film's, which is played whole, or cut off, but never ended at the
+// length that HEAD told; it is cached whole, and kept after a restart.
+TEST_F(Proxy, FilmWhoseHeadAnswerTellsAnotherLengthIsCachedAndKept)
+{
+    const QByteArray film = writeFilm(8 * kMiB + 12345);
+    for (const QString mode : {"head-long", "head-short"}) {
+        SCOPED_TRACE(mode.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        UntoldLengthServer server(site.path(), mode);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        try {
+            EXPECT_EQ(curl(url), film) << "a part of the film was answered as the whole";
+        } catch (const std::runtime_error&) {
+            // cut off: the player asks again
+        }
+        ASSERT_TRUE(assembles());
+        EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+        EXPECT_EQ(curl(url), film);
+
+        restart();
+        const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+        EXPECT_EQ(curl(again), film);
+        EXPECT_TRUE(proxy->assembledPath("k"));
+    }
+}
+
+// A film replaced by another is played as the new one, though the server is slow to answer the
+// range that would tell the new length: HEAD has told it.
+TEST_F(Proxy, ReplacedFilmIsPlayedAsTheNewOneWhenTheServerIsSlowToAnswerRanges)
+{
+    writeFilm(8 * kMiB + 12345);
+    {
+        UntoldLengthServer server(site.path(), "told");
+        curl(must(proxy->serveCached(server.url("/film.mp4"), "k")));
+        ASSERT_TRUE(assembles());
+    }
+    const QByteArray film = writeFilm(3 * kMiB);
+    restart();
+    UntoldLengthServer server(site.path(), "told-slow-probe");
+    EXPECT_EQ(curl(must(proxy->serveCached(server.url("/film.mp4"), "k"))), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+}
+
 TEST_F(Proxy, ServerThatAnswersRangesWithoutTheLengthAndBreaksOffIsNoShortSuccess)
 {
     const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
@@ -963,6 +1074,67 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
     }
     ASSERT_TRUE(assembles());
     EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+}
+
+// A card's sound is cut from the cached segments of a title not yet whole: where they are two
+// encodes put end to end, each on a clock of its own, a clip across the join holds the time it is
+// asked for, the tone of the first encode and then that of the second, from records that were
+// read back from the disk too.
+TEST_F(Proxy, ClipAcrossAClockThatStartsAgainHoldsItsTime)
+{
+    for (const auto& [name, tone] : {std::pair{"a", 440}, std::pair{"b", 1760}}) {
+        ffmpeg(
+            QString("-f lavfi -i testsrc=d=4:s=64x48:r=10 -f lavfi -i sine=f=%1:d=4 -c:v libx264 "
+                    "-g 10 -c:a aac -f hls -hls_time 2 -hls_list_size 0 %2")
+                .arg(tone)
+                .arg(site.path(QString(name) + ".m3u8"))
+                .split(' '));
+    }
+    site.write("index.m3u8",
+               "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\na0.ts\n#EXTINF:2,\na1.ts\n"
+               "#EXT-X-DISCONTINUITY\n#EXTINF:2,\nb0.ts\n#EXTINF:2,\nb1.ts\n"
+               "#EXT-X-ENDLIST\n");
+    // The first and last are not to be had, so that the title is never whole.
+    ASSERT_TRUE(QFile::remove(site.path("a0.ts")) && QFile::remove(site.path("b1.ts")));
+    const QString served = serve("/index.m3u8");
+    curl(served);
+    for (const int index : {1, 2})
+        curl(QString(served).replace("m.m3u8", QString("s/0/%1.ts").arg(index)));
+    // The tones of the sound from 3 s to 5 s of the title, a quarter of a second at a time.
+    const auto tonesOfClip = [&] {
+        const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
+        if (!clip)
+            return std::vector<int>();
+        const QByteArray sound =
+            runTool("ffmpeg",
+                    {"-v", "error", "-ss", QString::number(toSeconds(3s - clip->start)), "-i",
+                     clip->path, "-t", "2", "-vn", "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
+        const auto* samples = reinterpret_cast<const qint16*>(sound.constData());
+        std::vector<int> tones;
+        for (qsizetype at = 0; at + 2000 <= sound.size() / 2; at += 2000) {
+            int crossings = 0;
+            for (qsizetype sample = at + 1; sample < at + 2000; ++sample)
+                crossings += (samples[sample - 1] < 0) != (samples[sample] < 0);
+            tones.push_back((crossings * 2 + 50) / 100 * 100);  // in Hz, to the hundred
+        }
+        return tones;
+    };
+    using testing::_;
+    const auto expected = ElementsAre(400, 400, 400, _, _, 1800, 1800, 1800);
+    EXPECT_THAT(tonesOfClip(), expected);
+    ASSERT_FALSE(proxy->assembledPath("k"));
+    // Its picture goes on across the join, from 2 s to 6 s of the title.
+    const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
+    ASSERT_TRUE(clip);
+    const std::vector<double> clock = videoClock(clip->path);
+    ASSERT_EQ(clock.size(), 40u);
+    EXPECT_TRUE(std::ranges::is_sorted(clock));
+    EXPECT_NEAR(clock.back() - clock.front(), 3.9, 0.01);
+
+    restart();
+    for (const QString& file : QDir(cache.path("k")).entryList({"clip-*"}))
+        ASSERT_TRUE(QFile::remove(cache.path("k/" + file)));
+    EXPECT_THAT(tonesOfClip(), expected);
 }
 
 // A playlist too short to be sampled still holds an advertisement spliced in on a clock of its

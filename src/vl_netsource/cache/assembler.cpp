@@ -107,6 +107,11 @@ std::optional<Assembly> join(const MediaCacheEntry& entry,
 
 }  // namespace
 
+PieceChange putOnOneClock(const std::vector<CacheSegment>& segments)
+{
+    return shifting(clockShiftsOf(segments));
+}
+
 void Assembler::assembleIfComplete(const CachedMediaTarget& target, const CacheEntryPtr& entry)
 {
     if (!target.separateAudio && !entry->wasLive && !entry->assembled && entry->isComplete())

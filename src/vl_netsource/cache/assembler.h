@@ -1,9 +1,14 @@
 #pragma once
 
+#include "vl_netsource/cache/file_pieces.h"
 #include "vl_netsource/cache/media_cache_store.h"
 #include "vl_netsource/proxy/title.h"
 
 namespace vl {
+
+// What puts MPEG-TS segments, joined in this order, on the one clock on which they are served;
+// none when they are on it as they are.
+PieceChange putOnOneClock(const std::vector<CacheSegment>& segments);
 
 // Makes and changes the one file of a whole title. Its tasks run on the title's `rewriting` queue.
 class Assembler {

@@ -1,5 +1,6 @@
 #include "vl_netsource/cache/cached_clips.h"
 
+#include "vl_netsource/cache/assembler.h"
 #include "vl_netsource/cache/file_pieces.h"
 
 #include <QFileInfo>
@@ -47,12 +48,15 @@ std::optional<CachedClip> makeCachedClip(const MediaCacheEntry& entry, CacheSpan
             pieces.push_back(wholeFile(entry.auxFile(entry.initAuxOf(covering[0]).value_or(-1))));
         for (const CacheSegment& segment : covering)
             pieces.push_back(wholeFile(entry.segmentFile(segment)));
+        // Segments on clocks that start again are joined on the one clock of the title, as its
+        // joined file is, so that a time in the clip is the time from its start.
+        const PieceChange onOneClock = container == "ts" ? putOnOneClock(covering) : PieceChange();
         const QString name = QString("/clip-%1-%2-%3.")
                                  .arg(wanted.start.count())
                                  .arg(wanted.end.count())
                                  .arg(variant);
         const QString path = pieces.size() == 1 ? pieces[0].path : entry.dir + name + container;
-        if (QFileInfo(path).size() > 0 || joinPieces(pieces, path, stop))
+        if (QFileInfo(path).size() > 0 || joinPieces(pieces, path, stop, onOneClock))
             return CachedClip{path, covering[0].start};
     }
     return std::nullopt;

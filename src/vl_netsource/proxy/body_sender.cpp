@@ -51,8 +51,11 @@ Task<bool> BodySender::follow(std::shared_ptr<Transfer> transfer, ByteSpan wante
 
 Task<> BodySender::write(QByteArray bytes)
 {
-    if (!exchange_->headSent())
+    if (!exchange_->headSent()) {
+        if (const auto hook = std::exchange(beforeHead_, {}))
+            hook();
         exchange_->start(status_, headers_, length_);
+    }
     sent_ += bytes.size();
     return exchange_->write(std::move(bytes));
 }

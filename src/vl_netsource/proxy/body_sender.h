@@ -3,6 +3,8 @@
 #include "vl_netsource/cache/file_pieces.h"
 #include "vl_netsource/proxy/title.h"
 
+#include <functional>
+
 namespace vl {
 
 // Sends a body from files and transfers. The head goes out with the first byte, so that a failure
@@ -15,6 +17,14 @@ public:
     {}
 
     std::int64_t sent() const { return sent_; }
+
+    // Runs `hook` once, just before the head goes out, so that it may still be told anew.
+    void beforeHead(std::function<void()> hook) { beforeHead_ = std::move(hook); }
+    void retell(const QString& name, const QString& value, std::optional<std::int64_t> length)
+    {
+        headers_ = withHeader(std::move(headers_), name, value);
+        length_ = length;
+    }
 
     // False when the file does not hold all of the piece.
     Task<bool> send(FilePiece piece);
@@ -29,6 +39,7 @@ private:
     int status_;
     HttpHeaders headers_;
     std::optional<std::int64_t> length_;
+    std::function<void()> beforeHead_;
     std::int64_t sent_ = 0;
 };
 

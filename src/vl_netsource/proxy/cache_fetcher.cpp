@@ -175,12 +175,26 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         if ((head.statusCode == 200 && !given && isTheWholeFile(head, *job.entry))
             || fromTheStartInstead)
             job.target->download->ignoresRanges = true;  // the next request of a block reads it all
-        if (head.statusCode == 416) {
+        // Past the end of a file of untold length, a server answers 416, or nothing at all, or
+        // ignores the range and sends the whole file, which then ends where the range starts.
+        const bool empty =
+            (head.statusCode == 200 || head.statusCode == 206) && head.contentLength() == 0;
+        const bool wholeEndingThere =
+            head.statusCode == 200 && !given && head.contentLength() == job.span->start;
+        if (head.statusCode == 416 || empty || wholeEndingThere) {
             endsBefore(job, job.span->start);
             co_return 0;
         }
         if (head.statusCode != 206 || !given || given->range.first != job.span->start)
             co_return 0;
+        if (given->total && !job.entry->total && tellsTheUntoldLength(job, *given))
+            job.entry->total = given->total;
+        // A length told before a byte was stored, by HEAD alone, gives way to the answers' own.
+        if (given->total && given->total != job.entry->total && job.entry->ranges.ranges().empty()
+            && !job.entry->assembled) {
+            job.entry->total = given->total;
+            store_.save(job.entry);
+        }
         if (given->total && given->total != job.entry->total) {
             store_.reset(job.entry);  // another file has taken its place
             co_return 0;
@@ -204,8 +218,9 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
 }
 
 // The bytes of a range answer that does not tell the file's length are the bytes asked for, from
-// `answered.first` to `answered.last`: an answer shorter than the span asked for ends the file, and
-// a body that ends short of its own range is a failure.
+// `answered.first` to `answered.last`, and a body that ends short of its own range is a failure.
+// Many servers answer no more than so much of any range: an answer shorter than the span asked for
+// does not end the file, whose rest is asked for from where it stopped.
 Task<std::int64_t> CacheFetcher::receiveUntold(const Job& job, TransferPtr transfer,
                                                HttpStream* stream, ByteRange answered)
 {
@@ -226,9 +241,17 @@ Task<std::int64_t> CacheFetcher::receiveUntold(const Job& job, TransferPtr trans
     if (job.span->start <= download.readFromTheStart
         || job.entry->ranges.covers({0, job.span->start}))
         download.readFromTheStart = std::max(download.readFromTheStart, end);
-    if (bytes < job.span->size() && !endsAt(job, end))
-        co_return 0;
     co_return bytes;
+}
+
+// A server that has not told the length of the file may tell it at last, in an answer that reaches
+// its end: a length short of what was read is that of another file.
+bool CacheFetcher::tellsTheUntoldLength(const Job& job, const ContentRange& given) const
+{
+    const auto& stored = job.entry->ranges.ranges();
+    return job.target->download->untoldLength && *given.total > given.range.last
+           && *given.total >= job.target->download->readFromTheStart
+           && (stored.empty() || stored.back().end <= *given.total);
 }
 
 // A 416 to a range from `start` of a file of untold length ends it there, when the byte before it

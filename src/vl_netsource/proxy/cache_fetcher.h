@@ -41,6 +41,7 @@ private:
     Task<> keep(const Job& job, TransferPtr transfer, std::int64_t bytes);
     Task<std::int64_t> receiveUntold(const Job& job, TransferPtr transfer, HttpStream* stream,
                                      ByteRange answered);
+    bool tellsTheUntoldLength(const Job& job, const ContentRange& given) const;
     void endsBefore(const Job& job, std::int64_t start);
     bool endsAt(const Job& job, std::int64_t end);
 

@@ -15,27 +15,51 @@ struct Measure {
     bool untoldLength = false;   // a range was answered without the total
 };
 
-Task<Measure> probeTotal(CachedMediaTarget* target)
+// What one answer tells of the file: to HEAD, or to a range of its first two bytes. None when it
+// failed.
+Task<std::optional<Measure>> answerTo(CachedMediaTarget* target, bool byHead)
 {
-    Measure measure;
-    for (const bool byHead : {true, false}) {
-        const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
-                                             : target->upstream.open(target->uri, "bytes=0-1"));
-        if (!stream)
-            continue;
-        const HttpResponseHead& head = (*stream)->head();
-        const auto range = parseContentRange(head.header("content-range"));
-        const auto total = head.statusCode == 200 ? head.contentLength()
-                           : range                ? range->total
-                                                  : std::nullopt;
-        measure.type = head.contentType();
-        measure.ignoresRanges = !byHead && head.statusCode == 200;
-        measure.untoldLength =
-            !byHead && head.statusCode == 206 && range && range->range.first == 0 && !range->total;
-        if (total > 0)
-            co_return Measure{*total, head.contentType(), measure.ignoresRanges};
+    const auto stream = co_await (byHead ? target->upstream.open(target->uri, {}, "HEAD")
+                                         : target->upstream.open(target->uri, "bytes=0-1"));
+    if (!stream)
+        co_return std::nullopt;
+    const HttpResponseHead& head = (*stream)->head();
+    const auto range = parseContentRange(head.header("content-range"));
+    const auto total = head.statusCode == 200 ? head.contentLength()
+                       : range                ? range->total
+                                              : std::nullopt;
+    co_return Measure{total > 0 ? *total : 0, head.contentType(), !byHead && head.statusCode == 200,
+                      !byHead && head.statusCode == 206 && range && range->range.first == 0
+                          && !range->total};
+}
+
+// A HEAD answer may tell a length that is not the file's, from a stale copy or another file: one
+// that differs from the `known` length of a stored title is taken only when a range answer does not
+// tell the length. A stored title waits a while for each answer, and takes HEAD's length when the
+// range answer is late.
+Task<Measure> probeTotal(CachedMediaTarget* target, std::optional<std::int64_t> known)
+{
+    std::optional<Measure> byHead;
+    if (!known) {
+        byHead = co_await answerTo(target, true);
+    } else if (auto inTime = co_await withTimeout(answerTo(target, true), kRecheckPatience)) {
+        byHead = *inTime;
+    } else {
+        co_return Measure{};  // the server has gone
     }
-    co_return measure;
+    if (byHead && byHead->total > 0 && (!known || byHead->total == known))
+        co_return *byHead;
+    const std::optional<Measure> byRange =
+        known ? (co_await withTimeout(answerTo(target, false), kRecheckPatience))
+                    .value_or(std::nullopt)
+              : co_await answerTo(target, false);
+    if (byRange && byRange->total > 0)
+        co_return *byRange;
+    if (byHead && byHead->total > 0)
+        co_return *byHead;
+    if (byRange)
+        co_return *byRange;
+    co_return Measure{0, byHead ? byHead->type : std::nullopt};
 }
 
 // An expired link or a hotspot's login answers with a page, which is no new version of the title.
@@ -70,11 +94,23 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
     if (exchange->isHead())
         co_return exchange->start(200, withHeader(type, "accept-ranges", "bytes"), entry->total);
 
-    const ByteSpan span = requestedSpan(*exchange, *entry->total);
+    ByteSpan span = requestedSpan(*exchange, *entry->total);
     target->download->fillPosition = span.end;
     BodySender body(exchange, 206, rangeHeaders(span, *entry->total) + type, span.size());
+    // A length that HEAD alone told may give way to the first answer's before a byte goes out: the
+    // player is then told the file's own.
+    body.beforeHead([&, told = *entry->total] {
+        if (entry->total.value_or(told) == told)
+            return;
+        span = requestedSpan(*exchange, *entry->total);
+        target->download->fillPosition = span.end;
+        body.retell("content-range",
+                    *headerValue(rangeHeaders(span, *entry->total), "content-range"), span.size());
+    });
     fills_.ensureFill(target);
-    while (body.sent() < span.size() && !entry->removed) {
+    // The length may have been told wrongly before the answers told it: the file ends at its own.
+    while (body.sent() < span.size() && span.start + body.sent() < entry->total.value_or(0)
+           && !entry->removed) {
         if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end}))
             break;
     }
@@ -89,10 +125,7 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
     const TitleDownload& download = *target->download;
     if (target->lengthChecked && (entry->total || download.ignoresRanges || download.untoldLength))
         co_return entry;
-    const Measure measure =
-        entry->total
-            ? (co_await withTimeout(probeTotal(target), kRecheckPatience)).value_or(Measure{})
-            : co_await probeTotal(target);
+    const Measure measure = co_await probeTotal(target, entry->total);
     target->lengthChecked = true;
     entry = co_await store_.open(target->key, target->duration);
     if (measure.total == 0 && !entry->total && measure.ignoresRanges) {
@@ -170,9 +203,17 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
             co_return exchange->finish();
         const ByteSpan block = entry->blockAt(at);
         const bool stored = entry->assembled || entry->ranges.covers({at, block.end});
+        // An answer may have carried less than a block: the rest is asked for by itself.
+        const bool ignoresRanges = target->download->ignoresRanges;
+        const ByteSpan missing = ignoresRanges ? block : ByteSpan{at, block.end};
         const bool intact = stored ? co_await sendSome(&body, target, entry, {at, block.end})
-                                   : co_await body.follow(fetcher_.block(target, entry, block),
-                                                          {at - block.start, block.size()});
+                                   : co_await body.follow(fetcher_.block(target, entry, missing),
+                                                          {at - missing.start, missing.size()});
+        // A server that answered the range with the whole file, as some do past its end, is read
+        // from its start instead: the end of that reading is the film's.
+        if (!stored && !intact && !ignoresRanges && target->download->ignoresRanges
+            && body.sent() == at)
+            continue;
         // The stored blocks may have been joined into one file, or that file lost, meanwhile:
         // then nothing came of them, and the next turn sends from where the bytes are now.
         const bool atTheEnd = entry->total && body.sent() >= *entry->total;
