@@ -237,4 +237,8 @@ bool explains(const Run& whole, const Run& part);
 // read surely after them.
 bool mayShow(const QString& unsure, const QString& subtitle);
 
+// A run of a picture or two that reads only pieces of letters, close beside a held line, is no
+// line: it is dropped, and the line keeps its own times.
+void dropPiecesBesideHeldLines(std::vector<Run>& runs);
+
 }  // namespace vl::cue_runs

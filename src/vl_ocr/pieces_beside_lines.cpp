@@ -1,0 +1,94 @@
+#include "vl_core/cjk.h"
+#include "vl_ocr/cue_runs.h"
+#include "vl_ocr/cue_texts.h"
+
+#include <QRegularExpression>
+
+// The pieces of letters that a busy picture makes beside a held line.
+namespace vl::cue_runs {
+namespace {
+
+using namespace cue_texts;
+
+// Over a bright busy picture, a sample or two beside a held line may read pieces of letters that
+// the picture's shapes make with the strokes the line lost there ("Fl 5 clusethewind wc I"): most
+// of its words are pieces, a letter or two, numbers amid letters or a capital after small ones,
+// or half of them are and a number is glued to letters ("Pl 5s los the dove I"), as no word of a
+// subtitle is but an ordinal; or letters of another script stand beside a lone ideograph ("am
+// 有"). A brief line of its own, read in as few pictures, is made of words, half of them short
+// at most ("no way", "so what?"), or begins with a capital and ends in a stop as a reply of
+// short words does ("Go on.", "I do."). A reading of a single word is left to the other rules.
+constexpr int kLeastLettersOfAWord = 3;
+constexpr qsizetype kMostPicturesOfPieces = 2;
+constexpr Duration kFarthestPiecesFromTheirLine = 1s;
+
+bool isNumberAmidLetters(const QString& word)
+{
+    static const QRegularExpression ordinal(R"(^\d+(st|nd|rd|th)$)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    const bool hasLetters = std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });
+    const bool hasNumbers = std::ranges::any_of(word, [](QChar c) { return c.isNumber(); });
+    return hasLetters && hasNumbers && !ordinal.match(word).hasMatch();
+}
+
+bool isPiece(const QString& word)
+{
+    const auto letters = std::ranges::count_if(word, [](QChar c) { return c.isLetter(); });
+    const bool hasCapitalAfterASmallLetter = [&] {
+        for (qsizetype at = 1; at < word.size(); ++at)
+            if (word[at].isUpper() && word[at - 1].isLower())
+                return true;
+        return false;
+    }();
+    return letters < kLeastLettersOfAWord || isNumberAmidLetters(word)
+           || hasCapitalAfterASmallLetter;
+}
+
+bool isMadeOfPieces(const QString& text)
+{
+    static const QRegularExpression marks(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");
+    const int ideographs = ideographCount(text);
+    QStringList words;
+    for (const QString& line : text.split('\n')) {
+        for (QString word : line.split(' ', Qt::SkipEmptyParts)) {
+            word.remove(marks);
+            word.removeIf([](QChar c) { return isIdeograph(c.unicode()); });
+            if (!word.isEmpty())
+                words.append(word);
+        }
+    }
+    if (ideographs > 0)
+        return ideographs < 2 && !words.isEmpty();
+    const auto pieces = std::ranges::count_if(words, isPiece);
+    const bool arePieces =
+        2 * pieces > words.size()
+        || (2 * pieces == words.size() && std::ranges::any_of(words, isNumberAmidLetters));
+    return words.size() >= 2 && arePieces && !readsAsALineOfItsOwn(text);
+}
+
+bool isHeldRun(const Run& run)
+{
+    return run.texts.size() >= kFewestPicturesOfAHeldLine;
+}
+
+}  // namespace
+
+void dropPiecesBesideHeldLines(std::vector<Run>& runs)
+{
+    std::vector<bool> isPieces(runs.size());
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        const Run& run = runs[at];
+        if (run.texts.size() > kMostPicturesOfPieces || isHeldRun(run)
+            || !std::ranges::all_of(votesOf(run), isMadeOfPieces))
+            continue;
+        const auto isBesideIt = [&](std::size_t other) {
+            return other < runs.size() && isHeldRun(runs[other])
+                   && gapBetween(run, runs[other]) <= kFarthestPiecesFromTheirLine;
+        };
+        isPieces[at] = isBesideIt(at - 1) || isBesideIt(at + 1);
+    }
+    std::size_t at = 0;
+    std::erase_if(runs, [&](const Run&) { return isPieces[at++]; });
+}
+
+}  // namespace vl::cue_runs
