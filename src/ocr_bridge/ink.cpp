@@ -1,21 +1,18 @@
 #include "ocr_bridge/ink.h"
 
 #include "ocr_bridge/band_bitmap.h"
-#include "ocr_bridge/blur.h"
 #include "ocr_bridge/cut_lines.h"
 #include "ocr_bridge/descenders.h"
 #include "ocr_bridge/faint_strokes.h"
-#include "ocr_bridge/hairlines.h"
+#include "ocr_bridge/ink_ideographs.h"
 #include "ocr_bridge/ink_pages.h"
 #include "ocr_bridge/ink_rows.h"
 #include "ocr_bridge/rings.h"
 #include "ocr_bridge/row.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
-#include "ocr_bridge/stops_of_ideographs.h"
 #include "ocr_bridge/text_colour.h"
 #include "ocr_bridge/textures.h"
-#include "ocr_bridge/within_outline.h"
 
 #include <algorithm>
 #include <array>
@@ -159,129 +156,6 @@ QImage judgedOnBoxes(const QImage& luma, int lightness, const QImage& colours, C
         }
     }
     return judged;
-}
-
-// Whether the picture just above and below a line, beyond its outline, is commonly as bright as
-// ink and of the text's colour, or as dark as the outline and strewn with bright cells. A dark
-// ground without any, however grainy, shows nothing between the outlines of two strokes that
-// could pass for a stroke: the faint strokes apart from the line's ink are its own, as the
-// hairline bars and hooks of a Ming face at 360 and 480 lines are, and a page without them reads
-// another character surely ("吧" as "巴", "晚" as "免").
-bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
-{
-    constexpr int kCommonTenths = 7;
-    constexpr int kPixelsPerBrightOne = 200;  // at most, beside a line over bright cells
-    std::vector<int> ofTextColour;
-    std::vector<int> levels;
-    for (const QRect& strip : stripsBeside(row.bounds)) {
-        const QRect within = strip & luma.rect();
-        for (int y = within.top(); y <= within.bottom(); ++y) {
-            for (int x = within.left(); x <= within.right(); ++x) {
-                levels.push_back(luma.at({x, y}));
-                ofTextColour.push_back(luma.isOffColour({x, y}) ? 0 : levels.back());
-            }
-        }
-    }
-    const auto bright = std::ranges::count_if(levels, [](int level) { return level >= kBright; });
-    return !levels.empty()
-           && (quantileOf(std::move(ofTextColour), kCommonTenths) >= kLeastPeak
-               || (kPixelsPerBrightOne * bright >= std::ssize(levels)
-                   && quantileOf(std::move(levels), kCommonTenths) <= luma.dark()));
-}
-
-// A quotation that the line opened may close after its stop, in two small commas that stand high
-// in a cell of their own, beyond the ring: farther from the last character than a sign's reach,
-// where the specks of the picture are left out. Those beside the ring are the stop's, kept with it.
-std::vector<Shape> quoteAfterTheStop(const Row& row)
-{
-    constexpr std::size_t kMarksOfAQuote = 2;
-    if (row.stopOfIdeographs.empty())
-        return {};
-    int reached = 0;
-    for (const Shape& speck : row.stopOfIdeographs)
-        reached = std::max(reached, speck.bounds.right());
-    const int height = row.bounds.height();
-    const int middle = row.bounds.top() + height / 2;
-    std::vector<const Shape*> beyond;
-    for (const Shape& shape : row.shapes) {
-        if (shape.bounds.left() > reached && shape.bounds.bottom() < middle
-            && 2 * std::max(shape.bounds.width(), shape.bounds.height()) <= height)
-            beyond.push_back(&shape);
-    }
-    std::ranges::sort(beyond, {}, [](const Shape* shape) { return shape->bounds.left(); });
-    std::vector<Shape> quote;
-    for (const Shape* mark : beyond) {
-        if (quote.size() == kMarksOfAQuote || mark->bounds.left() - reached > height)
-            break;
-        reached = std::max(reached, mark->bounds.right());
-        quote.push_back(*mark);
-    }
-    return quote;
-}
-
-std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
-                                  std::vector<Shape> faint, bool takesStrokesApart)
-{
-    const std::vector<Shape> bright = shapes;
-    std::vector<Row> rows = rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge,
-                                                 Script::Ideographs);
-    addLinesOfHairlines(luma, rows, bright, faint);
-    const std::vector<bool> blurred =
-        takesStrokesApart ? blurredRowsOf(luma, rows) : std::vector<bool>(rows.size());
-    addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
-    addDimStrokes(luma, rows);
-    addHairlineBars(luma, rows, blurred);
-    for (Row& row : rows) {
-        std::vector<Shape> quote = quoteAfterTheStop(row);
-        dropFarSpecks(row, luma.rect().width());
-        joinStopOfIdeographs(row);
-        for (Shape& mark : quote) {
-            const bool kept = std::ranges::any_of(
-                row.shapes, [&](const Shape& shape) { return shape.bounds == mark.bounds; });
-            if (row.stopRing && !kept) {
-                row.bounds |= mark.bounds;
-                row.shapes.push_back(std::move(mark));
-            }
-        }
-    }
-    std::erase_if(rows, [](const Row& row) { return row.shapes.empty(); });
-    return rows;
-}
-
-// What shows of the picture between the outlines of two strokes of a character is as bright as a
-// stroke that blur parted from its character, and outlined as it is, where the picture is pale,
-// and where it is dark but strewn with bright cells. Such a line, where it took in faint strokes
-// apart from its ink, is drawn without them too, for the reading to choose. Beside a picture of
-// middling brightness the choice is left alone: it would take the dots of 雨 for scenery.
-InkPages ideographsOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
-                      std::vector<Shape> faint, bool isWhite)
-{
-    const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
-    InkPages pages = outlinedPagesOf(luma, rows, isWhite);
-    addPagesWithinOutline(luma, picture, rows, pages);
-    std::vector<bool> isDoubtful;
-    for (const Row& row : rows) {
-        isDoubtful.push_back(std::ranges::any_of(row.shapes, &Shape::joinedApart)
-                             && isPaleOrDarkBeside(luma, row));
-    }
-    if (std::ranges::none_of(isDoubtful, std::identity()))
-        return pages;
-    const std::vector<Row> without =
-        rowsOfIdeographs(luma, std::move(shapes), std::move(faint), false);
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        const QRect& bounds = rows[index].bounds;
-        const auto overlap = [&](const Row& other) {
-            const QRect common = other.bounds & bounds;
-            return common.isEmpty() ? 0 : common.height();
-        };
-        const auto same = std::ranges::max_element(without, {}, overlap);
-        if (!isDoubtful[index] || same == without.end() || overlap(*same) == 0)
-            continue;
-        QImage& pixels = pages[index].withoutStrokesApart;
-        pixels = blankPageFor(bounds).pixels;
-        drawRow(luma, *same, 0, bounds, pixels);
-    }
-    return pages;
 }
 
 // Of `shapes`, those not judged the picture's.
