@@ -408,6 +408,11 @@ InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma
 
 }  // namespace
 
+void forgetOutlinedShapes()
+{
+    keptShapes().clear();
+}
+
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is
 // judged by the brightness of its own colour: cyan, green or pink are darker to the eye than ink
 // must be, and blur dims orange below it. Found by their brightest channel, the outlined shapes of
