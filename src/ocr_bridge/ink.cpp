@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <ranges>
@@ -233,12 +234,25 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
 }
 
 // Whether a line in `luma` of the band `picture` may be set on a box, and where boxes are seen.
+// A band that reads nothing is read again in other ways, each of which asks this of the same
+// picture: the answer for the picture last asked of on this thread is kept. An image's cache key
+// is new whenever its pixels may have changed.
 void holdBoxesOf(Luma& luma, const QImage& picture)
 {
-    const bool mayHoldBoxes = !groundFloorOf(picture);
-    luma.setMayHoldBoxes(mayHoldBoxes);
-    if (mayHoldBoxes)
-        luma.setBoxes(boxesOf(picture));
+    struct Held {
+        qint64 picture = 0;
+        bool mayHoldBoxes = false;
+        std::vector<QRect> boxes;
+    };
+    thread_local Held held;
+    if (picture.isNull() || held.picture != picture.cacheKey()) {
+        held = {picture.cacheKey(), !groundFloorOf(picture), {}};
+        if (held.mayHoldBoxes)
+            held.boxes = boxesOf(picture);
+    }
+    luma.setMayHoldBoxes(held.mayHoldBoxes);
+    if (held.mayHoldBoxes)
+        luma.setBoxes(held.boxes);
 }
 
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
@@ -317,7 +331,70 @@ struct OutlinedShapes {
     // Whether the text is judged by the brightness of its own colour, found by the brightest
     // channel, rather than by the picture's brightness.
     bool isOfTheirColour() const { return coloured != Chroma{} && share.pixels > pixelsOf(byLuma); }
+
+    // The faint shapes of the band as it is, among which the ink of white text is found too.
+    const std::vector<Shape>& faint() const
+    {
+        if (!faint_)
+            faint_ = shapesOf(plain, kFaint);
+        return *faint_;
+    }
+    // The faint shapes, where they were found already.
+    std::optional<std::vector<Shape>> faintIfFound() const { return faint_; }
+
+private:
+    mutable std::optional<std::vector<Shape>> faint_;
 };
+
+// Outlined shapes kept with the pictures they were found in, whose pixels they point into.
+struct FoundShapes {
+    QImage image;
+    QImage colours;
+    Script script;
+    std::shared_ptr<const OutlinedShapes> shapes;
+};
+
+std::vector<FoundShapes>& keptShapes()
+{
+    thread_local std::vector<FoundShapes> kept;
+    return kept;
+}
+
+// The outlined shapes of `image` in `colours`. A band that reads nothing is read again in other
+// ways, several of which start from the same shapes of the same picture: those of the last few
+// pictures asked of on this thread are kept. An image's cache key is new whenever its pixels may
+// have changed, and is never that of another image.
+std::shared_ptr<const OutlinedShapes> outlinedShapesOf(const QImage& image, const QImage& colours,
+                                                       Script script)
+{
+    constexpr std::size_t kPicturesKept = 3;
+    std::vector<FoundShapes>& kept = keptShapes();
+    const auto same = std::ranges::find_if(kept, [&](const FoundShapes& each) {
+        return each.script == script && each.image.cacheKey() == image.cacheKey()
+               && each.colours.cacheKey() == colours.cacheKey();
+    });
+    if (same != kept.end() && !image.isNull() && !colours.isNull()) {
+        std::rotate(kept.begin(), same, std::next(same));
+        return kept.front().shapes;
+    }
+    if (kept.size() == kPicturesKept)
+        kept.pop_back();
+    kept.insert(kept.begin(),
+                {image, colours, script, std::make_shared<OutlinedShapes>(image, colours, script)});
+    return kept.front().shapes;
+}
+
+// The bright shapes of the brightest channel of `colours`, as found already for its outlined
+// shapes, or found now.
+std::vector<Shape> brightChannelShapesOf(const QImage& colours)
+{
+    const auto found = std::ranges::find_if(keptShapes(), [&](const FoundShapes& each) {
+        return each.colours.cacheKey() == colours.cacheKey();
+    });
+    if (found != keptShapes().end() && !colours.isNull())
+        return found->shapes->channelShapes;
+    return shapesOf(Luma(brightestChannelOf(colours)), kBright);
+}
 
 // The ink of text of a colour found by the brightest channel, judged by that colour's brightness.
 InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma text,
@@ -331,20 +408,25 @@ InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma
 
 }  // namespace
 
+void forgetOutlinedShapes()
+{
+    keptShapes().clear();
+}
+
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is
 // judged by the brightness of its own colour: cyan, green or pink are darker to the eye than ink
 // must be, and blur dims orange below it. Found by their brightest channel, the outlined shapes of
 // such a colour hold more pixels than all those found by brightness alone.
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script, Rim rim)
 {
-    OutlinedShapes found(image, colours, script);
+    const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
+    const OutlinedShapes& found = *shapes;
     if (found.isOfTheirColour())
         return inkJudgedByItsColour(image, colours, found.coloured, found.share, script, rim);
     const Luma& plain = found.plain;
     const auto& byLuma = found.byLuma;
     const int dark = found.dark;
-    // The faint shapes of the band as it is, among which the ink of white text is found too.
-    std::vector<Shape> faint = shapesOf(plain, kFaint);
+    const std::vector<Shape>& faint = found.faint();
     // A face of hairlines, small, keeps only specks of its characters at the brightness of ink,
     // too few and too small to make a line: it is judged by its strokes' own brightness, as
     // coloured text is. So is a light face of letters scaled up from a small picture, whose
@@ -375,8 +457,8 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script, 
     // White text has no level of its own colour above which a ground lies.
     const int strokeLevel =
         text == Chroma{} || whiteAtHeart ? 255 : shareOf(colours, byLuma, text).strokeLevel;
-    return inkOfColour(image, image, std::move(found.bright), colours, text, kBright, dark, script,
-                       whiteAtHeart, std::move(faint), &found.verdicts, strokeLevel, rim);
+    return inkOfColour(image, image, found.bright, colours, text, kBright, dark, script,
+                       whiteAtHeart, faint, &found.verdicts, strokeLevel, rim);
 }
 
 // Over a picture strewn with cells or grain as bright as ink, each ringed by the dark beside it,
@@ -391,7 +473,9 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script, 
 // where that is not how it was read.
 std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& colours)
 {
-    OutlinedShapes found(image, colours, Script::Letters);
+    const std::shared_ptr<const OutlinedShapes> shapes =
+        outlinedShapesOf(image, colours, Script::Letters);
+    const OutlinedShapes& found = *shapes;
     const auto letters = letterSizedOf(found.byLuma, image.width());
     if (letters.empty())
         return std::nullopt;
@@ -405,8 +489,8 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
     if (!found.isOfTheirColour() && textColourOf(colours, found.byLuma) == Chroma{})
         return std::nullopt;
     const bool whiteAtHeart = isWhiteAtHeart(colours, letters);
-    return inkOfColour(image, image, std::move(found.bright), colours, text, kBright, found.dark,
-                       Script::Letters, whiteAtHeart, {}, &found.verdicts);
+    return inkOfColour(image, image, found.bright, colours, text, kBright, found.dark,
+                       Script::Letters, whiteAtHeart, found.faintIfFound(), &found.verdicts);
 }
 
 // Over cells as bright as ink and as large as its strokes, as those of a cellular automaton, a
@@ -415,8 +499,7 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
 // one another. Its hue alone parts it from white, grey and black cells.
 std::optional<QImage> textHueOf(const QImage& image, const QImage& colours)
 {
-    const QImage channels = brightestChannelOf(colours);
-    const std::vector<Shape> shapes = shapesOf(Luma(channels), kBright);
+    const std::vector<Shape> shapes = brightChannelShapesOf(colours);
     std::vector<std::span<const QPoint>> letters;
     for (const Shape& shape : shapes) {
         const std::span<const QPoint> pixels(shape.pixels);

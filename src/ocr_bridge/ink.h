@@ -57,6 +57,10 @@ enum class Rim { Kept, Dropped };
 // (Format_RGB32, of the same size) share.
 InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script, Rim rim = Rim::Kept);
 
+// The outlined shapes of the pictures last read on this thread are kept for the other readings of
+// the same band; this lets go of them, once the band is read.
+void forgetOutlinedShapes();
+
 // The outlined ink of letters in the colour that the outlined shapes of a letter's size share, a
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.
 std::optional<InkPages> outlinedInkOfLetters(const QImage& luma, const QImage& colours);

@@ -11,6 +11,7 @@
 #include "vl_core/edit_distance.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -508,6 +509,7 @@ bool isAllKnownWords(const Lines& lines, OcrEngine& engine)
 // into signs that make no words: the first reading is kept where it reads better.
 QString recognizeBandWithRetry(const QImage& band, OcrEngine& engine)
 {
+    const auto forget = qScopeGuard(&forgetOutlinedShapes);
     Reading first = subtitleLines(band, engine);
     const QSize doubled = band.size() * kRetryScale;
     const bool isSmallPrint = isSmall(first.credible, band.size());

@@ -90,6 +90,37 @@ TEST(OcrBridge, LoadsALanguageOnlyWhenThereIsInkToRead)
     }).join();
 }
 
+// A band that reads nothing at first is read again in other ways, which start from what was found
+// of it already. Bands of one size over one busy picture, with and without a line, each read by
+// itself on a thread of its own, read the same when they are read in turn, again and again, on one
+// thread, whatever was read before each.
+TEST(OcrBridge, ReadsEachBandAloneWhateverWasReadBefore)
+{
+    const QString cells = "life=s=1280x720:seed=7:mold=10:ratio=0.4:death_color=#1a3050:"
+                          "life_color=#c8e0a0";
+    const QString checkers = "nullsrc=s=1280x720,format=yuv444p,geq=lum='190+60*gt(mod("
+                             "floor((X+Y*0.3)/21)+floor((Y-X*0.3)/21),2),0.5)':cb=150:cr=110";
+    const QString yellow = "FontName=DejaVu Sans,FontSize=18,PrimaryColour=&H0000FFFF";
+    const QString light = "FontName=Lato Light,Italic=1,FontSize=18,Outline=0,Shadow=2";
+    const std::vector<QImage> bands{
+        burntBand(cells, yellow, "The river was higher than anyone remembered."),
+        burntBand(cells, yellow, " "),
+        burntBand(checkers, light, "Bring the lamp, we need to see the stairs."),
+        burntBand(checkers, light, " "),
+        burntBand(cells, "FontName=DejaVu Sans,FontSize=18", "Nobody answered the door."),
+    };
+    std::vector<QStringList> alone(bands.size());
+    for (std::size_t index = 0; index < bands.size(); ++index)
+        std::thread([&] { alone[index] = allLinesOf(bands[index], 0); }).join();
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t index = bands.size(); index-- > 0;)
+            EXPECT_EQ(allLinesOf(bands[index], 0), alone[index]) << index << ' ' << round;
+        for (std::size_t index = 0; index < bands.size(); ++index)
+            EXPECT_EQ(allLinesOf(bands[index], 0), alone[index]) << index << ' ' << round;
+    }
+    EXPECT_FALSE(alone.front().isEmpty());
+}
+
 // A film's band may hold text cut by any of its edges, or lying on its first or last row, or be a
 // few pixels across, or a single colour, and every band is read in each language that a film may
 // show. Read in letters, a line of ideographs gives signs whose boxes hold no ink and reach the
