@@ -253,6 +253,27 @@ QStringList languagesShownBy(const QStringList& texts)
     return languages;
 }
 
+QStringList withoutStrayIdeographs(QStringList texts)
+{
+    // As in the pictures of a probe, a language is the track's where more than one sure line in
+    // five is of it.
+    constexpr int kStrayOneIn = 5;
+    qsizetype chinese = 0;
+    qsizetype sure = 0;
+    for (const QString& line : texts.join('\n').split('\n', Qt::SkipEmptyParts)) {
+        chinese += isChineseLine(line);
+        sure += sureLanguageOf(line).has_value() || isChineseLine(line);
+    }
+    if (chinese == 0 || kStrayOneIn * chinese > sure)
+        return texts;
+    for (QString& text : texts) {
+        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf(isChineseLine);
+        text = lines.join('\n');
+    }
+    return texts;
+}
+
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages)
 {
     qsizetype chinese = 0;
