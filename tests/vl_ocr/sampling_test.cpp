@@ -182,8 +182,9 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
 
 // The pictures of a track read in both languages, and the texts of its cues: two ideographs that
 // a bright picture gave the Chinese engine beside English lines go, alone or beside a line of the
-// cue, where lines of both languages in every cue, a Chinese track with a Latin name, or more than
-// a stray line in five stay as they were read.
+// cue, and so does a line of its letters with an ideograph among them, where lines of both
+// languages in every cue, a Chinese track with a Latin name, or more than a stray line in five stay
+// as they were read.
 TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
 {
     const struct {
@@ -194,6 +195,8 @@ TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
          "Where were you?|I found it, finally!|Is it far from here?|Yes, I remember."},
         {"Where were you?\n一外 3|I found it, finally!|Is it far from here?|Yes, I remember.",
          "Where were you?|I found it, finally!|Is it far from here?|Yes, I remember."},
+        {"Where were you?|I found it, finally!|sddhd dcrdic 的 Ps 1 vdv.|Is it far?|Yes, I do.",
+         "Where were you?|I found it, finally!|Is it far?|Yes, I do."},
         {"我们明天见\nSee you tomorrow.|你好\nHello there.|再见\nGoodbye now.",
          "我们明天见\nSee you tomorrow.|你好\nHello there.|再见\nGoodbye now."},
         {"我用 Wi-Fi 上网|他们走了|Hello there.|我们明天见",
