@@ -4,6 +4,7 @@
 #include "vl_ocr/cue_runs.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/subtitle_reading.h"
 
 #include <QSet>
 
@@ -512,6 +513,12 @@ std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures)
     };
     if (std::ranges::none_of(merged, isHeld))
         merged.clear();
+    QStringList texts;
+    for (const OcrReading& reading : merged)
+        texts.append(reading.text);
+    texts = withoutStrayIdeographs(std::move(texts));
+    for (qsizetype at = 0; at < texts.size(); ++at)
+        merged[std::size_t(at)].text = texts[at];
     return cuesOf(merged);
 }
 

@@ -253,6 +253,30 @@ QStringList languagesShownBy(const QStringList& texts)
     return languages;
 }
 
+QStringList withoutStrayIdeographs(QStringList texts)
+{
+    // As in the pictures of a probe, a language is the track's where more than one sure line in
+    // five is of it.
+    constexpr int kStrayOneIn = 5;
+    qsizetype withIdeographs = 0;
+    qsizetype sure = 0;
+    for (const QString& line : texts.join('\n').split('\n', Qt::SkipEmptyParts)) {
+        const bool holdsIdeographs = ideographCount(line) > 0;
+        withIdeographs += holdsIdeographs;
+        sure += holdsIdeographs || sureLanguageOf(line).has_value();
+    }
+    if (withIdeographs == 0 || kStrayOneIn * withIdeographs > sure)
+        return texts;
+    // The English engine writes no ideograph: a line that holds one, among letters or not, is the
+    // Chinese engine's reading of the picture where the English one read nothing surely.
+    for (QString& text : texts) {
+        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return ideographCount(line) > 0; });
+        text = lines.join('\n');
+    }
+    return texts;
+}
+
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages)
 {
     qsizetype chinese = 0;

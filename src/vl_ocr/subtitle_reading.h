@@ -39,6 +39,14 @@ bool holdsWordsOfALanguage(const QString& text);
 // line of those. None when no script does, as over a picture whose walls read as stray letters.
 QStringList languagesShownBy(const QStringList& texts);
 
+// `texts`, the cues of a track read in both languages, without their lines that hold ideographs
+// where lines of ideographs are strays among lines of letters, one sure line in five or fewer:
+// over a bright, busy picture the Chinese engine reads the picture beside an English line, or
+// pieces of its letters, as two or three ideographs surely ("外外"), or as letters with an
+// ideograph among them ("NaelCdNv et hme 191 es习"), which no English track holds. A track of both
+// languages, or a Chinese one with a Latin name, keeps every line; a cue left with none is empty.
+QStringList withoutStrayIdeographs(QStringList texts);
+
 // Of `languages` that were read, the one in whose script most lines of `texts` read surely; none
 // when no line does, for the few letters an engine makes of walls or of ideographs it cannot read
 // are no language's.

@@ -180,6 +180,41 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
     }
 }
 
+// The pictures of a track read in both languages, and the texts of its cues: two ideographs that
+// a bright picture gave the Chinese engine beside English lines go, alone or beside a line of the
+// cue, and so does a line of its letters with an ideograph among them, where lines of both
+// languages in every cue, a Chinese track with a Latin name, or more than a stray line in five stay
+// as they were read.
+TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
+{
+    const struct {
+        QString pictures;
+        QString cues;
+    } cases[]{
+        {"Where were you?|外外|I found it, finally!|Is it far from here?|Yes, I remember.",
+         "Where were you?|I found it, finally!|Is it far from here?|Yes, I remember."},
+        {"Where were you?\n一外 3|I found it, finally!|Is it far from here?|Yes, I remember.",
+         "Where were you?|I found it, finally!|Is it far from here?|Yes, I remember."},
+        {"Where were you?|I found it, finally!|sddhd dcrdic 的 Ps 1 vdv.|Is it far?|Yes, I do.",
+         "Where were you?|I found it, finally!|Is it far?|Yes, I do."},
+        {"我们明天见\nSee you tomorrow.|你好\nHello there.|再见\nGoodbye now.",
+         "我们明天见\nSee you tomorrow.|你好\nHello there.|再见\nGoodbye now."},
+        {"我用 Wi-Fi 上网|他们走了|Hello there.|我们明天见",
+         "我用 Wi-Fi 上网|他们走了|Hello there.|我们明天见"},
+        {"Where were you?|外外|I found it.", "Where were you?|外外|I found it."},
+    };
+    for (const auto& [pictures, cues] : cases) {
+        // Each line held for four pictures, a blank picture between lines.
+        QStringList texts;
+        for (const QString& line : pictures.split('|'))
+            texts << repeated(line, 4) << QString();
+        QStringList read;
+        for (const Cue& cue : cuesOfPictures(picturesOf(texts)))
+            read.append(cue.plainText);
+        EXPECT_EQ(read, cues.split('|')) << qPrintable(pictures);
+    }
+}
+
 // What the engines read of a band, and the text of the band: specks of a busy picture read as
 // marks and lone letters between the characters of a Chinese line go, and so do the spaces set
 // between its characters, marks and numbers; the line's own stops, numbers and Latin words stay,
