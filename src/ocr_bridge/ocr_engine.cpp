@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/bridge_error.h"
 #include "ocr_bridge/capital_i_spelling.h"
+#include "ocr_bridge/ellipses.h"
 #include "ocr_bridge/upright.h"
 #include "ocr_bridge/words.h"
 #include "vl_core/cjk.h"
@@ -216,6 +217,27 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
         if (characters(reading) >= characters(surest)
             && reading.leastSignConfidence > surest.leastSignConfidence)
             surest = std::move(reading);
+    }
+    // A line of ideographs that ends in an ellipsis, read as nothing or without it, is read again
+    // without its points (`ellipses`).
+    const bool readsTheEllipsis =
+        surest.lines.size() == 1 && surest.lines.front().text.trimmed().endsWith(u'…');
+    const bool mayLackAnEllipsis = script() == Script::Ideographs && set.isOneLine
+                                   && surest.lines.size() <= 1 && !readsTheEllipsis;
+    if (const std::optional<ink::Ellipsis> ellipsis =
+            mayLackAnEllipsis ? ink::ellipsisEndingTheLine(set.pixels) : std::nullopt) {
+        InkPage without = set;
+        without.pixels = ink::withoutEllipsis(set.pixels, *ellipsis);
+        PageReading reading = read(without);
+        const QString text =
+            reading.lines.size() == 1 ? reading.lines.front().text.trimmed() : QString();
+        if (!text.isEmpty() && isIdeograph(text.back().unicode())
+            && characters(reading) >= characters(surest)) {
+            RecognizedLine& line = reading.lines.front();
+            line.text = text + ellipsis->text;
+            line.width = std::max(line.width, ellipsis->points.right() + 1 - line.left);
+            surest = std::move(reading);
+        }
     }
     return readByKindred(set, std::move(surest.lines));
 }

@@ -878,6 +878,36 @@ TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
     }
 }
 
+// A short line that trails off: Tesseract, shown two characters and the six points of "……",
+// read no line at all, though it reads the characters alone surely and the points after a longer
+// line, or reads them there as nothing. Outlined over a grainy ground, after a longer line, and on
+// a translucent box over bars.
+TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x4a3424:s=%1x%2,noise=alls=16:allf=u";
+    const struct {
+        int height;
+        const char* style;
+        QString text;
+    } cases[]{
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "等等……"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "算了……"},
+        {720, R"({\fnNoto Serif CJK TC\b1\fs40})", "可是……"},
+        {360, R"({\fnWenQuanYi Zen Hei Sharp\fs40})", "别走……"},
+        {480, R"({\fnNoto Sans CJK SC\fs36})", "我买了书、笔和纸……"},
+    };
+    for (const auto& [height, style, text] : cases) {
+        const QImage band = burntBand(folder, height, grain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << style;
+    }
+    const QImage boxed = burntBand("smptehdbars=s=960x540",
+                                   "FontName=Noto Sans CJK SC Medium,FontSize=18,BorderStyle=3,"
+                                   "Outline=1,PrimaryColour=&H00D8C8FF,OutlineColour=&H50502010",
+                                   "好吧……");
+    EXPECT_EQ(chineseOf(boxed), QStringLiteral("好吧……"));
+}
+
 // A line set on a translucent box, which halves the picture behind it. Over the yellow and white
 // bars the box stays well above the darkness of an outline, and the signs there were taken for
 // scenery: only the part over the darker bars was read ("等了两个小时"), and
