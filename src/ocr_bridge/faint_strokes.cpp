@@ -575,20 +575,7 @@ int strokeLightnessOf(const Luma& luma, const std::vector<Shape>& faint,
             }
         }
     }
-    // A face of hairlines a pixel wide, laid across two columns, keeps at the brightness of ink
-    // only specks of its strokes, none as large as a letter, however many there are: their share
-    // of the faint shapes tells nothing then.
-    const int leastLetter = int(kLeastLetterHeight * double(width));
-    const bool isSpecksOfLetters =
-        script == Script::Letters && std::ranges::none_of(ink, [&](std::span<const QPoint> shape) {
-            const auto [left, right] =
-                std::ranges::minmax(shape | std::views::transform(&QPoint::x));
-            const auto [top, bottom] =
-                std::ranges::minmax(shape | std::views::transform(&QPoint::y));
-            return std::max(right - left, bottom - top) + 1 >= leastLetter;
-        });
-    if (!isSpecksOfLetters
-        && kMostInkShareOfHairlines * std::size_t(std::ranges::count(isInk, 1)) >= all)
+    if (kMostInkShareOfHairlines * std::size_t(std::ranges::count(isInk, 1)) >= all)
         return 255;
     if (script == Script::Letters && holdingInk > 0 && 3 * filled >= 2 * holdingInk)
         return 255;

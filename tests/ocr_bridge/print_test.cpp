@@ -393,20 +393,5 @@ TEST(OcrBridge, ReadsPaleLettersWithoutAnOutlineOverADarkPlainPicture)
     }
 }
 
-// A face of hairlines a pixel wide in a thick black outline over dim grain keeps at the
-// brightness of ink only specks of its strokes, none as large as a letter; taken for the ink of a
-// heavier face, they were cleaned away as grain, and nothing was read.
-TEST(OcrBridge, ReadsAThinItalicFaceWhoseInkIsOnlySpecks)
-{
-    const TempFolder folder;
-    const QString grain = "color=c=0x283038:s=%1x%2,noise=alls=16:allf=t";
-    for (const QString text : {"I'd never been to Iowa before.", "I'm not sure about the bridge.",
-                               "I think we should leave at dawn."}) {
-        const QImage band =
-            burntBand(folder, 720, grain, {event(text, R"({\fnRoboto Thin\i1\fs44\bord3\be1})")});
-        EXPECT_EQ(textOf(readBand(band, 0)), text);
-    }
-}
-
 }  // namespace
 }  // namespace vl::test
