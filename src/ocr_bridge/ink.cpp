@@ -443,6 +443,16 @@ InkPages outlinedInk(const QImage& image, const QImage& colours, Script script, 
                                    std::clamp(outline * 255 / lightness, kDark, kBright - 1),
                                    script, false, {}, nullptr, 255, rim);
             };
+            // Over a plain ground darker than the outline of ink, nothing beside pale letters
+            // without an outline is as bright as they are, and the ground is their outline
+            // wherever it lies below their strokes: blur fills the counters of a light face's small
+            // letters and the narrow gaps between them far above the ground, though well below the
+            // strokes, and an e, an o or an a so filled would meet no outline and be lost. The
+            // strokes of an ideograph lie closer still, and the blur between two of them, taken
+            // for their outline, would part a dash or a dot from the line.
+            const std::optional<int> floor = groundFloorOf(image);
+            if (script == Script::Letters && floor && *floor < kDark * lightness / 255)
+                return inkJudgedBy(dark);
             InkPages pages = inkJudgedBy(outlineOfFaintStrokes(image, lightness));
             // Text that casts a shadow and has no outline meets the ground on its other sides:
             // where it shows no line so, the ground is its outline, as it is for ink, if it lies

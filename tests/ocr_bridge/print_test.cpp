@@ -361,5 +361,37 @@ TEST(OcrBridge, ReadsAHairlineFaceInAThickOutlineOverGrain)
     }
 }
 
+// Pale letters of a light italic face without an outline, with a soft shadow, over a dark plain
+// picture: the blur fills the counters of e, o and a and the narrow gaps between letters far
+// above the ground, though well below the strokes, and every such letter was lost as one that
+// meets no outline ("Inga, th k 1's 'ling."). The comma and the stop of the smaller face, a few
+// pixels once blurred, are not asserted: the letters are.
+TEST(OcrBridge, ReadsPaleLettersWithoutAnOutlineOverADarkPlainPicture)
+{
+    const TempFolder folder;
+    const struct {
+        const char* style;
+        const char* picture;
+        bool marksAsserted;
+    } kFaces[] = {
+        {R"({\fnNimbus Roman\i1\c&HC8B8FF&\bord0\shad4\blur1\fs40})", "color=c=0x18203a:s=%1x%2",
+         false},
+        {R"({\fnLiberation Serif\i1\c&HB8F0C8&\bord0\shad3\blur1\fs40})",
+         "color=c=0x101418:s=%1x%2", true},
+    };
+    const auto withoutMarks = [](QString text) { return text.remove(',').remove('.'); };
+    for (const auto& face : kFaces) {
+        for (const QString text : {"Inga, the kettle's boiling.", "I brought some bread.",
+                                   "We ate apples on the porch."}) {
+            const QString read = textOf(
+                readBand(burntBand(folder, 480, face.picture, {event(text, face.style)}), 0));
+            if (face.marksAsserted)
+                EXPECT_EQ(read, text) << face.style;
+            else
+                EXPECT_EQ(withoutMarks(read), withoutMarks(text)) << face.style;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
