@@ -106,11 +106,6 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     static const QRegularExpression contractionWithN(
         R"((?<![\p{L}\p{N}'’])I(['’])r?n(?![\p{L}\p{N}'’]))");
     mended.replace(contractionWithN, QStringLiteral("I\\1m"));
-    // A speck beside the apostrophe of a contraction of I is read as a stroke of its own, "I !'ve";
-    // no English sets a mark between the I and its ending.
-    static const QRegularExpression markInContraction(
-        R"((?<![\p{L}\p{N}'’])I ?[!|](['’](?:m|d|ve|ll)(?![\p{L}\p{N}'’])))");
-    mended.replace(markInContraction, QStringLiteral("I\\1"));
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
     // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
     // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer
