@@ -101,6 +101,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
                        QString(u'I') + apostrophe + ending);
         from = match.capturedStart() + 2 + ending.size();
     }
+    // The m of "I'm" in an italic face, its last arch faint, or small print's, its arches apart, is
+    // read as n or rn; no English contracts I with an n.
+    static const QRegularExpression contractionWithN(
+        R"((?<![\p{L}\p{N}'’])I(['’])r?n(?![\p{L}\p{N}'’]))");
+    mended.replace(contractionWithN, QStringLiteral("I\\1m"));
     // No English word is an upright stroke and "st" but the ordinal, which Tesseract reads "lst",
     // "Ist", "ist" or "Ast" wherever the 1 lost its flag or took its outline for more, and may part
     // from its ending: "came Ist in the race", "the I st of May", "the 2Ist century"; a stammer

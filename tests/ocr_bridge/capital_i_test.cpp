@@ -254,6 +254,38 @@ TEST(OcrBridge, ReadsABoldSerifCapitalIWhoseFootTheInkLost)
     }
 }
 
+// The bold serifs of an I may run into those of the next letter at its foot, as into the r of
+// "Irene", and the two are one stroke that Tesseract reads as the T it is not ("Trene"). Over busy
+// rings the line's other words pick up specks, so only its first word is judged; real T words
+// whose bars run on, and a J, keep their letters.
+TEST(OcrBridge, ReadsABoldSerifCapitalIWhoseFootRunsIntoTheNextLetter)
+{
+    const TempFolder folder;
+    const QString rings = "nullsrc=s=640x360,geq=lum='128+90*cos(((X-W/2)*(X-W/2)+(Y-H/2)*(Y-H/2))"
+                          "/(W*1.5)+3)':cb=128:cr=128,scale=1280:720";
+    const struct {
+        QString text;
+        QString firstWord;
+    } cases[]{{"Irene, we've been here before.", "Irene,"},
+              {"Trent and Tom left.", "Trent"},
+              {"Tan's inn is full.", "Tan's"},
+              {"Jan read it to Ted.", "Jan"}};
+    for (const auto& [text, firstWord] : cases) {
+        const QString script = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
+            "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BorderStyle, Outline, "
+            "Shadow, Alignment, MarginV\nStyle: Line,C059,44,&H0030A0FF,&H00000000,1,2,0,2,43\n\n"
+            "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                + event(text, R"({\b1})").toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", rings, "-vf",
+                "subtitles=" + script + ",crop=iw:ih*0.3:0:ih-oh", "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)).section(QChar(' '), 0, 0), firstWord)
+            << text.toStdString();
+    }
+}
+
 // The capital I of an oblique face is a bar that leans, and Tesseract read it as the f or J whose
 // stem leans alike ("fan's dog", "Jan's dog"); but an f and a J hook at an end, and a T, an F and
 // an E have bars, so real words beginning with them keep their letters.
@@ -347,8 +379,9 @@ TEST(OcrBridge, PartsWordsAtAQuoteBeforeACapitalIReadAsL)
 }
 
 // The apostrophe of a contraction of I may be lost as a speck, as in a monospaced face, where it
-// stands a cell apart from the I, and the ending then stands a space apart: "I d like". No English
-// writes "I d", "I m", "I ll" or "I ve"; "I do" and "Id" stay as they are.
+// stands a cell apart from the I, and the ending then stands a space apart: "I d like"; and the m
+// of "I'm" whose last arch is faint is read as n. No English writes "I d", "I m", "I ll", "I ve"
+// or "I'n"; "I do", "Id", "Inn" and the n of "Finn's" stay as they are.
 TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
 {
     const QImage scene = filled({1280, 720}, {120, 150, 170});
@@ -357,7 +390,8 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
         QString read;
     } cases[]{{"I d like that, I m sure.", "I'd like that, I'm sure."},
               {"Yes, I ve time.", "Yes, I've time."},
-              {"I do. Id and ego.", "I do. Id and ego."}};
+              {"I do. Id and ego.", "I do. Id and ego."},
+              {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."}};
     for (const auto& [drawn, read] : cases) {
         const Caption caption{.text = drawn, .font = "Liberation Sans"};
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
