@@ -220,6 +220,18 @@ TEST(MediaCache, MetaJsonKeepsItsBytesAndItsRecords)
     EXPECT_TRUE(reread->segments[1].afterDiscontinuity);
     EXPECT_EQ(encodeMetaJson(*reread), flagged);
 
+    // The version of a plain file that its blocks are of is kept when the server told it.
+    QByteArray versioned = stored;
+    versioned.replace(
+        R"("adChecked":false})",
+        R"("adChecked":false,"etag":"\"v1\"","modified":"Sat, 02 Jan 2027 10:00:00 GMT"})");
+    const auto told = decodeMetaJson(versioned);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->etag, R"("v1")");
+    EXPECT_EQ(told->modified, "Sat, 02 Jan 2027 10:00:00 GMT");
+    EXPECT_EQ(encodeMetaJson(*told), versioned);
+    EXPECT_FALSE(decoded->etag || decoded->modified);
+
     MediaCacheEntry none = *decoded;
     none.segments = {};
     EXPECT_TRUE(encodeMetaJson(none).contains(R"("segments":[],"asm")"));

@@ -210,6 +210,84 @@ private:
     QProcess process_;
 };
 
+// Answers ranges of "film.mp4" with 206 and its length, and tells which version of it an answer
+// is of by an entity tag (`mode` "etag") or by the date it was changed ("modified"). Once it has
+// sent the head of an answer to a range of more than two bytes, the file is replaced by
+// "film.new", of the same length. It is listening once `ready` is there.
+constexpr auto kReplacingServer = R"(
+import http.server, re, sys
+root, port, mode, ready = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+replaced = False
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, body):
+        global replaced
+        name = "film.new" if replaced else "film.mp4"
+        data = open(root + "/" + name, "rb").read()
+        match = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range") or "")
+        first = int(match[1]) if match else 0
+        last = min(int(match[2] or len(data) - 1), len(data) - 1) if match else len(data) - 1
+        self.send_response(206 if match else 200)
+        if match:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, len(data)))
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("Content-Length", str(last + 1 - first))
+        if mode == "etag":
+            self.send_header("ETag", '"%s"' % name)
+        else:
+            self.send_header("Last-Modified", "Sat, 02 Jan 2027 1%d:00:00 GMT" % replaced)
+        self.end_headers()
+        replaced |= bool(body and match and last > first + 1)
+        try:
+            self.wfile.write(data[first:last + 1] if body else b"")
+        except OSError:
+            pass  # not waited for
+
+    def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+open(ready, "a").close()
+server.serve_forever()
+)";
+
+class ReplacingServer {
+public:
+    ReplacingServer(const QString& root, const QString& mode) : port_(freePort())
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("/usr/bin/python3", {"-c", kReplacingServer, root, QString::number(port_),
+                                            mode, ready_.path("ready")});
+        const auto listens = [&] { return QFile::exists(ready_.path("ready")); };
+        if (!eventually([&] { return listens() || process_.state() == QProcess::NotRunning; })
+            || !listens())
+            throw std::runtime_error("the server did not start");
+    }
+    ~ReplacingServer()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString url(const QString& path) const
+    {
+        return "http://127.0.0.1:" + QString::number(port_) + path;
+    }
+
+private:
+    TempFolder ready_;
+    quint16 port_;
+    QProcess process_;
+};
+
 // A player that takes its answer slowly: it reads little of it until `body` is asked for, so that
 // the proxy is held back after a few MiB of the answer.
 class SlowReader {
@@ -788,6 +866,31 @@ TEST_F(Proxy, FilmWhoseHeadAnswerTellsAnotherLengthIsCachedAndKept)
         const QString again = must(proxy->serveCached(server.url("/film.mp4"), "k"));
         EXPECT_EQ(curl(again), film);
         EXPECT_TRUE(proxy->assembledPath("k"));
+    }
+}
+
+// A film replaced on the server while it is cached, by another of the same length, is told by
+// the version that the server gives its answers: the blocks of the two are never joined into one
+// film. The answer that was under way when it changed is cut off, and the player's next one is
+// the new film, which is cached whole.
+TEST_F(Proxy, FilmReplacedByOneOfTheSameLengthWhileItIsCachedIsNotJoinedToIt)
+{
+    const QByteArray before = writeFilm(2 * 8 * kMiB + 12345);
+    QByteArray after = before;
+    std::ranges::reverse(after);
+    site.write("film.new", after);
+    for (const QString mode : {"etag", "modified"}) {
+        SCOPED_TRACE(mode.toStdString());
+        ReplacingServer server(site.path(), mode);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), mode));
+        try {
+            curl(url);
+        } catch (const std::runtime_error&) {
+            // cut off where the film changed: the player asks again
+        }
+        EXPECT_EQ(curl(url), after);
+        ASSERT_TRUE(eventually([&] { return proxy->assembledPath(mode).has_value(); }));
+        EXPECT_EQ(contentOf(*proxy->assembledPath(mode)), after);
     }
 }
 

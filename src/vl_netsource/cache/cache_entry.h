@@ -37,6 +37,10 @@ struct MediaCacheEntry {
     std::optional<std::int64_t> total;  // of a plain file
     std::optional<Duration> duration;
     std::optional<QString> type;
+    // Which version of a plain file the blocks are of, as far as its server tells: the entity tag
+    // and the date of change of the first answer that was kept.
+    std::optional<QString> etag;
+    std::optional<QString> modified;
     bool pinned = false;
     QDateTime lastUsed = QDateTime::currentDateTime();
     RangeSet ranges;

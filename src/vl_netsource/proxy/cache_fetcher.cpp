@@ -4,6 +4,8 @@
 #include "vl_netsource/ads/ad_detector.h"
 #include "vl_netsource/ads/mp2t_pts.h"
 
+#include <QLocale>
+
 namespace vl {
 namespace {
 
@@ -71,6 +73,46 @@ bool isTheWholeFile(const HttpResponseHead& head, const MediaCacheEntry& entry)
         type && type != entry.type && (entry.type || type->startsWith("text/html"));
     const QString coding = head.header("content-encoding").value_or("").trimmed().toLower();
     return !otherType && (coding.isEmpty() || coding == "identity");
+}
+
+// A date of change tells a version only when it is a second or more before the answer's own date:
+// a server that makes the file as it sends it dates it anew in every answer.
+std::optional<QString> lastModifiedOf(const HttpResponseHead& head)
+{
+    const auto modified = head.header("last-modified");
+    const auto date = head.header("date");
+    if (!modified || !date)
+        return modified;
+    const auto parsed = [](const QString& text) {
+        return QLocale::c().toDateTime(text.trimmed(), "ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+    };
+    const QDateTime changed = parsed(*modified);
+    const QDateTime sent = parsed(*date);
+    return changed.isValid() && sent.isValid() && changed.secsTo(sent) >= 1 ? modified
+                                                                            : std::nullopt;
+}
+
+// A server tells which version of a file an answer is of by its entity tag, its date of change,
+// or both. Another file of the same length has taken the title's place when one of them differs
+// from what the kept blocks were told and none is the same: servers behind one name may disagree
+// on one of them for the same file. Tags are compared weakly, W/"x" as "x".
+bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry)
+{
+    const auto tag = [](std::optional<QString> value) {
+        if (value)
+            value = value->trimmed();
+        return value && value->startsWith("W/") ? value->mid(2) : value;
+    };
+    bool differs = false;
+    bool same = false;
+    const auto compare = [&](const std::optional<QString>& kept,
+                             const std::optional<QString>& told) {
+        if (kept && told)
+            (*kept == *told ? same : differs) = true;
+    };
+    compare(tag(entry.etag), tag(head.header("etag")));
+    compare(entry.modified, lastModifiedOf(head));
+    return differs && !same;
 }
 
 }  // namespace
@@ -195,9 +237,14 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
             job.entry->total = given->total;
             store_.save(job.entry);
         }
-        if (given->total && given->total != job.entry->total) {
+        if ((given->total && given->total != job.entry->total)
+            || isAnotherVersion(head, *job.entry)) {
             store_.reset(job.entry);  // another file has taken its place
             co_return 0;
+        }
+        if (!job.entry->etag && !job.entry->modified) {
+            job.entry->etag = head.header("etag");
+            job.entry->modified = lastModifiedOf(head);
         }
         if (!given->total && !job.entry->total)
             co_return co_await receiveUntold(job, transfer, stream->get(), given->range);
