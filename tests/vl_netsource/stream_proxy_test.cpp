@@ -1182,62 +1182,81 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
 // A card's sound is cut from the cached segments of a title not yet whole: where they are two
 // encodes put end to end, each on a clock of its own, a clip across the join holds the time it is
 // asked for, the tone of the first encode and then that of the second, from records that were
-// read back from the disk too.
+// read back from the disk too. So it is of MPEG-TS, and of fragmented MP4, whose fragments keep
+// their own decode times and whose encodes each have an initialisation segment of their own.
 TEST_F(Proxy, ClipAcrossAClockThatStartsAgainHoldsItsTime)
 {
-    for (const auto& [name, tone] : {std::pair{"a", 440}, std::pair{"b", 1760}}) {
-        ffmpeg(
-            QString("-f lavfi -i testsrc=d=4:s=64x48:r=10 -f lavfi -i sine=f=%1:d=4 -c:v libx264 "
-                    "-g 10 -c:a aac -f hls -hls_time 2 -hls_list_size 0 %2")
-                .arg(tone)
-                .arg(site.path(QString(name) + ".m3u8"))
-                .split(' '));
-    }
-    site.write("index.m3u8",
-               "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\na0.ts\n#EXTINF:2,\na1.ts\n"
-               "#EXT-X-DISCONTINUITY\n#EXTINF:2,\nb0.ts\n#EXTINF:2,\nb1.ts\n"
-               "#EXT-X-ENDLIST\n");
-    // The first and last are not to be had, so that the title is never whole.
-    ASSERT_TRUE(QFile::remove(site.path("a0.ts")) && QFile::remove(site.path("b1.ts")));
-    const QString served = serve("/index.m3u8");
-    curl(served);
-    for (const int index : {1, 2})
-        curl(QString(served).replace("m.m3u8", QString("s/0/%1.ts").arg(index)));
-    // The tones of the sound from 3 s to 5 s of the title, a quarter of a second at a time.
-    const auto tonesOfClip = [&] {
-        const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
-        if (!clip)
-            return std::vector<int>();
-        const QByteArray sound =
-            runTool("ffmpeg",
-                    {"-v", "error", "-ss", QString::number(toSeconds(3s - clip->start)), "-i",
-                     clip->path, "-t", "2", "-vn", "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
-        const auto* samples = reinterpret_cast<const qint16*>(sound.constData());
-        std::vector<int> tones;
-        for (qsizetype at = 0; at + 2000 <= sound.size() / 2; at += 2000) {
-            int crossings = 0;
-            for (qsizetype sample = at + 1; sample < at + 2000; ++sample)
-                crossings += (samples[sample - 1] < 0) != (samples[sample] < 0);
-            tones.push_back((crossings * 2 + 50) / 100 * 100);  // in Hz, to the hundred
+    for (const bool fragmented : {false, true}) {
+        SCOPED_TRACE(fragmented ? "fmp4" : "ts");
+        await(proxy->dropCached("k"));
+        restart();
+        const QString kind = fragmented ? "m4s" : "ts";
+        for (const auto& [name, tone] : {std::pair{"a", 440}, std::pair{"b", 1760}}) {
+            ffmpeg(QString("-f lavfi -i testsrc=d=4:s=64x48:r=10 -f lavfi -i sine=f=%1:d=4 "
+                           "-c:v libx264 -g 10 -c:a aac -f hls -hls_time 2 -hls_list_size 0 %2"
+                           "-hls_segment_filename %3%4 %5")
+                       .arg(tone)
+                       .arg(fragmented ? QString("-hls_segment_type fmp4 -hls_fmp4_init_filename "
+                                                 "%1_init.mp4 ")
+                                             .arg(name)
+                                       : "")
+                       .arg(site.path(name), "%d." + kind, site.path(QString(name) + ".m3u8"))
+                       .split(' '));
         }
-        return tones;
-    };
-    using testing::_;
-    const auto expected = ElementsAre(400, 400, 400, _, _, 1800, 1800, 1800);
-    EXPECT_THAT(tonesOfClip(), expected);
-    ASSERT_FALSE(proxy->assembledPath("k"));
-    // Its picture goes on across the join, from 2 s to 6 s of the title.
-    const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
-    ASSERT_TRUE(clip);
-    const std::vector<double> clock = videoClock(clip->path);
-    ASSERT_EQ(clock.size(), 40u);
-    EXPECT_TRUE(std::ranges::is_sorted(clock));
-    EXPECT_NEAR(clock.back() - clock.front(), 3.9, 0.01);
+        const auto map = [&](const QString& name) {
+            return fragmented ? QString("#EXT-X-MAP:URI=\"%1_init.mp4\"\n").arg(name) : "";
+        };
+        site.write("index.m3u8",
+                   QString("#EXTM3U\n#EXT-X-TARGETDURATION:2\n%1#EXTINF:2,\na0.%3\n#EXTINF:2,\n"
+                           "a1.%3\n#EXT-X-DISCONTINUITY\n%2#EXTINF:2,\nb0.%3\n#EXTINF:2,\nb1.%3\n"
+                           "#EXT-X-ENDLIST\n")
+                       .arg(map("a"), map("b"), kind)
+                       .toUtf8());
+        // The first and last are not to be had, so that the title is never whole.
+        ASSERT_TRUE(QFile::remove(site.path("a0." + kind))
+                    && QFile::remove(site.path("b1." + kind)));
+        const QString served = serve("/index.m3u8");
+        for (const QByteArray& line : curl(served).split('\n')) {
+            const QString uri = QString(line).section('"', 1, 1);
+            if (line.startsWith("#EXT-X-MAP") || line.contains("/1.") || line.contains("/2."))
+                curl(QUrl(served).resolved(line.startsWith('#') ? uri : QString(line)).toString());
+        }
+        // The tones of the sound from 3 s to 5 s of the title, a quarter of a second at a time.
+        const auto tonesOfClip = [&] {
+            const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
+            if (!clip)
+                return std::vector<int>();
+            const QByteArray sound = runTool(
+                "ffmpeg",
+                {"-v", "error", "-ss", QString::number(toSeconds(3s - clip->start)), "-i",
+                 clip->path, "-t", "2", "-vn", "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
+            const auto* samples = reinterpret_cast<const qint16*>(sound.constData());
+            std::vector<int> tones;
+            for (qsizetype at = 0; at + 2000 <= sound.size() / 2; at += 2000) {
+                int crossings = 0;
+                for (qsizetype sample = at + 1; sample < at + 2000; ++sample)
+                    crossings += (samples[sample - 1] < 0) != (samples[sample] < 0);
+                tones.push_back((crossings * 2 + 50) / 100 * 100);  // in Hz, to the hundred
+            }
+            return tones;
+        };
+        using testing::_;
+        const auto expected = ElementsAre(400, 400, 400, _, _, 1800, 1800, 1800);
+        EXPECT_THAT(tonesOfClip(), expected);
+        ASSERT_FALSE(proxy->assembledPath("k"));
+        // Its picture goes on across the join, from 2 s to 6 s of the title.
+        const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
+        ASSERT_TRUE(clip);
+        const std::vector<double> clock = videoClock(clip->path);
+        ASSERT_EQ(clock.size(), 40u);
+        EXPECT_TRUE(std::ranges::is_sorted(clock));
+        EXPECT_NEAR(clock.back() - clock.front(), 3.9, 0.01);
 
-    restart();
-    for (const QString& file : QDir(cache.path("k")).entryList({"clip-*"}))
-        ASSERT_TRUE(QFile::remove(cache.path("k/" + file)));
-    EXPECT_THAT(tonesOfClip(), expected);
+        restart();
+        for (const QString& file : QDir(cache.path("k")).entryList({"clip-*"}))
+            ASSERT_TRUE(QFile::remove(cache.path("k/" + file)));
+        EXPECT_THAT(tonesOfClip(), expected);
+    }
 }
 
 // A playlist too short to be sampled still holds an advertisement spliced in on a clock of its
