@@ -1183,16 +1183,20 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
 // encodes put end to end, each on a clock of its own, a clip across the join holds the time it is
 // asked for, the tone of the first encode and then that of the second, from records that were
 // read back from the disk too. So it is of MPEG-TS, and of fragmented MP4, whose fragments keep
-// their own decode times and whose encodes each have an initialisation segment of their own.
+// their own decode times and whose encodes each have an initialisation segment of their own. One
+// initialisation segment cannot describe the pictures of two encodes of other sizes: no clip is
+// cut across their join, and one of the second alone still is.
 TEST_F(Proxy, ClipAcrossAClockThatStartsAgainHoldsItsTime)
 {
-    for (const bool fragmented : {false, true}) {
-        SCOPED_TRACE(fragmented ? "fmp4" : "ts");
+    for (const auto& [fragmented, otherSize] :
+         {std::pair{false, false}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(fragmented ? (otherSize ? "fmp4 of two sizes" : "fmp4") : "ts");
         await(proxy->dropCached("k"));
         restart();
         const QString kind = fragmented ? "m4s" : "ts";
         for (const auto& [name, tone] : {std::pair{"a", 440}, std::pair{"b", 1760}}) {
-            ffmpeg(QString("-f lavfi -i testsrc=d=4:s=64x48:r=10 -f lavfi -i sine=f=%1:d=4 "
+            const QString size = otherSize && name == QString("b") ? "80x60" : "64x48";
+            ffmpeg(QString("-f lavfi -i testsrc=d=4:s=%6:r=10 -f lavfi -i sine=f=%1:d=4 "
                            "-c:v libx264 -g 10 -c:a aac -f hls -hls_time 2 -hls_list_size 0 %2"
                            "-hls_segment_filename %3%4 %5")
                        .arg(tone)
@@ -1200,7 +1204,7 @@ TEST_F(Proxy, ClipAcrossAClockThatStartsAgainHoldsItsTime)
                                                  "%1_init.mp4 ")
                                              .arg(name)
                                        : "")
-                       .arg(site.path(name), "%d." + kind, site.path(QString(name) + ".m3u8"))
+                       .arg(site.path(name), "%d." + kind, site.path(QString(name) + ".m3u8"), size)
                        .split(' '));
         }
         const auto map = [&](const QString& name) {
@@ -1220,6 +1224,11 @@ TEST_F(Proxy, ClipAcrossAClockThatStartsAgainHoldsItsTime)
             const QString uri = QString(line).section('"', 1, 1);
             if (line.startsWith("#EXT-X-MAP") || line.contains("/1.") || line.contains("/2."))
                 curl(QUrl(served).resolved(line.startsWith('#') ? uri : QString(line)).toString());
+        }
+        if (otherSize) {
+            EXPECT_FALSE(await(proxy->cachedClipFor("k", 3s, 5s)));
+            EXPECT_TRUE(await(proxy->cachedClipFor("k", 4500ms, 5500ms)));
+            continue;
         }
         // The tones of the sound from 3 s to 5 s of the title, a quarter of a second at a time.
         const auto tonesOfClip = [&] {

@@ -36,6 +36,18 @@ std::vector<CacheSegment> coveringSegments(SegmentRecords::Range all, CacheSpan 
     return {};
 }
 
+// A clip holds one initialisation segment, which must describe every segment in it: one of another
+// encode would have the pictures and sound after the join decoded as they are not.
+bool describedByOneInit(const MediaCacheEntry& entry, const std::vector<CacheSegment>& segments)
+{
+    const auto first = entry.initAuxOf(segments[0]);
+    const QByteArray init = readPiece(wholeFile(entry.auxFile(first.value_or(-1))));
+    return std::ranges::all_of(segments, [&](const CacheSegment& segment) {
+        const auto own = entry.initAuxOf(segment);
+        return own == first || readPiece(wholeFile(entry.auxFile(own.value_or(-1)))) == init;
+    });
+}
+
 // Fragmented MP4 keeps each fragment's decode time: where the clock starts again, the segments
 // after the join are moved onto the clock of the first, as those of MPEG-TS are. `init` is the
 // first piece, which stays.
@@ -75,6 +87,8 @@ std::optional<CachedClip> makeCachedClip(const MediaCacheEntry& entry, CacheSpan
             continue;
         std::vector<FilePiece> pieces;
         const QString container = containerOfSegment(entry.segmentFile(covering[0]));
+        if (container == "mp4" && !describedByOneInit(entry, covering))
+            continue;
         if (container == "mp4")
             pieces.push_back(wholeFile(entry.auxFile(entry.initAuxOf(covering[0]).value_or(-1))));
         for (const CacheSegment& segment : covering)
