@@ -213,11 +213,14 @@ private:
 // Answers ranges of "film.mp4" with 206 and its length, and tells which version of it an answer
 // is of by an entity tag (`mode` "etag") or by the date it was changed ("modified"). Once it has
 // sent the head of an answer to a range of more than two bytes, the file is replaced by
-// "film.new", of the same length. It is listening once `ready` is there.
+// "film.new", of the same length. In `mode` "mirrors" the file stays, and its answers come in
+// turn from two servers that tell other tags and dates for it. It is listening once `ready` is
+// there.
 constexpr auto kReplacingServer = R"(
 import http.server, re, sys
 root, port, mode, ready = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 replaced = False
+count = 0
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
@@ -226,7 +229,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def answer(self, body):
-        global replaced
+        global replaced, count
         name = "film.new" if replaced else "film.mp4"
         data = open(root + "/" + name, "rb").read()
         match = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range") or "")
@@ -239,10 +242,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(last + 1 - first))
         if mode == "etag":
             self.send_header("ETag", '"%s"' % name)
+        elif mode == "mirrors":
+            count += 1
+            self.send_header("ETag", '"m%d"' % (count % 2))
+            self.send_header("Last-Modified", "Sat, 02 Jan 2027 1%d:00:00 GMT" % (count % 2))
         else:
             self.send_header("Last-Modified", "Sat, 02 Jan 2027 1%d:00:00 GMT" % replaced)
         self.end_headers()
-        replaced |= bool(body and match and last > first + 1)
+        replaced |= bool(body and match and last > first + 1 and mode != "mirrors")
         try:
             self.wfile.write(data[first:last + 1] if body else b"")
         except OSError:
@@ -892,6 +899,17 @@ TEST_F(Proxy, FilmReplacedByOneOfTheSameLengthWhileItIsCachedIsNotJoinedToIt)
         ASSERT_TRUE(eventually([&] { return proxy->assembledPath(mode).has_value(); }));
         EXPECT_EQ(contentOf(*proxy->assembledPath(mode)), after);
     }
+}
+
+// Mirrors behind one name may tell other versions of the same file: it is played and cached whole.
+TEST_F(Proxy, FilmFromMirrorsThatTellOtherVersionsIsPlayedAndCachedWhole)
+{
+    const QByteArray film = writeFilm(4 * 8 * kMiB + 12345);
+    ReplacingServer server(site.path(), "mirrors");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(curl(url), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
 }
 
 // A film replaced by another is played as the new one, though the server is slow to answer the

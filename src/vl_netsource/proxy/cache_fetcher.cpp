@@ -12,6 +12,8 @@ namespace {
 constexpr int kFilesPerCapacityCheck = 20;
 constexpr Duration kStallLimit = 30s;
 constexpr std::int64_t kLargestSegment = 512 * kMiB;
+// How much of a stored block is asked for again to tell a mirror from a replaced file.
+constexpr std::int64_t kVersionSampleBytes = 4 * kKiB;
 
 // A transfer stays in memory until it is stored, so a network faster than the disk must wait.
 Task<> untilDiskKeepsUp(const TitleDownload* download)
@@ -92,17 +94,20 @@ std::optional<QString> lastModifiedOf(const HttpResponseHead& head)
                                                                             : std::nullopt;
 }
 
-// A server tells which version of a file an answer is of by its entity tag, its date of change,
-// or both. Another file of the same length has taken the title's place when one of them differs
-// from what the kept blocks were told and none is the same: servers behind one name may disagree
-// on one of them for the same file. Tags are compared weakly, W/"x" as "x".
-bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry)
+std::optional<QString> weakTag(std::optional<QString> value)
 {
-    const auto tag = [](std::optional<QString> value) {
-        if (value)
-            value = value->trimmed();
-        return value && value->startsWith("W/") ? value->mid(2) : value;
-    };
+    if (value)
+        value = value->trimmed();
+    return value && value->startsWith("W/") ? value->mid(2) : value;
+}
+
+// A server tells which version of a file an answer is of by its entity tag, its date of change,
+// or both. An answer is of another version than (`etag`, `modified`) when one of them differs and
+// none is the same: servers behind one name may disagree on one of them for the same file. Tags
+// are compared weakly, W/"x" as "x".
+bool tellsAnotherVersionThan(const HttpResponseHead& head, const std::optional<QString>& etag,
+                             const std::optional<QString>& modified)
+{
     bool differs = false;
     bool same = false;
     const auto compare = [&](const std::optional<QString>& kept,
@@ -110,9 +115,33 @@ bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry
         if (kept && told)
             (*kept == *told ? same : differs) = true;
     };
-    compare(tag(entry.etag), tag(head.header("etag")));
-    compare(entry.modified, lastModifiedOf(head));
+    compare(weakTag(etag), weakTag(head.header("etag")));
+    compare(modified, lastModifiedOf(head));
     return differs && !same;
+}
+
+// Another version than the kept blocks' and than any found to be of the same file.
+bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry)
+{
+    return tellsAnotherVersionThan(head, entry.etag, entry.modified)
+           && std::ranges::all_of(entry.sameFile, [&](const auto& version) {
+                  return tellsAnotherVersionThan(head, version.first, version.second);
+              });
+}
+
+// The first bytes of the first stored range, read back from its block's file.
+std::optional<std::pair<std::int64_t, QByteArray>> storedSample(const MediaCacheEntry& entry)
+{
+    if (entry.ranges.ranges().empty())
+        return std::nullopt;
+    const ByteSpan stored = entry.ranges.ranges().front();
+    const ByteSpan block = entry.blockAt(stored.start);
+    QFile file(entry.partFile(block.start));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(stored.start - block.start))
+        return std::nullopt;
+    const QByteArray bytes =
+        file.read(std::min({kVersionSampleBytes, stored.size(), block.end - stored.start}));
+    return bytes.isEmpty() ? std::nullopt : std::optional(std::pair(stored.start, bytes));
 }
 
 }  // namespace
@@ -237,10 +266,18 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
             job.entry->total = given->total;
             store_.save(job.entry);
         }
-        if ((given->total && given->total != job.entry->total)
-            || isAnotherVersion(head, *job.entry)) {
+        if (given->total && given->total != job.entry->total) {
             store_.reset(job.entry);  // another file has taken its place
             co_return 0;
+        }
+        if (isAnotherVersion(head, *job.entry)) {
+            const auto stored = co_await isTheStoredFile(job, transfer, head);
+            if (!stored)
+                co_return 0;  // not told: the block is asked for again
+            if (!*stored) {
+                store_.reset(job.entry);  // another file has taken its place
+                co_return 0;
+            }
         }
         if (!job.entry->etag && !job.entry->modified) {
             job.entry->etag = head.header("etag");
@@ -262,6 +299,52 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         transfer->announce();
     }
     co_return 0;
+}
+
+// An answer that tells another version than the stored blocks' may come from another server
+// behind the same name, with the same file: a few stored bytes are asked for again and compared.
+// Equal bytes make the answer's version one of the file's, not asked about again; other bytes mean
+// that the file was replaced. Before a block is stored, the transfers under way are waited for;
+// with none, nothing can be joined and the answer's version is taken. None when it is not told.
+Task<std::optional<bool>> CacheFetcher::isTheStoredFile(const Job& job, TransferPtr transfer,
+                                                        const HttpResponseHead& head)
+{
+    transfer->versionInDoubt = true;
+    const auto doubted = qScopeGuard([&] { transfer->versionInDoubt = false; });
+    const TitleDownload& download = *job.target->download;
+    while (job.entry->ranges.ranges().empty() && !job.entry->removed) {
+        const auto other = std::ranges::find_if(download.transfers, [&](const auto& running) {
+            return running.second != transfer && !running.second->versionInDoubt;
+        });
+        if (other == download.transfers.end()) {
+            job.entry->etag = head.header("etag");
+            job.entry->modified = lastModifiedOf(head);
+            co_return true;
+        }
+        const auto running = other->second;
+        if (!co_await waitAtMost(running->stored.future(), kStallLimit))
+            co_return std::nullopt;
+    }
+    const auto sample = storedSample(*job.entry);
+    if (!sample || job.entry->removed)
+        co_return std::nullopt;
+    const auto& [start, bytes] = *sample;
+    const auto stream = co_await job.target->upstream.open(
+        job.uri, QString("bytes=%1-%2").arg(start).arg(start + bytes.size() - 1));
+    if (!stream)
+        co_return std::nullopt;
+    const auto given = parseContentRange((*stream)->head().header("content-range"));
+    if ((*stream)->head().statusCode != 206 || !given || given->range.first != start)
+        co_return std::nullopt;
+    QByteArray ahead;
+    Transfer read;
+    const auto taken = co_await takeBytes(stream->get(), &ahead, bytes.size(), &read);
+    if (!taken || *taken < bytes.size())
+        co_return std::nullopt;
+    if (read.pieces.join() != bytes)
+        co_return false;
+    job.entry->sameFile.emplace_back(head.header("etag"), lastModifiedOf(head));
+    co_return true;
 }
 
 // The bytes of a range answer that does not tell the file's length are the bytes asked for, from

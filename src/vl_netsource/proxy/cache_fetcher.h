@@ -41,6 +41,8 @@ private:
     Task<> keep(const Job& job, TransferPtr transfer, std::int64_t bytes);
     Task<std::int64_t> receiveUntold(const Job& job, TransferPtr transfer, HttpStream* stream,
                                      ByteRange answered);
+    Task<std::optional<bool>> isTheStoredFile(const Job& job, TransferPtr transfer,
+                                              const HttpResponseHead& head);
     bool tellsTheUntoldLength(const Job& job, const ContentRange& given) const;
     void endsBefore(const Job& job, std::int64_t start);
     bool endsAt(const Job& job, std::int64_t end);
