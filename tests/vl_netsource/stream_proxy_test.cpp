@@ -245,9 +245,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         elif mode == "mirrors":
             count += 1
             self.send_header("ETag", '"m%d"' % (count % 2))
-            self.send_header("Last-Modified", "Sat, 02 Jan 2027 1%d:00:00 GMT" % (count % 2))
+            self.send_header("Last-Modified", "Sat, 02 Jan 2021 1%d:00:00 GMT" % (count % 2))
         else:
-            self.send_header("Last-Modified", "Sat, 02 Jan 2027 1%d:00:00 GMT" % replaced)
+            self.send_header("Last-Modified", "Sat, 02 Jan 2021 1%d:00:00 GMT" % replaced)
         self.end_headers()
         replaced |= bool(body and match and last > first + 1 and mode != "mirrors")
         try:
@@ -890,10 +890,13 @@ TEST_F(Proxy, FilmReplacedByOneOfTheSameLengthWhileItIsCachedIsNotJoinedToIt)
         SCOPED_TRACE(mode.toStdString());
         ReplacingServer server(site.path(), mode);
         const QString url = must(proxy->serveCached(server.url("/film.mp4"), mode));
+        // The first answer is one film whole, or is cut off where the film changed and the
+        // player asks again; it is never the head of one joined to the rest of the other.
         try {
-            curl(url);
+            const QByteArray first = curl(url);
+            EXPECT_TRUE(first == before || first == after)
+                << "joined: starts as the old film " << (first.left(100) == before.left(100));
         } catch (const std::runtime_error&) {
-            // cut off where the film changed: the player asks again
         }
         EXPECT_EQ(curl(url), after);
         ASSERT_TRUE(eventually([&] { return proxy->assembledPath(mode).has_value(); }));
