@@ -1200,6 +1200,31 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
     EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
 }
 
+// Two fragmented MP4 encodes under one initialisation segment, each counted from zero: the joined
+// title is on one clock, as a clip of its cached segments is.
+TEST_F(Proxy, JoinedFragmentedTitleWhoseClockStartsAgainIsOnOneClock)
+{
+    for (const QString name : {"a", "b"}) {
+        ffmpeg(QString("-f lavfi -i testsrc=d=3:s=64x48:r=10 -f lavfi -i sine=d=3 -c:v libx264 "
+                       "-bf 0 -g 10 -c:a aac -f hls -hls_time 1 -hls_list_size 0 "
+                       "-hls_segment_type fmp4 -hls_fmp4_init_filename %1_init.mp4 "
+                       "-hls_segment_filename %2%d.m4s %3")
+                   .arg(name, site.path(name), site.path(name + ".m3u8"))
+                   .split(' '));
+    }
+    ASSERT_EQ(contentOf(site.path("a_init.mp4")), contentOf(site.path("b_init.mp4")));
+    site.write("index.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MAP:URI=\"a_init.mp4\"\n"
+                             "#EXTINF:1,\na0.m4s\n#EXTINF:1,\na1.m4s\n#EXTINF:1,\na2.m4s\n"
+                             "#EXT-X-DISCONTINUITY\n#EXTINF:1,\nb0.m4s\n#EXTINF:1,\nb1.m4s\n"
+                             "#EXTINF:1,\nb2.m4s\n#EXT-X-ENDLIST\n");
+    videoClock(serve("/index.m3u8"));  // the player reads every segment
+    ASSERT_TRUE(assembles());
+    const std::vector<double> clock = videoClock(*proxy->assembledPath("k"));
+    ASSERT_EQ(clock.size(), 60u);
+    EXPECT_TRUE(std::ranges::is_sorted(clock));
+    EXPECT_NEAR(clock.back() - clock.front(), 5.9, 0.01);
+}
+
 // A card's sound is cut from the cached segments of a title not yet whole: where they are two
 // encodes put end to end, each on a clock of its own, a clip across the join holds the time it is
 // asked for, the tone of the first encode and then that of the second, from records that were

@@ -3,7 +3,6 @@
 #include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/cache/assembler.h"
 #include "vl_netsource/cache/file_pieces.h"
-#include "vl_netsource/cache/mp4_fragments.h"
 
 #include <QFileInfo>
 
@@ -13,7 +12,6 @@ namespace {
 constexpr Duration kToleratedHole = 100ms;
 constexpr Duration kFrameMargin = 500ms;
 constexpr std::size_t kCoverCandidates = 3;
-constexpr std::int64_t kFragmentHeadBytes = kMiB;
 
 bool isDecodable(const CacheSegment& segment)
 {
@@ -46,34 +44,6 @@ bool describedByOneInit(const MediaCacheEntry& entry, const std::vector<CacheSeg
         const auto own = entry.initAuxOf(segment);
         return own == first || readPiece(wholeFile(entry.auxFile(own.value_or(-1)))) == init;
     });
-}
-
-// Fragmented MP4 keeps each fragment's decode time: where the clock starts again, the segments
-// after the join are moved onto the clock of the first, as those of MPEG-TS are. `init` is the
-// first piece, which stays.
-PieceChange mp4OnOneClock(const MediaCacheEntry& entry, const std::vector<CacheSegment>& segments,
-                          const QString& init)
-{
-    const Mp4Tracks tracks = mp4TracksOf(readPiece(wholeFile(init)));
-    std::vector<Duration> shifts(segments.size() + 1);
-    OneClock clock;
-    std::optional<std::pair<const CacheSegment*, Duration>> last;
-    for (std::size_t place = 0; place < segments.size(); ++place) {
-        const CacheSegment& segment = segments[place];
-        const auto start = firstMp4DecodeTime(
-            readPiece({entry.segmentFile(segment), {0, kFragmentHeadBytes}}), tracks);
-        if (last && start && segment.afterDiscontinuity)
-            clock.join(last->second + last->first->duration, *start);
-        if (start)
-            last = {&segment, *start};
-        shifts[place + 1] = clock.shift();
-    }
-    if (std::ranges::all_of(shifts, [](Duration shift) { return shift == 0s; }))
-        return {};
-    return [shifts, tracks](std::size_t place, QByteArray& bytes) {
-        if (shifts[place] != 0s)
-            shiftMp4Clock(bytes, shifts[place], tracks);
-    };
 }
 
 }  // namespace

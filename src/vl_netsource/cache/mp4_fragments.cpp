@@ -102,13 +102,19 @@ std::int64_t ticksOf(Duration time, std::uint32_t timescale)
     return static_cast<std::int64_t>((product + (product < 0 ? -500000 : 500000)) / 1000000);
 }
 
-// Adds `ticks` to the field of `size` bytes at `at` when the result fits it.
-void addTicks(QByteArray& bytes, qsizetype at, int size, std::int64_t ticks)
+struct TimeField {
+    qsizetype at = 0;
+    int size = 0;
+    std::int64_t ticks = 0;  // to add
+};
+
+// `time` with `ticks` added, when the result fits its field.
+std::optional<std::uint64_t> moved(QByteArrayView bytes, const TimeField& time)
 {
-    const auto moved = static_cast<__int128>(readBig(bytes, at, size)) + ticks;
-    const __int128 largest = size == 8 ? INT64_MAX : __int128(UINT32_MAX);
-    if (moved >= 0 && moved <= largest)
-        writeBig(bytes, at, size, static_cast<std::uint64_t>(moved));
+    const auto sum = static_cast<__int128>(readBig(bytes, time.at, time.size)) + time.ticks;
+    const __int128 largest = time.size == 8 ? INT64_MAX : __int128(UINT32_MAX);
+    return sum >= 0 && sum <= largest ? std::optional(static_cast<std::uint64_t>(sum))
+                                      : std::nullopt;
 }
 
 }  // namespace
@@ -164,12 +170,13 @@ std::optional<Duration> firstMp4DecodeTime(QByteArrayView segment, const Mp4Trac
         static_cast<std::int64_t>(ticks * 1000000 / tracks.timescales.at(first->track)));
 }
 
-void shiftMp4Clock(QByteArray& segment, Duration shift, const Mp4Tracks& tracks)
+bool shiftMp4Clock(QByteArray& segment, Duration shift, const Mp4Tracks& tracks)
 {
+    std::vector<TimeField> fields;
     for (const DecodeTime& time : decodeTimes(segment)) {
         if (const auto timescale = tracks.timescales.find(time.track);
             timescale != tracks.timescales.end())
-            addTicks(segment, time.at, time.size, ticksOf(shift, timescale->second));
+            fields.push_back({time.at, time.size, ticksOf(shift, timescale->second)});
     }
     // A segment index counts on its own ticks.
     eachBox(segment, 0, segment.size(), [&](const Box& sidx) {
@@ -177,10 +184,16 @@ void shiftMp4Clock(QByteArray& segment, Duration shift, const Mp4Tracks& tracks)
         if (sidx.type == "sidx" && sidx.body + 12 + size <= sidx.end) {
             const auto timescale = static_cast<std::uint32_t>(readBig(segment, sidx.body + 8, 4));
             if (timescale > 0)
-                addTicks(segment, sidx.body + 12, size, ticksOf(shift, timescale));
+                fields.push_back({sidx.body + 12, size, ticksOf(shift, timescale)});
         }
         return true;
     });
+    if (!std::ranges::all_of(
+            fields, [&](const TimeField& time) { return moved(segment, time).has_value(); }))
+        return false;
+    for (const TimeField& time : fields)
+        writeBig(segment, time.at, time.size, *moved(segment, time));
+    return true;
 }
 
 }  // namespace vl

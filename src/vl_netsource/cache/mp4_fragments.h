@@ -25,8 +25,9 @@ Mp4Tracks mp4TracksOf(QByteArrayView init);
 std::optional<Duration> firstMp4DecodeTime(QByteArrayView segment, const Mp4Tracks& tracks);
 
 // Moves the decode time of every fragment, and the earliest time of every segment index, of whole
-// boxes of a media segment by `shift`, rounded to each track's ticks. A time that would fall
-// before zero, or beyond what its field holds, stays.
-void shiftMp4Clock(QByteArray& segment, Duration shift, const Mp4Tracks& tracks);
+// boxes of a media segment by `shift`, rounded to each track's ticks. False, with nothing moved,
+// when a time would fall before zero or beyond what its field holds: the segment's fragments
+// would no longer follow one another.
+bool shiftMp4Clock(QByteArray& segment, Duration shift, const Mp4Tracks& tracks);
 
 }  // namespace vl
