@@ -214,8 +214,9 @@ private:
 // is of by an entity tag (`mode` "etag") or by the date it was changed ("modified"). Once it has
 // sent the head of an answer to a range of more than two bytes, the file is replaced by
 // "film.new", of the same length. In `mode` "mirrors" the file stays, and its answers come in
-// turn from two servers that tell other tags and dates for it. It is listening once `ready` is
-// there.
+// turn from two servers that tell other tags and dates for it. In "ignores" every request is
+// answered with the whole file and its tag; the first answer breaks off after 12 MiB, and the file
+// is replaced then. It is listening once `ready` is there.
 constexpr auto kReplacingServer = R"(
 import http.server, re, sys
 root, port, mode, ready = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
@@ -233,6 +234,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         name = "film.new" if replaced else "film.mp4"
         data = open(root + "/" + name, "rb").read()
         match = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range") or "")
+        if mode == "ignores":
+            match = None
         first = int(match[1]) if match else 0
         last = min(int(match[2] or len(data) - 1), len(data) - 1) if match else len(data) - 1
         self.send_response(206 if match else 200)
@@ -240,7 +243,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, len(data)))
         self.send_header("Accept-Ranges", "bytes")
         self.send_header("Content-Length", str(last + 1 - first))
-        if mode == "etag":
+        if mode in ("etag", "ignores"):
             self.send_header("ETag", '"%s"' % name)
         elif mode == "mirrors":
             count += 1
@@ -249,6 +252,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.send_header("Last-Modified", "Sat, 02 Jan 2021 1%d:00:00 GMT" % replaced)
         self.end_headers()
+        if mode == "ignores" and body and not replaced:
+            try:
+                for at in range(0, 12 << 20, 1 << 16):
+                    self.wfile.write(data[at:at + (1 << 16)])
+            except OSError:
+                return
+            replaced = True
+            self.close_connection = True
+            return
         replaced |= bool(body and match and last > first + 1 and mode != "mirrors")
         try:
             self.wfile.write(data[first:last + 1] if body else b"")
@@ -913,6 +925,31 @@ TEST_F(Proxy, FilmFromMirrorsThatTellOtherVersionsIsPlayedAndCachedWhole)
     EXPECT_EQ(curl(url), film);
     ASSERT_TRUE(assembles());
     EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+}
+
+// A server that ignores ranges breaks off its first answer, and the file is replaced before the
+// next: the blocks of the two readings are never joined into one film.
+TEST_F(Proxy, FilmReplacedBetweenReadingsOfAServerThatIgnoresRangesIsNotJoined)
+{
+    const QByteArray before = writeFilm(2 * 8 * kMiB + 12345);
+    QByteArray after = before;
+    std::ranges::reverse(after);
+    site.write("film.new", after);
+    ReplacingServer server(site.path(), "ignores");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    // Cut off where the reading broke, and again where the film is found replaced: the player
+    // asks again each time.
+    QByteArray whole;
+    for (int attempt = 0; attempt < 4 && whole.isEmpty(); ++attempt) {
+        try {
+            whole = curl(url);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_TRUE(whole == after) << "starts as the old film: "
+                                << (whole.left(100) == before.left(100));
+    ASSERT_TRUE(assembles());
+    EXPECT_TRUE(contentOf(*proxy->assembledPath("k")) == after);
 }
 
 // A film replaced by another is played as the new one, though the server is slow to answer the

@@ -452,6 +452,23 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
         co_return false;
     if (const auto told = (*stream)->head().contentLength(); told && told != entry->total)
         co_return false;  // another file than the one measured
+    // Of another version than the stored blocks, the file may be the same one from another server:
+    // the first stored block that the reading passes tells, before anything else is kept.
+    bool inDoubt = isAnotherVersion((*stream)->head(), *entry);
+    const auto replaced = [&] {
+        const CacheEntryPtr fresh = store_.reset(entry);  // of the same length
+        fresh->total = entry->total;
+        fresh->type = entry->type;
+        return false;
+    };
+    if (inDoubt && entry->ranges.ranges().empty()) {
+        entry->etag = entry->modified = std::nullopt;
+        inDoubt = false;
+    }
+    if (!entry->etag && !entry->modified) {
+        entry->etag = (*stream)->head().header("etag");
+        entry->modified = lastModifiedOf((*stream)->head());
+    }
     QByteArray ahead;
     for (std::int64_t at = 0; !entry->total || at < *entry->total;) {
         ByteSpan block = entry->blockAt(at);
@@ -470,7 +487,19 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
                 std::make_shared<Transfer>();
         if (transfer)
             transfer->contentType = (*stream)->head().contentType();
-        const auto taken = co_await takeBytes(stream->get(), &ahead, block.size(), transfer.get());
+        if (inDoubt && transfer)
+            co_return replaced();  // nothing stored before it to tell by
+        const bool checking = inDoubt && !transfer && entry->ranges.covers(block);
+        Transfer passing;
+        const auto taken = co_await takeBytes(stream->get(), &ahead, block.size(),
+                                              checking ? &passing : transfer.get());
+        if (checking && taken && *taken == block.size()) {
+            if (passing.pieces.join() != readPiece({path, {0, block.size()}}))
+                co_return replaced();
+            entry->sameFile.emplace_back((*stream)->head().header("etag"),
+                                         lastModifiedOf((*stream)->head()));
+            inDoubt = false;
+        }
         if (!taken || (*taken < block.size() && (entry->total || at + *taken == 0)))
             co_return false;
         if (*taken < block.size()) {
