@@ -952,6 +952,49 @@ TEST_F(Proxy, FilmReplacedBetweenReadingsOfAServerThatIgnoresRangesIsNotJoined)
     EXPECT_TRUE(contentOf(*proxy->assembledPath("k")) == after);
 }
 
+// A title cached in part before its film was replaced on the server, by one of the same length:
+// the stored blocks are of another version than the server's, and none of them is played. Stored
+// blocks of the server's own file, under a tag it no longer tells, are played as they are.
+TEST_F(Proxy, StoredBlocksOfAnotherVersionAreNotPlayed)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    QByteArray old = film;
+    std::ranges::reverse(old);
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "the same file");
+        const QByteArray stored = replaced ? old : film;
+        await(proxy->dropCached("k"));
+        QDir().mkpath(cache.path("k/parts"));
+        {
+            QFile part(cache.path("k/parts/0.bin"));
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(stored.left(8 * kMiB));
+        }
+        {
+            QFile meta(cache.path("k/meta.json"));
+            ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+            meta.write(QString(R"({"key":"k","total":%1,"durationUs":null,"type":null,)"
+                               R"("pinned":false,"lastUsed":"2026-01-02T03:04:05.006",)"
+                               R"("ranges":[[0,%2]],"segments":[],"asm":false,)"
+                               R"("asmName":"movie.mp4","initAux":null,"initBytes":0,)"
+                               R"("adChecked":false,"etag":"\"stale\""})")
+                           .arg(film.size())
+                           .arg(8 * kMiB)
+                           .toUtf8());
+        }
+        restart();
+        const QString url = serve("/film.mp4");
+        QByteArray head;
+        try {
+            head = curl(url, "0-99");
+        } catch (const std::runtime_error&) {
+            head = curl(url, "0-99");
+        }
+        EXPECT_TRUE(head == film.left(100)) << "stale block played: " << (head == old.left(100));
+        EXPECT_EQ(curl(url), film);
+    }
+}
+
 // A film replaced by another is played as the new one, though the server is slow to answer the
 // range that would tell the new length: HEAD has told it.
 TEST_F(Proxy, ReplacedFilmIsPlayedAsTheNewOneWhenTheServerIsSlowToAnswerRanges)

@@ -120,6 +120,8 @@ bool tellsAnotherVersionThan(const HttpResponseHead& head, const std::optional<Q
     return differs && !same;
 }
 
+}  // namespace
+
 // Another version than the kept blocks' and than any found to be of the same file.
 bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry)
 {
@@ -129,9 +131,16 @@ bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry
               });
 }
 
-// The first bytes of the first stored range, read back from its block's file.
+namespace {
+
+// The first bytes of the first stored range, read back from its block's file, or of the joined
+// file.
 std::optional<std::pair<std::int64_t, QByteArray>> storedSample(const MediaCacheEntry& entry)
 {
+    if (entry.assembled) {
+        const QByteArray bytes = readPiece({entry.assembledFile(), {0, kVersionSampleBytes}});
+        return bytes.isEmpty() ? std::nullopt : std::optional(std::pair(std::int64_t(0), bytes));
+    }
     if (entry.ranges.ranges().empty())
         return std::nullopt;
     const ByteSpan stored = entry.ranges.ranges().front();
@@ -325,12 +334,19 @@ Task<std::optional<bool>> CacheFetcher::isTheStoredFile(const Job& job, Transfer
         if (!co_await waitAtMost(running->stored.future(), kStallLimit))
             co_return std::nullopt;
     }
-    const auto sample = storedSample(*job.entry);
-    if (!sample || job.entry->removed)
+    co_return co_await holdsTheStoredBytes(job.target, job.entry, head);
+}
+
+Task<std::optional<bool>> CacheFetcher::holdsTheStoredBytes(CachedMediaTarget* target,
+                                                            CacheEntryPtr entry,
+                                                            const HttpResponseHead& head)
+{
+    const auto sample = storedSample(*entry);
+    if (!sample || entry->removed)
         co_return std::nullopt;
     const auto& [start, bytes] = *sample;
-    const auto stream = co_await job.target->upstream.open(
-        job.uri, QString("bytes=%1-%2").arg(start).arg(start + bytes.size() - 1));
+    const auto stream = co_await target->upstream.open(
+        target->uri, QString("bytes=%1-%2").arg(start).arg(start + bytes.size() - 1));
     if (!stream)
         co_return std::nullopt;
     const auto given = parseContentRange((*stream)->head().header("content-range"));
@@ -343,7 +359,7 @@ Task<std::optional<bool>> CacheFetcher::isTheStoredFile(const Job& job, Transfer
         co_return std::nullopt;
     if (read.pieces.join() != bytes)
         co_return false;
-    job.entry->sameFile.emplace_back(head.header("etag"), lastModifiedOf(head));
+    entry->sameFile.emplace_back(head.header("etag"), lastModifiedOf(head));
     co_return true;
 }
 
