@@ -1,6 +1,7 @@
 #include "support/test.h"
 #include "vl_netsource/cache/media_cache_store.h"
 #include "vl_netsource/cache/meta_json.h"
+#include "vl_netsource/cache/mp4_fragments.h"
 #include "vl_netsource/stream_proxy.h"
 
 namespace vl::test {
@@ -15,6 +16,66 @@ QStringList keysOf(const std::vector<CacheEntryPtr>& entries)
     for (const CacheEntryPtr& entry : entries)
         keys << entry->key;
     return keys;
+}
+
+QByteArray mp4Box(const char* type, const QByteArray& body)
+{
+    QByteArray box(4, '\0');
+    qToBigEndian(static_cast<quint32>(8 + body.size()), box.data());
+    return box + type + body;
+}
+
+QByteArray bigEndian(quint64 value, int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int at = size - 1; at >= 0; --at, value >>= 8)
+        bytes[at] = static_cast<char>(value & 0xff);
+    return bytes;
+}
+
+// A fragment's decode time that cannot take the shift (a 32-bit field that it would overflow,
+// or a time before zero) leaves the whole segment as it was: its segment index, 64-bit and able
+// to take it, is not moved alone.
+TEST(MediaCache, FragmentClockIsShiftedWholeOrNotAtAll)
+{
+    const QByteArray zero4 = bigEndian(0, 4);
+    const QByteArray init = mp4Box(
+        "moov", mp4Box("trak", mp4Box("tkhd", zero4 + zero4 + zero4 + bigEndian(1, 4) + zero4)
+                                   + mp4Box("mdia", mp4Box("mdhd", zero4 + zero4 + zero4
+                                                                       + bigEndian(1000, 4) + zero4)
+                                                        + mp4Box("hdlr", zero4 + zero4 + "vide"))));
+    const Mp4Tracks tracks = mp4TracksOf(init);
+    ASSERT_EQ(tracks.video, 1u);
+    const std::uint64_t decodeTicks = 4'000'000'000;  // 32-bit, near the top
+    const QByteArray segment =
+        mp4Box("sidx", bigEndian(1, 1) + bigEndian(0, 3) + bigEndian(1, 4) + bigEndian(1000, 4)
+                           + bigEndian(decodeTicks, 8) + bigEndian(0, 8))
+        + mp4Box("moof", mp4Box("traf", mp4Box("tfhd", zero4 + bigEndian(1, 4))
+                                            + mp4Box("tfdt", zero4 + bigEndian(decodeTicks, 4))));
+    const auto fieldAt = [](const QByteArray& bytes, const char* box, int skip, int size) {
+        return bytes.mid(bytes.indexOf(box) + 4 + skip, size);
+    };
+    const struct {
+        const char* name;
+        Duration shift;
+        bool moved;
+    } cases[] = {
+        {"fits", 1000s, true},
+        {"beyond the 32-bit field", 400'000s, false},
+        {"before zero", -5'000'000s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = segment;
+        EXPECT_EQ(shiftMp4Clock(bytes, c.shift, tracks), c.moved);
+        if (!c.moved) {
+            EXPECT_EQ(bytes, segment);
+            continue;
+        }
+        const std::uint64_t ticks = decodeTicks + 1000 * 1000;
+        EXPECT_EQ(fieldAt(bytes, "tfdt", 4, 4), bigEndian(ticks, 4));
+        EXPECT_EQ(fieldAt(bytes, "sidx", 12, 8), bigEndian(ticks, 8));
+    }
 }
 
 TEST(MediaCache, CapacityRemovesTheOldestTitlesThatAreNeitherPinnedNorBusy)
@@ -219,6 +280,18 @@ TEST(MediaCache, MetaJsonKeepsItsBytesAndItsRecords)
     EXPECT_FALSE(reread->segments[0].afterDiscontinuity);
     EXPECT_TRUE(reread->segments[1].afterDiscontinuity);
     EXPECT_EQ(encodeMetaJson(*reread), flagged);
+
+    // The version of a plain file that its blocks are of is kept when the server told it.
+    QByteArray versioned = stored;
+    versioned.replace(
+        R"("adChecked":false})",
+        R"("adChecked":false,"etag":"\"v1\"","modified":"Sat, 02 Jan 2027 10:00:00 GMT"})");
+    const auto told = decodeMetaJson(versioned);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->etag, R"("v1")");
+    EXPECT_EQ(told->modified, "Sat, 02 Jan 2027 10:00:00 GMT");
+    EXPECT_EQ(encodeMetaJson(*told), versioned);
+    EXPECT_FALSE(decoded->etag || decoded->modified);
 
     MediaCacheEntry none = *decoded;
     none.segments = {};

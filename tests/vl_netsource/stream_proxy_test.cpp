@@ -210,6 +210,103 @@ private:
     QProcess process_;
 };
 
+// Answers ranges of "film.mp4" with 206 and its length, and tells which version of it an answer
+// is of by an entity tag (`mode` "etag") or by the date it was changed ("modified"). Once it has
+// sent the head of an answer to a range of more than two bytes, the file is replaced by
+// "film.new", of the same length. In `mode` "mirrors" the file stays, and its answers come in
+// turn from two servers that tell other tags and dates for it. In "ignores" every request is
+// answered with the whole file and its tag; the first answer breaks off after 12 MiB, and the file
+// is replaced then. It is listening once `ready` is there.
+constexpr auto kReplacingServer = R"(
+import http.server, re, sys
+root, port, mode, ready = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+replaced = False
+count = 0
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, body):
+        global replaced, count
+        name = "film.new" if replaced else "film.mp4"
+        data = open(root + "/" + name, "rb").read()
+        match = re.match(r"bytes=(\d+)-(\d*)$", self.headers.get("Range") or "")
+        if mode == "ignores":
+            match = None
+        first = int(match[1]) if match else 0
+        last = min(int(match[2] or len(data) - 1), len(data) - 1) if match else len(data) - 1
+        self.send_response(206 if match else 200)
+        if match:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, len(data)))
+        self.send_header("Accept-Ranges", "bytes")
+        self.send_header("Content-Length", str(last + 1 - first))
+        if mode in ("etag", "ignores"):
+            self.send_header("ETag", '"%s"' % name)
+        elif mode == "mirrors":
+            count += 1
+            self.send_header("ETag", '"m%d"' % (count % 2))
+            self.send_header("Last-Modified", "Sat, 02 Jan 2021 1%d:00:00 GMT" % (count % 2))
+        else:
+            self.send_header("Last-Modified", "Sat, 02 Jan 2021 1%d:00:00 GMT" % replaced)
+        self.end_headers()
+        if mode == "ignores" and body and not replaced:
+            try:
+                for at in range(0, 12 << 20, 1 << 16):
+                    self.wfile.write(data[at:at + (1 << 16)])
+            except OSError:
+                return
+            replaced = True
+            self.close_connection = True
+            return
+        replaced |= bool(body and match and last > first + 1 and mode != "mirrors")
+        try:
+            self.wfile.write(data[first:last + 1] if body else b"")
+        except OSError:
+            pass  # not waited for
+
+    def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+open(ready, "a").close()
+server.serve_forever()
+)";
+
+class ReplacingServer {
+public:
+    ReplacingServer(const QString& root, const QString& mode) : port_(freePort())
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("/usr/bin/python3", {"-c", kReplacingServer, root, QString::number(port_),
+                                            mode, ready_.path("ready")});
+        const auto listens = [&] { return QFile::exists(ready_.path("ready")); };
+        if (!eventually([&] { return listens() || process_.state() == QProcess::NotRunning; })
+            || !listens())
+            throw std::runtime_error("the server did not start");
+    }
+    ~ReplacingServer()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString url(const QString& path) const
+    {
+        return "http://127.0.0.1:" + QString::number(port_) + path;
+    }
+
+private:
+    TempFolder ready_;
+    quint16 port_;
+    QProcess process_;
+};
+
 // A player that takes its answer slowly: it reads little of it until `body` is asked for, so that
 // the proxy is held back after a few MiB of the answer.
 class SlowReader {
@@ -791,6 +888,113 @@ TEST_F(Proxy, FilmWhoseHeadAnswerTellsAnotherLengthIsCachedAndKept)
     }
 }
 
+// A film replaced on the server while it is cached, by another of the same length, is told by
+// the version that the server gives its answers: the blocks of the two are never joined into one
+// film. The answer that was under way when it changed is cut off, and the player's next one is
+// the new film, which is cached whole.
+TEST_F(Proxy, FilmReplacedByOneOfTheSameLengthWhileItIsCachedIsNotJoinedToIt)
+{
+    const QByteArray before = writeFilm(2 * 8 * kMiB + 12345);
+    QByteArray after = before;
+    std::ranges::reverse(after);
+    site.write("film.new", after);
+    for (const QString mode : {"etag", "modified"}) {
+        SCOPED_TRACE(mode.toStdString());
+        ReplacingServer server(site.path(), mode);
+        const QString url = must(proxy->serveCached(server.url("/film.mp4"), mode));
+        // The first answer is one film whole, or is cut off where the film changed and the
+        // player asks again; it is never the head of one joined to the rest of the other.
+        try {
+            const QByteArray first = curl(url);
+            EXPECT_TRUE(first == before || first == after)
+                << "joined: starts as the old film " << (first.left(100) == before.left(100));
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(curl(url), after);
+        ASSERT_TRUE(eventually([&] { return proxy->assembledPath(mode).has_value(); }));
+        EXPECT_EQ(contentOf(*proxy->assembledPath(mode)), after);
+    }
+}
+
+// Mirrors behind one name may tell other versions of the same file: it is played and cached whole.
+TEST_F(Proxy, FilmFromMirrorsThatTellOtherVersionsIsPlayedAndCachedWhole)
+{
+    const QByteArray film = writeFilm(4 * 8 * kMiB + 12345);
+    ReplacingServer server(site.path(), "mirrors");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    EXPECT_EQ(curl(url), film);
+    ASSERT_TRUE(assembles());
+    EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
+}
+
+// A server that ignores ranges breaks off its first answer, and the file is replaced before the
+// next: the blocks of the two readings are never joined into one film.
+TEST_F(Proxy, FilmReplacedBetweenReadingsOfAServerThatIgnoresRangesIsNotJoined)
+{
+    const QByteArray before = writeFilm(2 * 8 * kMiB + 12345);
+    QByteArray after = before;
+    std::ranges::reverse(after);
+    site.write("film.new", after);
+    ReplacingServer server(site.path(), "ignores");
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    // Cut off where the reading broke, and again where the film is found replaced: the player
+    // asks again each time.
+    QByteArray whole;
+    for (int attempt = 0; attempt < 4 && whole.isEmpty(); ++attempt) {
+        try {
+            whole = curl(url);
+        } catch (const std::runtime_error&) {
+        }
+    }
+    EXPECT_TRUE(whole == after) << "starts as the old film: "
+                                << (whole.left(100) == before.left(100));
+    ASSERT_TRUE(assembles());
+    EXPECT_TRUE(contentOf(*proxy->assembledPath("k")) == after);
+}
+
+// A title cached in part before its film was replaced on the server, by one of the same length:
+// the stored blocks are of another version than the server's, and none of them is played. Stored
+// blocks of the server's own file, under a tag it no longer tells, are played as they are.
+TEST_F(Proxy, StoredBlocksOfAnotherVersionAreNotPlayed)
+{
+    const QByteArray film = writeFilm(2 * 8 * kMiB + 12345);
+    QByteArray old = film;
+    std::ranges::reverse(old);
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced" : "the same file");
+        const QByteArray stored = replaced ? old : film;
+        await(proxy->dropCached("k"));
+        QDir().mkpath(cache.path("k/parts"));
+        {
+            QFile part(cache.path("k/parts/0.bin"));
+            ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+            part.write(stored.left(8 * kMiB));
+        }
+        {
+            QFile meta(cache.path("k/meta.json"));
+            ASSERT_TRUE(meta.open(QIODevice::WriteOnly));
+            meta.write(QString(R"({"key":"k","total":%1,"durationUs":null,"type":null,)"
+                               R"("pinned":false,"lastUsed":"2026-01-02T03:04:05.006",)"
+                               R"("ranges":[[0,%2]],"segments":[],"asm":false,)"
+                               R"("asmName":"movie.mp4","initAux":null,"initBytes":0,)"
+                               R"("adChecked":false,"etag":"\"stale\""})")
+                           .arg(film.size())
+                           .arg(8 * kMiB)
+                           .toUtf8());
+        }
+        restart();
+        const QString url = serve("/film.mp4");
+        QByteArray head;
+        try {
+            head = curl(url, "0-99");
+        } catch (const std::runtime_error&) {
+            head = curl(url, "0-99");
+        }
+        EXPECT_TRUE(head == film.left(100)) << "stale block played: " << (head == old.left(100));
+        EXPECT_EQ(curl(url), film);
+    }
+}
+
 // A film replaced by another is played as the new one, though the server is slow to answer the
 // range that would tell the new length: HEAD has told it.
 TEST_F(Proxy, ReplacedFilmIsPlayedAsTheNewOneWhenTheServerIsSlowToAnswerRanges)
@@ -1076,65 +1280,118 @@ TEST_F(Proxy, TitleWhoseClockStartsAgainPlaysOnOneClock)
     EXPECT_EQ(contentOf(*proxy->assembledPath("k")), film);
 }
 
+// Two fragmented MP4 encodes under one initialisation segment, each counted from zero: the joined
+// title is on one clock, as a clip of its cached segments is.
+TEST_F(Proxy, JoinedFragmentedTitleWhoseClockStartsAgainIsOnOneClock)
+{
+    for (const QString name : {"a", "b"}) {
+        ffmpeg(QString("-f lavfi -i testsrc=d=3:s=64x48:r=10 -f lavfi -i sine=d=3 -c:v libx264 "
+                       "-bf 0 -g 10 -c:a aac -f hls -hls_time 1 -hls_list_size 0 "
+                       "-hls_segment_type fmp4 -hls_fmp4_init_filename %1_init.mp4 "
+                       "-hls_segment_filename %2%d.m4s %3")
+                   .arg(name, site.path(name), site.path(name + ".m3u8"))
+                   .split(' '));
+    }
+    ASSERT_EQ(contentOf(site.path("a_init.mp4")), contentOf(site.path("b_init.mp4")));
+    site.write("index.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MAP:URI=\"a_init.mp4\"\n"
+                             "#EXTINF:1,\na0.m4s\n#EXTINF:1,\na1.m4s\n#EXTINF:1,\na2.m4s\n"
+                             "#EXT-X-DISCONTINUITY\n#EXTINF:1,\nb0.m4s\n#EXTINF:1,\nb1.m4s\n"
+                             "#EXTINF:1,\nb2.m4s\n#EXT-X-ENDLIST\n");
+    videoClock(serve("/index.m3u8"));  // the player reads every segment
+    ASSERT_TRUE(assembles());
+    const std::vector<double> clock = videoClock(*proxy->assembledPath("k"));
+    ASSERT_EQ(clock.size(), 60u);
+    EXPECT_TRUE(std::ranges::is_sorted(clock));
+    EXPECT_NEAR(clock.back() - clock.front(), 5.9, 0.01);
+}
+
 // A card's sound is cut from the cached segments of a title not yet whole: where they are two
 // encodes put end to end, each on a clock of its own, a clip across the join holds the time it is
 // asked for, the tone of the first encode and then that of the second, from records that were
-// read back from the disk too.
+// read back from the disk too. So it is of MPEG-TS, and of fragmented MP4, whose fragments keep
+// their own decode times and whose encodes each have an initialisation segment of their own. One
+// initialisation segment cannot describe the pictures of two encodes of other sizes: no clip is
+// cut across their join, and one of the second alone still is.
 TEST_F(Proxy, ClipAcrossAClockThatStartsAgainHoldsItsTime)
 {
-    for (const auto& [name, tone] : {std::pair{"a", 440}, std::pair{"b", 1760}}) {
-        ffmpeg(
-            QString("-f lavfi -i testsrc=d=4:s=64x48:r=10 -f lavfi -i sine=f=%1:d=4 -c:v libx264 "
-                    "-g 10 -c:a aac -f hls -hls_time 2 -hls_list_size 0 %2")
-                .arg(tone)
-                .arg(site.path(QString(name) + ".m3u8"))
-                .split(' '));
-    }
-    site.write("index.m3u8",
-               "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\na0.ts\n#EXTINF:2,\na1.ts\n"
-               "#EXT-X-DISCONTINUITY\n#EXTINF:2,\nb0.ts\n#EXTINF:2,\nb1.ts\n"
-               "#EXT-X-ENDLIST\n");
-    // The first and last are not to be had, so that the title is never whole.
-    ASSERT_TRUE(QFile::remove(site.path("a0.ts")) && QFile::remove(site.path("b1.ts")));
-    const QString served = serve("/index.m3u8");
-    curl(served);
-    for (const int index : {1, 2})
-        curl(QString(served).replace("m.m3u8", QString("s/0/%1.ts").arg(index)));
-    // The tones of the sound from 3 s to 5 s of the title, a quarter of a second at a time.
-    const auto tonesOfClip = [&] {
-        const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
-        if (!clip)
-            return std::vector<int>();
-        const QByteArray sound =
-            runTool("ffmpeg",
-                    {"-v", "error", "-ss", QString::number(toSeconds(3s - clip->start)), "-i",
-                     clip->path, "-t", "2", "-vn", "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
-        const auto* samples = reinterpret_cast<const qint16*>(sound.constData());
-        std::vector<int> tones;
-        for (qsizetype at = 0; at + 2000 <= sound.size() / 2; at += 2000) {
-            int crossings = 0;
-            for (qsizetype sample = at + 1; sample < at + 2000; ++sample)
-                crossings += (samples[sample - 1] < 0) != (samples[sample] < 0);
-            tones.push_back((crossings * 2 + 50) / 100 * 100);  // in Hz, to the hundred
+    for (const auto& [fragmented, otherSize] :
+         {std::pair{false, false}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(fragmented ? (otherSize ? "fmp4 of two sizes" : "fmp4") : "ts");
+        await(proxy->dropCached("k"));
+        restart();
+        const QString kind = fragmented ? "m4s" : "ts";
+        for (const auto& [name, tone] : {std::pair{"a", 440}, std::pair{"b", 1760}}) {
+            const QString size = otherSize && name == QString("b") ? "80x60" : "64x48";
+            ffmpeg(QString("-f lavfi -i testsrc=d=4:s=%6:r=10 -f lavfi -i sine=f=%1:d=4 "
+                           "-c:v libx264 -g 10 -c:a aac -f hls -hls_time 2 -hls_list_size 0 %2"
+                           "-hls_segment_filename %3%4 %5")
+                       .arg(tone)
+                       .arg(fragmented ? QString("-hls_segment_type fmp4 -hls_fmp4_init_filename "
+                                                 "%1_init.mp4 ")
+                                             .arg(name)
+                                       : "")
+                       .arg(site.path(name), "%d." + kind, site.path(QString(name) + ".m3u8"), size)
+                       .split(' '));
         }
-        return tones;
-    };
-    using testing::_;
-    const auto expected = ElementsAre(400, 400, 400, _, _, 1800, 1800, 1800);
-    EXPECT_THAT(tonesOfClip(), expected);
-    ASSERT_FALSE(proxy->assembledPath("k"));
-    // Its picture goes on across the join, from 2 s to 6 s of the title.
-    const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
-    ASSERT_TRUE(clip);
-    const std::vector<double> clock = videoClock(clip->path);
-    ASSERT_EQ(clock.size(), 40u);
-    EXPECT_TRUE(std::ranges::is_sorted(clock));
-    EXPECT_NEAR(clock.back() - clock.front(), 3.9, 0.01);
+        const auto map = [&](const QString& name) {
+            return fragmented ? QString("#EXT-X-MAP:URI=\"%1_init.mp4\"\n").arg(name) : "";
+        };
+        site.write("index.m3u8",
+                   QString("#EXTM3U\n#EXT-X-TARGETDURATION:2\n%1#EXTINF:2,\na0.%3\n#EXTINF:2,\n"
+                           "a1.%3\n#EXT-X-DISCONTINUITY\n%2#EXTINF:2,\nb0.%3\n#EXTINF:2,\nb1.%3\n"
+                           "#EXT-X-ENDLIST\n")
+                       .arg(map("a"), map("b"), kind)
+                       .toUtf8());
+        // The first and last are not to be had, so that the title is never whole.
+        ASSERT_TRUE(QFile::remove(site.path("a0." + kind))
+                    && QFile::remove(site.path("b1." + kind)));
+        const QString served = serve("/index.m3u8");
+        for (const QByteArray& line : curl(served).split('\n')) {
+            const QString uri = QString(line).section('"', 1, 1);
+            if (line.startsWith("#EXT-X-MAP") || line.contains("/1.") || line.contains("/2."))
+                curl(QUrl(served).resolved(line.startsWith('#') ? uri : QString(line)).toString());
+        }
+        if (otherSize) {
+            EXPECT_FALSE(await(proxy->cachedClipFor("k", 3s, 5s)));
+            EXPECT_TRUE(await(proxy->cachedClipFor("k", 4500ms, 5500ms)));
+            continue;
+        }
+        // The tones of the sound from 3 s to 5 s of the title, a quarter of a second at a time.
+        const auto tonesOfClip = [&] {
+            const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
+            if (!clip)
+                return std::vector<int>();
+            const QByteArray sound = runTool(
+                "ffmpeg",
+                {"-v", "error", "-ss", QString::number(toSeconds(3s - clip->start)), "-i",
+                 clip->path, "-t", "2", "-vn", "-ac", "1", "-ar", "8000", "-f", "s16le", "-"});
+            const auto* samples = reinterpret_cast<const qint16*>(sound.constData());
+            std::vector<int> tones;
+            for (qsizetype at = 0; at + 2000 <= sound.size() / 2; at += 2000) {
+                int crossings = 0;
+                for (qsizetype sample = at + 1; sample < at + 2000; ++sample)
+                    crossings += (samples[sample - 1] < 0) != (samples[sample] < 0);
+                tones.push_back((crossings * 2 + 50) / 100 * 100);  // in Hz, to the hundred
+            }
+            return tones;
+        };
+        using testing::_;
+        const auto expected = ElementsAre(400, 400, 400, _, _, 1800, 1800, 1800);
+        EXPECT_THAT(tonesOfClip(), expected);
+        ASSERT_FALSE(proxy->assembledPath("k"));
+        // Its picture goes on across the join, from 2 s to 6 s of the title.
+        const auto clip = await(proxy->cachedClipFor("k", 3s, 5s));
+        ASSERT_TRUE(clip);
+        const std::vector<double> clock = videoClock(clip->path);
+        ASSERT_EQ(clock.size(), 40u);
+        EXPECT_TRUE(std::ranges::is_sorted(clock));
+        EXPECT_NEAR(clock.back() - clock.front(), 3.9, 0.01);
 
-    restart();
-    for (const QString& file : QDir(cache.path("k")).entryList({"clip-*"}))
-        ASSERT_TRUE(QFile::remove(cache.path("k/" + file)));
-    EXPECT_THAT(tonesOfClip(), expected);
+        restart();
+        for (const QString& file : QDir(cache.path("k")).entryList({"clip-*"}))
+            ASSERT_TRUE(QFile::remove(cache.path("k/" + file)));
+        EXPECT_THAT(tonesOfClip(), expected);
+    }
 }
 
 // A playlist too short to be sampled still holds an advertisement spliced in on a clock of its

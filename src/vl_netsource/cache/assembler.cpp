@@ -3,9 +3,12 @@
 #include "vl_netsource/ads/ad_detector.h"
 #include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/cache/file_pieces.h"
+#include "vl_netsource/cache/mp4_fragments.h"
 
 namespace vl {
 namespace {
+
+constexpr std::int64_t kFragmentHeadBytes = kMiB;
 
 struct Assembly {
     QString name;
@@ -75,6 +78,7 @@ PieceChange shifting(std::vector<Duration> shifts)
         return {};
     return [shifts = std::move(shifts)](std::size_t place, QByteArray& bytes) {
         shiftMp2tClock(bytes, shifts[place]);
+        return true;
     };
 }
 
@@ -98,10 +102,15 @@ std::optional<Assembly> join(const MediaCacheEntry& entry,
     }
     for (const CacheSegment& segment : segments)
         pieces.push_back({entry.segmentFile(segment), {0, segment.bytes}});
-    const PieceChange onOneClock =
-        assembly.name == "movie.ts" ? shifting(clockShiftsOf(segments)) : PieceChange();
-    assembly.bytes =
-        joinPieces(pieces, entry.dir + '/' + assembly.name, stop, onOneClock).value_or(0);
+    const PieceChange onOneClock = assembly.name == "movie.ts" ? shifting(clockShiftsOf(segments))
+                                   : assembly.initBytes > 0
+                                       ? mp4OnOneClock(entry, segments, pieces[0].path)
+                                       : PieceChange();
+    const QString target = entry.dir + '/' + assembly.name;
+    assembly.bytes = joinPieces(pieces, target, stop, onOneClock).value_or(0);
+    // Fragments whose times cannot be moved onto one clock are joined as they are.
+    if (assembly.bytes == 0 && onOneClock && assembly.initBytes > 0 && !stop.stop_requested())
+        assembly.bytes = joinPieces(pieces, target, stop).value_or(0);
     return assembly.bytes > 0 ? std::optional(assembly) : std::nullopt;
 }
 
@@ -110,6 +119,32 @@ std::optional<Assembly> join(const MediaCacheEntry& entry,
 PieceChange putOnOneClock(const std::vector<CacheSegment>& segments)
 {
     return shifting(clockShiftsOf(segments));
+}
+
+// Fragmented MP4 keeps each fragment's decode time: where the clock starts again, the segments
+// after the join are moved onto the clock of the first, as those of MPEG-TS are.
+PieceChange mp4OnOneClock(const MediaCacheEntry& entry, const std::vector<CacheSegment>& segments,
+                          const QString& init)
+{
+    const Mp4Tracks tracks = mp4TracksOf(readPiece(wholeFile(init)));
+    std::vector<Duration> shifts(segments.size() + 1);
+    OneClock clock;
+    std::optional<std::pair<const CacheSegment*, Duration>> last;
+    for (std::size_t place = 0; place < segments.size(); ++place) {
+        const CacheSegment& segment = segments[place];
+        const auto start = firstMp4DecodeTime(
+            readPiece({entry.segmentFile(segment), {0, kFragmentHeadBytes}}), tracks);
+        if (last && start && segment.afterDiscontinuity)
+            clock.join(last->second + last->first->duration, *start);
+        if (start)
+            last = {&segment, *start};
+        shifts[place + 1] = clock.shift();
+    }
+    if (std::ranges::all_of(shifts, [](Duration shift) { return shift == 0s; }))
+        return {};
+    return [shifts, tracks](std::size_t place, QByteArray& bytes) {
+        return shifts[place] == 0s || shiftMp4Clock(bytes, shifts[place], tracks);
+    };
 }
 
 void Assembler::assembleIfComplete(const CachedMediaTarget& target, const CacheEntryPtr& entry)

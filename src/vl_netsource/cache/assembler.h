@@ -10,6 +10,12 @@ namespace vl {
 // none when they are on it as they are.
 PieceChange putOnOneClock(const std::vector<CacheSegment>& segments);
 
+// What puts fragmented MP4 segments of one initialisation segment `init`, joined after it in this
+// order, on one clock where theirs starts again; none when they are on it as they are. It refuses
+// a segment whose times would no longer fit their fields.
+PieceChange mp4OnOneClock(const MediaCacheEntry& entry, const std::vector<CacheSegment>& segments,
+                          const QString& init);
+
 // Makes and changes the one file of a whole title. Its tasks run on the title's `rewriting` queue.
 class Assembler {
 public:

@@ -37,6 +37,13 @@ struct MediaCacheEntry {
     std::optional<std::int64_t> total;  // of a plain file
     std::optional<Duration> duration;
     std::optional<QString> type;
+    // Which version of a plain file the blocks are of, as far as its server tells: the entity tag
+    // and the date of change of the first answer that was kept.
+    std::optional<QString> etag;
+    std::optional<QString> modified;
+    // Servers behind one name (mirrors) may tell other versions of the same file: those whose
+    // bytes were found to be the stored ones, as (entity tag, date of change). Not in the record.
+    std::vector<std::pair<std::optional<QString>, std::optional<QString>>> sameFile;
     bool pinned = false;
     QDateTime lastUsed = QDateTime::currentDateTime();
     RangeSet ranges;

@@ -1,5 +1,6 @@
 #include "vl_netsource/cache/cached_clips.h"
 
+#include "vl_netsource/ads/mp2t_pts.h"
 #include "vl_netsource/cache/assembler.h"
 #include "vl_netsource/cache/file_pieces.h"
 
@@ -33,6 +34,18 @@ std::vector<CacheSegment> coveringSegments(SegmentRecords::Range all, CacheSpan 
     return {};
 }
 
+// A clip holds one initialisation segment, which must describe every segment in it: one of another
+// encode would have the pictures and sound after the join decoded as they are not.
+bool describedByOneInit(const MediaCacheEntry& entry, const std::vector<CacheSegment>& segments)
+{
+    const auto first = entry.initAuxOf(segments[0]);
+    const QByteArray init = readPiece(wholeFile(entry.auxFile(first.value_or(-1))));
+    return std::ranges::all_of(segments, [&](const CacheSegment& segment) {
+        const auto own = entry.initAuxOf(segment);
+        return own == first || readPiece(wholeFile(entry.auxFile(own.value_or(-1)))) == init;
+    });
+}
+
 }  // namespace
 
 std::optional<CachedClip> makeCachedClip(const MediaCacheEntry& entry, CacheSpan wanted,
@@ -44,13 +57,18 @@ std::optional<CachedClip> makeCachedClip(const MediaCacheEntry& entry, CacheSpan
             continue;
         std::vector<FilePiece> pieces;
         const QString container = containerOfSegment(entry.segmentFile(covering[0]));
+        if (container == "mp4" && !describedByOneInit(entry, covering))
+            continue;
         if (container == "mp4")
             pieces.push_back(wholeFile(entry.auxFile(entry.initAuxOf(covering[0]).value_or(-1))));
         for (const CacheSegment& segment : covering)
             pieces.push_back(wholeFile(entry.segmentFile(segment)));
         // Segments on clocks that start again are joined on the one clock of the title, as its
         // joined file is, so that a time in the clip is the time from its start.
-        const PieceChange onOneClock = container == "ts" ? putOnOneClock(covering) : PieceChange();
+        const PieceChange onOneClock = container == "ts" ? putOnOneClock(covering)
+                                       : pieces.size() > 2
+                                           ? mp4OnOneClock(entry, covering, pieces[0].path)
+                                           : PieceChange();
         const QString name = QString("/clip-%1-%2-%3.")
                                  .arg(wanted.start.count())
                                  .arg(wanted.end.count())

@@ -58,8 +58,7 @@ std::optional<std::int64_t> joinPieces(const std::vector<FilePiece>& pieces, con
             QByteArray bytes = readPiece(pieces[place]);
             if (stop.stop_requested() || bytes.size() != span.size())
                 return std::nullopt;
-            change(place, bytes);
-            if (bytes.size() != span.size() || !joined.write(bytes))
+            if (!change(place, bytes) || bytes.size() != span.size() || !joined.write(bytes))
                 return std::nullopt;
             length += span.size();
             continue;

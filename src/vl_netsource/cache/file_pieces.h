@@ -26,8 +26,9 @@ std::vector<FilePiece> partPieces(const QString& titleFolder, ByteSpan wanted);
 
 // Replaces `target` by the pieces in order, and answers its length. Absent, with nothing changed,
 // when one is empty or cannot be read whole. With `change`, each piece is read whole and given to
-// it, with its place in the list, before it is written; it keeps the piece's length.
-using PieceChange = std::function<void(std::size_t place, QByteArray& bytes)>;
+// it, with its place in the list, before it is written; it keeps the piece's length, and answers
+// false, with the piece as it was, to refuse the join.
+using PieceChange = std::function<bool(std::size_t place, QByteArray& bytes)>;
 std::optional<std::int64_t> joinPieces(const std::vector<FilePiece>& pieces, const QString& target,
                                        const std::stop_token& stop, const PieceChange& change = {});
 

@@ -45,6 +45,8 @@ public:
                               .total = number<std::int64_t>(jsonAt(json, "total")),
                               .duration = number<Duration>(jsonAt(json, "durationUs")),
                               .type = text(jsonAt(json, "type")),
+                              .etag = text(jsonAt(json, "etag")),
+                              .modified = text(jsonAt(json, "modified")),
                               .pinned = flag("pinned"),
                               .assembled = flag("asm"),
                               .asmName = text(jsonAt(json, "asmName")).value_or("movie.mp4"),
@@ -169,6 +171,12 @@ QByteArray encodeMetaJson(const MediaCacheEntry& entry)
                                {"n", run.playlistSegments}});
     writeIfSet("adAsm", entry.adAsm);
     writeIfSet("live", entry.wasLive);
+    // Written only when the server told them: records of older builds, without them, read as
+    // of an unknown version.
+    if (entry.etag)
+        json["etag"] = *entry.etag;
+    if (entry.modified)
+        json["modified"] = *entry.modified;
     if (entry.asmVariant)
         json["asmVariant"] = *entry.asmVariant;
     for (const QString& uri : entry.auxUris)

@@ -4,12 +4,16 @@
 #include "vl_netsource/ads/ad_detector.h"
 #include "vl_netsource/ads/mp2t_pts.h"
 
+#include <QLocale>
+
 namespace vl {
 namespace {
 
 constexpr int kFilesPerCapacityCheck = 20;
 constexpr Duration kStallLimit = 30s;
 constexpr std::int64_t kLargestSegment = 512 * kMiB;
+// How much of a stored block is asked for again to tell a mirror from a replaced file.
+constexpr std::int64_t kVersionSampleBytes = 4 * kKiB;
 
 // A transfer stays in memory until it is stored, so a network faster than the disk must wait.
 Task<> untilDiskKeepsUp(const TitleDownload* download)
@@ -71,6 +75,82 @@ bool isTheWholeFile(const HttpResponseHead& head, const MediaCacheEntry& entry)
         type && type != entry.type && (entry.type || type->startsWith("text/html"));
     const QString coding = head.header("content-encoding").value_or("").trimmed().toLower();
     return !otherType && (coding.isEmpty() || coding == "identity");
+}
+
+// A date of change tells a version only when it is a second or more before the answer's own date:
+// a server that makes the file as it sends it dates it anew in every answer.
+std::optional<QString> lastModifiedOf(const HttpResponseHead& head)
+{
+    const auto modified = head.header("last-modified");
+    const auto date = head.header("date");
+    if (!modified || !date)
+        return modified;
+    const auto parsed = [](const QString& text) {
+        return QLocale::c().toDateTime(text.trimmed(), "ddd, dd MMM yyyy hh:mm:ss 'GMT'");
+    };
+    const QDateTime changed = parsed(*modified);
+    const QDateTime sent = parsed(*date);
+    return changed.isValid() && sent.isValid() && changed.secsTo(sent) >= 1 ? modified
+                                                                            : std::nullopt;
+}
+
+std::optional<QString> weakTag(std::optional<QString> value)
+{
+    if (value)
+        value = value->trimmed();
+    return value && value->startsWith("W/") ? value->mid(2) : value;
+}
+
+// A server tells which version of a file an answer is of by its entity tag, its date of change,
+// or both. An answer is of another version than (`etag`, `modified`) when one of them differs and
+// none is the same: servers behind one name may disagree on one of them for the same file. Tags
+// are compared weakly, W/"x" as "x".
+bool tellsAnotherVersionThan(const HttpResponseHead& head, const std::optional<QString>& etag,
+                             const std::optional<QString>& modified)
+{
+    bool differs = false;
+    bool same = false;
+    const auto compare = [&](const std::optional<QString>& kept,
+                             const std::optional<QString>& told) {
+        if (kept && told)
+            (*kept == *told ? same : differs) = true;
+    };
+    compare(weakTag(etag), weakTag(head.header("etag")));
+    compare(modified, lastModifiedOf(head));
+    return differs && !same;
+}
+
+}  // namespace
+
+// Another version than the kept blocks' and than any found to be of the same file.
+bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry)
+{
+    return tellsAnotherVersionThan(head, entry.etag, entry.modified)
+           && std::ranges::all_of(entry.sameFile, [&](const auto& version) {
+                  return tellsAnotherVersionThan(head, version.first, version.second);
+              });
+}
+
+namespace {
+
+// The first bytes of the first stored range, read back from its block's file, or of the joined
+// file.
+std::optional<std::pair<std::int64_t, QByteArray>> storedSample(const MediaCacheEntry& entry)
+{
+    if (entry.assembled) {
+        const QByteArray bytes = readPiece({entry.assembledFile(), {0, kVersionSampleBytes}});
+        return bytes.isEmpty() ? std::nullopt : std::optional(std::pair(std::int64_t(0), bytes));
+    }
+    if (entry.ranges.ranges().empty())
+        return std::nullopt;
+    const ByteSpan stored = entry.ranges.ranges().front();
+    const ByteSpan block = entry.blockAt(stored.start);
+    QFile file(entry.partFile(block.start));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(stored.start - block.start))
+        return std::nullopt;
+    const QByteArray bytes =
+        file.read(std::min({kVersionSampleBytes, stored.size(), block.end - stored.start}));
+    return bytes.isEmpty() ? std::nullopt : std::optional(std::pair(stored.start, bytes));
 }
 
 }  // namespace
@@ -199,6 +279,19 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
             store_.reset(job.entry);  // another file has taken its place
             co_return 0;
         }
+        if (isAnotherVersion(head, *job.entry)) {
+            const auto stored = co_await isTheStoredFile(job, transfer, head);
+            if (!stored)
+                co_return 0;  // not told: the block is asked for again
+            if (!*stored) {
+                store_.reset(job.entry);  // another file has taken its place
+                co_return 0;
+            }
+        }
+        if (!job.entry->etag && !job.entry->modified) {
+            job.entry->etag = head.header("etag");
+            job.entry->modified = lastModifiedOf(head);
+        }
         if (!given->total && !job.entry->total)
             co_return co_await receiveUntold(job, transfer, stream->get(), given->range);
     } else if (head.statusCode != 200 && head.statusCode != 206) {
@@ -215,6 +308,59 @@ Task<std::int64_t> CacheFetcher::receive(Job job, TransferPtr transfer)
         transfer->announce();
     }
     co_return 0;
+}
+
+// An answer that tells another version than the stored blocks' may come from another server
+// behind the same name, with the same file: a few stored bytes are asked for again and compared.
+// Equal bytes make the answer's version one of the file's, not asked about again; other bytes mean
+// that the file was replaced. Before a block is stored, the transfers under way are waited for;
+// with none, nothing can be joined and the answer's version is taken. None when it is not told.
+Task<std::optional<bool>> CacheFetcher::isTheStoredFile(const Job& job, TransferPtr transfer,
+                                                        const HttpResponseHead& head)
+{
+    transfer->versionInDoubt = true;
+    const auto doubted = qScopeGuard([&] { transfer->versionInDoubt = false; });
+    const TitleDownload& download = *job.target->download;
+    while (job.entry->ranges.ranges().empty() && !job.entry->removed) {
+        const auto other = std::ranges::find_if(download.transfers, [&](const auto& running) {
+            return running.second != transfer && !running.second->versionInDoubt;
+        });
+        if (other == download.transfers.end()) {
+            job.entry->etag = head.header("etag");
+            job.entry->modified = lastModifiedOf(head);
+            co_return true;
+        }
+        const auto running = other->second;
+        if (!co_await waitAtMost(running->stored.future(), kStallLimit))
+            co_return std::nullopt;
+    }
+    co_return co_await holdsTheStoredBytes(job.target, job.entry, head);
+}
+
+Task<std::optional<bool>> CacheFetcher::holdsTheStoredBytes(CachedMediaTarget* target,
+                                                            CacheEntryPtr entry,
+                                                            const HttpResponseHead& head)
+{
+    const auto sample = storedSample(*entry);
+    if (!sample || entry->removed)
+        co_return std::nullopt;
+    const auto& [start, bytes] = *sample;
+    const auto stream = co_await target->upstream.open(
+        target->uri, QString("bytes=%1-%2").arg(start).arg(start + bytes.size() - 1));
+    if (!stream)
+        co_return std::nullopt;
+    const auto given = parseContentRange((*stream)->head().header("content-range"));
+    if ((*stream)->head().statusCode != 206 || !given || given->range.first != start)
+        co_return std::nullopt;
+    QByteArray ahead;
+    Transfer read;
+    const auto taken = co_await takeBytes(stream->get(), &ahead, bytes.size(), &read);
+    if (!taken || *taken < bytes.size())
+        co_return std::nullopt;
+    if (read.pieces.join() != bytes)
+        co_return false;
+    entry->sameFile.emplace_back(head.header("etag"), lastModifiedOf(head));
+    co_return true;
 }
 
 // The bytes of a range answer that does not tell the file's length are the bytes asked for, from
@@ -322,6 +468,23 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
         co_return false;
     if (const auto told = (*stream)->head().contentLength(); told && told != entry->total)
         co_return false;  // another file than the one measured
+    // Of another version than the stored blocks, the file may be the same one from another server:
+    // the first stored block that the reading passes tells, before anything else is kept.
+    bool inDoubt = isAnotherVersion((*stream)->head(), *entry);
+    const auto replaced = [&] {
+        const CacheEntryPtr fresh = store_.reset(entry);  // of the same length
+        fresh->total = entry->total;
+        fresh->type = entry->type;
+        return false;
+    };
+    if (inDoubt && entry->ranges.ranges().empty()) {
+        entry->etag = entry->modified = std::nullopt;
+        inDoubt = false;
+    }
+    if (!entry->etag && !entry->modified) {
+        entry->etag = (*stream)->head().header("etag");
+        entry->modified = lastModifiedOf((*stream)->head());
+    }
     QByteArray ahead;
     for (std::int64_t at = 0; !entry->total || at < *entry->total;) {
         ByteSpan block = entry->blockAt(at);
@@ -340,7 +503,19 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
                 std::make_shared<Transfer>();
         if (transfer)
             transfer->contentType = (*stream)->head().contentType();
-        const auto taken = co_await takeBytes(stream->get(), &ahead, block.size(), transfer.get());
+        if (inDoubt && transfer)
+            co_return replaced();  // nothing stored before it to tell by
+        const bool checking = inDoubt && !transfer && entry->ranges.covers(block);
+        Transfer passing;
+        const auto taken = co_await takeBytes(stream->get(), &ahead, block.size(),
+                                              checking ? &passing : transfer.get());
+        if (checking && taken && *taken == block.size()) {
+            if (passing.pieces.join() != readPiece({path, {0, block.size()}}))
+                co_return replaced();
+            entry->sameFile.emplace_back((*stream)->head().header("etag"),
+                                         lastModifiedOf((*stream)->head()));
+            inDoubt = false;
+        }
         if (!taken || (*taken < block.size() && (entry->total || at + *taken == 0)))
             co_return false;
         if (*taken < block.size()) {

@@ -10,6 +10,9 @@ namespace vl {
 // for all the blocks that are waited for: the title can then be played and sought, if slowly.
 // One that answers ranges without telling the length is read block by block from its start, and
 // ends where its answers run out.
+// Whether an answer tells another version of the file than the title's stored one.
+bool isAnotherVersion(const HttpResponseHead& head, const MediaCacheEntry& entry);
+
 class CacheFetcher {
 public:
     using IsBusy = std::function<bool(const QString& key)>;
@@ -23,6 +26,12 @@ public:
     TransferPtr block(CachedMediaTarget* target, CacheEntryPtr entry, ByteSpan span);
     TransferPtr segment(CachedMediaTarget* target, CacheEntryPtr entry, const CacheSegment& record);
     TransferPtr aux(CachedMediaTarget* target, CacheEntryPtr entry, int number);
+
+    // Whether the server's file, whose answer `head` tells another version than the stored one's,
+    // is the stored file by a few of its bytes; none when the server does not tell. The same file
+    // takes the version as its own.
+    Task<std::optional<bool>> holdsTheStoredBytes(CachedMediaTarget* target, CacheEntryPtr entry,
+                                                  const HttpResponseHead& head);
 
 private:
     struct Job {
@@ -41,6 +50,8 @@ private:
     Task<> keep(const Job& job, TransferPtr transfer, std::int64_t bytes);
     Task<std::int64_t> receiveUntold(const Job& job, TransferPtr transfer, HttpStream* stream,
                                      ByteRange answered);
+    Task<std::optional<bool>> isTheStoredFile(const Job& job, TransferPtr transfer,
+                                              const HttpResponseHead& head);
     bool tellsTheUntoldLength(const Job& job, const ContentRange& given) const;
     void endsBefore(const Job& job, std::int64_t start);
     bool endsAt(const Job& job, std::int64_t end);

@@ -13,6 +13,7 @@ struct Measure {
     std::optional<QString> type;
     bool ignoresRanges = false;  // a range was answered with the whole file
     bool untoldLength = false;   // a range was answered without the total
+    std::optional<HttpResponseHead> head;
 };
 
 // What one answer tells of the file: to HEAD, or to a range of its first two bytes. None when it
@@ -30,7 +31,8 @@ Task<std::optional<Measure>> answerTo(CachedMediaTarget* target, bool byHead)
                                               : std::nullopt;
     co_return Measure{total > 0 ? *total : 0, head.contentType(), !byHead && head.statusCode == 200,
                       !byHead && head.statusCode == 206 && range && range->range.first == 0
-                          && !range->total};
+                          && !range->total,
+                      head};
 }
 
 // A HEAD answer may tell a length that is not the file's, from a stale copy or another file: one
@@ -59,7 +61,7 @@ Task<Measure> probeTotal(CachedMediaTarget* target, std::optional<std::int64_t> 
         co_return *byHead;
     if (byRange)
         co_return *byRange;
-    co_return Measure{0, byHead ? byHead->type : std::nullopt};
+    co_return Measure{.type = byHead ? byHead->type : std::nullopt};
 }
 
 // An expired link or a hotspot's login answers with a page, which is no new version of the title.
@@ -135,6 +137,20 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
     if (measure.total == 0 && !entry->total && measure.untoldLength) {
         target->download->untoldLength = true;
         entry->type = entry->type ? entry->type : measure.type;
+    }
+    // Of the same length and another version: stored blocks of a replaced file are not played,
+    // nor kept by the transfers of it under way. A server slow to tell leaves them played.
+    if (entry->total && measure.total == entry->total && measure.head
+        && isAnotherVersion(*measure.head, *entry)
+        && (co_await withTimeout(fetcher_.holdsTheStoredBytes(target, entry, *measure.head),
+                                 kRecheckPatience))
+                   .value_or(std::nullopt)
+               == false) {
+        target->download->transferring.cancel();
+        const std::optional<QString> type = entry->type;
+        entry = store_.reset(entry);
+        entry->total = measure.total;
+        entry->type = type;
     }
     if (measure.total > 0 && measure.total != entry->total && !isStandIn(measure, *entry)) {
         if (entry->total || !entry->segments.empty()) {

@@ -17,7 +17,8 @@ struct Transfer {
     QByteArrayList pieces;
     std::optional<int> status;
     std::optional<QString> contentType;
-    bool received = false;  // to its end
+    bool received = false;        // to its end
+    bool versionInDoubt = false;  // waits to tell whether its answer is of the stored file
     Promise<> progressed;
     Promise<Result<>> stored;
 
