@@ -20,63 +20,6 @@ struct FirstLetter {
     bool standsApart = false;  // the gap after it is as wide as a space
 };
 
-// The bold serifs of a capital I may run into those of the next letter at its foot, as into the
-// r of "Irene", and the ink of both is one stroke. Such a stroke begins with an I where a stem
-// begins it whose top reaches out as far to the right as to the left, and whose foot to the left
-// about as far as its top: a T's bar reaches out far wider than its foot. Its right foot lies
-// under the next letter's, so only its left tells. The I ends as far right of its stem as its top
-// reaches, and the ink of its foot runs on past that; none where no stem begins the stroke, or
-// the top reaches on into the next letter's, as a T's bar may, or a J's hook leaves the foot.
-std::optional<QRect> capitalIOfJoinedSerifs(const QImage& page, const QRect& stroke)
-{
-    constexpr double kLeastStem = 0.7;  // of its height, the rows with ink of a stem's column
-    constexpr double kEndShare = 0.1;   // of its height: the rows of its serifs
-    constexpr double kLeastFoot = 0.5;  // of the top's reach to the left, the foot's
-    const int height = stroke.height();
-    const int ends = std::max(1, int(kEndShare * height));
-    const auto hasInk = [&](int x, int firstRow, int lastRow) {
-        for (int y = firstRow; y <= lastRow; ++y) {
-            if (page.constScanLine(y)[x] < kSeen)
-                return true;
-        }
-        return false;
-    };
-    const auto isStemColumn = [&](int x) {
-        int rows = 0;
-        for (int y = stroke.top(); y <= stroke.bottom(); ++y)
-            rows += page.constScanLine(y)[x] < kSeen ? 1 : 0;
-        return rows >= kLeastStem * height;
-    };
-    int stemLeft = stroke.left();
-    while (stemLeft <= stroke.right() && !isStemColumn(stemLeft))
-        ++stemLeft;
-    if (stemLeft > stroke.right())
-        return std::nullopt;
-    int stemRight = stemLeft;
-    while (stemRight < stroke.right() && isStemColumn(stemRight + 1))
-        ++stemRight;
-    const int topRows = stroke.top() + ends - 1;
-    const int footRows = stroke.bottom() - ends + 1;
-    const auto reachLeft = [&](int firstRow, int lastRow) {
-        int x = stemLeft;
-        while (x > stroke.left() && hasInk(x - 1, firstRow, lastRow))
-            --x;
-        return stemLeft - x;
-    };
-    const int headLeft = reachLeft(stroke.top(), topRows);
-    const int footLeft = reachLeft(footRows, stroke.bottom());
-    int right = stemRight;
-    while (right < stroke.right() && right - stemRight <= headLeft
-           && hasInk(right + 1, stroke.top(), topRows))
-        ++right;
-    const int headRight = right - stemRight;
-    if (headLeft < 1 || headRight < 1 || headRight > headLeft || 2 * headRight + 1 < headLeft
-        || footLeft < kLeastFoot * headLeft || right >= stroke.right()
-        || !hasInk(right + 1, footRows, stroke.bottom()))
-        return std::nullopt;
-    return QRect(stroke.topLeft(), QPoint(right, stroke.bottom()));
-}
-
 // Of the ink on `page` (dark on white) where the word of `box` begins. A stroke wider than a serif
 // face's I is the I of a monospaced face or a slab serif only where its bars reach out alike to
 // both sides at both ends, or the letter that begins it where its serifs run into the next.

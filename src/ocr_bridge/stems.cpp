@@ -406,4 +406,54 @@ int firstSignTop(const QImage& pixels, const QRect& box)
     return top;
 }
 
+std::optional<QRect> capitalIOfJoinedSerifs(const QImage& page, const QRect& stroke)
+{
+    constexpr double kLeastStem = 0.7;  // of its height, the rows with ink of a stem's column
+    constexpr double kEndShare = 0.1;   // of its height: the rows of its serifs
+    constexpr double kLeastFoot = 0.5;  // of the top's reach to the left, the foot's
+    const int height = stroke.height();
+    const int ends = std::max(1, int(kEndShare * height));
+    const auto hasInk = [&](int x, int firstRow, int lastRow) {
+        for (int y = firstRow; y <= lastRow; ++y) {
+            if (page.constScanLine(y)[x] < kSeen)
+                return true;
+        }
+        return false;
+    };
+    const auto isStemColumn = [&](int x) {
+        int rows = 0;
+        for (int y = stroke.top(); y <= stroke.bottom(); ++y)
+            rows += page.constScanLine(y)[x] < kSeen ? 1 : 0;
+        return rows >= kLeastStem * height;
+    };
+    int stemLeft = stroke.left();
+    while (stemLeft <= stroke.right() && !isStemColumn(stemLeft))
+        ++stemLeft;
+    if (stemLeft > stroke.right())
+        return std::nullopt;
+    int stemRight = stemLeft;
+    while (stemRight < stroke.right() && isStemColumn(stemRight + 1))
+        ++stemRight;
+    const int topRows = stroke.top() + ends - 1;
+    const int footRows = stroke.bottom() - ends + 1;
+    const auto reachLeft = [&](int firstRow, int lastRow) {
+        int x = stemLeft;
+        while (x > stroke.left() && hasInk(x - 1, firstRow, lastRow))
+            --x;
+        return stemLeft - x;
+    };
+    const int headLeft = reachLeft(stroke.top(), topRows);
+    const int footLeft = reachLeft(footRows, stroke.bottom());
+    int right = stemRight;
+    while (right < stroke.right() && right - stemRight <= headLeft
+           && hasInk(right + 1, stroke.top(), topRows))
+        ++right;
+    const int headRight = right - stemRight;
+    if (headLeft < 1 || headRight < 1 || headRight > headLeft || 2 * headRight + 1 < headLeft
+        || footLeft < kLeastFoot * headLeft || right >= stroke.right()
+        || !hasInk(right + 1, footRows, stroke.bottom()))
+        return std::nullopt;
+    return QRect(stroke.topLeft(), QPoint(right, stroke.bottom()));
+}
+
 }  // namespace vl::stems

@@ -103,4 +103,13 @@ int inkTop(const QImage& pixels, const QRect& box, int level = kInk);
 // first without ink.
 int firstSignTop(const QImage& pixels, const QRect& box);
 
+// The bold serifs of a capital I may run into those of the next letter at its foot, as into the
+// r of "Irene", and the ink of both is one stroke. Such a stroke begins with an I where a stem
+// begins it whose top reaches out as far to the right as to the left, and whose foot to the left
+// about as far as its top: a T's bar reaches out far wider than its foot. Its right foot lies
+// under the next letter's, so only its left tells. The I ends as far right of its stem as its top
+// reaches, and the ink of its foot runs on past that; none where no stem begins the stroke, or
+// the top reaches on into the next letter's, as a T's bar may, or a J's hook leaves the foot.
+std::optional<QRect> capitalIOfJoinedSerifs(const QImage& page, const QRect& stroke);
+
 }  // namespace vl::stems
