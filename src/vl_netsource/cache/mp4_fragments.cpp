@@ -1,5 +1,7 @@
 #include "vl_netsource/cache/mp4_fragments.h"
 
+#include "vl_core/mp4_box.h"
+
 #include <QtEndian>
 
 #include <functional>
@@ -7,11 +9,7 @@
 namespace vl {
 namespace {
 
-struct Box {
-    QByteArray type;
-    qsizetype body = 0;  // where its content starts
-    qsizetype end = 0;
-};
+using mp4::Box;
 
 std::uint64_t readBig(QByteArrayView bytes, qsizetype at, int size)
 {
@@ -27,35 +25,21 @@ void writeBig(QByteArray& bytes, qsizetype at, int size, std::uint64_t value)
         bytes[at + byte] = static_cast<char>(value & 0xff);
 }
 
-// Calls `visit` for each whole box from `from` to `to`, in order, until it answers false.
+// Calls `visit` for each box from `from` to `to`, in order, until it answers false.
 void eachBox(QByteArrayView bytes, qsizetype from, qsizetype to,
              const std::function<bool(const Box&)>& visit)
 {
-    for (qsizetype at = from; at + 8 <= to;) {
-        std::uint64_t size = readBig(bytes, at, 4);
-        qsizetype header = 8;
-        if (size == 1) {
-            if (at + 16 > to)
-                return;
-            size = readBig(bytes, at + 8, 8);
-            header = 16;
-        } else if (size == 0) {
-            size = to - at;
-        }
-        if (size < static_cast<std::uint64_t>(header) || size > static_cast<std::uint64_t>(to - at))
+    for (std::int64_t at = from; const auto box = mp4::decodeBox(bytes.sliced(at, to - at), at, to);
+         at = box->end) {
+        if (!visit(*box))
             return;
-        const Box box{bytes.sliced(at + 4, 4).toByteArray(), at + header,
-                      at + static_cast<qsizetype>(size)};
-        if (!visit(box))
-            return;
-        at = box.end;
     }
 }
 
 std::optional<Box> child(QByteArrayView bytes, const Box& parent, const char* type)
 {
     std::optional<Box> found;
-    eachBox(bytes, parent.body, parent.end, [&](const Box& box) {
+    eachBox(bytes, parent.dataStart, parent.end, [&](const Box& box) {
         if (box.type == type)
             found = box;
         return !found;
@@ -66,7 +50,7 @@ std::optional<Box> child(QByteArrayView bytes, const Box& parent, const char* ty
 // A full box's version, which says how wide its times are.
 int versionOf(QByteArrayView bytes, const Box& box)
 {
-    return box.body < box.end ? static_cast<std::uint8_t>(bytes[box.body]) : -1;
+    return box.dataStart < box.end ? static_cast<std::uint8_t>(bytes[box.dataStart]) : -1;
 }
 
 struct DecodeTime {
@@ -82,13 +66,14 @@ std::vector<DecodeTime> decodeTimes(QByteArrayView bytes)
     eachBox(bytes, 0, bytes.size(), [&](const Box& moof) {
         if (moof.type != "moof")
             return true;
-        eachBox(bytes, moof.body, moof.end, [&](const Box& traf) {
+        eachBox(bytes, moof.dataStart, moof.end, [&](const Box& traf) {
             const auto tfhd = traf.type == "traf" ? child(bytes, traf, "tfhd") : std::nullopt;
             const auto tfdt = tfhd ? child(bytes, traf, "tfdt") : std::nullopt;
             const int size = tfdt && versionOf(bytes, *tfdt) == 1 ? 8 : 4;
-            if (tfhd && tfdt && tfhd->body + 8 <= tfhd->end && tfdt->body + 4 + size <= tfdt->end)
-                times.push_back({static_cast<std::uint32_t>(readBig(bytes, tfhd->body + 4, 4)),
-                                 tfdt->body + 4, size});
+            if (tfhd && tfdt && tfhd->dataStart + 8 <= tfhd->end
+                && tfdt->dataStart + 4 + size <= tfdt->end)
+                times.push_back({static_cast<std::uint32_t>(readBig(bytes, tfhd->dataStart + 4, 4)),
+                                 tfdt->dataStart + 4, size});
             return true;
         });
         return true;
@@ -125,7 +110,7 @@ Mp4Tracks mp4TracksOf(QByteArrayView init)
     eachBox(init, 0, init.size(), [&](const Box& moov) {
         if (moov.type != "moov")
             return true;
-        eachBox(init, moov.body, moov.end, [&](const Box& trak) {
+        eachBox(init, moov.dataStart, moov.end, [&](const Box& trak) {
             const auto tkhd = trak.type == "trak" ? child(init, trak, "tkhd") : std::nullopt;
             const auto mdia = tkhd ? child(init, trak, "mdia") : std::nullopt;
             const auto mdhd = mdia ? child(init, *mdia, "mdhd") : std::nullopt;
@@ -133,8 +118,8 @@ Mp4Tracks mp4TracksOf(QByteArrayView init)
                 return true;
             const int tkhdTimes = versionOf(init, *tkhd) == 1 ? 8 : 4;
             const int mdhdTimes = versionOf(init, *mdhd) == 1 ? 8 : 4;
-            const qsizetype trackAt = tkhd->body + 4 + 2 * tkhdTimes;
-            const qsizetype scaleAt = mdhd->body + 4 + 2 * mdhdTimes;
+            const qsizetype trackAt = tkhd->dataStart + 4 + 2 * tkhdTimes;
+            const qsizetype scaleAt = mdhd->dataStart + 4 + 2 * mdhdTimes;
             if (trackAt + 4 > tkhd->end || scaleAt + 4 > mdhd->end)
                 return true;
             const auto track = static_cast<std::uint32_t>(readBig(init, trackAt, 4));
@@ -143,8 +128,8 @@ Mp4Tracks mp4TracksOf(QByteArrayView init)
                 return true;
             tracks.timescales[track] = timescale;
             const auto hdlr = child(init, *mdia, "hdlr");
-            if (!tracks.video && hdlr && hdlr->body + 12 <= hdlr->end
-                && init.sliced(hdlr->body + 8, 4) == QByteArrayView("vide"))
+            if (!tracks.video && hdlr && hdlr->dataStart + 12 <= hdlr->end
+                && init.sliced(hdlr->dataStart + 8, 4) == QByteArrayView("vide"))
                 tracks.video = track;
             return true;
         });
@@ -181,10 +166,11 @@ bool shiftMp4Clock(QByteArray& segment, Duration shift, const Mp4Tracks& tracks)
     // A segment index counts on its own ticks.
     eachBox(segment, 0, segment.size(), [&](const Box& sidx) {
         const int size = versionOf(segment, sidx) == 1 ? 8 : 4;
-        if (sidx.type == "sidx" && sidx.body + 12 + size <= sidx.end) {
-            const auto timescale = static_cast<std::uint32_t>(readBig(segment, sidx.body + 8, 4));
+        if (sidx.type == "sidx" && sidx.dataStart + 12 + size <= sidx.end) {
+            const auto timescale =
+                static_cast<std::uint32_t>(readBig(segment, sidx.dataStart + 8, 4));
             if (timescale > 0)
-                fields.push_back({sidx.body + 12, size, ticksOf(shift, timescale)});
+                fields.push_back({sidx.dataStart + 12, size, ticksOf(shift, timescale)});
         }
         return true;
     });

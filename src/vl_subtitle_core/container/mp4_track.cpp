@@ -1,6 +1,6 @@
 #include "vl_subtitle_core/container/mp4_track.h"
 
-#include "vl_subtitle_core/container/mp4_box.h"
+#include "vl_core/mp4_box.h"
 
 #include <cmath>
 

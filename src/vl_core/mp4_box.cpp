@@ -1,4 +1,4 @@
-#include "vl_subtitle_core/container/mp4_box.h"
+#include "vl_core/mp4_box.h"
 
 namespace vl::mp4 {
 namespace {
