@@ -442,6 +442,51 @@ void dropFarSpecks(Row& row, int width)
     row.bounds = boundsOf(row.shapes);
 }
 
+namespace {
+
+// The columns that some of a set of boxes span, told of a run of columns at once.
+class ColumnsSpanned {
+public:
+    explicit ColumnsSpanned(const std::vector<QRect>& boxes)
+    {
+        if (boxes.empty())
+            return;
+        first_ = std::ranges::min(boxes, {}, &QRect::left).left();
+        const int last = std::ranges::max(boxes, {}, &QRect::right).right();
+        std::vector<int> starts(std::size_t(last - first_ + 2));
+        for (const QRect& box : boxes) {
+            ++starts[std::size_t(box.left() - first_)];
+            --starts[std::size_t(box.right() - first_ + 1)];
+        }
+        // spannedBefore_[i]: how many of the columns from the first up to, not with, first_ + i
+        // some box spans.
+        spannedBefore_.resize(starts.size() + 1);
+        int open = 0;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            open += starts[i];
+            spannedBefore_[i + 1] = spannedBefore_[i] + (open > 0 ? 1 : 0);
+        }
+    }
+
+    // Whether a box spans a column from `left` to `right`, both included.
+    bool meets(int left, int right) const
+    {
+        if (spannedBefore_.empty())
+            return false;
+        const auto at = [&](int column) {
+            return spannedBefore_[std::size_t(
+                std::clamp(column - first_, 0, int(spannedBefore_.size()) - 1))];
+        };
+        return left <= right && at(right + 1) > at(left);
+    }
+
+private:
+    int first_ = 0;
+    std::vector<int> spannedBefore_;
+};
+
+}  // namespace
+
 void addBrightSpecksToLoose(std::vector<Row>& rows)
 {
     constexpr double kMostSpeckToLetter = 0.45;  // of the height of the line's tall letters
@@ -466,22 +511,26 @@ void addBrightSpecksToLoose(std::vector<Row>& rows)
         if (letters.empty())
             continue;
         const int smallLetterTop = quantileOf(tops, 5);
+        // Over a texture of fine cells a row holds thousands of specks and hundreds of blobs of a
+        // letter's size: the stems that may bear a dot are found among the letters by their tops,
+        // and the columns that a letter spans are counted once.
+        std::ranges::sort(letters, {}, &QRect::top);
         const auto isDotOfAStem = [&](const QRect& dot) {
-            return std::ranges::any_of(letters, [&](const QRect& stem) {
-                return stem.top() > dot.bottom() && stem.top() - dot.bottom() <= 2 * dot.height()
-                       && stem.left() <= dot.center().x() && stem.right() >= dot.center().x()
+            const auto from = std::ranges::upper_bound(letters, dot.bottom(), {}, &QRect::top);
+            const auto to =
+                std::ranges::upper_bound(letters, dot.bottom() + 2 * dot.height(), {}, &QRect::top);
+            return std::any_of(from, to, [&](const QRect& stem) {
+                return stem.left() <= dot.center().x() && stem.right() >= dot.center().x()
                        && 2 * stem.width() <= 3 * dot.width() + 2;
             });
         };
-        const auto isOverALetter = [&](const QRect& speck) {
-            return std::ranges::any_of(letters, [&](const QRect& letter) {
-                return letter.left() <= speck.right() && letter.right() >= speck.left();
-            });
-        };
+        const ColumnsSpanned spanned(letters);
         for (const Shape& shape : row.shapes) {
             const QRect& speck = shape.bounds;
-            if (isSmall(speck) && !isDotOfAStem(speck)
-                && (isOverALetter(speck) || speck.center().y() >= smallLetterTop))
+            if (isSmall(speck)
+                && (spanned.meets(speck.left(), speck.right())
+                    || speck.center().y() >= smallLetterTop)
+                && !isDotOfAStem(speck))
                 row.loose.push_back(speck);
         }
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 namespace vl {
@@ -84,43 +85,71 @@ int saturationOf(Chroma chroma)
     return std::abs(std::ranges::max(channelsOf(chroma), {}, [](int c) { return std::abs(c); }));
 }
 
-// How far `pixel` lies from the nearest shade between grey and `text`, or a little beyond: of the
-// shapes of the text's colour, the one taken for it may be paler than its neighbours.
-int distanceOf(Chroma pixel, Chroma text)
+// How far a pixel of channels `p` lies from the nearest shade between grey and a text of channels
+// `t`, or a little beyond: of the shapes of the text's colour, the one taken for it may be paler
+// than its neighbours. `norm` is t·t, `dot` p·t.
+int distanceAlong(const std::array<int, 3>& p, const std::array<int, 3>& t, int norm, int dot)
 {
-    const auto p = channelsOf(pixel);
-    const auto t = channelsOf(text);
-    const int norm = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
-    const double along = norm == 0
-                             ? 0
-                             : std::clamp(double(p[0] * t[0] + p[1] * t[1] + p[2] * t[2]) / norm,
-                                          0.0, kFurthestShade);
+    const double along = norm == 0 ? 0 : std::clamp(double(dot) / norm, 0.0, kFurthestShade);
     int distance = 0;
     for (std::size_t channel = 0; channel < p.size(); ++channel)
         distance = std::max(distance, int(std::abs(p[channel] - along * t[channel])));
     return distance;
 }
 
-// Whether a pixel is tinted beyond the wandering of grey towards a hue that holds none of the
-// text's. What bleeds into a stroke's edge mixes the hue of the scenery and of the outline with
-// the stroke's own, so it never lies wholly away from it; the margin that a saturated colour
-// earns for that bleed would take in a pale magenta beside yellow text.
-bool isOfAnotherHue(Chroma pixel, Chroma text)
+int dotOf(const std::array<int, 3>& a, const std::array<int, 3>& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+int distanceOf(Chroma pixel, Chroma text)
 {
     const auto p = channelsOf(pixel);
     const auto t = channelsOf(text);
-    return text != Chroma{} && p[0] * t[0] + p[1] * t[1] + p[2] * t[2] <= 0
-           && saturationOf(pixel) > kNear;
+    return distanceAlong(p, t, dotOf(t, t), dotOf(p, t));
 }
 
-// Whether a pixel, or a shape of its tint, is of the text's colour. The one rule serves the
-// choice of the text's colour, its share of the band and its ink alike: were a hue wholly away
-// from a saturated colour taken in while that colour is chosen, a bright orange ground round pale
-// blue letters would be chosen for the letters' colour, and the letters then left out as off it.
+// Whether pixels are of a text's colour, told of many pixels against one text: what belongs to the
+// text alone is worked out once. The one rule serves the choice of the text's colour, its share of
+// the band and its ink alike: were a hue wholly away from a saturated colour taken in while that
+// colour is chosen, a bright orange ground round pale blue letters would be chosen for the
+// letters' colour, and the letters then left out as off it.
+class OfColour {
+public:
+    explicit OfColour(Chroma text)
+        : text_(channelsOf(text)),
+          norm_(dotOf(text_, text_)),
+          nearest_(kNear + saturationOf(text) / kNearPerSaturation)
+    {}
+
+    bool operator()(Chroma pixel) const { return (*this)(pixel, saturationOf(pixel)); }
+
+    // `saturation` is that of `pixel`.
+    bool operator()(Chroma pixel, int saturation) const
+    {
+        const auto p = channelsOf(pixel);
+        const int dot = dotOf(p, text_);
+        return distanceAlong(p, text_, norm_, dot) <= nearest_ && !isOfAnotherHue(dot, saturation);
+    }
+
+private:
+    // Whether the pixel is tinted beyond the wandering of grey towards a hue that holds none of
+    // the text's. What bleeds into a stroke's edge mixes the hue of the scenery and of the outline
+    // with the stroke's own, so it never lies wholly away from it; the margin that a saturated
+    // colour earns for that bleed would take in a pale magenta beside yellow text.
+    bool isOfAnotherHue(int dot, int saturation) const
+    {
+        return norm_ != 0 && dot <= 0 && saturation > kNear;
+    }
+
+    std::array<int, 3> text_;
+    int norm_;
+    int nearest_;
+};
+
 bool isOfColour(Chroma pixel, Chroma text)
 {
-    return distanceOf(pixel, text) <= kNear + saturationOf(text) / kNearPerSaturation
-           && !isOfAnotherHue(pixel, text);
+    return OfColour(text)(pixel);
 }
 
 const QRgb& pixelAt(const QImage& colours, QPoint at)
@@ -175,19 +204,38 @@ Chroma colourSharedBy(const QImage& colours, std::span<const std::span<const QPo
         weight += shape.size();
         total += shape.size();
     }
+    // A busy picture gives thousands of tints, each weighed against all the others: they are
+    // weighed from a flat list, and each once.
+    struct Weighed {
+        Chroma tint;
+        int saturation;
+        std::size_t weight;
+    };
+    std::vector<Weighed> weighed;
+    weighed.reserve(tints.size());
+    for (const auto& [key, tint] : tints)
+        weighed.push_back({tint.first, saturationOf(tint.first), tint.second});
     const auto weightOf = [&](Chroma text) {
+        const OfColour ofText(text);
         std::size_t sum = 0;
-        for (const auto& [key, tint] : tints)
-            sum += isOfColour(tint.first, text) ? tint.second : 0;
+        for (const Weighed& each : weighed)
+            sum += ofText(each.tint, each.saturation) ? each.weight : 0;
         return sum;
     };
     if (total == 0 || double(weightOf({})) >= kFairNeutralShare * double(total))
         return {};
-    // Of tints that take in as many shapes, the most saturated takes in its paler shades.
-    const auto strength = [&](const auto& tint) {
-        return std::pair(weightOf(tint.second.first), saturationOf(tint.second.first));
-    };
-    return std::ranges::max_element(tints, {}, strength)->second.first;
+    // Of tints that take in as many shapes, the most saturated takes in its paler shades; of
+    // those as strong, the first.
+    std::optional<std::pair<std::size_t, int>> strongest;
+    Chroma chosen;
+    for (const Weighed& each : weighed) {
+        const std::pair strength(weightOf(each.tint), each.saturation);
+        if (!strongest || strength > *strongest) {
+            strongest = strength;
+            chosen = each.tint;
+        }
+    }
+    return chosen;
 }
 
 // How a pixel's channels stand above or below its brightness, unscaled: the hue of a dark pixel.
