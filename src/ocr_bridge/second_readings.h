@@ -7,9 +7,10 @@
 #include <QImage>
 #include <QSize>
 
-// The readings of a band that its outlined ink read nothing of: by another channel, another
-// colour or the hue of its letters, over their soft shadow or on a faint box. Each reads only
-// where the band shows what it is for, and keeps what it reads only where the language knows it.
+// The readings of a band that its outlined ink read nothing of, or only a part of a line: by
+// another channel, another colour or the hue of its letters, over their soft shadow or on a faint
+// box. Each reads only where the band shows what it is for, and keeps what it reads only where the
+// language knows it.
 namespace vl {
 
 // A light face's stroke of a pixel or so with an outline as thin, over a ground of a strong colour

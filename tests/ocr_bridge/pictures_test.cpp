@@ -154,6 +154,31 @@ TEST(OcrBridge, GivesNoSureLineCutShortByAPatchAsBrightAsTheText)
     }
 }
 
+// White text in a light face with a thin grey edge, softened, and a soft shadow, over bars of
+// strong colours, some as bright as the text. By brightness, the letters over the yellow and cyan
+// bars joined the bars, and the part of the line over the dark bars was read surely ("ay out of
+// here?", "tomorrow mornin"): the subtitle became a part of itself. The line reads whole.
+TEST(OcrBridge, ReadsWholeALineWhoseSoftEdgeJoinsItToBarsOfAStrongColour)
+{
+    const struct {
+        int height;
+        const char* font;
+        int size;  // of a picture 720 high
+        QString text;
+    } cases[]{{720, "Open Sans Light", 40, "Is that the only way out of here?"},
+              {720, "Open Sans Light", 40, "We can talk about it tomorrow morning"},
+              {1080, "Lato Light", 44, "Everything will be fine, I promise"}};
+    for (const auto& [height, font, size, text] : cases) {
+        const TempFolder folder;
+        const QImage band =
+            burntBand(folder, height, "testsrc2=s=%1x%2",
+                      {event(text, QString(R"({\fn%1\fs%2\bord1\3c&HA0A0A0&\shad2\4a&H60&\be2})")
+                                       .arg(font)
+                                       .arg(size))});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << height;
+    }
+}
+
 // A maze that grows row by row under coloured light, each pixel the median of five frames around
 // it as the films are sampled. Alone, its cells make a page of many lines, of which Tesseract read
 // a stroke-like few signs surely ("上上丘", "到 sr I", "学和"): they were cues of a picture without
