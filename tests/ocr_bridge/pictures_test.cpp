@@ -179,6 +179,45 @@ TEST(OcrBridge, ReadsWholeALineWhoseSoftEdgeJoinsItToBarsOfAStrongColour)
     }
 }
 
+// White text in a light face with neither outline nor shadow over bright, smooth gradients of pale
+// colours, yellow and white among them, a little dimmer than the text where it lies. No dark
+// rings its letters, and the gradient is as bright as ink: the lines were lost whole, or read as
+// a piece of the line over its dimmest part ("r unde the flo"). They stand above the picture
+// about them, and read with a sign or three wrong at most; the gradients alone, and pale grain
+// alone, read nothing.
+TEST(OcrBridge, ReadsPaleTextWithoutAnOutlineOverASmoothBrightGradient)
+{
+    constexpr int kMostWrongSigns = 3;
+    const QString pastel =
+        "gradients=s=%1x%2:c0=white:c1=yellow:c2=cyan:c3=pink:nb_colors=4:speed=0.00001:seed=";
+    const QString sky = "color=c=white:s=%1x%2,format=rgb24,"
+                        "geq=r='180+40*X/W':g='212+18*X/W':b='245'";
+    const struct {
+        QString picture;
+        int height;
+        const char* font;
+        QString text;
+    } cases[]{{pastel + "1", 720, "Open Sans Light", "They found the letter under the floor"},
+              {pastel + "5", 720, "Open Sans Light", "They found the letter under the floor"},
+              {sky, 1080, "Lato Light", "How long have you been waiting here?"}};
+    for (const auto& [picture, height, font, text] : cases) {
+        const TempFolder folder;
+        const QImage band = burntBand(folder, height, picture,
+                                      {event(text, QString(R"({\fn%1\bord0\shad0})").arg(font))});
+        const QStringList lines = readBand(band, 0).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << font << ' ' << qPrintable(picture.right(8));
+        const QString read = textOf(lines.front());
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrongSigns)
+            << qPrintable(read) << " for " << qPrintable(text);
+    }
+    const QString grain = "color=c=0xc0c8b0:s=%1x%2,noise=alls=60:allf=u";
+    for (const QString& picture : {pastel + "1", pastel + "5", sky, grain}) {
+        const TempFolder folder;
+        const QImage band = burntBand(folder, 720, picture, {});
+        EXPECT_EQ(readBand(band, 0), "") << qPrintable(picture.right(30));
+    }
+}
+
 // A maze that grows row by row under coloured light, each pixel the median of five frames around
 // it as the films are sampled. Alone, its cells make a page of many lines, of which Tesseract read
 // a stroke-like few signs surely ("上上丘", "到 sr I", "学和"): they were cues of a picture without
