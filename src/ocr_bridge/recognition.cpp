@@ -414,10 +414,32 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
-    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
-        reading.credible = linesOverAStrongColour(band, luma, engine);
+    // White letters whose thin, soft edge is all that parts them from a ground of a strong colour
+    // as bright as they are, as yellow or cyan is, join the ground where it is so bright, and the
+    // ink holds only the part of the line over the rest of the picture ("ay out of here?"): a
+    // sure reading of a part. So does pale text without an outline over a bright, smooth picture
+    // that reaches nearly the text's brightness in places ("r unde the flo"). The dimmest channel
+    // parts the whole line from the strong colour, and what stands above the smooth picture about
+    // it is the line there: where either reads the line, or much more of it than the ink did, the
+    // part among it, its reading is the line. A part lacks a good share of the line's signs: a
+    // sign or two more or less ("imill", "I ate") is only another reading of the same line.
+    const auto readsMuchMoreOf = [](const Lines& whole, const Lines& part) {
+        constexpr int kMostQuartersOfAPart = 3;  // of the line's signs
+        return 4 * signCount(part) <= kMostQuartersOfAPart * signCount(whole)
+               && readsMoreOf(whole, part);
+    };
+    if (engine.script() == Script::Letters && reading.cut.empty()) {
+        Lines strong = linesOverAStrongColour(band, luma, engine);
+        if (reading.credible.empty() || readsMuchMoreOf(strong, reading.credible))
+            reading.credible = std::move(strong);
+    }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesOfTheirHue(band, luma, engine);
+    if (engine.script() == Script::Letters && reading.cut.empty()) {
+        Lines smooth = linesOverASmoothGround(band, luma, engine);
+        if (reading.credible.empty() || readsMuchMoreOf(smooth, reading.credible))
+            reading.credible = std::move(smooth);
+    }
     std::ranges::move(reading.cut, std::back_inserter(reading.unsure));
     mend(reading.credible, engine);
     mend(reading.unsure, engine);

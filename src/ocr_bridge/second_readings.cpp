@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 namespace vl {
@@ -27,7 +28,112 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
     return medianOfCounts(counts);
 }
 
+// Sums of a band's levels, and of their squares, over any rectangle of it.
+class LevelSums {
+public:
+    explicit LevelSums(const QImage& luma)
+        : width_(luma.width() + 1),
+          sums_(std::size_t(width_) * (luma.height() + 1), 0),
+          squares_(sums_.size(), 0)
+    {
+        for (int y = 0; y < luma.height(); ++y) {
+            const uchar* levels = luma.constScanLine(y);
+            std::int64_t row = 0;
+            std::int64_t rowSquares = 0;
+            for (int x = 0; x < luma.width(); ++x) {
+                row += levels[x];
+                rowSquares += levels[x] * levels[x];
+                sums_[at(x + 1, y + 1)] = sums_[at(x + 1, y)] + row;
+                squares_[at(x + 1, y + 1)] = squares_[at(x + 1, y)] + rowSquares;
+            }
+        }
+    }
+
+    struct Spread {
+        double mean = 0;
+        double deviation = 0;
+    };
+
+    // Of the pixels within `reach` of `x`, `y` that lie in the band.
+    Spread around(int x, int y, int reach) const
+    {
+        const int left = std::max(0, x - reach);
+        const int top = std::max(0, y - reach);
+        const int right = std::min(width_ - 1, x + reach + 1);
+        const int bottom = std::min(int(sums_.size() / width_) - 1, y + reach + 1);
+        const auto total = [&](const std::vector<std::int64_t>& of) {
+            return double(of[at(right, bottom)] - of[at(left, bottom)] - of[at(right, top)]
+                          + of[at(left, top)]);
+        };
+        const double count = double(right - left) * (bottom - top);
+        const double mean = total(sums_) / count;
+        return {mean, std::sqrt(std::max(0.0, total(squares_) / count - mean * mean))};
+    }
+
+private:
+    std::size_t at(int x, int y) const { return std::size_t(y) * width_ + x; }
+
+    int width_;
+    std::vector<std::int64_t> sums_;
+    std::vector<std::int64_t> squares_;
+};
+
+// The band with only what stands above the picture about it kept, each pixel as the mean of it
+// and its neighbours, and all else dimmed to black, which rings what is kept as an outline would;
+// none where nothing stands so, or so much that the picture is grain.
+std::optional<QImage> standingAboveTheGroundOf(const QImage& luma)
+{
+    constexpr int kGroundReach = 10;     // pixels: past a light stroke and the gap beside it
+    constexpr int kLeastStep = 14;       // levels
+    constexpr double kMostShare = 0.08;  // of the band, where a subtitle's two lines hold less
+    const LevelSums sums(luma);
+    QImage kept(luma.size(), QImage::Format_Grayscale8);
+    kept.fill(0);
+    qsizetype standing = 0;
+    for (int y = 0; y < luma.height(); ++y) {
+        uchar* out = kept.scanLine(y);
+        for (int x = 0; x < luma.width(); ++x) {
+            // Single pixels of grain stand above their ground often; a stroke is wider.
+            const double level = sums.around(x, y, 1).mean;
+            const LevelSums::Spread ground = sums.around(x, y, kGroundReach);
+            if (level >= ink::kBright
+                && level >= ground.mean + std::max<double>(kLeastStep, ground.deviation)) {
+                out[x] = uchar(std::lround(level));
+                ++standing;
+            }
+        }
+    }
+    if (standing == 0 || double(standing) > kMostShare * double(luma.width()) * luma.height())
+        return std::nullopt;
+    return kept;
+}
+
 }  // namespace
+
+Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    // Over a dim picture, the brightness of ink parts such text from it already.
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < luma.height(); ++y) {
+        const std::span levels(luma.constScanLine(y), luma.width());
+        for (const uchar level : levels)
+            ++counts[level];
+    }
+    if (medianOfCounts(counts) < ink::kBright)
+        return {};
+    const std::optional<QImage> standing = standingAboveTheGroundOf(luma);
+    if (!standing)
+        return {};
+    const QImage grey = standing->convertToFormat(QImage::Format_RGB32);
+    Lines lines =
+        readInk(outlinedInk(*standing, grey, engine.script()), engine, kWhenOutlined, band.size())
+            .credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
+}
 
 Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
 {

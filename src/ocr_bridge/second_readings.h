@@ -7,9 +7,10 @@
 #include <QImage>
 #include <QSize>
 
-// The readings of a band that its outlined ink read nothing of: by another channel, another
-// colour or the hue of its letters, over their soft shadow or on a faint box. Each reads only
-// where the band shows what it is for, and keeps what it reads only where the language knows it.
+// The readings of a band that its outlined ink read nothing of, or only a part of a line: by
+// another channel, another colour or the hue of its letters, over their soft shadow or on a faint
+// box. Each reads only where the band shows what it is for, and keeps what it reads only where the
+// language knows it.
 namespace vl {
 
 // A light face's stroke of a pixel or so with an outline as thin, over a ground of a strong colour
@@ -45,6 +46,17 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 // its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
 // every side alike and show no such shadow.
 Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine);
+
+// Pale text with neither outline nor shadow over a bright, smooth picture, as a gradient, a sky or
+// a lit wall is, stands above the picture about it by less than the brightness of ink needs: the
+// picture's own bright parts join its letters, or bury them. Such a line is what stands above the
+// mean of the picture about it by more than the picture's own wandering there, and by some levels
+// at least; over grain, whose wandering is as large as a light stroke's step, little stands so,
+// and a band where much does is grain. Only a band whose picture is mostly bright is read so: over
+// a dim one, the brightness of ink parts such text already. The picture's own bright edges stand
+// out too, and read as pieces that make no words: a line read so is kept only where the language
+// knows most of its words.
+Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& engine);
 
 // A box of a quarter of its strength or less dims a bright picture too little for the letters on
 // it to have an outline, and its white ink is read among the picture's pale stripes, whose edges it

@@ -154,6 +154,70 @@ TEST(OcrBridge, GivesNoSureLineCutShortByAPatchAsBrightAsTheText)
     }
 }
 
+// White text in a light face with a thin grey edge, softened, and a soft shadow, over bars of
+// strong colours, some as bright as the text. By brightness, the letters over the yellow and cyan
+// bars joined the bars, and the part of the line over the dark bars was read surely ("ay out of
+// here?", "tomorrow mornin"): the subtitle became a part of itself. The line reads whole.
+TEST(OcrBridge, ReadsWholeALineWhoseSoftEdgeJoinsItToBarsOfAStrongColour)
+{
+    const struct {
+        int height;
+        const char* font;
+        int size;  // of a picture 720 high
+        QString text;
+    } cases[]{{720, "Open Sans Light", 40, "Is that the only way out of here?"},
+              {720, "Open Sans Light", 40, "We can talk about it tomorrow morning"},
+              {1080, "Lato Light", 44, "Everything will be fine, I promise"}};
+    for (const auto& [height, font, size, text] : cases) {
+        const TempFolder folder;
+        const QImage band =
+            burntBand(folder, height, "testsrc2=s=%1x%2",
+                      {event(text, QString(R"({\fn%1\fs%2\bord1\3c&HA0A0A0&\shad2\4a&H60&\be2})")
+                                       .arg(font)
+                                       .arg(size))});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << height;
+    }
+}
+
+// White text in a light face with neither outline nor shadow over bright, smooth gradients of pale
+// colours, yellow and white among them, a little dimmer than the text where it lies. No dark
+// rings its letters, and the gradient is as bright as ink: the lines were lost whole, or read as
+// a piece of the line over its dimmest part ("r unde the flo"). They stand above the picture
+// about them, and read with a sign or three wrong at most; the gradients alone, and pale grain
+// alone, read nothing.
+TEST(OcrBridge, ReadsPaleTextWithoutAnOutlineOverASmoothBrightGradient)
+{
+    constexpr int kMostWrongSigns = 3;
+    const QString pastel =
+        "gradients=s=%1x%2:c0=white:c1=yellow:c2=cyan:c3=pink:nb_colors=4:speed=0.00001:seed=";
+    const QString sky = "color=c=white:s=%1x%2,format=rgb24,"
+                        "geq=r='180+40*X/W':g='212+18*X/W':b='245'";
+    const struct {
+        QString picture;
+        int height;
+        const char* font;
+        QString text;
+    } cases[]{{pastel + "1", 720, "Open Sans Light", "They found the letter under the floor"},
+              {pastel + "5", 720, "Open Sans Light", "They found the letter under the floor"},
+              {sky, 1080, "Lato Light", "How long have you been waiting here?"}};
+    for (const auto& [picture, height, font, text] : cases) {
+        const TempFolder folder;
+        const QImage band = burntBand(folder, height, picture,
+                                      {event(text, QString(R"({\fn%1\bord0\shad0})").arg(font))});
+        const QStringList lines = readBand(band, 0).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << font << ' ' << qPrintable(picture.right(8));
+        const QString read = textOf(lines.front());
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrongSigns)
+            << qPrintable(read) << " for " << qPrintable(text);
+    }
+    const QString grain = "color=c=0xc0c8b0:s=%1x%2,noise=alls=60:allf=u";
+    for (const QString& picture : {pastel + "1", pastel + "5", sky, grain}) {
+        const TempFolder folder;
+        const QImage band = burntBand(folder, 720, picture, {});
+        EXPECT_EQ(readBand(band, 0), "") << qPrintable(picture.right(30));
+    }
+}
+
 // A maze that grows row by row under coloured light, each pixel the median of five frames around
 // it as the films are sampled. Alone, its cells make a page of many lines, of which Tesseract read
 // a stroke-like few signs surely ("上上丘", "到 sr I", "学和"): they were cues of a picture without
