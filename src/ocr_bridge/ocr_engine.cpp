@@ -239,7 +239,44 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
             surest = std::move(reading);
         }
     }
+    // A clean line of ideographs in which Tesseract finds no line at all, as it may where the
+    // page is a few pixels otherwise than one it reads surely, is read at twice the size.
+    if (surest.lines.empty() && script() == Script::Ideographs && set.isOneLine)
+        surest.lines = readEnlarged(set);
     return readByKindred(set, std::move(surest.lines));
+}
+
+std::vector<RecognizedLine> OcrEngine::readEnlarged(const InkPage& page)
+{
+    constexpr int kScale = 2;
+    InkPage enlarged = page;
+    enlarged.pixels = page.pixels.scaled(page.pixels.size() * kScale, Qt::IgnoreAspectRatio,
+                                         Qt::SmoothTransformation);
+    std::vector<RecognizedLine> lines = read(enlarged).lines;
+    // Enlarged, cells of the picture beside the line are read as marks and digits of their own
+    // (":5:-"), which other ways of reading the band leave out: only a line of ideographs, two or
+    // more, and the marks of Chinese print, is the line that was not found.
+    const auto isOfIdeographs = [](const RecognizedLine& line) {
+        const auto isChinesePrint = [](QChar c) {
+            const char16_t code = c.unicode();
+            return c.isSpace() || isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
+                   || (code >= 0xFF01 && code <= 0xFF65) || (code >= 0x2010 && code <= 0x2027);
+        };
+        const auto ideographs =
+            std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
+        return ideographs >= 2 && std::ranges::all_of(line.text, isChinesePrint);
+    };
+    if (!std::ranges::all_of(lines, isOfIdeographs))
+        return {};
+    for (RecognizedLine& line : lines) {
+        line.top /= kScale;
+        line.height /= kScale;
+        line.left /= kScale;
+        line.width /= kScale;
+        for (int& height : line.wordHeights)
+            height /= kScale;
+    }
+    return lines;
 }
 
 // A lone character read unsurely is read again by the model of the script's other writing, which

@@ -71,6 +71,8 @@ private:
     std::vector<RecognizedLine> readByKindred(const InkPage& page,
                                               std::vector<RecognizedLine> lines);
     PageReading read(const InkPage& page);
+    // The lines of `page` read at twice its size, placed on the page as it is.
+    std::vector<RecognizedLine> readEnlarged(const InkPage& page);
 
     const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;

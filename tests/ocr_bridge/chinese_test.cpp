@@ -908,6 +908,21 @@ TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
     EXPECT_EQ(chineseOf(boxed), QStringLiteral("好吧……"));
 }
 
+// Brush print at 360 lines over a zooming fractal: in many of its pictures Tesseract found no line
+// at all in the clean page of the outlined ink, though it read the page of the picture before or
+// after surely, and the line was lost whole. Read at twice the size, it is read.
+TEST(OcrBridge, ReadsALineOfIdeographsInWhichTesseractFindsNoLineAtItsOwnSize)
+{
+    const TempFolder folder;
+    const QString text = "周末我想去海边走一走";
+    for (const char* scale : {"2.00", "2.15", "2.36"}) {
+        const QImage band =
+            burntBand(folder, 360, QString("mandelbrot=s=%1x%2:maxiter=300:start_scale=") + scale,
+                      {event(text, R"({\fnAR PL UKai TW\fs44})")});
+        EXPECT_EQ(chineseOf(band), text) << scale;
+    }
+}
+
 // A line set on a translucent box, which halves the picture behind it. Over the yellow and white
 // bars the box stays well above the darkness of an outline, and the signs there were taken for
 // scenery: only the part over the darker bars was read ("等了两个小时"), and
