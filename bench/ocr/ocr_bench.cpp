@@ -213,89 +213,69 @@ int errorsOf(const Cue& truth, const Cue& read)
                                      : int(truth.plainText.size());
 }
 
-// Words such as "Isaac" in the truth that came out as "lsaac": the reading holds no such word, but
-// one of the same length that begins with l and differs from it in at most one other letter
-// ("liford" for "Ilford", whose l was taken for an i as well).
-int capitalsReadAsL(const QString& truth, const QString& read)
+// Whether two signs are alike enough that a reading of one as the other is likelier than the loss
+// of one and the gain of the other: both letters or digits, or both neither.
+bool isSameKind(QChar a, QChar b)
 {
-    static const QRegularExpression capital(R"(\bI[\w']*)");
-    static const QRegularExpression lower(R"(\bl[\w']*)");
-    int count = 0;
-    for (const auto& match : capital.globalMatch(truth)) {
-        const QString word = match.captured();
-        if (read.contains(QRegularExpression("\\b" + QRegularExpression::escape(word) + "\\b")))
-            continue;
-        for (const auto& candidate : lower.globalMatch(read)) {
-            const QString other = candidate.captured();
-            if (other.size() != word.size())
-                continue;
-            int differences = 0;
-            for (qsizetype i = 1; i < word.size(); ++i)
-                differences += other[i] != word[i];
-            if (differences <= 1) {
-                ++count;
-                break;
-            }
-        }
-    }
-    return count;
+    return a.isLetterOrNumber() == b.isLetterOrNumber();
 }
 
-// Whether `a` and `b`, of one length, differ in at most one letter after their first.
-bool isNearlyAfterFirst(const QString& a, const QString& b)
+// For each sign of `truth`, the sign of `read` that the fewest edits between them put in its place,
+// or none where it was lost. Of equally few edits, a sign read as another of its kind is taken
+// before a lost or added sign, and those before a sign read as one of another kind: "lknow" for
+// "I know" reads the I as l and loses the space, rather than losing the I and reading the space
+// as l.
+std::vector<std::optional<QChar>> alignedSigns(const QString& truth, const QString& read)
 {
-    if (a.size() != b.size())
-        return false;
-    int differences = 0;
-    for (qsizetype i = 1; i < a.size(); ++i)
-        differences += a[i] != b[i];
-    return differences <= 1;
+    const auto table = editDistances(truth, read);
+    std::vector<std::optional<QChar>> aligned(std::size_t(truth.size()));
+    std::size_t i = std::size_t(truth.size());
+    std::size_t j = std::size_t(read.size());
+    while (i > 0 || j > 0) {
+        const int here = table[i][j];
+        const bool replaced =
+            i > 0 && j > 0 && here == table[i - 1][j - 1] + (truth[i - 1] == read[j - 1] ? 0 : 1);
+        const bool lost = i > 0 && here == table[i - 1][j] + 1;
+        const bool added = j > 0 && here == table[i][j - 1] + 1;
+        if (replaced && (isSameKind(truth[i - 1], read[j - 1]) || (!lost && !added))) {
+            aligned[--i] = read[--j];
+        } else if (lost) {
+            --i;
+        } else {
+            --j;
+        }
+    }
+    return aligned;
 }
 
-// Words such as "Ian" in the truth that came out with another first sign than the I or the l that
-// `capitalsReadAsL` counts, "Tan", "Fan", "Ean", "Jan", "1an", "|an", "[an" or "!an", or without
-// it, "an"; and the word I read as such a sign ("T know") or left out, the words beside it read
-// next to each other ("know" for "I know").
-int capitalsReadOtherwise(const QString& truth, const QString& read)
+// The word-initial capital I's of a line: "I", "It", "Ian", the I of "I'm".
+const QRegularExpression& wordInitialI()
 {
-    static const QRegularExpression capital(R"(\bI[\w']*)");
-    static const QRegularExpression token(R"([\w'|\[!]+)");
-    static const QString others = QStringLiteral("TFEJ1|[!");
-    std::vector<QString> tokens;
-    for (const auto& match : token.globalMatch(read))
-        tokens.push_back(match.captured());
-    std::vector<QString> truthTokens;
-    for (const auto& match : token.globalMatch(truth))
-        truthTokens.push_back(match.captured());
-    int count = 0;
-    for (const auto& match : capital.globalMatch(truth)) {
-        const QString word = match.captured();
-        if (read.contains(QRegularExpression("\\b" + QRegularExpression::escape(word) + "\\b"))
-            || capitalsReadAsL(word, read) > 0)
-            continue;
-        const bool isMisread = std::ranges::any_of(tokens, [&](const QString& other) {
-            return (others.contains(other.front()) && isNearlyAfterFirst(word, other))
-                   || (word.size() > 2 && other == word.mid(1));
-        });
-        bool isLeftOut = false;
-        if (word == QStringLiteral("I")) {
-            // The words before and after the I in the truth, as the reading would hold them.
-            const auto at = std::ranges::find_if(truthTokens,
-                                                 [&](const QString& each) { return each == word; });
-            const auto index = at - truthTokens.begin();
-            if (at != truthTokens.end() && index + 1 < std::ssize(truthTokens)) {
-                const QString& after = truthTokens[std::size_t(index + 1)];
-                isLeftOut = index == 0
-                                ? !tokens.empty() && tokens.front() == after
-                                : std::ranges::adjacent_find(tokens, [&](const QString& a,
-                                                                         const QString& b) {
-                                      return a == truthTokens[std::size_t(index - 1)] && b == after;
-                                  }) != tokens.end();
-            }
-        }
-        count += isMisread || isLeftOut;
+    static const QRegularExpression capital(R"(\bI)");
+    return capital;
+}
+
+// What became of the word-initial capital I's of a line ("I", "It", "Ian", "I'm") in its reading.
+struct Capitals {
+    int asL = 0;        // read as l: "lan" for "Ian"
+    int otherwise = 0;  // read as another sign, "tan", "i", "|", or lost: "an", "know" for "I know"
+};
+
+// Each capital I of `truth` is judged by the sign that the alignment of `read` puts in its place,
+// so that a word read right elsewhere in the line ("i wish I could" for "I wish I could") hides
+// none; a word split or joined around a right I ("Iknow") counts as read.
+Capitals capitalsOf(const QString& truth, const QString& read)
+{
+    const auto aligned = alignedSigns(truth, read);
+    Capitals capitals;
+    for (const auto& match : wordInitialI().globalMatch(truth)) {
+        const std::optional<QChar> sign = aligned[std::size_t(match.capturedStart())];
+        if (sign == QChar('l'))
+            ++capitals.asL;
+        else if (sign != QChar('I'))
+            ++capitals.otherwise;
     }
-    return count;
+    return capitals;
 }
 
 struct Tally {
@@ -304,6 +284,7 @@ struct Tally {
     int capitals = 0;
     int capitalsAsL = 0;
     int capitalsOtherwise = 0;
+    int capitalsMissed = 0;  // in lines not found, counted neither way
     int shortLines = 0;
     int shortLinesFound = 0;
     int invented = 0;
@@ -316,7 +297,6 @@ struct Tally {
 // Each true cue is matched with the best reading of its time; every other reading is invented.
 void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
 {
-    static const QRegularExpression capital(R"(\bI[\w']*)");
     for (const Cue& cue : truth) {
         const int length = int(cue.plainText.size());
         const auto best =
@@ -325,9 +305,11 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
         const bool isShort = cue.end - cue.start <= kShortLine;
         tally.characters += length;
         tally.errors += found ? errorsOf(cue, *best) : length;
-        tally.capitals += int(cue.plainText.count(capital));
+        const int capitals = int(cue.plainText.count(wordInitialI()));
+        tally.capitals += capitals;
         tally.shortLines += isShort;
         if (!found) {
+            tally.capitalsMissed += capitals;
             std::printf("          missed, %.2f to %.2f s: %s\n", toSeconds(cue.start),
                         toSeconds(cue.end),
                         qUtf8Printable(QString(cue.plainText).replace('\n', " / ")));
@@ -338,16 +320,15 @@ void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
                         toSeconds(cue.end),
                         qUtf8Printable(QString(cue.plainText).replace('\n', " / ")),
                         qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
-        const int asL = capitalsReadAsL(cue.plainText, best->plainText);
-        if (asL > 0)
+        const Capitals capitalsRead = capitalsOf(cue.plainText, best->plainText);
+        if (capitalsRead.asL > 0)
             std::printf("          I read as l: %s\n",
                         qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
-        tally.capitalsAsL += asL;
-        const int otherwise = capitalsReadOtherwise(cue.plainText, best->plainText);
-        if (otherwise > 0)
+        tally.capitalsAsL += capitalsRead.asL;
+        if (capitalsRead.otherwise > 0)
             std::printf("          I read otherwise: %s\n",
                         qUtf8Printable(QString(best->plainText).replace('\n', " / ")));
-        tally.capitalsOtherwise += otherwise;
+        tally.capitalsOtherwise += capitalsRead.otherwise;
         tally.shortLinesFound += isShort;
         for (const auto& [truthAt, readAt] :
              {std::pair{cue.start, best->start}, {cue.end, best->end}}) {
@@ -504,6 +485,7 @@ void readAndScore(const QString& name, const OcrMedia& media, const std::vector<
     all.capitals += tally.capitals;
     all.capitalsAsL += tally.capitalsAsL;
     all.capitalsOtherwise += tally.capitalsOtherwise;
+    all.capitalsMissed += tally.capitalsMissed;
     all.shortLines += tally.shortLines;
     all.shortLinesFound += tally.shortLinesFound;
     all.invented += tally.invented;
@@ -520,6 +502,9 @@ void readAndScore(const QString& name, const OcrMedia& media, const std::vector<
                 qUtf8Printable(read ? read->language : "nothing: " + read.error().message));
     std::printf("        %s: %d of %d word-initial I read otherwise\n", qUtf8Printable(name),
                 tally.capitalsOtherwise, tally.capitals);
+    if (tally.capitalsMissed > 0)
+        std::printf("        %s: %d of %d word-initial I in lines missed, counted neither way\n",
+                    qUtf8Printable(name), tally.capitalsMissed, tally.capitals);
     std::fflush(stdout);
 }
 
@@ -608,6 +593,9 @@ int main(int argc, char** argv)
                   once(all.capitalsAsL), 0, "");
     report.atMost("Word-initial I read otherwise (of " + QString::number(all.capitals) + ")",
                   once(all.capitalsOtherwise), 0, "");
+    if (all.capitalsMissed > 0)
+        std::printf("        %d of %d word-initial I in lines missed, counted neither way\n",
+                    all.capitalsMissed, all.capitals);
     report.atMost("Tracks labelled with another language", once(totals.mislabelled), 0, "");
     report.atMost("Cues invented", once(all.invented), 0, "");
     if (all.shortLines > 0)
