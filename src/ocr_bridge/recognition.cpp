@@ -414,6 +414,11 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
+    if (engine.script() == Script::Letters && reading.cut.empty()) {
+        Lines boxed = linesOnADarkBox(luma, engine, band.size());
+        if (signCount(boxed) > signCount(reading.credible))
+            reading.credible = std::move(boxed);
+    }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesOverAStrongColour(band, luma, engine);
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())

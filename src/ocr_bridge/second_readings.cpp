@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <span>
 
 namespace vl {
@@ -27,7 +28,52 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
     return medianOfCounts(counts);
 }
 
+// Whether the plate of `box` is darker than an outline and plain: the text on it covers less than
+// half of it, so its median is the plate's, and its lower quartile lies close by.
+bool isDarkPlate(const QImage& luma, const QRect& box)
+{
+    constexpr int kMostPlateSpread = 12;
+    std::array<qsizetype, 256> counts{};
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (const uchar level : std::span(luma.constScanLine(y) + box.left(), box.width()))
+            ++counts[level];
+    }
+    const qsizetype all = qsizetype(box.width()) * box.height();
+    qsizetype seen = 0;
+    int low = -1;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (low < 0 && 4 * seen >= all)
+            low = level;
+        if (2 * seen >= all)
+            return level < ink::kDark && level - low <= kMostPlateSpread;
+    }
+    return false;
+}
+
 }  // namespace
+
+Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
+{
+    if (engine.script() != Script::Letters)
+        return {};
+    Lines found;
+    for (const QRect& box : ink::boxesOf(luma)) {
+        if (!isDarkPlate(luma, box))
+            continue;
+        InkPage page = plainInk(luma.copy(box));
+        page.top += box.top();
+        page.left += box.left();
+        Lines lines = readInk({page}, engine, kWhenOutlined, band).credible;
+        std::erase_if(lines, [&](const RecognizedLine& line) {
+            constexpr int kLeastKnownQuarters = 3;
+            const KnownWords words = knownWordsOf({line}, engine);
+            return words.all == 0 || 4 * words.known < kLeastKnownQuarters * words.all;
+        });
+        std::ranges::move(lines, std::back_inserter(found));
+    }
+    return found;
+}
 
 Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
