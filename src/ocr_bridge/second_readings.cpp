@@ -51,6 +51,39 @@ bool isDarkPlate(const QImage& luma, const QRect& box)
     return false;
 }
 
+// The inside of `box`, its plate black and its brightest hundredth white: softened letters keep
+// their full stops and the dots of their i's.
+QImage stretchedWithin(const QImage& luma, const QRect& box)
+{
+    QImage inside = luma.copy(box);
+    std::array<qsizetype, 256> counts{};
+    for (int y = 0; y < inside.height(); ++y) {
+        for (const uchar level : std::span(inside.constScanLine(y), inside.width()))
+            ++counts[level];
+    }
+    const qsizetype all = qsizetype(inside.width()) * inside.height();
+    int plate = -1;
+    int bright = 255;
+    qsizetype seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (plate < 0 && 2 * seen >= all)
+            plate = level;
+        if (100 * seen >= 99 * all) {
+            bright = level;
+            break;
+        }
+    }
+    if (bright <= plate)
+        return inside;
+    for (int y = 0; y < inside.height(); ++y) {
+        uchar* levels = inside.scanLine(y);
+        for (int x = 0; x < inside.width(); ++x)
+            levels[x] = uchar(std::clamp((levels[x] - plate) * 255 / (bright - plate), 0, 255));
+    }
+    return inside;
+}
+
 }  // namespace
 
 Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
@@ -61,7 +94,7 @@ Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
     for (const QRect& box : ink::boxesOf(luma)) {
         if (!isDarkPlate(luma, box))
             continue;
-        InkPage page = plainInk(luma.copy(box));
+        InkPage page = plainInk(stretchedWithin(luma, box));
         page.top += box.top();
         page.left += box.left();
         Lines lines = readInk({page}, engine, kWhenOutlined, band).credible;
