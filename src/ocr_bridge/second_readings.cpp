@@ -9,6 +9,7 @@
 #include <array>
 #include <iterator>
 #include <span>
+#include <vector>
 
 namespace vl {
 
@@ -28,27 +29,68 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
     return medianOfCounts(counts);
 }
 
-// Whether the plate of `box` is darker than an outline and plain: the text on it covers less than
-// half of it, so its median is the plate's, and its lower quartile lies close by.
+// The level below which `share` of the pixels of `image` within `area` lie.
+int levelBelow(const QImage& image, const QRect& area, double share)
+{
+    std::array<qsizetype, 256> counts{};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (const uchar level : std::span(image.constScanLine(y) + area.left(), area.width()))
+            ++counts[level];
+    }
+    const auto least = qsizetype(share * double(area.width()) * double(area.height()));
+    qsizetype seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (seen > least)
+            return level;
+    }
+    return 255;
+}
+
+// Softened letters may cover half of their box: its plate is its darkest quarter, which lies close
+// to its darkest tenth where the plate is plain.
+constexpr double kPlateShare = 0.25;
+
+// Whether the plate of `box` is darker than an outline and plain.
 bool isDarkPlate(const QImage& luma, const QRect& box)
 {
     constexpr int kMostPlateSpread = 12;
-    std::array<qsizetype, 256> counts{};
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (const uchar level : std::span(luma.constScanLine(y) + box.left(), box.width()))
-            ++counts[level];
+    const int plate = levelBelow(luma, box, kPlateShare);
+    return plate < ink::kDark && plate - levelBelow(luma, box, 0.1) <= kMostPlateSpread;
+}
+
+// A box's edges, softened, are seen a pixel or two beyond its plate, where the picture shows
+// through: what is bright and meets the rim of `inside` is the picture's, and is made the plate's.
+void clearPictureAtTheRim(QImage& inside)
+{
+    constexpr int kLeastPictureLevel = 128;
+    const int width = inside.width();
+    const int height = inside.height();
+    std::vector<QPoint> pending;
+    const auto clear = [&](int x, int y) {
+        uchar& level = inside.scanLine(y)[x];
+        if (level >= kLeastPictureLevel) {
+            level = 0;
+            pending.push_back({x, y});
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        clear(x, 0);
+        clear(x, height - 1);
     }
-    const qsizetype all = qsizetype(box.width()) * box.height();
-    qsizetype seen = 0;
-    int low = -1;
-    for (int level = 0; level < 256; ++level) {
-        seen += counts[level];
-        if (low < 0 && 4 * seen >= all)
-            low = level;
-        if (2 * seen >= all)
-            return level < ink::kDark && level - low <= kMostPlateSpread;
+    for (int y = 0; y < height; ++y) {
+        clear(0, y);
+        clear(width - 1, y);
     }
-    return false;
+    while (!pending.empty()) {
+        const QPoint at = pending.back();
+        pending.pop_back();
+        for (const QPoint side : ink::kSides) {
+            const QPoint next = at + side;
+            if (next.x() >= 0 && next.y() >= 0 && next.x() < width && next.y() < height)
+                clear(next.x(), next.y());
+        }
+    }
 }
 
 // The inside of `box`, its plate black and its brightest hundredth white: softened letters keep
@@ -56,24 +98,8 @@ bool isDarkPlate(const QImage& luma, const QRect& box)
 QImage stretchedWithin(const QImage& luma, const QRect& box)
 {
     QImage inside = luma.copy(box);
-    std::array<qsizetype, 256> counts{};
-    for (int y = 0; y < inside.height(); ++y) {
-        for (const uchar level : std::span(inside.constScanLine(y), inside.width()))
-            ++counts[level];
-    }
-    const qsizetype all = qsizetype(inside.width()) * inside.height();
-    int plate = -1;
-    int bright = 255;
-    qsizetype seen = 0;
-    for (int level = 0; level < 256; ++level) {
-        seen += counts[level];
-        if (plate < 0 && 2 * seen >= all)
-            plate = level;
-        if (100 * seen >= 99 * all) {
-            bright = level;
-            break;
-        }
-    }
+    const int plate = levelBelow(luma, box, kPlateShare);
+    const int bright = levelBelow(luma, box, 0.99);
     if (bright <= plate)
         return inside;
     for (int y = 0; y < inside.height(); ++y) {
@@ -81,6 +107,7 @@ QImage stretchedWithin(const QImage& luma, const QRect& box)
         for (int x = 0; x < inside.width(); ++x)
             levels[x] = uchar(std::clamp((levels[x] - plate) * 255 / (bright - plate), 0, 255));
     }
+    clearPictureAtTheRim(inside);
     return inside;
 }
 
