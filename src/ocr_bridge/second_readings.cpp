@@ -51,12 +51,24 @@ int levelBelow(const QImage& image, const QRect& area, double share)
 // to its darkest tenth where the plate is plain.
 constexpr double kPlateShare = 0.25;
 
-// Whether the plate of `box` is darker than an outline and plain.
+// Whether the plate of `box` is darker than an outline and plain all along: a translucent box over
+// bars of several brightnesses is a plate of as many levels, which no single level parts from its
+// letters.
 bool isDarkPlate(const QImage& luma, const QRect& box)
 {
     constexpr int kMostPlateSpread = 12;
+    constexpr int kStrips = 8;
     const int plate = levelBelow(luma, box, kPlateShare);
-    return plate < ink::kDark && plate - levelBelow(luma, box, 0.1) <= kMostPlateSpread;
+    if (plate >= ink::kDark || plate - levelBelow(luma, box, 0.1) > kMostPlateSpread)
+        return false;
+    for (int strip = 0; strip < kStrips; ++strip) {
+        const int left = box.left() + box.width() * strip / kStrips;
+        const int right = box.left() + box.width() * (strip + 1) / kStrips;
+        const QRect part(QPoint(left, box.top()), QPoint(std::max(left, right - 1), box.bottom()));
+        if (std::abs(levelBelow(luma, part, kPlateShare) - plate) > kMostPlateSpread)
+            return false;
+    }
+    return true;
 }
 
 // A box's edges, softened, are seen a pixel or two beyond its plate, where the picture shows
