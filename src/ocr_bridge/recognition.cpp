@@ -414,9 +414,13 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
+    // The inside of a dark box, read as it stands, stands for the band's lines where it reads more
+    // words that the language knows: a line read whole otherwise is read as well so, and the
+    // softened rim of a letter may add a sign of its own ("Ils" for "Is").
     if (engine.script() == Script::Letters && reading.cut.empty()) {
         Lines boxed = linesOnADarkBox(luma, engine, band.size());
-        if (signCount(boxed) > signCount(reading.credible))
+        if (!boxed.empty()
+            && knownWordsOf(boxed, engine).known > knownWordsOf(reading.credible, engine).known)
             reading.credible = std::move(boxed);
     }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())

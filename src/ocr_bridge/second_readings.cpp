@@ -71,6 +71,16 @@ bool isDarkPlate(const QImage& luma, const QRect& box)
     return true;
 }
 
+// The brightest hundredth of a box holds the middle of its letters' strokes: crisp white letters
+// reach the brightness of ink there, and their outlined ink reads them.
+constexpr double kStrokeShare = 0.99;
+
+// Whether the letters on `box` are softened whole, below the brightness that ink reaches.
+bool holdsSoftenedLetters(const QImage& luma, const QRect& box)
+{
+    return levelBelow(luma, box, kStrokeShare) < ink::kLeastPeak;
+}
+
 // A box's edges, softened, are seen a pixel or two beyond its plate, where the picture shows
 // through: what is bright and meets the rim of `inside` is the picture's, and is made the plate's.
 void clearPictureAtTheRim(QImage& inside)
@@ -111,7 +121,7 @@ QImage stretchedWithin(const QImage& luma, const QRect& box)
 {
     QImage inside = luma.copy(box);
     const int plate = levelBelow(luma, box, kPlateShare);
-    const int bright = levelBelow(luma, box, 0.99);
+    const int bright = levelBelow(luma, box, kStrokeShare);
     if (bright <= plate)
         return inside;
     for (int y = 0; y < inside.height(); ++y) {
@@ -131,7 +141,7 @@ Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
         return {};
     Lines found;
     for (const QRect& box : ink::boxesOf(luma)) {
-        if (!isDarkPlate(luma, box))
+        if (!isDarkPlate(luma, box) || !holdsSoftenedLetters(luma, box))
             continue;
         InkPage page = plainInk(stretchedWithin(luma, box));
         page.top += box.top();

@@ -739,7 +739,7 @@ QImage boxedBand(const QString& picture, const QString& font, const QString& ove
 
 // A blur asked of a line on an opaque dark box softens its letters with the box's edge: their
 // strokes stay below the brightness of ink, and the blur between two letters above the darkness of
-// an outline. Over testsrc2's colours or bright bars, such lines were lost or read in pieces ("saw
+// an outline. Over testsrc2's colours or a fractal, such lines were lost or read in pieces ("saw
 // it coming."); the same box with no line on it reads nothing.
 TEST(OcrBridge, ReadsLettersBlurredWholeOnADarkBox)
 {
@@ -750,7 +750,9 @@ TEST(OcrBridge, ReadsLettersBlurredWholeOnADarkBox)
         QString text;
     } cases[]{{"testsrc2=s=%1x%2", "DejaVu Sans", R"({\blur3\shad4})", "Nobody saw it coming."},
               {"testsrc2=s=%1x%2", "DejaVu Sans", R"({\blur3\shad4})", "Tell me what happened."},
-              {"mandelbrot=s=%1x%2", "Lato", R"({\blur3})", "We should go home now."}};
+              {"mandelbrot=s=%1x%2", "Lato", R"({\blur3})", "We should go home now."},
+              // Crisp letters on such a box are read by their outline alone, without the box's rim.
+              {"mandelbrot=s=%1x%2", "Inter", R"({\shad5})", "Is that your car outside?"}};
     for (const auto& [picture, font, overrides, text] : cases) {
         const QImage band = boxedBand(picture, font, overrides, text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << picture;
