@@ -414,6 +414,15 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }
+    // The inside of a dark box, read as it stands, stands for the band's lines where it reads more
+    // words that the language knows: a line read whole otherwise is read as well so, and the
+    // softened rim of a letter may add a sign of its own ("Ils" for "Is").
+    if (engine.script() == Script::Letters && reading.cut.empty()) {
+        Lines boxed = linesOnADarkBox(luma, engine, band.size());
+        if (!boxed.empty()
+            && knownWordsOf(boxed, engine).known > knownWordsOf(reading.credible, engine).known)
+            reading.credible = std::move(boxed);
+    }
     // White letters whose thin, soft edge is all that parts them from a ground of a strong colour
     // as bright as they are, as yellow or cyan is, join the ground where it is so bright, and the
     // ink holds only the part of the line over the rest of the picture ("ay out of here?"): a

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <span>
+#include <vector>
 
 namespace vl {
 
@@ -108,6 +110,110 @@ std::optional<QImage> standingAboveTheGroundOf(const QImage& luma)
     return kept;
 }
 
+// The level below which `share` of the pixels of `image` within `area` lie.
+int levelBelow(const QImage& image, const QRect& area, double share)
+{
+    std::array<qsizetype, 256> counts{};
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (const uchar level : std::span(image.constScanLine(y) + area.left(), area.width()))
+            ++counts[level];
+    }
+    const auto least = qsizetype(share * double(area.width()) * double(area.height()));
+    qsizetype seen = 0;
+    for (int level = 0; level < 256; ++level) {
+        seen += counts[level];
+        if (seen > least)
+            return level;
+    }
+    return 255;
+}
+
+// Softened letters may cover half of their box: its plate is its darkest quarter, which lies close
+// to its darkest tenth where the plate is plain.
+constexpr double kPlateShare = 0.25;
+
+// Whether the plate of `box` is darker than an outline and plain all along: a translucent box over
+// bars of several brightnesses is a plate of as many levels, which no single level parts from its
+// letters.
+bool isDarkPlate(const QImage& luma, const QRect& box)
+{
+    constexpr int kMostPlateSpread = 12;
+    constexpr int kStrips = 8;
+    const int plate = levelBelow(luma, box, kPlateShare);
+    if (plate >= ink::kDark || plate - levelBelow(luma, box, 0.1) > kMostPlateSpread)
+        return false;
+    for (int strip = 0; strip < kStrips; ++strip) {
+        const int left = box.left() + box.width() * strip / kStrips;
+        const int right = box.left() + box.width() * (strip + 1) / kStrips;
+        const QRect part(QPoint(left, box.top()), QPoint(std::max(left, right - 1), box.bottom()));
+        if (std::abs(levelBelow(luma, part, kPlateShare) - plate) > kMostPlateSpread)
+            return false;
+    }
+    return true;
+}
+
+// The brightest hundredth of a box holds the middle of its letters' strokes: crisp white letters
+// reach the brightness of ink there, and their outlined ink reads them.
+constexpr double kStrokeShare = 0.99;
+
+// Whether the letters on `box` are softened whole, below the brightness that ink reaches.
+bool holdsSoftenedLetters(const QImage& luma, const QRect& box)
+{
+    return levelBelow(luma, box, kStrokeShare) < ink::kLeastPeak;
+}
+
+// A box's edges, softened, are seen a pixel or two beyond its plate, where the picture shows
+// through: what is bright and meets the rim of `inside` is the picture's, and is made the plate's.
+void clearPictureAtTheRim(QImage& inside)
+{
+    constexpr int kLeastPictureLevel = 128;
+    const int width = inside.width();
+    const int height = inside.height();
+    std::vector<QPoint> pending;
+    const auto clear = [&](int x, int y) {
+        uchar& level = inside.scanLine(y)[x];
+        if (level >= kLeastPictureLevel) {
+            level = 0;
+            pending.push_back({x, y});
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        clear(x, 0);
+        clear(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        clear(0, y);
+        clear(width - 1, y);
+    }
+    while (!pending.empty()) {
+        const QPoint at = pending.back();
+        pending.pop_back();
+        for (const QPoint side : ink::kSides) {
+            const QPoint next = at + side;
+            if (next.x() >= 0 && next.y() >= 0 && next.x() < width && next.y() < height)
+                clear(next.x(), next.y());
+        }
+    }
+}
+
+// The inside of `box`, its plate black and its brightest hundredth white: softened letters keep
+// their full stops and the dots of their i's.
+QImage stretchedWithin(const QImage& luma, const QRect& box)
+{
+    QImage inside = luma.copy(box);
+    const int plate = levelBelow(luma, box, kPlateShare);
+    const int bright = levelBelow(luma, box, kStrokeShare);
+    if (bright <= plate)
+        return inside;
+    for (int y = 0; y < inside.height(); ++y) {
+        uchar* levels = inside.scanLine(y);
+        for (int x = 0; x < inside.width(); ++x)
+            levels[x] = uchar(std::clamp((levels[x] - plate) * 255 / (bright - plate), 0, 255));
+    }
+    clearPictureAtTheRim(inside);
+    return inside;
+}
+
 }  // namespace
 
 Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& engine)
@@ -133,6 +239,28 @@ Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& 
         return 2 * words.known <= words.all;
     });
     return lines;
+}
+
+Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
+{
+    if (engine.script() != Script::Letters)
+        return {};
+    Lines found;
+    for (const QRect& box : ink::boxesOf(luma)) {
+        if (!isDarkPlate(luma, box) || !holdsSoftenedLetters(luma, box))
+            continue;
+        InkPage page = plainInk(stretchedWithin(luma, box));
+        page.top += box.top();
+        page.left += box.left();
+        Lines lines = readInk({page}, engine, kWhenOutlined, band).credible;
+        std::erase_if(lines, [&](const RecognizedLine& line) {
+            constexpr int kLeastKnownQuarters = 3;
+            const KnownWords words = knownWordsOf({line}, engine);
+            return words.all == 0 || 4 * words.known < kLeastKnownQuarters * words.all;
+        });
+        std::ranges::move(lines, std::back_inserter(found));
+    }
+    return found;
 }
 
 Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& engine)

@@ -65,4 +65,12 @@ Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& 
 // box, most of whose words the language knows, is held to the confidence of outlined ink.
 Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band);
 
+// White letters that blur has softened whole, as a blur asked of a boxed line softens them with the
+// box, reach neither the brightness of ink nor, between two letters, the darkness of an outline:
+// on a plate darker than an outline, they were lost or read in pieces ("in the tiie Ian."). The
+// plate is plain, and the box's inside, read as it stands, holds the line alone. Letters that reach
+// the brightness of ink are left to their outlined ink, which reads them without the box's rim
+// ("Ils" for "Is"). A line read so is kept only where the language knows most of its words.
+Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band);
+
 }  // namespace vl

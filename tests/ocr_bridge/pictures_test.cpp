@@ -776,6 +776,58 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
     }
 }
 
+// The band of a frame of `picture` (a filter that makes it, %1 and %2 its size) at 720 lines, with
+// `text` in white `font` at 40 pixels, set by libass on an opaque box of 0x101010 with `overrides`.
+QImage boxedBand(const QString& picture, const QString& font, const QString& overrides,
+                 const QString& text)
+{
+    const TempFolder folder;
+    const QString script = folder.write(
+        "events.ass",
+        QString("[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
+                "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BackColour, "
+                "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                "Style: Box,%1,40,&H00FFFFFF,&H00101010,&H00101010,3,6,0,2,40\n\n[Events]\n"
+                "Format: Layer, Start, End, Style, Text\n"
+                "Dialogue: 0,0:00:00.00,0:00:05.00,Box,%2%3\n")
+            .arg(font, overrides, text)
+            .toUtf8());
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i", picture.arg(1280).arg(720), "-vf", "subtitles=" + script,
+            "-frames:v", "1", "-pix_fmt", "yuv420p", film});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+// A blur asked of a line on an opaque dark box softens its letters with the box's edge: their
+// strokes stay below the brightness of ink, and the blur between two letters above the darkness of
+// an outline. Over testsrc2's colours or a fractal, such lines were lost or read in pieces ("saw
+// it coming."); the same box with no line on it reads nothing.
+TEST(OcrBridge, ReadsLettersBlurredWholeOnADarkBox)
+{
+    const struct {
+        const char* picture;
+        const char* font;
+        const char* overrides;
+        QString text;
+    } cases[]{{"testsrc2=s=%1x%2", "DejaVu Sans", R"({\blur3\shad4})", "Nobody saw it coming."},
+              {"testsrc2=s=%1x%2", "DejaVu Sans", R"({\blur3\shad4})", "Tell me what happened."},
+              {"mandelbrot=s=%1x%2", "Lato", R"({\blur3})", "We should go home now."},
+              // Crisp letters on such a box are read by their outline alone, without the box's rim.
+              {"mandelbrot=s=%1x%2", "Inter", R"({\shad5})", "Is that your car outside?"}};
+    for (const auto& [picture, font, overrides, text] : cases) {
+        const QImage band = boxedBand(picture, font, overrides, text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << picture;
+    }
+    const QImage empty = boxedBand("testsrc2=s=%1x%2,drawbox=x=iw/4:y=ih*0.86:w=iw/2:h=60:"
+                                   "color=0x101010:t=fill,gblur=sigma=3",
+                                   "DejaVu Sans", "", "");
+    const QString read = readBand(empty, 0);
+    EXPECT_TRUE(read.isEmpty()) << qPrintable(textOf(read));
+}
+
 // A line of a small film set on a translucent box over a bright checker, read at the width bands
 // are read at. Where the box ends, a bright cell of the checker meets its dark edge as the stem of
 // a letter cut off meets its outline, and the line was taken for one that runs on over the picture
