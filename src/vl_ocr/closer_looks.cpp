@@ -95,6 +95,8 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
         });
         peaks.push_back(std::size_t(nearest - frames.begin()));
     }
+    if (peaks.empty() && !frames.empty())
+        peaks.push_back(frames.size() / 2);
     return peaks;
 }
 

@@ -35,7 +35,10 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings);
 // first (the brief line's, and one of a moving picture's that may outdo it); where no frame shows
 // a line's letters as brightly as a line shown whole, where dimmer ink peaks; and where no frame
 // stands out at all, as over a busy picture whose own ink outweighs a brief line's, the frame at
-// `lone`, the middle of a sample between that read a line of neither, in part.
+// `lone`, the middle of a sample between that read a line of neither, in part, or, where no sample
+// between read one, the middle frame: a brief line said between two others lies about the middle
+// of the pause between their samples, and the samples between, a frame each, read a single
+// picture of a busy ground that may hide its letters.
 std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
                                         std::optional<Duration> lone);
 

@@ -59,7 +59,11 @@ bool changesSize(const QRectF& a, const QRectF& b)
         return false;
     const double taller = b.height() / a.height();
     const double wider = b.width() / a.width();
-    return std::abs(taller - 1) > kSizeChange && std::abs(wider / taller - 1) <= kSameProportion;
+    // The box of a short line, as a reply of a character and a stop, grows by a fifth in height
+    // where a speck above it is taken in, and its width, of a few letters, changes by nearly as
+    // much a share where a pixel is: its width must change by more than a still line's does.
+    return std::abs(taller - 1) > kSizeChange && std::abs(wider / taller - 1) <= kSameProportion
+           && !isNear(a.width(), b.width(), jitterOf(a, b));
 }
 
 // Whether `sample` shows a line of words in the row of `line`, by its top or its bottom: a line

@@ -75,6 +75,11 @@ TEST(MovingPrint, TellsPrintThatMovesFromLinesThatStandOrGrowInPlace)
           {{line, {469, 165, 343, 38}}},
           {{line, {470, 145, 341, 44}}}},
          false},
+        // A reply of a character and a stop takes in a speck above it: its box grows by a fifth
+        // in height, and by a few pixels in width, which are nearly as large a share of it.
+        {"a short reply, its box reaching above it",
+         {{{"不。", {607, 154, 49, 30}}}, {{"不。", {606, 147, 52, 37}}}},
+         false},
         {"typed from the left",
          {{{"Where did", {100, 40, 150, 40}}}, {{line, {100, 40, 480, 40}}}},
          false},
