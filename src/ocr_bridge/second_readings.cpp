@@ -118,14 +118,7 @@ int levelBelow(const QImage& image, const QRect& area, double share)
         for (const uchar level : std::span(image.constScanLine(y) + area.left(), area.width()))
             ++counts[level];
     }
-    const auto least = qsizetype(share * double(area.width()) * double(area.height()));
-    qsizetype seen = 0;
-    for (int level = 0; level < 256; ++level) {
-        seen += counts[level];
-        if (seen > least)
-            return level;
-    }
-    return 255;
+    return levelOfShare(counts, share);
 }
 
 // Softened letters may cover half of their box: its plate is its darkest quarter, which lies close
@@ -167,31 +160,14 @@ bool holdsSoftenedLetters(const QImage& luma, const QRect& box)
 void clearPictureAtTheRim(QImage& inside)
 {
     constexpr int kLeastPictureLevel = 128;
-    const int width = inside.width();
-    const int height = inside.height();
-    std::vector<QPoint> pending;
-    const auto clear = [&](int x, int y) {
-        uchar& level = inside.scanLine(y)[x];
-        if (level >= kLeastPictureLevel) {
-            level = 0;
-            pending.push_back({x, y});
-        }
-    };
-    for (int x = 0; x < width; ++x) {
-        clear(x, 0);
-        clear(x, height - 1);
-    }
-    for (int y = 0; y < height; ++y) {
-        clear(0, y);
-        clear(width - 1, y);
-    }
-    while (!pending.empty()) {
-        const QPoint at = pending.back();
-        pending.pop_back();
-        for (const QPoint side : ink::kSides) {
-            const QPoint next = at + side;
-            if (next.x() >= 0 && next.y() >= 0 && next.x() < width && next.y() < height)
-                clear(next.x(), next.y());
+    const std::vector<char> picture = ink::reachedFromTheRim(inside.size(), [&](int x, int y) {
+        return inside.constScanLine(y)[x] >= kLeastPictureLevel;
+    });
+    for (int y = 0; y < inside.height(); ++y) {
+        uchar* levels = inside.scanLine(y);
+        for (int x = 0; x < inside.width(); ++x) {
+            if (picture[std::size_t(y) * inside.width() + x])
+                levels[x] = 0;
         }
     }
 }

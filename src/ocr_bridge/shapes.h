@@ -26,6 +26,45 @@ constexpr int kLeastPeak = 215;
 constexpr int kOutlineReach = 5;
 constexpr std::array kSides{QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
 
+// Which pixels of a page of `size` are reached from its rim through pixels that `holds(x, y)`,
+// side by side: the picture that shows round a line, as against what an outline or a box's plate
+// parts from it. A mask, row by row.
+template <class Holds>
+std::vector<char> reachedFromTheRim(QSize size, Holds holds)
+{
+    const int width = size.width();
+    const int height = size.height();
+    std::vector<char> reached(std::size_t(std::max(0, width)) * std::max(0, height));
+    if (reached.empty())
+        return reached;
+    std::vector<QPoint> pending;
+    const auto reach = [&](int x, int y) {
+        char& is = reached[std::size_t(y) * width + x];
+        if (!is && holds(x, y)) {
+            is = 1;
+            pending.emplace_back(x, y);
+        }
+    };
+    for (int x = 0; x < width; ++x) {
+        reach(x, 0);
+        reach(x, height - 1);
+    }
+    for (int y = 0; y < height; ++y) {
+        reach(0, y);
+        reach(width - 1, y);
+    }
+    while (!pending.empty()) {
+        const QPoint at = pending.back();
+        pending.pop_back();
+        for (const QPoint side : kSides) {
+            const QPoint next = at + side;
+            if (next.x() >= 0 && next.y() >= 0 && next.x() < width && next.y() < height)
+                reach(next.x(), next.y());
+        }
+    }
+    return reached;
+}
+
 // Below what the outline of text in a luma bitmap lies: kDark, or just above the picture's own
 // ground where that is plain and about as dark. A shadow cast to one side leaves a letter's other
 // sides to the ground, and a ground whose grain lies about kDark would outline some letters of a

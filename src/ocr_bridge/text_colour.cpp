@@ -515,13 +515,14 @@ bool isTintedBy(QRgb pixel, QRgb ground)
            && saturationOf(own) <= kMostBlendedSaturation * saturationOf(beside);
 }
 
-int medianOfCounts(const std::array<qsizetype, 256>& counts)
+int levelOfShare(const std::array<qsizetype, 256>& counts, double share)
 {
-    const qsizetype half = std::reduce(counts.begin(), counts.end(), qsizetype(0)) / 2;
+    const auto least =
+        qsizetype(share * double(std::reduce(counts.begin(), counts.end(), qsizetype(0))));
     qsizetype seen = 0;
     for (int level = 0; level < 256; ++level) {
         seen += counts[level];
-        if (seen > half)
+        if (seen > least)
             return level;
     }
     return 255;

@@ -61,8 +61,14 @@ ColourShare shareOf(const QImage& colours, std::span<const std::span<const QPoin
 // colour of its own, whose colour video keeps at half resolution and so blends with the ground's.
 bool isTintedBy(QRgb pixel, QRgb ground);
 
-// The median of levels counted by level: the first level at which more than half are counted.
-int medianOfCounts(const std::array<qsizetype, 256>& counts);
+// Of levels counted by level, the first at which more than `share` of them are counted.
+int levelOfShare(const std::array<qsizetype, 256>& counts, double share);
+
+// The median of levels counted by level.
+inline int medianOfCounts(const std::array<qsizetype, 256>& counts)
+{
+    return levelOfShare(counts, 0.5);
+}
 
 // Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
 QImage brightestChannelOf(const QImage& colours);

@@ -30,35 +30,8 @@ QImage withinOutline(const Luma& luma, const QRect& area)
         const QPoint at = area.topLeft() + QPoint(x, y);
         return luma.contains(at) ? luma.at(at) : 255;
     };
-    std::vector<char> isPicture(std::size_t(width) * height);
-    std::vector<QPoint> reached;
-    const auto reach = [&](int x, int y) {
-        char& picture = isPicture[std::size_t(y) * width + x];
-        if (!picture && levelAt(x, y) >= kLeastPicture) {
-            picture = 1;
-            reached.emplace_back(x, y);
-        }
-    };
-    for (int x = 0; x < width; ++x) {
-        reach(x, 0);
-        reach(x, height - 1);
-    }
-    for (int y = 0; y < height; ++y) {
-        reach(0, y);
-        reach(width - 1, y);
-    }
-    while (!reached.empty()) {
-        const QPoint at = reached.back();
-        reached.pop_back();
-        if (at.x() > 0)
-            reach(at.x() - 1, at.y());
-        if (at.x() + 1 < width)
-            reach(at.x() + 1, at.y());
-        if (at.y() > 0)
-            reach(at.x(), at.y() - 1);
-        if (at.y() + 1 < height)
-            reach(at.x(), at.y() + 1);
-    }
+    const std::vector<char> isPicture = reachedFromTheRim(
+        area.size(), [&](int x, int y) { return levelAt(x, y) >= kLeastPicture; });
 
     std::vector<int> levels;
     for (int y = 0; y < height; ++y) {
