@@ -30,6 +30,14 @@ int groundSaturationOf(const QImage& luma, const QImage& dimmest)
     return medianOfCounts(counts);
 }
 
+// The lines of a page of levels that holds a band's text bright on black, read as its outlined ink.
+Lines outlinedLinesOf(const QImage& levels, OcrEngine& engine, QSize band)
+{
+    const QImage grey = levels.convertToFormat(QImage::Format_RGB32);
+    return readInk(outlinedInk(levels, grey, engine.script()), engine, kWhenOutlined, band)
+        .credible;
+}
+
 // Sums of a band's levels, and of their squares, over any rectangle of it.
 class LevelSums {
 public:
@@ -206,10 +214,7 @@ Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& 
     const std::optional<QImage> standing = standingAboveTheGroundOf(luma);
     if (!standing)
         return {};
-    const QImage grey = standing->convertToFormat(QImage::Format_RGB32);
-    Lines lines =
-        readInk(outlinedInk(*standing, grey, engine.script()), engine, kWhenOutlined, band.size())
-            .credible;
+    Lines lines = outlinedLinesOf(*standing, engine, band.size());
     std::erase_if(lines, [&](const RecognizedLine& line) {
         const KnownWords words = knownWordsOf({line}, engine);
         return 2 * words.known <= words.all;
@@ -247,10 +252,7 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
         return {};
     // The channel is judged alone: in the band's colours, the thin strokes took on the ground's
     // hue, as video keeps colour at half the resolution of brightness, and would be left out.
-    const QImage grey = dimmest.convertToFormat(QImage::Format_RGB32);
-    Lines lines =
-        readInk(outlinedInk(dimmest, grey, engine.script()), engine, kWhenOutlined, band.size())
-            .credible;
+    Lines lines = outlinedLinesOf(dimmest, engine, band.size());
     std::erase_if(lines, [&](const RecognizedLine& line) {
         const KnownWords words = knownWordsOf({line}, engine);
         return 2 * words.known <= words.all;
@@ -287,10 +289,7 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
     const std::optional<QImage> hue = textHueOf(luma, band);
     if (!hue)
         return {};
-    const QImage grey = hue->convertToFormat(QImage::Format_RGB32);
-    Lines lines =
-        readInk(outlinedInk(*hue, grey, engine.script()), engine, kWhenOutlined, band.size())
-            .credible;
+    Lines lines = outlinedLinesOf(*hue, engine, band.size());
     std::erase_if(lines, [&](const RecognizedLine& line) {
         constexpr int kLeastKnownWords = 2;
         const KnownWords words = knownWordsOf({line}, engine);
@@ -304,9 +303,7 @@ Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine
     const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
     if (!ringed)
         return {};
-    const QImage grey = ringed->convertToFormat(QImage::Format_RGB32);
-    return readInk(outlinedInk(*ringed, grey, engine.script()), engine, kWhenOutlined, band.size())
-        .credible;
+    return outlinedLinesOf(*ringed, engine, band.size());
 }
 
 Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band)
