@@ -329,8 +329,13 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
         shared > 1 || ideographCount(part.texts.first()) <= 1 || signs.first() == shown.first();
     const bool isBroken = sharesEnough && shared < signs.size() && 2 * shared >= signs.size();
     const bool isBesideABriefLine = line->texts.size() == 1 && isOnAPause;
-    return double(signs.size()) <= kMostLettersOfAPart * double(shown.size())
-           && (isBroken || isBesideABriefLine);
+    if (double(signs.size()) <= kMostLettersOfAPart * double(shown.size()))
+        return isBroken || isBesideABriefLine;
+    // Between a pause and the line, the picture of its rise or fall may read it whole, in as many
+    // signs as it holds, half of them misread ("那冢版馆的采太戌" before "那家饭馆的菜太咸了"),
+    // while a brief line of its own so long ends in its stop.
+    return isBroken && isOnAPause && signs.size() >= kLeastSharedSigns
+           && signs.size() <= shown.size() && !readsAsALineOfItsOwnBeside(part.texts.first(), text);
 }
 
 bool isBlend(const Run& part, const Run* before, const Run* after)

@@ -513,6 +513,9 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
          repeated("孩子在院子里玩", 3) + QStringList{"了人蕊了带 1 企~别忘了带雨伞"}
              + repeated("别忘了带雨伞", 3),
          {"0-1050 孩子在院子里玩", "1050-2100 别忘了带雨伞"}},
+        {"a held line rising out of a pause, read whole in one picture, half of it misread",
+         repeated("", 3) + QStringList{"那冢版馆的采太戌"} + repeated("那家饭馆的菜太咸了", 3),
+         {"1050-2100 那家饭馆的菜太咸了"}},
         {"a held line fading into a pause, shown faintly",
          repeated("妈妈在厨房做饭", 3) + QStringList{"妈. 4 = 于“ 做小~妈妈在厨房做饭", "", ""},
          {"0-1050 妈妈在厨房做饭"}},
