@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 namespace vl {
 namespace {
@@ -18,25 +19,24 @@ constexpr std::size_t kMostWaiting = 4 * kFramesPerSecond;
 constexpr std::int64_t kNearChanges = 6;
 constexpr Duration kSureAfterSeek = 1s;
 
-std::vector<bool> brightOf(const QByteArray& image)
+// Whether two samples differ in what is bright: a line that comes or goes, or a bright picture
+// that moves. A pixel counts where it is bright in either and its brightness moved by more than the
+// grain that a sample's median leaves: over a bright, grainy picture, the pixels about the level of
+// bright cross it at every sample, and every sample would seem to differ from the one before, so
+// that the frames of the first seconds fill what may be kept and the later looks are decoded again.
+bool differs(const std::vector<int>& a, const std::vector<int>& b)
 {
     constexpr int kBright = 200 * 256;
-    const std::vector<int> luma = brightnessOf(image);
-    std::vector<bool> bright(luma.size());
-    for (std::size_t at = 0; at < luma.size(); ++at)
-        bright[at] = luma[at] >= kBright;
-    return bright;
-}
-
-bool differs(const std::vector<bool>& a, const std::vector<bool>& b)
-{
+    constexpr int kGrainStep = 48 * 256;
     // Fewer than a stroke of the shortest line.
     constexpr std::int64_t kStrayPixels = 24;
     if (a.size() != b.size())
         return true;
     std::int64_t differing = 0;
-    for (std::size_t at = 0; at < a.size() && differing <= kStrayPixels; ++at)
-        differing += a[at] != b[at] ? 1 : 0;
+    for (std::size_t at = 0; at < a.size() && differing <= kStrayPixels; ++at) {
+        differing +=
+            std::max(a[at], b[at]) >= kBright && std::abs(a[at] - b[at]) > kGrainStep ? 1 : 0;
+    }
     return differing > kStrayPixels;
 }
 
@@ -109,8 +109,8 @@ void FramesFromPipe::readAll()
 void FrameChoice::noteSamples(const std::vector<BandSample>& samples)
 {
     for (; seen_ < std::ssize(samples); ++seen_) {
-        std::vector<bool> bright = brightOf(samples[std::size_t(seen_)].image);
-        if (seen_ > 0 && differs(previous_, bright)) {
+        std::vector<int> brightness = brightnessOf(samples[std::size_t(seen_)].image);
+        if (seen_ > 0 && differs(previous_, brightness)) {
             // The samples of a look about this change and the next one, if that is near.
             const std::int64_t first = seen_ - 2;
             std::int64_t last = seen_ + 1;
@@ -120,7 +120,7 @@ void FrameChoice::noteSamples(const std::vector<BandSample>& samples)
                 wanted_.emplace_back(first, last);
             changes_.push_back(seen_);
         }
-        previous_ = std::move(bright);
+        previous_ = std::move(brightness);
     }
 }
 

@@ -44,11 +44,12 @@ private:
 };
 
 // Chooses which frames of a pass to keep from the samples written so far: those about each sample
-// whose bright pixels differ from the sample before. A closer look between two samples of lines
-// that differ, with at most `kLongestRunOfACloserLook` between them, takes the frames from the
-// middle of the first to the middle of the last: over a picture without bright pixels of its own,
-// the first is the last of the line before a change, or the one before it where that rose or
-// faded, and the last the first of the line after the next change, or the one after it.
+// whose bright pixels differ clearly from the sample before, by more than grain. A closer look
+// between two samples of lines that differ, with at most `kLongestRunOfACloserLook` between them,
+// takes the frames from the middle of the first to the middle of the last: over a picture without
+// bright pixels of its own, the first is the last of the line before a change, or the one before it
+// where that rose or faded, and the last the first of the line after the next change, or the one
+// after it.
 class FrameChoice {
 public:
     FrameChoice(Duration from, Duration seek) : from_(from), seek_(seek) {}
@@ -62,7 +63,7 @@ private:
     Duration from_;
     Duration seek_;
     std::int64_t seen_ = 0;
-    std::vector<bool> previous_;
+    std::vector<int> previous_;
     std::vector<std::int64_t> changes_;
     std::vector<std::pair<std::int64_t, std::int64_t>> wanted_;  // samples, first and last
 };

@@ -597,23 +597,19 @@ TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
     }
 }
 
-// The pass that samples the bands keeps the frames of closer looks about each change of the
-// subtitle, each the frame a look decoded from the film gives, and no frame far from a change:
-// over grain with lines that come and go, over a film whose last frame the pass runs past, and
-// over one whose pass starts after the film's start.
-TEST(BandSampler, KeepsTheFramesOfLooksAboutEachChangeOfTheLineAsALookTakesThem)
+void keepsTheFramesOfLooksOver(const QString& ground)
 {
+    SCOPED_TRACE(ground.toStdString());
     TempFolder folder;
     const auto line = [](const QString& text, const QString& shown) {
         return QString(",drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:"
                        "fontsize=40:x=(w-tw)/2:y=h-70:text='%1':enable='%2'")
             .arg(text, shown);
     };
-    const QString picture = "color=c=#506070:s=640x360:r=25:d=9,format=yuv420p,"
-                            "noise=alls=30:allf=t+u"
-                            + line("One line", "between(t,1.0,2.9)")
-                            + line("Another", "between(t,3.4,5.2)")
-                            + line("Brief", "between(t,5.2,5.7)");
+    const QString picture =
+        "color=c=" + ground + ":s=640x360:r=25:d=9,format=yuv420p,noise=alls=30:allf=t+u"
+        + line("One line", "between(t,1.0,2.9)") + line("Another", "between(t,3.4,5.2)")
+        + line("Brief", "between(t,5.2,5.7)");
     const QString film = folder.path("lines.mp4");
     ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast",
                        "-g", "250", film});
@@ -662,6 +658,17 @@ TEST(BandSampler, KeepsTheFramesOfLooksAboutEachChangeOfTheLineAsALookTakesThem)
                 << " s";
         }
     }
+}
+
+// The pass that samples the bands keeps the frames of closer looks about each change of the
+// subtitle, each the frame a look decoded from the film gives, and no frame far from a change:
+// over grain with lines that come and go, over a film whose last frame the pass runs past, and
+// over one whose pass starts after the film's start. Over a bright ground, grain carries many
+// pixels across the level of bright at every sample, which is no change.
+TEST(BandSampler, KeepsTheFramesOfLooksAboutEachChangeOfTheLineAsALookTakesThem)
+{
+    for (const char* ground : {"#506070", "#c8c0a8"})
+        keepsTheFramesOfLooksOver(ground);
 }
 
 }  // namespace
