@@ -809,6 +809,34 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
     }
 }
 
+// The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
+// and were left out as specks of the picture: the comma that ends the first of two lines
+// ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
+// Tesseract boxed twice as tall as it is ("快跑"), and a quotation that opens the line with its
+// quote, and so closed none ("真的吗？"). Over a plain dark picture at 720p, in two Noto CJK SC
+// faces.
+TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x1c2026:s=%1x%2,noise=alls=6:allf=u";
+    const struct {
+        const char* style;
+        QString text;
+        QString read;
+    } cases[]{
+        {R"({\fnNoto Sans CJK SC Medium\fs38\bord0\shad3})", R"(对不起，\N我不是故意的。)",
+         "对不起，\n我不是故意的。"},
+        {R"({\fnNoto Serif CJK SC\fs40\bord2})", "他只说了一句话：", "他只说了一句话:"},
+        {R"({\fnNoto Serif CJK SC\fs40\bord2})", "听我说：", "听我说:"},
+        {R"({\fnNoto Sans CJK SC Bold\fs36\bord2})", "快跑！", "快跑!"},
+        {R"({\fnNoto Serif CJK SC\fs40\bord2})", "“真的吗？”", "“真的吗?”"},
+    };
+    for (const auto& [style, text, read] : cases) {
+        const QImage band = burntBand(folder, 720, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << style << ' ' << text.toStdString();
+    }
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
