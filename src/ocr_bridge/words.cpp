@@ -75,11 +75,16 @@ bool isClosingQuote(QChar c)
     return c == QChar(u'”') || c == QChar(u'’');
 }
 
-// How many closing quotation marks `text` ends with.
-qsizetype closingQuotesAtTheEnd(const QString& text)
+// How many quotation marks `text` ends with, where its last closes a quotation. Tesseract reads
+// the closing quote after a stop as a pair of quotes at times ("。“”"), whose first can open none.
+qsizetype quotesAtTheEnd(const QString& text)
 {
+    if (text.isEmpty() || !isClosingQuote(text.back()))
+        return 0;
     qsizetype count = 0;
-    while (count < text.size() && isClosingQuote(text[text.size() - 1 - count]))
+    while (count < text.size()
+           && (isClosingQuote(text[text.size() - 1 - count])
+               || isOpeningQuote(text[text.size() - 1 - count])))
         ++count;
     return count;
 }
@@ -252,7 +257,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // lies within the line's height beside its last character.
     const auto closesTheQuote = [&](std::size_t at) {
         const Word& word = words[at];
-        const qsizetype head = word.text.size() - closingQuotesAtTheEnd(word.text);
+        const qsizetype head = word.text.size() - quotesAtTheEnd(word.text);
         if (at == 0 || head == word.text.size() || !opensAQuote(words, at))
             return false;
         const auto ideograph =
@@ -265,10 +270,15 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         const Word& before = words[at - 1];
         const bool isNear =
             box.left() - before.box.right() <= least && box.top() >= cell.top() - least / 4;
+        // Such a word may be boxed as its quote alone, which stands beyond the stop's cell, and
+        // its character as roughly: it lies within the rows of the characters' ink.
+        const bool isNearBeyondTheStop = box.left() - before.box.right() <= least + character
+                                         && !inked.isEmpty() && box.top() >= inked.top - least / 4
+                                         && box.bottom() <= inked.bottom + least / 4;
         if (head > 0) {
             static const QString kEnds = QStringLiteral("。！？!?");
             return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)
-                   && isNear && box.bottom() <= cell.bottom() + least / 4;
+                   && isNearBeyondTheStop;
         }
         // The mark before it may be one that Tesseract boxed as roughly as a character, which is
         // no speck whatever its place.
@@ -295,6 +305,11 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     while (isSpeck(words.back()) && !endsTheLine(words.back(), words[words.size() - 2])
            && !closesTheQuote(words.size() - 1))
         words.pop_back();
+    // The quote that closes the line, read as a pair whose first opens, is the one closing quote.
+    if (QString& last = words.back().text;
+        words.size() >= 2 && closesTheQuote(words.size() - 1)
+        && std::ranges::any_of(last.last(quotesAtTheEnd(last)), isOpeningQuote))
+        last = last.chopped(quotesAtTheEnd(last)) + QChar(u'”');
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
     // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a
     // closing quote that stayed, it is the word before the quote.

@@ -786,7 +786,9 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 
 // A quotation that closes at the end of a line, after its stop or mark or after its last
 // character. The closing quote is small and stands high: read with the stop as one word, it was
-// left out as a speck with the stop ("他说“这不是我的错"). Tesseract sets the quotes of a line of
+// left out as a speck with the stop ("他说“这不是我的错"). After a stop whose ring stays whole, as
+// Noto's SC faces draw it at 720p, the quote stands a cell beyond the last character and was left
+// out of the line's ink as the picture's ("“你来了。"). Tesseract sets the quotes of a line of
 // ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
@@ -800,6 +802,9 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         {480, R"({\fnWenQuanYi Micro Hei\fs36})", "他说“这不是我的错。”"},
         {720, R"({\fnWenQuanYi Micro Hei\fs40})", "他说“这不是我的错。”"},
         {720, R"({\fnNoto Sans CJK SC\fs40})", "大家都叫他“老师”"},
+        {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "“你来了。”"},
+        {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "妈妈说“早点回家。”"},
+        {720, R"({\fnNoto Sans CJK SC Bold\fs40\bord2})", "她笑着说“没关系。”"},
     };
     for (const auto& [height, style, text] : cases) {
         const QImage band = burntBand(folder, height, picture, {event(text, style)});
