@@ -219,10 +219,10 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                && word.box.bottom() <= before.box.bottom() + least / 4;
     };
     // A comma ends the first of two lines, and a colon a line that a quotation or a list follows
-    // ("他只说了一句话："). Each is smaller than a speck may be: a comma is a stroke a third of a
-    // character high in the lower half of its cell, just after the character; a colon two points
-    // one over the other about the middle of a full-width cell, and only the picture's grain
-    // makes a pair of blots so.
+    // ("他只说了一句话："). Each is smaller than a speck may be: a comma is a stroke a sixth to a
+    // third of a character high, taller than wide, in the lower half of its cell just after the
+    // character; a colon two points one over the other about the middle of a full-width cell, and
+    // seldom does the picture's grain make a pair of blots so.
     const auto isPauseMark = [&](const Word& word, const Word& before) {
         static const QString commas = QStringLiteral("，,");
         static const QString colons = QStringLiteral("：:");
@@ -235,7 +235,8 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         const std::vector<QRect> blots = blotsIn(page.pixels, box);
         if (commas.contains(word.text.front()))
             return inCell && gap <= least / 2 && 2 * box.top() >= inked.top + inked.bottom
-                   && 4 * box.height() >= inked.height() && blots.size() == 1;
+                   && 6 * box.height() >= inked.height() && box.height() > box.width()
+                   && blots.size() == 1;
         const auto isStacked = [&] {
             return blots.size() == 2
                    && (blots[0].bottom() < blots[1].top() || blots[1].bottom() < blots[0].top())
@@ -244,7 +245,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         };
         const int middle = box.center().y();
         return colons.contains(word.text.front()) && inCell && gap <= least
-               && 4 * std::abs(2 * middle - inked.top - inked.bottom) <= inked.height()
+               && 2 * std::abs(2 * middle - inked.top - inked.bottom) <= inked.height()
                && 4 * box.height() >= inked.height() && isStacked();
     };
     const auto endsTheLine = [&](const Word& word, const Word& before) {

@@ -818,8 +818,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 // and were left out as specks of the picture: the comma that ends the first of two lines
 // ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
 // Tesseract boxed twice as tall as it is ("快跑"), and a quotation that opens the line with its
-// quote, and so closed none ("真的吗？"). Over a plain dark picture at 720p, in two Noto CJK SC
-// faces.
+// quote, and so closed none ("真的吗？"). Over a plain dark picture at 720p, in Noto CJK SC faces
+// and in a Ming face, whose comma and colon are small and set low.
 TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
 {
     const TempFolder folder;
@@ -835,6 +835,9 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
         {R"({\fnNoto Serif CJK SC\fs40\bord2})", "听我说：", "听我说:"},
         {R"({\fnNoto Sans CJK SC Bold\fs36\bord2})", "快跑！", "快跑!"},
         {R"({\fnNoto Serif CJK SC\fs40\bord2})", "“真的吗？”", "“真的吗?”"},
+        {R"({\fnAR PL UMing CN\fs40\bord1.5})", R"(对不起，\N我不是故意的。)",
+         "对不起，\n我不是故意的。"},
+        {R"({\fnAR PL UMing CN\fs40\bord1.5})", "听我说：", "听我说:"},
     };
     for (const auto& [style, text, read] : cases) {
         const QImage band = burntBand(folder, 720, picture, {event(text, style)});
