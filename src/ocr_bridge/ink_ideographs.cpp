@@ -43,33 +43,89 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
                    && quantileOf(std::move(levels), kCommonTenths) <= luma.dark()));
 }
 
+// The right edge of the stop that ends the row: of the specks of its ring, as blur broke it, or of
+// a ring that stayed whole, the row's last shape but small marks high in it, lying where a stop
+// after the characters before it does. None where the row ends otherwise.
+std::optional<int> rightOfTheStop(const Row& row, const std::function<bool(const Shape&)>& isHigh)
+{
+    if (!row.stopOfIdeographs.empty()) {
+        int reached = 0;
+        for (const Shape& speck : row.stopOfIdeographs)
+            reached = std::max(reached, speck.bounds.right());
+        return reached;
+    }
+    const Shape* last = nullptr;
+    for (const Shape& shape : row.shapes) {
+        if (!isHigh(shape) && (last == nullptr || shape.bounds.right() > last->bounds.right()))
+            last = &shape;
+    }
+    if (last == nullptr)
+        return std::nullopt;
+    QRect before;
+    for (const Shape& shape : row.shapes) {
+        if (shape.bounds.right() < last->bounds.left())
+            before |= shape.bounds;
+    }
+    const int size = std::max(last->bounds.width(), last->bounds.height());
+    if (before.isEmpty() || !liesWhereAStopOfIdeographsDoes(last->bounds, before)
+        || 2 * size > before.height())
+        return std::nullopt;
+    return last->bounds.right();
+}
+
+// How many marks `shapes` make, counting those that overlap as one.
+std::size_t marksIn(const std::vector<Shape>& shapes)
+{
+    std::vector<QRect> marks;
+    for (const Shape& shape : shapes) {
+        const auto same = std::ranges::find_if(
+            marks, [&](const QRect& mark) { return mark.intersects(shape.bounds); });
+        if (same == marks.end())
+            marks.push_back(shape.bounds);
+        else
+            *same |= shape.bounds;
+    }
+    return marks.size();
+}
+
 // A quotation that the line opened may close after its stop, in two small commas that stand high
 // in a cell of their own, beyond the ring: farther from the last character than a sign's reach,
-// where the specks of the picture are left out. Those beside the ring are the stop's, kept with it.
+// where the specks of the picture are left out. Those beside the ring are the stop's, kept with it;
+// after a whole ring, only a pair of them is taken for a quote.
 std::vector<Shape> quoteAfterTheStop(const Row& row)
 {
     constexpr std::size_t kMarksOfAQuote = 2;
-    if (row.stopOfIdeographs.empty())
-        return {};
-    int reached = 0;
-    for (const Shape& speck : row.stopOfIdeographs)
-        reached = std::max(reached, speck.bounds.right());
     const int height = row.bounds.height();
     const int middle = row.bounds.top() + height / 2;
+    const auto isHigh = [&](const Shape& shape) {
+        return shape.bounds.bottom() < middle
+               && 2 * std::max(shape.bounds.width(), shape.bounds.height()) <= height;
+    };
+    const std::optional<int> stop = rightOfTheStop(row, isHigh);
+    if (!stop)
+        return {};
+    int reached = *stop;
     std::vector<const Shape*> beyond;
     for (const Shape& shape : row.shapes) {
-        if (shape.bounds.left() > reached && shape.bounds.bottom() < middle
-            && 2 * std::max(shape.bounds.width(), shape.bounds.height()) <= height)
+        if (shape.bounds.left() > reached && isHigh(shape))
             beyond.push_back(&shape);
     }
     std::ranges::sort(beyond, {}, [](const Shape* shape) { return shape->bounds.left(); });
     std::vector<Shape> quote;
     for (const Shape* mark : beyond) {
-        if (quote.size() == kMarksOfAQuote || mark->bounds.left() - reached > height)
+        // A mark found both bright and faint is one mark.
+        if (std::ranges::any_of(
+                quote, [&](const Shape& taken) { return taken.bounds.intersects(mark->bounds); })) {
+            quote.push_back(*mark);
+            continue;
+        }
+        if (marksIn(quote) == kMarksOfAQuote || mark->bounds.left() - reached > height)
             break;
         reached = std::max(reached, mark->bounds.right());
         quote.push_back(*mark);
     }
+    if (row.stopOfIdeographs.empty() && marksIn(quote) < kMarksOfAQuote)
+        return {};
     return quote;
 }
 
@@ -89,12 +145,14 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     addHairlineBars(luma, rows, blurred);
     for (Row& row : rows) {
         std::vector<Shape> quote = quoteAfterTheStop(row);
+        // After specks of a ring, the quote stays only where they joined the row as its stop.
+        const bool stopOfSpecks = !row.stopOfIdeographs.empty();
         dropFarSpecks(row, luma.rect().width());
         joinStopOfIdeographs(row);
         for (Shape& mark : quote) {
             const bool kept = std::ranges::any_of(
                 row.shapes, [&](const Shape& shape) { return shape.bounds == mark.bounds; });
-            if (row.stopRing && !kept) {
+            if ((row.stopRing || !stopOfSpecks) && !kept) {
                 row.bounds |= mark.bounds;
                 row.shapes.push_back(std::move(mark));
             }

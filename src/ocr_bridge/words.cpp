@@ -8,6 +8,7 @@
 #include "ocr_bridge/lost_tails.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/small_letters.h"
+#include "ocr_bridge/stems.h"
 #include "ocr_bridge/stop_rings.h"
 #include "ocr_bridge/stroke_spaces.h"
 #include "ocr_bridge/word_gaps.h"
@@ -74,11 +75,16 @@ bool isClosingQuote(QChar c)
     return c == QChar(u'”') || c == QChar(u'’');
 }
 
-// How many closing quotation marks `text` ends with.
-qsizetype closingQuotesAtTheEnd(const QString& text)
+// How many quotation marks `text` ends with, where its last closes a quotation. Tesseract reads
+// the closing quote after a stop as a pair of quotes at times ("。“”"), whose first can open none.
+qsizetype quotesAtTheEnd(const QString& text)
 {
+    if (text.isEmpty() || !isClosingQuote(text.back()))
+        return 0;
     qsizetype count = 0;
-    while (count < text.size() && isClosingQuote(text[text.size() - 1 - count]))
+    while (count < text.size()
+           && (isClosingQuote(text[text.size() - 1 - count])
+               || isOpeningQuote(text[text.size() - 1 - count])))
         ++count;
     return count;
 }
@@ -113,6 +119,34 @@ void mendStrokesReadAsMarks(std::vector<Word>& words)
         if (mended)
             word.text = textOf(word.signs);
     }
+}
+
+// The rows from the top of the highest ink to the bottom of the lowest.
+struct InkRows {
+    int top = 0;
+    int bottom = -1;
+    int height() const { return bottom - top + 1; }
+    bool isEmpty() const { return bottom < top; }
+};
+
+// The rows that the ink of the words holding ideographs spans on `pixels`, within `lineBox`.
+InkRows inkRowsOf(const QImage& pixels, const std::vector<Word>& words, const QRect& lineBox)
+{
+    InkRows rows{.top = pixels.height(), .bottom = -1};
+    for (const Word& word : words) {
+        if (!holdsIdeograph(word.text))
+            continue;
+        const QRect box = word.box.intersected(lineBox).intersected(pixels.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const uchar* row = pixels.constScanLine(y);
+            if (std::any_of(row + box.left(), row + box.right() + 1,
+                            [](uchar level) { return level < stems::kSeen; })) {
+                rows.top = std::min(rows.top, y);
+                rows.bottom = std::max(rows.bottom, y);
+            }
+        }
+    }
+    return rows;
 }
 
 // Bright specks of the picture at the ends of a line of ideographs are read as small signs of
@@ -170,18 +204,52 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     const auto isFullStop = [&](const Word& word, const Word& before) {
         return isStopReadSo(word, before) || isStopByItsRing(word, before);
     };
+    // The rows the characters' ink spans, which Tesseract's rough boxes of them overstate.
+    const InkRows inked = inkRowsOf(page.pixels, words, lineBox);
+    const int character =
+        inked.isEmpty() ? ink::medianOf(heights) : std::min(ink::medianOf(heights), inked.height());
     // A question or exclamation mark after the last character is as tall as half of it or more,
     // and stands in the middle of a full-width cell, further from the character than a ring.
     const auto isEndMark = [&](const Word& word, const Word& before) {
         static const QString marks = QStringLiteral("?!？！");
         const int gap = word.box.left() - before.box.right();
         return word.text.size() == 1 && marks.contains(word.text) && holdsIdeograph(before.text)
-               && gap <= least && 4 * word.box.height() >= 3 * least
+               && gap <= least && 2 * word.box.height() >= character
                && word.box.top() >= before.box.top() - least / 4
                && word.box.bottom() <= before.box.bottom() + least / 4;
     };
+    // A comma ends the first of two lines, and a colon a line that a quotation or a list follows
+    // ("他只说了一句话："). Each is smaller than a speck may be: a comma is a stroke a sixth to a
+    // third of a character high, taller than wide, in the lower half of its cell just after the
+    // character; a colon two points one over the other about the middle of a full-width cell, and
+    // seldom does the picture's grain make a pair of blots so.
+    const auto isPauseMark = [&](const Word& word, const Word& before) {
+        static const QString commas = QStringLiteral("，,");
+        static const QString colons = QStringLiteral("：:");
+        const QRect& box = word.box;
+        if (word.text.size() != 1 || !holdsIdeograph(before.text) || inked.isEmpty())
+            return false;
+        const int gap = box.left() - before.box.right();
+        const bool inCell = box.top() >= inked.top - inked.height() / 8
+                            && box.bottom() <= inked.bottom + inked.height() / 4;
+        const std::vector<QRect> blots = blotsIn(page.pixels, box);
+        if (commas.contains(word.text.front()))
+            return inCell && gap <= least / 2 && 2 * box.top() >= inked.top + inked.bottom
+                   && 6 * box.height() >= inked.height() && box.height() > box.width()
+                   && blots.size() == 1;
+        const auto isStacked = [&] {
+            return blots.size() == 2
+                   && (blots[0].bottom() < blots[1].top() || blots[1].bottom() < blots[0].top())
+                   && std::abs(blots[0].center().x() - blots[1].center().x()) * 2
+                          <= std::max(blots[0].width(), blots[1].width());
+        };
+        const int middle = box.center().y();
+        return colons.contains(word.text.front()) && inCell && gap <= least
+               && 2 * std::abs(2 * middle - inked.top - inked.bottom) <= inked.height()
+               && 4 * box.height() >= inked.height() && isStacked();
+    };
     const auto endsTheLine = [&](const Word& word, const Word& before) {
-        return isFullStop(word, before) || isEndMark(word, before);
+        return isFullStop(word, before) || isEndMark(word, before) || isPauseMark(word, before);
     };
     // A quotation that the line opens may close at its end, after its last character or after the
     // stop or mark that ends it ("他说：“我不去。”"). The closing quote stands high within a
@@ -190,7 +258,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // lies within the line's height beside its last character.
     const auto closesTheQuote = [&](std::size_t at) {
         const Word& word = words[at];
-        const qsizetype head = word.text.size() - closingQuotesAtTheEnd(word.text);
+        const qsizetype head = word.text.size() - quotesAtTheEnd(word.text);
         if (at == 0 || head == word.text.size() || !opensAQuote(words, at))
             return false;
         const auto ideograph =
@@ -203,21 +271,46 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         const Word& before = words[at - 1];
         const bool isNear =
             box.left() - before.box.right() <= least && box.top() >= cell.top() - least / 4;
+        // Such a word may be boxed as its quote alone, which stands beyond the stop's cell, and
+        // its character as roughly: it lies within the rows of the characters' ink.
+        const bool isNearBeyondTheStop = box.left() - before.box.right() <= least + character
+                                         && !inked.isEmpty() && box.top() >= inked.top - least / 4
+                                         && box.bottom() <= inked.bottom + least / 4;
         if (head > 0) {
             static const QString kEnds = QStringLiteral("。！？!?");
             return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)
-                   && isNear && box.bottom() <= cell.bottom() + least / 4;
+                   && isNearBeyondTheStop;
         }
-        const bool followsTheEnd =
-            holdsIdeograph(before.text) || (at >= 2 && endsTheLine(before, words[at - 2]));
+        // The mark before it may be one that Tesseract boxed as roughly as a character, which is
+        // no speck whatever its place.
+        const bool followsTheEnd = holdsIdeograph(before.text) || !isSpeck(before)
+                                   || (at >= 2 && endsTheLine(before, words[at - 2]));
         return followsTheEnd && isNear && box.bottom() <= cell.top() + cell.height() / 2;
     };
-    const auto firstKept = std::ranges::find_if_not(words, isSpeck);
-    words.erase(words.begin(), firstKept);
+    // A quotation may open the line ("“真的吗？”"): its quote, as small as a speck, hangs from the
+    // top of the cell of the first character, just before it.
+    const auto opensTheLine = [&](const Word& word, const Word& after) {
+        return word.text.size() == 1 && isOpeningQuote(word.text.front())
+               && holdsIdeograph(after.text) && !inked.isEmpty()
+               && after.box.left() - word.box.right() <= least
+               && word.box.top() >= inked.top - inked.height() / 8
+               && 2 * word.box.bottom() <= inked.top + inked.bottom;
+    };
+    std::size_t firstKept = 0;
+    while (
+        isSpeck(words[firstKept])
+        && !(firstKept + 1 < words.size() && opensTheLine(words[firstKept], words[firstKept + 1])))
+        ++firstKept;
+    words.erase(words.begin(), words.begin() + qsizetype(firstKept));
     // A word with an ideograph is kept, so a speck at the end always has a word before it.
     while (isSpeck(words.back()) && !endsTheLine(words.back(), words[words.size() - 2])
            && !closesTheQuote(words.size() - 1))
         words.pop_back();
+    // The quote that closes the line, read as a pair whose first opens, is the one closing quote.
+    if (QString& last = words.back().text;
+        words.size() >= 2 && closesTheQuote(words.size() - 1)
+        && std::ranges::any_of(last.last(quotesAtTheEnd(last)), isOpeningQuote))
+        last = last.chopped(quotesAtTheEnd(last)) + QChar(u'”');
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
     // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a
     // closing quote that stayed, it is the word before the quote.

@@ -786,7 +786,9 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 
 // A quotation that closes at the end of a line, after its stop or mark or after its last
 // character. The closing quote is small and stands high: read with the stop as one word, it was
-// left out as a speck with the stop ("他说“这不是我的错"). Tesseract sets the quotes of a line of
+// left out as a speck with the stop ("他说“这不是我的错"). After a stop whose ring stays whole, as
+// Noto's SC faces draw it at 720p, the quote stands a cell beyond the last character and was left
+// out of the line's ink as the picture's ("“你来了。"). Tesseract sets the quotes of a line of
 // ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
@@ -800,12 +802,46 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         {480, R"({\fnWenQuanYi Micro Hei\fs36})", "他说“这不是我的错。”"},
         {720, R"({\fnWenQuanYi Micro Hei\fs40})", "他说“这不是我的错。”"},
         {720, R"({\fnNoto Sans CJK SC\fs40})", "大家都叫他“老师”"},
+        {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "“你来了。”"},
+        {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "妈妈说“早点回家。”"},
+        {720, R"({\fnNoto Sans CJK SC Bold\fs40\bord2})", "她笑着说“没关系。”"},
     };
     for (const auto& [height, style, text] : cases) {
         const QImage band = burntBand(folder, height, picture, {event(text, style)});
         EXPECT_EQ(chineseOf(band), text) << height << ' ' << style;
         const QString line = textOf(readBand(band, 0, "zh"));
         EXPECT_FALSE(line.contains(u"“ ") || line.contains(u" ”")) << line.toStdString();
+    }
+}
+
+// The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
+// and were left out as specks of the picture: the comma that ends the first of two lines
+// ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
+// Tesseract boxed twice as tall as it is ("快跑"), and a quotation that opens the line with its
+// quote, and so closed none ("真的吗？"). Over a plain dark picture at 720p, in Noto CJK SC faces
+// and in a Ming face, whose comma and colon are small and set low.
+TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x1c2026:s=%1x%2,noise=alls=6:allf=u";
+    const struct {
+        const char* style;
+        QString text;
+        QString read;
+    } cases[]{
+        {R"({\fnNoto Sans CJK SC Medium\fs38\bord0\shad3})", R"(对不起，\N我不是故意的。)",
+         "对不起，\n我不是故意的。"},
+        {R"({\fnNoto Serif CJK SC\fs40\bord2})", "他只说了一句话：", "他只说了一句话:"},
+        {R"({\fnNoto Serif CJK SC\fs40\bord2})", "听我说：", "听我说:"},
+        {R"({\fnNoto Sans CJK SC Bold\fs36\bord2})", "快跑！", "快跑!"},
+        {R"({\fnNoto Serif CJK SC\fs40\bord2})", "“真的吗？”", "“真的吗?”"},
+        {R"({\fnAR PL UMing CN\fs40\bord1.5})", R"(对不起，\N我不是故意的。)",
+         "对不起，\n我不是故意的。"},
+        {R"({\fnAR PL UMing CN\fs40\bord1.5})", "听我说：", "听我说:"},
+    };
+    for (const auto& [style, text, read] : cases) {
+        const QImage band = burntBand(folder, 720, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << style << ' ' << text.toStdString();
     }
 }
 
