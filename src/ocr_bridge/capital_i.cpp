@@ -84,6 +84,52 @@ sureCapitalIWidth(const std::vector<Word>& words,
     return ink::medianOf(widths);
 }
 
+// The first stroke from the left of `box`, of the ink a quarter of the way from its darkest pixel
+// to the page: the first columns side by side that hold any. Measured so near the darkest, the
+// faint letters of a softened line measure as dark ones do, the faint rim of a box or the blurred
+// edge of the next letter is not ink, and the dot of a small i stands apart from its stem even
+// where blur has joined the two.
+struct FirstStroke {
+    int height = 0;   // from its highest ink to its lowest
+    int longest = 0;  // the longest run of ink down one of its columns, unbroken
+};
+
+std::optional<FirstStroke> firstStrokeNearItsDarkest(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    if (within.isEmpty())
+        return std::nullopt;
+    int darkest = 255;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        darkest = std::min<int>(darkest,
+                                *std::min_element(row + within.left(), row + within.right() + 1));
+    }
+    if (darkest > kInk)
+        return std::nullopt;
+    const int level = darkest + (255 - darkest) / 4;
+    FirstStroke stroke;
+    int top = within.bottom();
+    int bottom = within.top();
+    for (int x = within.left(); x <= within.right(); ++x) {
+        int run = 0;
+        int longestHere = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            run = pixels.constScanLine(y)[x] <= level ? run + 1 : 0;
+            longestHere = std::max(longestHere, run);
+            if (run > 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (longestHere == 0 && stroke.longest > 0)
+            break;
+        stroke.longest = std::max(stroke.longest, longestHere);
+    }
+    stroke.height = bottom - top + 1;
+    return stroke;
+}
+
 }  // namespace
 
 void mendStrokesBeginningAWord(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
@@ -564,6 +610,53 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
             word.text[0] = 'I';
             word.signs.front().text = QStringLiteral("I");
         }
+    }
+}
+
+void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+{
+    constexpr double kLeastRise = 1.2;  // of the small letters' height, an I's stem
+    static const QString smallLetters = QStringLiteral("acemnorsuvwxz");
+    static const QString stems = QStringLiteral("mnru");
+    std::vector<double> smallHeights;
+    for (const Word& word : words) {
+        for (const Sign& sign : word.signs) {
+            if (sign.text.size() != 1 || !smallLetters.contains(sign.text.front()))
+                continue;
+            // The stems of an m, n, r and u are as tall as the small letters; the curves of the
+            // others only reach as high.
+            const QChar letter = sign.text.front();
+            if (const std::optional<FirstStroke> stroke =
+                    firstStrokeNearItsDarkest(pixels, sign.box))
+                smallHeights.push_back(stems.contains(letter) ? stroke->longest : stroke->height);
+        }
+    }
+    if (smallHeights.empty())
+        return;
+    const double smallHeight = ink::medianOf(smallHeights);
+    static const QRegularExpression sentenceEnd(R"([.!?…]["'”’)]*$)");
+    static const QRegularExpression pronoun(R"(^i(['’](m|ll|ve|d))?[^\p{L}]*$)");
+    static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        if (word.signs.empty() || word.signs.front().text != QStringLiteral("i")
+            || !word.text.startsWith('i'))
+            continue;
+        // Inside a sentence a small i begins many words, and only the word I, its contractions
+        // and words that the language knows with a capital alone, as names, begin with an I.
+        const QString letters = word.text.mid(1).remove(marksAtEnd);
+        const bool beginsSentence =
+            index == 0 || sentenceEnd.match(words[index - 1].text).hasMatch();
+        if (!beginsSentence && !pronoun.match(word.text).hasMatch() && isWord('i' + letters))
+            continue;
+        const std::optional<FirstStroke> stem =
+            firstStrokeNearItsDarkest(pixels, word.signs.front().box);
+        if (!stem || stem->longest < kLeastRise * smallHeight)
+            continue;
+        if (isWord('l' + letters) && !isWord('I' + letters))
+            continue;
+        word.text[0] = 'I';
+        word.signs.front().text = QStringLiteral("I");
     }
 }
 

@@ -424,5 +424,28 @@ TEST(OcrBridge, ReadsAnIReadAsOneAndANegativeWhoseApostropheWasLost)
     }
 }
 
+// Blur asked of a boxed line softens its letters with the box, and Tesseract read the capital I
+// that begins a word as a small i ("italy", "its", "irene") where no dot stands apart above it.
+// Words that begin with a true small i keep it, blurred as much.
+TEST(OcrBridge, ReadsACapitalIBlurredWithItsBoxAsI)
+{
+    const TempFolder folder;
+    for (const QString text : {"Italy she find,", "Its when friend was told Iowa!",
+                               "Irene why when Isaac told Lisa.", "Tom is in it, idle as ice."}) {
+        const QString script = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
+            "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BackColour, "
+            "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+            "Style: Line,DejaVu Sans,40,&H00FFFFFF,&H00101010,&H00101010,3,4,0,2,43\n\n"
+            "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                + event(text, R"({\blur3\shad3})").toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720", "-vf",
+                "subtitles=" + script + ",crop=iw:ih*0.3:0:ih-oh", "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)), text);
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
