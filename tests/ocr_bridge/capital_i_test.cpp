@@ -425,13 +425,15 @@ TEST(OcrBridge, ReadsAnIReadAsOneAndANegativeWhoseApostropheWasLost)
 }
 
 // Blur asked of a boxed line softens its letters with the box, and Tesseract read the capital I
-// that begins a word as a small i ("italy", "its", "irene") where no dot stands apart above it.
-// Words that begin with a true small i keep it, blurred as much.
+// that begins a word as a small i where no dot stands apart above it ("italy", "its", "irene"),
+// or as a t without its bar ("ts Inside"). Words that begin with a true small i or t keep it,
+// blurred as much.
 TEST(OcrBridge, ReadsACapitalIBlurredWithItsBoxAsI)
 {
     const TempFolder folder;
-    for (const QString text : {"Italy she find,", "Its when friend was told Iowa!",
-                               "Irene why when Isaac told Lisa.", "Tom is in it, idle as ice."}) {
+    for (const QString text :
+         {"Italy she find,", "Its when friend was told Iowa!", "Irene why when Isaac told Lisa.",
+          "Is nothing here?", "Tom is in it, idle as ice.", "Tell them it is too late."}) {
         const QString script = folder.write(
             "line.ass",
             "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
@@ -441,7 +443,7 @@ TEST(OcrBridge, ReadsACapitalIBlurredWithItsBoxAsI)
             "[Events]\nFormat: Layer, Start, End, Style, Text\n"
                 + event(text, R"({\blur3\shad3})").toUtf8());
         const QString band = folder.path("band.png");
-        ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720", "-vf",
+        ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720,trim=start=2", "-vf",
                 "subtitles=" + script + ",crop=iw:ih*0.3:0:ih-oh", "-frames:v", "1", band});
         EXPECT_EQ(textOf(readBand(QImage(band), 0)), text);
     }
