@@ -1,5 +1,6 @@
 #include "ocr_bridge/capital_i.h"
 
+#include "ocr_bridge/capital_i_spelling.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stems.h"
 
@@ -626,7 +627,8 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
     }
 }
 
-void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
+void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels,
+                              bool lineBeginsSentence, const IsWord& isWord)
 {
     constexpr double kLeastRise = 1.2;  // of the small letters' height, an I's stem
     static const QString smallLetters = QStringLiteral("acemnorsuvwxz");
@@ -653,12 +655,14 @@ void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels, co
     if (stemHeights.empty() && curveHeights.empty())
         return;
     const double smallHeight = ink::medianOf(stemHeights.empty() ? curveHeights : stemHeights);
-    static const QRegularExpression sentenceEnd(R"([.!?…]["'”’)]*$)");
     static const QRegularExpression pronoun(R"(^i(['’](m|ll|ve|d))?[^\p{L}]*$)");
     static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
     static const QString readAsI = QStringLiteral("it");
+    QString before;  // the line's text before the word
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
+        if (index > 0)
+            before += words[index - 1].text + ' ';
         if (word.signs.empty() || word.signs.front().text.size() != 1
             || !readAsI.contains(word.signs.front().text.front())
             || !word.text.startsWith(word.signs.front().text))
@@ -668,10 +672,8 @@ void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels, co
         // with an I.
         const QChar first = word.text.front();
         const QString letters = word.text.mid(1).remove(marksAtEnd);
-        const bool beginsSentence =
-            index == 0 || sentenceEnd.match(words[index - 1].text).hasMatch();
-        if (!beginsSentence && !(first == 'i' && pronoun.match(word.text).hasMatch())
-            && isWord(first + letters))
+        if (!beginsSentenceAfter(before, lineBeginsSentence)
+            && !(first == 'i' && pronoun.match(word.text).hasMatch()) && isWord(first + letters))
             continue;
         // A t alone, or one that makes no word with an I, is more likely a letter of the picture
         // or the end of a word whose start was lost than the I of a word.

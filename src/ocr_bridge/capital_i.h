@@ -65,7 +65,9 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
 // l and not with an I. But a dot that blur joined to its stem, or a t or l that touches the i,
 // runs on as high, so inside a sentence, where a small i or t begins many words, only the word I,
 // its contractions and words that the language does not know with the small letter, as names,
-// take one; and a t only where the word is known with the I.
-void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord);
+// take one; and a t only where the word is known with the I. Where a sentence begins is judged as
+// the spelling judges it, the line's start only where `lineBeginsSentence`.
+void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels,
+                              bool lineBeginsSentence, const IsWord& isWord);
 
 }  // namespace vl
