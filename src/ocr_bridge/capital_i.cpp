@@ -1,5 +1,6 @@
 #include "ocr_bridge/capital_i.h"
 
+#include "ocr_bridge/capital_i_spelling.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stems.h"
 
@@ -82,6 +83,65 @@ sureCapitalIWidth(const std::vector<Word>& words,
     if (widths.empty())
         return std::nullopt;
     return ink::medianOf(widths);
+}
+
+// The first stroke from the left of `box`, of the ink a quarter of the way from its darkest pixel
+// to the page: the first columns side by side that hold any. Measured so near the darkest, the
+// faint letters of a softened line measure as dark ones do, the faint rim of a box or the blurred
+// edge of the next letter is not ink, and the dot of a small i stands apart from its stem even
+// where blur has joined the two.
+struct FirstStroke {
+    int height = 0;         // from its highest ink to its lowest
+    int longest = 0;        // the longest run of ink down one of its columns, unbroken
+    bool isBarred = false;  // a row of it reaches out far wider than its stem, as a t's bar does
+};
+
+std::optional<FirstStroke> firstStrokeNearItsDarkest(const QImage& pixels, const QRect& box)
+{
+    const QRect within = box.intersected(pixels.rect());
+    if (within.isEmpty())
+        return std::nullopt;
+    int darkest = 255;
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        darkest = std::min<int>(darkest,
+                                *std::min_element(row + within.left(), row + within.right() + 1));
+    }
+    if (darkest > kInk)
+        return std::nullopt;
+    constexpr double kMostBarWidening = 1.6;  // of the stem's usual width, a row's
+    const int level = darkest + (255 - darkest) / 4;
+    FirstStroke stroke;
+    int right = within.left();
+    int top = within.bottom();
+    int bottom = within.top();
+    for (int x = within.left(); x <= within.right(); ++x) {
+        int run = 0;
+        int longestHere = 0;
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            run = pixels.constScanLine(y)[x] <= level ? run + 1 : 0;
+            longestHere = std::max(longestHere, run);
+            if (run > 0) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        if (longestHere == 0 && stroke.longest > 0)
+            break;
+        if (longestHere > 0)
+            right = x;
+        stroke.longest = std::max(stroke.longest, longestHere);
+    }
+    stroke.height = bottom - top + 1;
+    std::vector<double> widths;
+    for (int y = top; y <= bottom; ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        widths.push_back(double(std::count_if(row + within.left(), row + right + 1,
+                                              [&](uchar pixel) { return pixel <= level; })));
+    }
+    stroke.isBarred =
+        !widths.empty() && std::ranges::max(widths) > kMostBarWidening * ink::medianOf(widths);
+    return stroke;
 }
 
 }  // namespace
@@ -564,6 +624,69 @@ void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int 
             word.text[0] = 'I';
             word.signs.front().text = QStringLiteral("I");
         }
+    }
+}
+
+void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels,
+                              bool lineBeginsSentence, const IsWord& isWord)
+{
+    constexpr double kLeastRise = 1.2;  // of the small letters' height, an I's stem
+    static const QString smallLetters = QStringLiteral("acemnorsuvwxz");
+    static const QString stems = QStringLiteral("mnru");
+    // The stems of an m, n, r and u are as tall as the small letters; the curves of the others
+    // reach as high, but the blur of the next letter may join them, so they measure only a line
+    // without stems.
+    std::vector<double> stemHeights;
+    std::vector<double> curveHeights;
+    for (const Word& word : words) {
+        for (const Sign& sign : word.signs) {
+            if (sign.text.size() != 1 || !smallLetters.contains(sign.text.front()))
+                continue;
+            const QChar letter = sign.text.front();
+            if (const std::optional<FirstStroke> stroke =
+                    firstStrokeNearItsDarkest(pixels, sign.box)) {
+                if (stems.contains(letter))
+                    stemHeights.push_back(stroke->longest);
+                else
+                    curveHeights.push_back(stroke->height);
+            }
+        }
+    }
+    if (stemHeights.empty() && curveHeights.empty())
+        return;
+    const double smallHeight = ink::medianOf(stemHeights.empty() ? curveHeights : stemHeights);
+    static const QRegularExpression pronoun(R"(^i(['’](m|ll|ve|d))?[^\p{L}]*$)");
+    static const QRegularExpression marksAtEnd(R"([^\p{L}]+$)");
+    static const QString readAsI = QStringLiteral("it");
+    QString before;  // the line's text before the word
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        if (index > 0)
+            before += words[index - 1].text + ' ';
+        if (word.signs.empty() || word.signs.front().text.size() != 1
+            || !readAsI.contains(word.signs.front().text.front())
+            || !word.text.startsWith(word.signs.front().text))
+            continue;
+        // Inside a sentence a small i or t begins many words, and only the word I, its
+        // contractions and words that the language knows with a capital alone, as names, begin
+        // with an I.
+        const QChar first = word.text.front();
+        const QString letters = word.text.mid(1).remove(marksAtEnd);
+        if (!beginsSentenceAfter(before, lineBeginsSentence)
+            && !(first == 'i' && pronoun.match(word.text).hasMatch()) && isWord(first + letters))
+            continue;
+        // A t alone, or one that makes no word with an I, is more likely a letter of the picture
+        // or the end of a word whose start was lost than the I of a word.
+        if (first == 't' && (letters.isEmpty() || !isWord('I' + letters)))
+            continue;
+        const std::optional<FirstStroke> stem =
+            firstStrokeNearItsDarkest(pixels, word.signs.front().box);
+        if (!stem || stem->longest < kLeastRise * smallHeight || stem->isBarred)
+            continue;
+        if (isWord('l' + letters) && !isWord('I' + letters))
+            continue;
+        word.text[0] = 'I';
+        word.signs.front().text = QStringLiteral("I");
     }
 }
 

@@ -57,4 +57,17 @@ void mendCapitalIByHeight(std::vector<Word>& words, const QImage& pixels, const 
 void mendCapitalIByCapitals(std::vector<Word>& words, const QImage& pixels, int baseline,
                             const IsWord& isWord);
 
+// Where blur softens a line with the box it stands on, Tesseract reads the capital I that begins a
+// word as a small i, "italy", "ice" for "Ice", "its", or as a t, "ts" for "Is". A small i is drawn
+// as a stem as tall as the line's small letters, its dot apart above it, and a t has a bar; a
+// first sign read as i or t whose stem runs on without a break clearly higher than the small
+// letters reach, and without a bar, is an I, or the l of a word that the language knows with an
+// l and not with an I. But a dot that blur joined to its stem, or a t or l that touches the i,
+// runs on as high, so inside a sentence, where a small i or t begins many words, only the word I,
+// its contractions and words that the language does not know with the small letter, as names,
+// take one; and a t only where the word is known with the I. Where a sentence begins is judged as
+// the spelling judges it, the line's start only where `lineBeginsSentence`.
+void mendCapitalIReadAsSmallI(std::vector<Word>& words, const QImage& pixels,
+                              bool lineBeginsSentence, const IsWord& isWord);
+
 }  // namespace vl

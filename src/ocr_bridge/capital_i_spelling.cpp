@@ -56,13 +56,19 @@ QString strokeOfIAsOne(const QString& line)
 
 }  // namespace
 
+bool beginsSentenceAfter(const QString& before, bool lineBeginsSentence)
+{
+    static const QRegularExpression sentenceEnd(R"((^|(?<![.…])[.!?]["'”’)]*)\s*[-–—"'“‘(\s]*$)");
+    return (lineBeginsSentence || !before.trimmed().isEmpty())
+           && sentenceEnd.match(before).hasMatch();
+}
+
 QString mendCapitalI(const QString& line, bool beginsSentence,
                      const std::function<bool(const QString&)>& isWord, const QString& lineAbove)
 {
-    // A word of letters and apostrophes, and whether only the start of a sentence lies before it.
+    // A word of letters and apostrophes.
     static const QRegularExpression word(
         R"((?<![\p{L}\p{N}'’])l([\p{Ll}'’][\p{L}'’]*)?(?![\p{L}\p{N}]))");
-    static const QRegularExpression sentenceEnd(R"((^|[.!?…]["'”’)]*)\s*[-–—"'“‘(\s]*$)");
     static const QRegularExpression possessive(R"(['’]s?$)");
     const QString strokes = strokeOfIAsOne(line);
     QString mended = strokes;
@@ -70,8 +76,7 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         const QString rest = match.captured(1);
         const QChar next = rest.isEmpty() ? QChar() : rest.front();
         const QString before = strokes.left(match.capturedStart());
-        const bool startsSentence =
-            (beginsSentence || !before.trimmed().isEmpty()) && sentenceEnd.match(before).hasMatch();
+        const bool startsSentence = beginsSentenceAfter(before, beginsSentence);
         // Of a possessive, the word without its ending.
         const QString stem = QString(rest).remove(possessive);
         const bool isI = rest.isEmpty() || next == '\'' || next == u'’'

@@ -6,6 +6,14 @@
 
 namespace vl {
 
+// Whether a word begins a sentence where `before` is the text of its line before it: at the line's
+// start where the line begins one (`lineBeginsSentence`, the first line of a subtitle), after a
+// dialogue dash there, and after a full stop, a question or an exclamation mark, with the quotes
+// and brackets that close on it. An ellipsis begins none: in subtitles it pauses a sentence more
+// often than it ends one ("Sorry... it won't happen again."), and the word after it keeps its own
+// case.
+bool beginsSentenceAfter(const QString& before, bool lineBeginsSentence);
+
 // In many sans-serif faces a capital I and a small l are the same stroke, and Tesseract reads a
 // word-initial one as l nearly always. English settles most of them: no word begins with l and
 // another consonant than l or y, nor with l and an apostrophe, and a sentence never begins with a

@@ -353,7 +353,8 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto& [box, baseline] = boxesAndBaselines[index];
         const std::vector<Word>& read = wordsOfLines[index];
-        const ReadLine where{.page = page, .box = box, .baseline = baseline};
+        const ReadLine where{
+            .page = page, .box = box, .baseline = baseline, .beginsSentence = index == 0};
         const std::vector<Word> words = wordsOfTheSubtitle(
             read, where,
             {.script = script(), .isEnglish = isEnglish(), .isWord = [&](const QString& word) {

@@ -516,6 +516,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendCapitalIByHeight(words, pixels, reader.isWord);
         mendCapitalIByStem(words, pixels, line.baseline, reader.isWord);
         mendCapitalIByCapitals(words, pixels, line.baseline, reader.isWord);
+        mendCapitalIReadAsSmallI(words, pixels, line.beginsSentence, reader.isWord);
         mendTailsLostFromY(words, reader.isWord);
     }
     if (reader.script == Script::Letters)

@@ -19,11 +19,13 @@ struct Word {
 
 using IsWord = std::function<bool(const QString&)>;
 
-// Where a line was read: its box and baseline on `page`.
+// Where a line was read: its box and baseline on `page`, and whether it begins a sentence, as the
+// first line of a page does; a page's later lines go on with the subtitle's sentence.
 struct ReadLine {
     const InkPage& page;
     QRect box;
     int baseline;
+    bool beginsSentence = true;
 };
 
 // What the words are judged by: the script, whether the language is English, and the engine's

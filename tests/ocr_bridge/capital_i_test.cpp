@@ -424,5 +424,73 @@ TEST(OcrBridge, ReadsAnIReadAsOneAndANegativeWhoseApostropheWasLost)
     }
 }
 
+// Blur asked of a boxed line softens its letters with the box, and Tesseract read the capital I
+// that begins a word as a small i where no dot stands apart above it ("italy", "its", "irene"),
+// or as a t without its bar ("ts Inside"). Words that begin with a true small i or t keep it,
+// blurred as much.
+TEST(OcrBridge, ReadsACapitalIBlurredWithItsBoxAsI)
+{
+    const TempFolder folder;
+    for (const QString text :
+         {"Italy she find,", "Its when friend was told Iowa!", "Irene why when Isaac told Lisa.",
+          "Is nothing here?", "Tom is in it, idle as ice.", "Tell them it is too late."}) {
+        const QString script = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
+            "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BackColour, "
+            "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+            "Style: Line,DejaVu Sans,40,&H00FFFFFF,&H00101010,&H00101010,3,4,0,2,43\n\n"
+            "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                + event(text, R"({\blur3\shad3})").toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720,trim=start=2", "-vf",
+                "subtitles=" + script + ",crop=iw:ih*0.3:0:ih-oh", "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)), text);
+    }
+}
+
+// A small i whose dot the blur of a boxed line joined to its stem runs on as high as an I, and
+// only where a sentence begins may it be one. The second line of a subtitle goes on with the
+// first's sentence, and an ellipsis pauses one; the i after them stays small, though the other
+// words of these encoded frames read less surely.
+TEST(OcrBridge, KeepsASmallIBlurredWithItsBoxWhereNoSentenceBegins)
+{
+    const TempFolder folder;
+    struct Case {
+        const char* font;
+        const char* size;
+        const char* blur;
+        const char* text;
+        QString kept;
+    };
+    for (const auto& [font, size, blur, text, kept] :
+         {Case{"Cabin", "44", R"({\blur3\shad3})", R"(He asked me whether\Nits owner was home.)",
+               "\nits owner"},
+          Case{"Open Sans Condensed", "46", R"({\blur2})", "Sorry... it wont happen again.",
+               "Sorry... it wont"}}) {
+        const QString script = folder.write(
+            "line.ass", "[Script Info]\nPlayResX: 1280\nPlayResY: 720\n\n[V4+ Styles]\n"
+                        "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+                        "BackColour, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, "
+                        "MarginV\nStyle: Line,"
+                            + QByteArray(font) + ',' + size
+                            + ",&H00FFFFFF,&H00101010,&H00101010,3,3,1,2,40,40,43\n\n"
+                              "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                            + event(text, blur).toUtf8());
+        // A frame of an encoded film, whose softening the blur adds to.
+        const QString film = folder.path("line.mp4");
+        ffmpeg({"-f", "lavfi", "-i", "testsrc2=s=1280x720:r=25:d=38", "-vf",
+                "trim=start=36.2,setpts=PTS-STARTPTS,format=yuv420p,subtitles=" + script, "-c:v",
+                "libx264", "-preset", "veryfast", "-crf", "20", film});
+        const QString band = folder.path("band.png");
+        ffmpeg({"-ss", "1", "-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh", "-frames:v", "1", band});
+        QStringList lines = readBand(QImage(band), 0).split('\n');
+        for (QString& line : lines)
+            line = textOf(line);
+        const QString read = lines.join('\n');
+        EXPECT_TRUE(read.contains(kept)) << font << ": " << read.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
