@@ -81,6 +81,15 @@ std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
     return position;
 }
 
+// Whether a block's transfer that failed is to be followed by the reading of the whole file: a
+// transfer that asked for the block's range fails when the server answers with the whole file.
+// A request may have joined it after the server was known to ignore ranges, when it began before.
+bool readsTheWholeFileInstead(const Transfer& failed, bool ignoredRangesBefore,
+                              const TitleDownload& download)
+{
+    return download.ignoresRanges && (!ignoredRangesBefore || failed.status);
+}
+
 }  // namespace
 
 Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
@@ -197,7 +206,8 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
     const auto transfer = fetcher_.block(target, entry, missing);
     const bool intact =
         co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
-    if (!intact && !ignoresRanges && target->download->ignoresRanges && body->sent() == before)
+    if (!intact && body->sent() == before
+        && readsTheWholeFileInstead(*transfer, ignoresRanges, *target->download))
         co_return co_await sendSome(body, target, entry, rest);  // now from the reading of it all
     if (!intact || body->sent() - before == wanted.size())
         co_return intact;
@@ -222,13 +232,14 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
         // An answer may have carried less than a block: the rest is asked for by itself.
         const bool ignoresRanges = target->download->ignoresRanges;
         const ByteSpan missing = ignoresRanges ? block : ByteSpan{at, block.end};
-        const bool intact = stored ? co_await sendSome(&body, target, entry, {at, block.end})
-                                   : co_await body.follow(fetcher_.block(target, entry, missing),
-                                                          {at - missing.start, missing.size()});
+        const auto transfer = stored ? nullptr : fetcher_.block(target, entry, missing);
+        const bool intact =
+            stored ? co_await sendSome(&body, target, entry, {at, block.end})
+                   : co_await body.follow(transfer, {at - missing.start, missing.size()});
         // A server that answered the range with the whole file, as some do past its end, is read
         // from its start instead: the end of that reading is the film's.
-        if (!stored && !intact && !ignoresRanges && target->download->ignoresRanges
-            && body.sent() == at)
+        if (!stored && !intact && body.sent() == at
+            && readsTheWholeFileInstead(*transfer, ignoresRanges, *target->download))
             continue;
         // The stored blocks may have been joined into one file, or that file lost, meanwhile:
         // then nothing came of them, and the next turn sends from where the bytes are now.
