@@ -202,6 +202,7 @@ CacheFetcher::TransferPtr CacheFetcher::start(Job job)
     if (const auto running = download.transfers.find(job.path); running != download.transfers.end())
         return running->second;
     const auto transfer = download.transfers[job.path] = std::make_shared<Transfer>();
+    transfer->request = ++download.requests;
     download.transferring.spawn(run(std::move(job), transfer));
     return transfer;
 }
@@ -432,6 +433,9 @@ CacheFetcher::TransferPtr CacheFetcher::awaitWholeFile(CachedMediaTarget* target
         return running->second;
     const auto transfer = download.awaitedBlocks[block.start] = std::make_shared<Transfer>();
     download.transfers[path] = transfer;
+    // Filled by the reading under way, or else by the one that begins now.
+    transfer->request =
+        download.readingWholeFile ? download.wholeFileRequest : download.requests + 1;
     if (!download.readingWholeFile)
         download.transferring.spawn(readWholeFile(target, entry));
     return transfer;
@@ -475,6 +479,9 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
                                            std::int64_t* brokeAt)
 {
     TitleDownload& download = *target->download;
+    download.wholeFileRequest = ++download.requests;
+    for (const TransferPtr& awaited : download.awaitedBlocks | std::views::values)
+        awaited->request = download.wholeFileRequest;
     const auto stream = co_await target->upstream.open(target->uri);
     if (!stream || (*stream)->head().statusCode != 200)
         co_return false;
@@ -513,8 +520,10 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
         else if (!entry->ranges.covers(block) && !download.transfers.contains(path))
             transfer = download.awaitedBlocks[block.start] = download.transfers[path] =
                 std::make_shared<Transfer>();
-        if (transfer)
+        if (transfer) {
+            transfer->request = download.wholeFileRequest;
             transfer->contentType = (*stream)->head().contentType();
+        }
         if (inDoubt && transfer)
             co_return replaced();  // nothing stored before it to tell by
         const bool checking = inDoubt && !transfer && entry->ranges.covers(block);

@@ -81,13 +81,16 @@ std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
     return position;
 }
 
-// Whether a block's transfer that failed is to be followed by the reading of the whole file: a
-// transfer that asked for the block's range fails when the server answers with the whole file.
-// A request may have joined it after the server was known to ignore ranges, when it began before.
-bool readsTheWholeFileInstead(const Transfer& failed, bool ignoredRangesBefore,
-                              const TitleDownload& download)
+// Whether a response whose block's transfer has failed asks for the block again. A response gives
+// up on a block only when an upstream request begun after it asked (`asked`, the title's count of
+// requests then) has failed: one that it joined, begun before, may have failed for a reason of its
+// own, such as a range that the server answered with the whole file, or a reading from the start
+// that broke off before the block. A block that it asked for by its range itself is read from the
+// start when that answer taught that the server ignores ranges.
+bool asksAgain(const Transfer& failed, std::uint64_t asked, bool ignoredRangesBefore,
+               const TitleDownload& download)
 {
-    return download.ignoresRanges && (!ignoredRangesBefore || failed.status);
+    return failed.request <= asked || (!ignoredRangesBefore && download.ignoresRanges);
 }
 
 }  // namespace
@@ -203,12 +206,12 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
         ignoresRanges
             ? block
             : ByteSpan{std::min(rest.start, firstMissing(entry->ranges, block.start)), block.end};
+    const std::uint64_t asked = target->download->requests;
     const auto transfer = fetcher_.block(target, entry, missing);
     const bool intact =
         co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
-    if (!intact && body->sent() == before
-        && readsTheWholeFileInstead(*transfer, ignoresRanges, *target->download))
-        co_return co_await sendSome(body, target, entry, rest);  // now from the reading of it all
+    if (!intact && asksAgain(*transfer, asked, ignoresRanges, *target->download))
+        co_return true;  // the rest is asked for again
     if (!intact || body->sent() - before == wanted.size())
         co_return intact;
     co_await transfer->stored.future();
@@ -232,14 +235,14 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
         // An answer may have carried less than a block: the rest is asked for by itself.
         const bool ignoresRanges = target->download->ignoresRanges;
         const ByteSpan missing = ignoresRanges ? block : ByteSpan{at, block.end};
+        const std::uint64_t asked = target->download->requests;
         const auto transfer = stored ? nullptr : fetcher_.block(target, entry, missing);
         const bool intact =
             stored ? co_await sendSome(&body, target, entry, {at, block.end})
                    : co_await body.follow(transfer, {at - missing.start, missing.size()});
         // A server that answered the range with the whole file, as some do past its end, is read
         // from its start instead: the end of that reading is the film's.
-        if (!stored && !intact && body.sent() == at
-            && readsTheWholeFileInstead(*transfer, ignoresRanges, *target->download))
+        if (!stored && !intact && asksAgain(*transfer, asked, ignoresRanges, *target->download))
             continue;
         // The stored blocks may have been joined into one file, or that file lost, meanwhile:
         // then nothing came of them, and the next turn sends from where the bytes are now.
