@@ -310,9 +310,10 @@ private:
 // Answers every request with status 200 and the length of the whole file, whatever its range, and
 // breaks off after the first 10 MiB; with `ranges` "honoured", it answers a range with 206 and
 // all of it. The first request whose method and range (or "-") are those of a hold is held until
-// the test lets it go: before its head, or once some bytes of its body are out. Then it goes on
-// ("body"), sends its head alone and waits until the client has closed the connection ("hangup"),
-// or breaks off there ("cut"). It is listening once "ready" is in its folder of control files.
+// the test lets it go: before its head, or once some bytes of its body are out, or not at all
+// ("none"). Then it goes on ("body"), sends the whole file without breaking off ("whole"), sends
+// its head alone and waits until the client has closed the connection ("hangup"), or breaks off
+// there ("cut"). It is listening once "ready" is in its folder of control files.
 constexpr auto kHoldingServer = R"(
 import http.server, os, re, sys, time
 root, port, control, ranges = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "honoured"
@@ -338,7 +339,7 @@ def claim(asked):
             os.rename(at(name), at("claimed-" + name[5:]))
         except OSError:
             continue  # another request took it
-        return name[5:], int(after), then
+        return name[5:], None if after == "none" else int(after), then
     return None
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -351,11 +352,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = open(root + self.path, "rb").read()
         asked = self.headers.get("Range")
         hold = claim(self.command + " " + (asked or "-"))
-        name, after, then = hold or ("", -1, "body")
+        name, after, then = hold or ("", None, "body")
         match = re.match(r"bytes=(\d+)-(\d+)$", asked or "") if ranges else None
         first, end = (int(match[1]), min(int(match[2]) + 1, len(data))) if match else (0, len(data))
         try:
-            if hold and after < 0:
+            if after is not None and after < 0:
                 touch("reached-" + name)
                 wait_for("release-" + name)
             self.send_response(206 if match else 200)
@@ -372,10 +373,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return touch("hungup-" + name)
             if not body:
                 return
-            part = data[first:end] if ranges else data[:10 << 20]
-            sent = max(after, 0)
+            part = data if then == "whole" else data[first:end] if ranges else data[:10 << 20]
+            sent = max(after or 0, 0)
             self.wfile.write(part[:sent])
-            if hold and after >= 0:
+            if after is not None and after >= 0:
                 touch("reached-" + name)
                 wait_for("release-" + name)
             if then != "cut":
@@ -418,11 +419,13 @@ public:
     }
 
     // Holds the first answer to `asked` ("GET bytes=0-8388607", or "GET -" without a range) once
-    // `after` bytes of its body are out, or before its head when `after` is -1; `then` is what it
-    // does when it is let go.
-    void hold(const QString& name, const QString& asked, qint64 after, const QString& then = "body")
+    // `after` bytes of its body are out, before its head when `after` is -1, or not at all when it
+    // is none; `then` is what it does when it is let go.
+    void hold(const QString& name, const QString& asked, std::optional<qint64> after,
+              const QString& then = "body")
     {
-        control_.write("new-" + name, (asked + '|' + QString::number(after) + '|' + then).toUtf8());
+        const QString stop = after ? QString::number(*after) : "none";
+        control_.write("new-" + name, (asked + '|' + stop + '|' + then).toUtf8());
         if (!QFile::rename(control_.path("new-" + name), control_.path("hold-" + name)))
             throw std::runtime_error("the hold was not placed");
     }
@@ -816,7 +819,7 @@ struct ProxyOfAServerThatIgnoresRanges : Proxy {
 TEST_F(ProxyOfAServerThatIgnoresRanges, RequestThatJoinsTheRangedTransferIsReadFromTheStart)
 {
     EXPECT_EQ(await(ask("-100")).output, "upstream failed\n502");
-    server.hold("reading", "GET -", -1);
+    server.hold("reading", "GET -", -1, "whole");
     const auto second = ask("8388600-8388607");
     ASSERT_TRUE(server.reached("reading"));  // the fill behind the second request, once it waits
     server.release("ranged");
@@ -831,6 +834,7 @@ TEST_F(ProxyOfAServerThatIgnoresRanges, BlockPassedByAReadingThatBreaksOffFurthe
     server.hold("reading", "GET -", 9 * kMiB);
     const auto end = ask("-100");
     ASSERT_TRUE(server.reached("reading"));  // past the first block, which it did not keep
+    server.hold("again", "GET -", std::nullopt, "whole");
     server.release("ranged");
     ASSERT_TRUE(server.hungUp("ranged"));  // the first request now waits for the reading
     server.release("reading");
