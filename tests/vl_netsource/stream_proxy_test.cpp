@@ -793,6 +793,52 @@ Future<ProcessResult> askLater(Scope& players, const QString& url, const QString
         {.program = "curl", .arguments = {"-s", "-w", "%{http_code}", "-r", range, url}}));
 }
 
+// Players waiting on one block fail together when its transfer fails, however many joined it:
+// each earns at most one more try of the block.
+TEST_F(Proxy, PlayersJoiningAFailingBlockFailTogether)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    HttpServer server;
+    Promise<> failed;
+    int blockGets = 0;
+    server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
+        const auto asked = parseRange(exchange->request().header("range"), film.size());
+        if (asked->first == 8388608) {  // the second block
+            ++blockGets;
+            co_await failed.future();
+            co_return exchange->start(503, {}, 0);
+        }
+        exchange->start(
+            206,
+            {{"content-range",
+              QString("bytes %1-%2/%3").arg(asked->first).arg(asked->last).arg(film.size())}},
+            asked->size());
+        if (!exchange->isHead())
+            co_await exchange->write(film.mid(asked->first, asked->size()));
+    });
+    proxy->setPrefetchEnabled(false);
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    Scope players;
+    std::vector<Future<ProcessResult>> asks{askLater(players, url, "9000000-9000099")};
+    ASSERT_TRUE(eventually([&] { return blockGets == 1; }));
+    asks.push_back(askLater(players, url, "9000000-9000099"));
+    asks.push_back(askLater(players, url, "9000000-9000099"));
+    // The proxy has read the others' requests: they wait on the block too.
+    const QString port = QString::number(QUrl(url).port());
+    ASSERT_TRUE(eventually([&] {
+        const QString sockets = QString::fromUtf8(
+            runTool("ss", {"-Htn", "state", "established", "( sport = :" + port + " )"}));
+        const QStringList lines = sockets.split('\n', Qt::SkipEmptyParts);
+        return lines.size() == 3 && std::ranges::all_of(lines, [](const QString& line) {
+                   return line.simplified().startsWith("0 ");
+               });
+    }));
+    failed.resolve();
+    for (auto& ask : asks)
+        EXPECT_EQ(await(ask).output, "upstream failed\n502");
+    EXPECT_LE(blockGets, 2);
+}
+
 // Two orderings of a server that ignores ranges and breaks off after 10 MiB, each held in place by
 // the server: the first block is asked for by its range before the server is known to ignore
 // ranges, and that answer is held while the end of the film teaches it and fails.

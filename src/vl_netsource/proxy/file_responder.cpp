@@ -122,10 +122,12 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
                     *headerValue(rangeHeaders(span, *entry->total), "content-range"), span.size());
     });
     fills_.ensureFill(target);
+    FirstAsk firstAsk;
     // The length may have been told wrongly before the answers told it: the file ends at its own.
     while (body.sent() < span.size() && span.start + body.sent() < entry->total.value_or(0)
            && !entry->removed) {
-        if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end}))
+        if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end},
+                               &firstAsk))
             break;
     }
     if (!exchange->headSent() && span.start == 0)
@@ -180,7 +182,7 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
 
 // False when the response cannot go on.
 Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, CacheEntryPtr entry,
-                                   ByteSpan rest)
+                                   ByteSpan rest, FirstAsk* firstAsk)
 {
     if (entry->assembled) {
         if (!co_await body->send({entry->assembledFile(), rest}))
@@ -206,7 +208,7 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
         ignoresRanges
             ? block
             : ByteSpan{std::min(rest.start, firstMissing(entry->ranges, block.start)), block.end};
-    const std::uint64_t asked = target->download->requests;
+    const std::uint64_t asked = firstAsk->of(block.start, target->download->requests);
     const auto transfer = fetcher_.block(target, entry, missing);
     const bool intact =
         co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
@@ -227,6 +229,7 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
     BodySender body(exchange, 200,
                     entry->type ? HttpHeaders{{"content-type", *entry->type}} : HttpHeaders(),
                     std::nullopt);
+    FirstAsk firstAsk;
     for (std::int64_t at = 0; !entry->removed; at = body.sent()) {
         if (entry->total && at >= *entry->total)
             co_return exchange->finish();
@@ -235,10 +238,10 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
         // An answer may have carried less than a block: the rest is asked for by itself.
         const bool ignoresRanges = target->download->ignoresRanges;
         const ByteSpan missing = ignoresRanges ? block : ByteSpan{at, block.end};
-        const std::uint64_t asked = target->download->requests;
+        const std::uint64_t asked = firstAsk.of(block.start, target->download->requests);
         const auto transfer = stored ? nullptr : fetcher_.block(target, entry, missing);
         const bool intact =
-            stored ? co_await sendSome(&body, target, entry, {at, block.end})
+            stored ? co_await sendSome(&body, target, entry, {at, block.end}, &firstAsk)
                    : co_await body.follow(transfer, {at - missing.start, missing.size()});
         // A server that answered the range with the whole file, as some do past its end, is read
         // from its start instead: the end of that reading is the film's.
