@@ -776,8 +776,10 @@ TEST_F(Proxy, ServerThatIgnoresRangesAndBreaksOffGivesNoWrongBytes)
     HttpServer server;
     server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
         exchange->start(200, {}, film.size());
+        // Far enough beyond the bytes asked for that a client's loss of its read buffer's worth
+        // of the tail, when the server breaks off while the reader lags, cannot reach them.
         if (!exchange->isHead())
-            co_await exchange->write(film.left(10 * kMiB));
+            co_await exchange->write(film.left(14 * kMiB));
     });
     const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
     EXPECT_EQ(runTool("curl", {"-s", "-w", "%{http_code}", "-r", "-100", url}),
