@@ -307,6 +307,146 @@ private:
     QProcess process_;
 };
 
+// Answers every request with status 200 and the length of the whole file, whatever its range, and
+// breaks off after the first 10 MiB; with `ranges` "honoured", it answers a range with 206 and
+// all of it. The first request whose method and range (or "-") are those of a hold is held until
+// the test lets it go: before its head, or once some bytes of its body are out, or not at all
+// ("none"). Then it goes on ("body"), sends the whole file without breaking off ("whole"), sends
+// its head alone and waits until the client has closed the connection ("hangup"), or breaks off
+// there ("cut"). It is listening once "ready" is in its folder of control files.
+constexpr auto kHoldingServer = R"(
+import http.server, os, re, sys, time
+root, port, control, ranges = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4] == "honoured"
+
+def at(name):
+    return os.path.join(control, name)
+
+def touch(name):
+    open(at(name), "a").close()
+
+def wait_for(name):
+    while not os.path.exists(at(name)):
+        time.sleep(0.002)
+
+def claim(asked):
+    for name in sorted(os.listdir(control)):
+        if not name.startswith("hold-"):
+            continue
+        wanted, after, then = open(at(name)).read().split("|")
+        if wanted != asked:
+            continue
+        try:
+            os.rename(at(name), at("claimed-" + name[5:]))
+        except OSError:
+            continue  # another request took it
+        return name[5:], None if after == "none" else int(after), then
+    return None
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, body):
+        data = open(root + self.path, "rb").read()
+        asked = self.headers.get("Range")
+        hold = claim(self.command + " " + (asked or "-"))
+        name, after, then = hold or ("", None, "body")
+        match = re.match(r"bytes=(\d+)-(\d+)$", asked or "") if ranges else None
+        first, end = (int(match[1]), min(int(match[2]) + 1, len(data))) if match else (0, len(data))
+        try:
+            if after is not None and after < 0:
+                touch("reached-" + name)
+                wait_for("release-" + name)
+            self.send_response(206 if match else 200)
+            if match:
+                self.send_header("Content-Range", "bytes %d-%d/%d" % (first, end - 1, len(data)))
+            self.send_header("Content-Length", str(end - first))
+            self.end_headers()
+            if then == "hangup":
+                try:
+                    while self.connection.recv(1 << 16):
+                        pass
+                except OSError:
+                    pass
+                return touch("hungup-" + name)
+            if not body:
+                return
+            part = data if then == "whole" else data[first:end] if ranges else data[:10 << 20]
+            sent = max(after or 0, 0)
+            self.wfile.write(part[:sent])
+            if after is not None and after >= 0:
+                touch("reached-" + name)
+                wait_for("release-" + name)
+            if then != "cut":
+                self.wfile.write(part[sent:])
+        except OSError:
+            pass
+
+    def do_GET(self):
+        self.answer(True)
+
+    def do_HEAD(self):
+        self.answer(False)
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
+touch("ready")
+server.serve_forever()
+)";
+
+class HoldingServer {
+public:
+    explicit HoldingServer(const QString& root, const QString& ranges = "ignored")
+        : port_(freePort())
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("/usr/bin/python3", {"-c", kHoldingServer, root, QString::number(port_),
+                                            control_.path(), ranges});
+        if (!eventually([&] { return exists("ready") || process_.state() == QProcess::NotRunning; })
+            || !exists("ready"))
+            throw std::runtime_error("the server did not start");
+    }
+    ~HoldingServer()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+    QString url(const QString& path) const
+    {
+        return "http://127.0.0.1:" + QString::number(port_) + path;
+    }
+
+    // Holds the first answer to `asked` ("GET bytes=0-8388607", or "GET -" without a range) once
+    // `after` bytes of its body are out, before its head when `after` is -1, or not at all when it
+    // is none; `then` is what it does when it is let go.
+    void hold(const QString& name, const QString& asked, std::optional<qint64> after,
+              const QString& then = "body")
+    {
+        const QString stop = after ? QString::number(*after) : "none";
+        control_.write("new-" + name, (asked + '|' + stop + '|' + then).toUtf8());
+        if (!QFile::rename(control_.path("new-" + name), control_.path("hold-" + name)))
+            throw std::runtime_error("the hold was not placed");
+    }
+    [[nodiscard]] bool reached(const QString& name) const
+    {
+        return eventually([&] { return exists("reached-" + name); });
+    }
+    void release(const QString& name) const { control_.write("release-" + name, ""); }
+    [[nodiscard]] bool hungUp(const QString& name) const
+    {
+        return eventually([&] { return exists("hungup-" + name); });
+    }
+
+private:
+    bool exists(const QString& name) const { return QFile::exists(control_.path(name)); }
+
+    TempFolder control_;
+    quint16 port_;
+    QProcess process_;
+};
+
 // A player that takes its answer slowly: it reads little of it until `body` is asked for, so that
 // the proxy is held back after a few MiB of the answer.
 class SlowReader {
@@ -636,14 +776,145 @@ TEST_F(Proxy, ServerThatIgnoresRangesAndBreaksOffGivesNoWrongBytes)
     HttpServer server;
     server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
         exchange->start(200, {}, film.size());
+        // Far enough beyond the bytes asked for that a client's loss of its read buffer's worth
+        // of the tail, when the server breaks off while the reader lags, cannot reach them.
         if (!exchange->isHead())
-            co_await exchange->write(film.left(10 * kMiB));
+            co_await exchange->write(film.left(14 * kMiB));
     });
     const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
     EXPECT_EQ(runTool("curl", {"-s", "-w", "%{http_code}", "-r", "-100", url}),
               "upstream failed\n502");
     EXPECT_EQ(curl(url, "8388600-8388607"), film.mid(8388600, 8));
     EXPECT_FALSE(proxy->assembledPath("k"));
+}
+
+// A player's request that goes on while the test does: its answer's body, then its status.
+Future<ProcessResult> askLater(Scope& players, const QString& url, const QString& range)
+{
+    return players.start(runProcess(
+        {.program = "curl", .arguments = {"-s", "-w", "%{http_code}", "-r", range, url}}));
+}
+
+// Players waiting on one block fail together when its transfer fails, however many joined it:
+// each earns at most one more try of the block.
+TEST_F(Proxy, PlayersJoiningAFailingBlockFailTogether)
+{
+    const QByteArray film = writeFilm(20 * kMiB);
+    HttpServer server;
+    Promise<> failed;
+    int blockGets = 0;
+    server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
+        const auto asked = parseRange(exchange->request().header("range"), film.size());
+        if (asked->first == 8388608) {  // the second block
+            ++blockGets;
+            co_await failed.future();
+            co_return exchange->start(503, {}, 0);
+        }
+        exchange->start(
+            206,
+            {{"content-range",
+              QString("bytes %1-%2/%3").arg(asked->first).arg(asked->last).arg(film.size())}},
+            asked->size());
+        if (!exchange->isHead())
+            co_await exchange->write(film.mid(asked->first, asked->size()));
+    });
+    proxy->setPrefetchEnabled(false);
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    Scope players;
+    std::vector<Future<ProcessResult>> asks{askLater(players, url, "9000000-9000099")};
+    ASSERT_TRUE(eventually([&] { return blockGets == 1; }));
+    asks.push_back(askLater(players, url, "9000000-9000099"));
+    asks.push_back(askLater(players, url, "9000000-9000099"));
+    // The proxy has read the others' requests: they wait on the block too.
+    const QString port = QString::number(QUrl(url).port());
+    ASSERT_TRUE(eventually([&] {
+        const QString sockets = QString::fromUtf8(
+            runTool("ss", {"-Htn", "state", "established", "( sport = :" + port + " )"}));
+        const QStringList lines = sockets.split('\n', Qt::SkipEmptyParts);
+        return lines.size() == 3 && std::ranges::all_of(lines, [](const QString& line) {
+                   return line.simplified().startsWith("0 ");
+               });
+    }));
+    failed.resolve();
+    for (auto& ask : asks)
+        EXPECT_EQ(await(ask).output, "upstream failed\n502");
+    EXPECT_LE(blockGets, 2);
+}
+
+// Two orderings of a server that ignores ranges and breaks off after 10 MiB, each held in place by
+// the server: the first block is asked for by its range before the server is known to ignore
+// ranges, and that answer is held while the end of the film teaches it and fails.
+struct ProxyOfAServerThatIgnoresRanges : Proxy {
+    ProxyOfAServerThatIgnoresRanges()
+    {
+        proxy->setPrefetchEnabled(false);  // no fill but the one that follows the player
+        server.hold("ranged", "GET bytes=0-8388607", -1, "hangup");
+        first = ask("8388600-8388607");
+        if (!server.reached("ranged"))
+            throw std::runtime_error("the first block was not asked for by its range");
+    }
+
+    Future<ProcessResult> ask(const QString& range) { return askLater(players, url, range); }
+
+    const QByteArray film = writeFilm(20 * kMiB);
+    const QByteArray firstBlocksEnd = film.mid(8388600, 8) + "206";
+    HoldingServer server{site.path()};
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    Scope players;
+    std::optional<Future<ProcessResult>> first;
+};
+
+TEST_F(ProxyOfAServerThatIgnoresRanges, RequestThatJoinsTheRangedTransferIsReadFromTheStart)
+{
+    EXPECT_EQ(await(ask("-100")).output, "upstream failed\n502");
+    server.hold("reading", "GET -", -1, "whole");
+    const auto second = ask("8388600-8388607");
+    ASSERT_TRUE(server.reached("reading"));  // the fill behind the second request, once it waits
+    server.release("ranged");
+    ASSERT_TRUE(server.hungUp("ranged"));
+    server.release("reading");
+    EXPECT_EQ(await(*first).output, firstBlocksEnd);
+    EXPECT_EQ(await(second).output, firstBlocksEnd);
+}
+
+TEST_F(ProxyOfAServerThatIgnoresRanges, BlockPassedByAReadingThatBreaksOffFurtherOnIsReadAgain)
+{
+    server.hold("reading", "GET -", 9 * kMiB);
+    const auto end = ask("-100");
+    ASSERT_TRUE(server.reached("reading"));  // past the first block, which it did not keep
+    server.hold("again", "GET -", std::nullopt, "whole");
+    server.release("ranged");
+    ASSERT_TRUE(server.hungUp("ranged"));  // the first request now waits for the reading
+    server.release("reading");
+    EXPECT_EQ(await(end).output, "upstream failed\n502");
+    EXPECT_EQ(await(*first).output, firstBlocksEnd);
+}
+
+TEST_F(Proxy, RequestsThatJoinATransferThatBreaksOffAskForTheirBytesAgain)
+{
+    const QByteArray film = writeFilm(40 * kMiB);
+    HoldingServer server(site.path(), "honoured");
+    proxy->setPrefetchEnabled(false);  // no fill but the one that follows the player
+    const QString url = must(proxy->serveCached(server.url("/film.mp4"), "k"));
+    Scope players;
+    const auto ask = [&](const QString& range) { return askLater(players, url, range); };
+    // The first block's transfer gives the first request its bytes, and stops.
+    server.hold("first", "GET bytes=0-8388607", kMiB, "cut");
+    EXPECT_EQ(await(ask("0-99")).output, film.left(100) + "206");
+    ASSERT_TRUE(server.reached("first"));
+    // Two requests join it: one for the end of the block, and one for a span that the transfer
+    // has begun. Each is in once the fill behind it asks for a block that it alone looks as far as.
+    server.hold("fourth", "GET bytes=25165824-33554431", -1);
+    const auto end = ask("8388600-8388607");
+    ASSERT_TRUE(server.reached("fourth"));
+    server.release("fourth");
+    server.hold("fifth", "GET bytes=33554432-41943039", -1);
+    const auto across = ask("524288-16777300");
+    ASSERT_TRUE(server.reached("fifth"));
+    server.release("fifth");
+    server.release("first");
+    EXPECT_EQ(await(end).output, film.mid(8388600, 8) + "206");
+    EXPECT_EQ(await(across).output, film.mid(524288, 16777301 - 524288) + "206");
 }
 
 TEST_F(Proxy, FilmWithItsIndexAtTheEndPlaysFromAServerThatIgnoresRanges)

@@ -202,6 +202,7 @@ CacheFetcher::TransferPtr CacheFetcher::start(Job job)
     if (const auto running = download.transfers.find(job.path); running != download.transfers.end())
         return running->second;
     const auto transfer = download.transfers[job.path] = std::make_shared<Transfer>();
+    transfer->request = ++download.requests;
     download.transferring.spawn(run(std::move(job), transfer));
     return transfer;
 }
@@ -432,6 +433,9 @@ CacheFetcher::TransferPtr CacheFetcher::awaitWholeFile(CachedMediaTarget* target
         return running->second;
     const auto transfer = download.awaitedBlocks[block.start] = std::make_shared<Transfer>();
     download.transfers[path] = transfer;
+    // Filled by the reading under way, or else by the one that begins now.
+    transfer->request =
+        download.readingWholeFile ? download.wholeFileRequest : download.requests + 1;
     if (!download.readingWholeFile)
         download.transferring.spawn(readWholeFile(target, entry));
     return transfer;
@@ -441,17 +445,27 @@ Task<> CacheFetcher::readWholeFile(CachedMediaTarget* target, CacheEntryPtr entr
 {
     TitleDownload& download = *target->download;
     download.readingWholeFile = true;
+    const auto failFrom = [&](std::int64_t position) {
+        const auto failed = download.awaitedBlocks.lower_bound(position);
+        for (auto awaited = failed; awaited != download.awaitedBlocks.end(); ++awaited) {
+            download.transfers.erase(entry->partFile(awaited->first));
+            awaited->second->stored.resolve(Err(NetworkFailure("缓存失败")));
+            awaited->second->announce();
+        }
+        download.awaitedBlocks.erase(failed, download.awaitedBlocks.end());
+    };
     const auto end = qScopeGuard([&] {
         download.readingWholeFile = false;
-        for (const auto& [start, transfer] : std::exchange(download.awaitedBlocks, {})) {
-            download.transfers.erase(entry->partFile(start));
-            transfer->stored.resolve(Err(NetworkFailure("缓存失败")));
-            transfer->announce();
-        }
+        failFrom(0);
     });
-    // A block asked for behind the reading waits for the next one.
+    // A block asked for behind the reading waits for the next one, also when this one breaks off
+    // further on: the blocks from there fail with it.
     while (!download.awaitedBlocks.empty() && !entry->removed) {
-        if (!co_await readWholeFileOnce(target, entry))
+        std::int64_t brokeAt = 0;
+        if (co_await readWholeFileOnce(target, entry, &brokeAt))
+            continue;
+        failFrom(brokeAt);
+        if (brokeAt == 0)
             co_return;
     }
 }
@@ -459,10 +473,15 @@ Task<> CacheFetcher::readWholeFile(CachedMediaTarget* target, CacheEntryPtr entr
 // Reads the file from its start for as long as the title is busy or a block ahead is waited for,
 // and keeps the blocks that are not stored yet as they pass. A file whose length nobody told is
 // measured by reading it to its end; a later reading of it holds to that length, and fails when
-// the body ends short of it. False when the reading failed.
-Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry)
+// the body ends short of it. False when the reading failed, with `brokeAt` the start of the block
+// where the body broke off; 0 when it failed before it.
+Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry,
+                                           std::int64_t* brokeAt)
 {
     TitleDownload& download = *target->download;
+    download.wholeFileRequest = ++download.requests;
+    for (const TransferPtr& awaited : download.awaitedBlocks | std::views::values)
+        awaited->request = download.wholeFileRequest;
     const auto stream = co_await target->upstream.open(target->uri);
     if (!stream || (*stream)->head().statusCode != 200)
         co_return false;
@@ -501,8 +520,10 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
         else if (!entry->ranges.covers(block) && !download.transfers.contains(path))
             transfer = download.awaitedBlocks[block.start] = download.transfers[path] =
                 std::make_shared<Transfer>();
-        if (transfer)
+        if (transfer) {
+            transfer->request = download.wholeFileRequest;
             transfer->contentType = (*stream)->head().contentType();
+        }
         if (inDoubt && transfer)
             co_return replaced();  // nothing stored before it to tell by
         const bool checking = inDoubt && !transfer && entry->ranges.covers(block);
@@ -516,8 +537,10 @@ Task<bool> CacheFetcher::readWholeFileOnce(CachedMediaTarget* target, CacheEntry
                                          lastModifiedOf((*stream)->head()));
             inDoubt = false;
         }
-        if (!taken || (*taken < block.size() && (entry->total || at + *taken == 0)))
+        if (!taken || (*taken < block.size() && (entry->total || at + *taken == 0))) {
+            *brokeAt = at;
             co_return false;
+        }
         if (*taken < block.size()) {
             block.end = at + *taken;
             entry->total = block.end;  // before the transfer ends, so that its readers know it

@@ -58,7 +58,8 @@ private:
 
     TransferPtr awaitWholeFile(CachedMediaTarget* target, CacheEntryPtr entry, ByteSpan block);
     Task<> readWholeFile(CachedMediaTarget* target, CacheEntryPtr entry);
-    Task<bool> readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry);
+    Task<bool> readWholeFileOnce(CachedMediaTarget* target, CacheEntryPtr entry,
+                                 std::int64_t* brokeAt);
 
     MediaCacheStore& store_;
     Assembler& assembler_;

@@ -81,6 +81,18 @@ std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
     return position;
 }
 
+// Whether a response whose block's transfer has failed asks for the block again. A response gives
+// up on a block only when an upstream request begun after it asked (`asked`, the title's count of
+// requests then) has failed: one that it joined, begun before, may have failed for a reason of its
+// own, such as a range that the server answered with the whole file, or a reading from the start
+// that broke off before the block. A block that it asked for by its range itself is read from the
+// start when that answer taught that the server ignores ranges.
+bool asksAgain(const Transfer& failed, std::uint64_t asked, bool ignoredRangesBefore,
+               const TitleDownload& download)
+{
+    return failed.request <= asked || (!ignoredRangesBefore && download.ignoresRanges);
+}
+
 }  // namespace
 
 Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
@@ -110,10 +122,12 @@ Task<> FileResponder::respond(HttpExchange* exchange, CachedMediaTarget* target)
                     *headerValue(rangeHeaders(span, *entry->total), "content-range"), span.size());
     });
     fills_.ensureFill(target);
+    FirstAsk firstAsk;
     // The length may have been told wrongly before the answers told it: the file ends at its own.
     while (body.sent() < span.size() && span.start + body.sent() < entry->total.value_or(0)
            && !entry->removed) {
-        if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end}))
+        if (!co_await sendSome(&body, target, entry, {span.start + body.sent(), span.end},
+                               &firstAsk))
             break;
     }
     if (!exchange->headSent() && span.start == 0)
@@ -168,7 +182,7 @@ Task<CacheEntryPtr> FileResponder::openMeasured(CachedMediaTarget* target)
 
 // False when the response cannot go on.
 Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, CacheEntryPtr entry,
-                                   ByteSpan rest)
+                                   ByteSpan rest, FirstAsk* firstAsk)
 {
     if (entry->assembled) {
         if (!co_await body->send({entry->assembledFile(), rest}))
@@ -194,11 +208,12 @@ Task<bool> FileResponder::sendSome(BodySender* body, CachedMediaTarget* target, 
         ignoresRanges
             ? block
             : ByteSpan{std::min(rest.start, firstMissing(entry->ranges, block.start)), block.end};
+    const std::uint64_t asked = firstAsk->of(block.start, target->download->requests);
     const auto transfer = fetcher_.block(target, entry, missing);
     const bool intact =
         co_await body->follow(transfer, {wanted.start - missing.start, wanted.end - missing.start});
-    if (!intact && !ignoresRanges && target->download->ignoresRanges && body->sent() == before)
-        co_return co_await sendSome(body, target, entry, rest);  // now from the reading of it all
+    if (!intact && asksAgain(*transfer, asked, ignoresRanges, *target->download))
+        co_return true;  // the rest is asked for again
     if (!intact || body->sent() - before == wanted.size())
         co_return intact;
     co_await transfer->stored.future();
@@ -214,6 +229,7 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
     BodySender body(exchange, 200,
                     entry->type ? HttpHeaders{{"content-type", *entry->type}} : HttpHeaders(),
                     std::nullopt);
+    FirstAsk firstAsk;
     for (std::int64_t at = 0; !entry->removed; at = body.sent()) {
         if (entry->total && at >= *entry->total)
             co_return exchange->finish();
@@ -222,13 +238,14 @@ Task<> FileResponder::sendFromTheStart(HttpExchange* exchange, CachedMediaTarget
         // An answer may have carried less than a block: the rest is asked for by itself.
         const bool ignoresRanges = target->download->ignoresRanges;
         const ByteSpan missing = ignoresRanges ? block : ByteSpan{at, block.end};
-        const bool intact = stored ? co_await sendSome(&body, target, entry, {at, block.end})
-                                   : co_await body.follow(fetcher_.block(target, entry, missing),
-                                                          {at - missing.start, missing.size()});
+        const std::uint64_t asked = firstAsk.of(block.start, target->download->requests);
+        const auto transfer = stored ? nullptr : fetcher_.block(target, entry, missing);
+        const bool intact =
+            stored ? co_await sendSome(&body, target, entry, {at, block.end}, &firstAsk)
+                   : co_await body.follow(transfer, {at - missing.start, missing.size()});
         // A server that answered the range with the whole file, as some do past its end, is read
         // from its start instead: the end of that reading is the film's.
-        if (!stored && !intact && !ignoresRanges && target->download->ignoresRanges
-            && body.sent() == at)
+        if (!stored && !intact && asksAgain(*transfer, asked, ignoresRanges, *target->download))
             continue;
         // The stored blocks may have been joined into one file, or that file lost, meanwhile:
         // then nothing came of them, and the next turn sends from where the bytes are now.

@@ -17,10 +17,24 @@ public:
     Task<> respond(HttpExchange* exchange, CachedMediaTarget* target);
 
 private:
+    // The title's count of upstream requests when a response first asked for a block, kept across
+    // its asks again for that block: it earns one more try, and fails with those that wait on it.
+    struct FirstAsk {
+        std::int64_t block = -1;
+        std::uint64_t asked = 0;
+
+        std::uint64_t of(std::int64_t blockStart, std::uint64_t requests)
+        {
+            if (block != blockStart)
+                *this = {blockStart, requests};
+            return asked;
+        }
+    };
+
     Task<CacheEntryPtr> openMeasured(CachedMediaTarget* target);
     Task<> sendFromTheStart(HttpExchange* exchange, CachedMediaTarget* target, CacheEntryPtr entry);
     Task<bool> sendSome(BodySender* body, CachedMediaTarget* target, CacheEntryPtr entry,
-                        ByteSpan rest);
+                        ByteSpan rest, FirstAsk* firstAsk);
 
     MediaCacheStore& store_;
     CacheFetcher& fetcher_;

@@ -19,6 +19,9 @@ struct Transfer {
     std::optional<QString> contentType;
     bool received = false;        // to its end
     bool versionInDoubt = false;  // waits to tell whether its answer is of the stored file
+    // The number of the upstream request that fills it (`TitleDownload::requests`): a reader that
+    // asked after that request began may ask again when it fails.
+    std::uint64_t request = 0;
     Promise<> progressed;
     Promise<Result<>> stored;
 
@@ -33,12 +36,14 @@ struct TitleDownload {
     bool yieldRequested = false;
     std::set<Scope*> responses;                              // the open ones
     std::map<QString, std::shared_ptr<Transfer>> transfers;  // by the file that they fill
+    std::uint64_t requests = 0;  // upstream requests begun for transfers, counted
     // A server that ignores ranges sends the whole file to every request. One reading of it from
     // the start then fills the blocks that are waited for, by their start, and keeps the others
     // too. One that does not tell the length either is measured by that reading, and meanwhile
     // played from its start without ranges.
     bool ignoresRanges = false;
     bool readingWholeFile = false;
+    std::uint64_t wholeFileRequest = 0;  // the number of the reading under way
     // A server may answer ranges without telling the length ("bytes 0-1/*"): the title is then
     // read block by block from its start and played from it without ranges, and it ends where the
     // answers run out. `readFromTheStart` is how far those answers have carried it.
