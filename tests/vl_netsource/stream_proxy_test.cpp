@@ -805,6 +805,12 @@ TEST_F(Proxy, PlayersJoiningAFailingBlockFailTogether)
     int blockGets = 0;
     server.route("/film.mp4", [&](HttpExchange* exchange) -> Task<> {
         const auto asked = parseRange(exchange->request().header("range"), film.size());
+        if (!asked) {  // the proxy's first look at the title
+            exchange->start(200, {{"accept-ranges", "bytes"}}, film.size());
+            if (!exchange->isHead())
+                co_await exchange->write(film);
+            co_return;
+        }
         if (asked->first == 8388608) {  // the second block
             ++blockGets;
             co_await failed.future();
