@@ -1,6 +1,8 @@
+#include "support/http_server.h"
 #include "support/media.h"
 #include "support/test.h"
 #include "vl_async/child_process.h"
+#include "vl_core/bytes.h"
 #include "vl_media/engine/mpv_playback_adapter.h"
 #include "vl_media/video/video_surface.h"
 #include "vl_platform/folders.h"
@@ -169,6 +171,44 @@ TEST_F(Playback, AnUnreadableFileIsAnErrorThatTheNextOpenClears)
     }
     open(film);
     EXPECT_FALSE(now().error);
+}
+
+// A film whose index lies at its end cannot be read from the start of a server that tells neither
+// its length nor ranges; the stream proxy has read it whole by then, and answers ranges.
+TEST_F(Playback, AStreamThatFailsBeforeItPlaysIsOpenedOnceMore)
+{
+    // Larger than what the player keeps of a stream to seek back in.
+    ffmpeg({"-f", "lavfi", "-i", "testsrc=d=4:s=320x240:r=25,noise=alls=60:allf=t", "-c:v",
+            "libx264", "-b:v", "8M", folder.path("a.mp4")});
+    const QByteArray film = contentOf(folder.path("a.mp4"));
+    ASSERT_GT(film.size(), 3 * kMiB);
+    ASSERT_GT(film.indexOf("moov"), film.indexOf("mdat"));
+    HttpServer server;
+    int gets = 0;
+    server.route("/a.mp4", [&](HttpExchange* exchange) -> Task<> {
+        if (exchange->isHead())
+            co_return exchange->respond(405);
+        if (++gets == 1) {
+            exchange->start(200, {{"content-type", "video/mp4"}}, std::nullopt);
+            co_await exchange->write(film);
+            co_return exchange->finish();
+        }
+        if (const auto range = exchange->startRanged(film.size(), "video/mp4"))
+            co_await exchange->write(film.mid(range->first, range->size()));
+    });
+    // Played at once, as the session does, before the first reading has failed.
+    must(await(engine->open(server.url("/a.mp4"), {})));
+    must(await(engine->play()));
+    ASSERT_TRUE(eventually([&] { return now().position > 1s; }));
+    EXPECT_TRUE(now().playing);
+    EXPECT_FALSE(now().error);
+
+    // Once only: a stream that cannot be had fails, and nothing asks for it after that.
+    must(await(engine->open(server.url("/gone.mp4"), {})));
+    ASSERT_TRUE(eventually(
+        [&] { return player->status().failed && server.requestsFor("/gone.mp4").size() == 2; }));
+    open(server.url("/a.mp4"));
+    EXPECT_EQ(server.requestsFor("/gone.mp4").size(), 2);
 }
 
 TEST_F(Playback, ASeekThatTheSourceRefusesIsSaidInTheUsersWords)

@@ -1371,6 +1371,47 @@ TEST_F(Proxy, HlsTitlesPlayToTheEndWithSound)
     }
 }
 
+// The fill fetches the first segment as soon as the playlist is read; the player's request for it
+// joins that transfer, which the server then fails.
+TEST_F(Proxy, PlayerJoiningASegmentsFailingTransferGetsTheWholeSegment)
+{
+    makeHls("@index.m3u8");
+    const QByteArray first = contentOf(site.path("index0.ts"));
+    for (const QString failure : {"refused", "broken off"}) {
+        SCOPED_TRACE(failure.toStdString());
+        await(proxy->dropCached("k"));
+        restart();
+        HttpServer server;
+        server.serveFolder(site.path());
+        Promise<> fail;
+        int gets = 0;
+        server.route("/index0.ts", [&](HttpExchange* exchange) -> Task<> {
+            if (++gets > 1)
+                co_return exchange->respond(200, first);
+            co_await fail.future();
+            if (failure == "refused")
+                co_return exchange->respond(503);
+            exchange->start(200, {}, first.size());
+            co_await exchange->write(first.left(first.size() / 2));
+        });
+        const QString url = must(proxy->serveCached(server.url("/index.m3u8"), "k"));
+        ASSERT_TRUE(curl(url).contains("/s/0/0.ts"));
+        ASSERT_TRUE(eventually([&] { return gets == 1; }));
+        Scope players;
+        const auto asked = askLater(players, QString(url).replace("m.m3u8", "s/0/0.ts"), "0-");
+        // The proxy has read the player's request, and the player waits on the transfer.
+        const QString port = QString::number(QUrl(url).port());
+        ASSERT_TRUE(eventually([&] {
+            const QString sockets = QString::fromUtf8(
+                runTool("ss", {"-Htn", "state", "established", "( sport = :" + port + " )"}));
+            const QStringList lines = sockets.split('\n', Qt::SkipEmptyParts);
+            return lines.size() == 1 && lines[0].simplified().startsWith("0 ");
+        }));
+        fail.resolve();
+        EXPECT_EQ(await(asked).output, first + "200");
+    }
+}
+
 TEST_F(Proxy, LivePlaylistMovesOnAndIsNeverCached)
 {
     site.write("a.ts", "A");

@@ -1,6 +1,7 @@
 #include "vl_media/engine/mpv_playback_adapter.h"
 
 #include "vl_async/waiting.h"
+#include "vl_core/url.h"
 #include "vl_media/image_bytes.h"
 #include "vl_media/seconds_text.h"
 #include "vl_media/video/video_surface.h"
@@ -77,6 +78,8 @@ MpvPlaybackAdapter::MpvPlaybackAdapter(std::unique_ptr<VideoOutput> video,
     connect(player_.get(), &MpvPlayer::errorReported, this, &MpvPlaybackAdapter::onError);
     connect(player_.get(), &MpvPlayer::statusChanged, this, [this] {
         video_->follow(player_->status());
+        if (player_->status().failed)
+            openAgainAfterAFirstFailure();
         emitState();
     });
     connect(&recovery_, &AudioRecovery::issueChanged, this, &MpvPlaybackAdapter::emitState);
@@ -132,9 +135,27 @@ void MpvPlaybackAdapter::onError(const QString& text)
         return;
     if (recovery_.markAudioIssue(*failure))
         error_.reset();
-    else
+    else if (!openAgainAfterAFirstFailure())
         error_ = PlaybackFailure(*failure);
     emitState();
+}
+
+// A stream that fails before it has played may open at a second reading: a server may have broken
+// off the first, and a film whose index lies at its end cannot be read from its start where the
+// server tells neither its length nor ranges, but the stream proxy has read it whole by the time
+// the player gives up, and then answers ranges. Such a medium is opened once more, where it was to
+// start, and the failure is told only when that fails too.
+bool MpvPlaybackAdapter::openAgainAfterAFirstFailure()
+{
+    if (!opened_ || openedAgain_ || !isHttpUrl(opened_->address)
+        || reportedPosition() > opened_->start)
+        return false;
+    openedAgain_ = true;
+    error_.reset();
+    MpvMedium medium = *opened_;
+    medium.play = player_->playRequested();  // the session may have asked for it meanwhile
+    (void)player_->open(medium);
+    return true;
 }
 
 Task<Result<>> MpvPlaybackAdapter::guard(QString label, Future<Result<>> request)
@@ -163,6 +184,7 @@ Future<Result<>> MpvPlaybackAdapter::open(QString address, OpenOptions options)
     loop_.clear();
     pin_.clear();
     error_.reset();
+    openedAgain_ = false;
     recovery_.reset();
     audioTracks_.clear();
     videoTracks_.clear();

@@ -55,6 +55,7 @@ private:
     void onPosition(Duration position);
     void onTracks();
     void onError(const QString& text);
+    bool openAgainAfterAFirstFailure();
 
     // The answer of `request`, a failure being named after `label`.
     Task<Result<>> guard(QString label, Future<Result<>> request);
@@ -76,6 +77,7 @@ private:
     LoopEngine loop_;
     SeekPin pin_;
     std::optional<MpvMedium> opened_;
+    bool openedAgain_ = false;
     std::optional<Failure> error_;
     double rate_ = 1.0;
     AudioDevices devices_;

@@ -53,6 +53,8 @@ public:
     using MpvCore::MpvCore;
 
     const MpvStatus& status() const { return status_; }
+    // Whether play was asked for since the medium was opened, and not paused since.
+    bool playRequested() const { return playRequested_; }
 
     // Answers once the player has taken the request; a medium that cannot be read fails later.
     Future<Result<>> open(MpvMedium medium);

@@ -17,15 +17,26 @@ bool beginsAsMp2t(const QByteArray& bytes)
            && (bytes.size() <= kPacket || bytes[kPacket] == kTsSyncByte);
 }
 
-Task<> serveTransfer(HttpExchange* exchange, std::shared_ptr<Transfer> transfer)
+// Serves a file on its way into the cache from the transfer that `fetch` answers. A transfer that
+// this request joined, begun before it came, may fail for a reason of its own, such as a
+// connection that broke off: the file is then asked for once more, and sent on from where the
+// player's copy stopped.
+Task<> serveTransfer(HttpExchange* exchange, const TitleDownload* download,
+                     std::function<std::shared_ptr<Transfer>()> fetch)
 {
     BodySender body(exchange, 200, {{"accept-ranges", "bytes"}}, std::nullopt);
-    if (co_await body.follow(transfer, {0, std::numeric_limits<std::int64_t>::max()}))
-        exchange->finish();
-    else if (transfer->status.value_or(200) >= 300)
-        respondUpstreamFailure(*exchange, "upstream " + QByteArray::number(*transfer->status));
-    else
-        respondUpstreamFailure(*exchange);
+    const std::uint64_t asked = download->requests;
+    for (;;) {
+        const auto transfer = fetch();
+        if (co_await body.follow(transfer, {body.sent(), std::numeric_limits<std::int64_t>::max()}))
+            co_return exchange->finish();
+        if (transfer->request <= asked)
+            continue;
+        if (transfer->status.value_or(200) >= 300)
+            co_return respondUpstreamFailure(*exchange,
+                                             "upstream " + QByteArray::number(*transfer->status));
+        co_return respondUpstreamFailure(*exchange);
+    }
 }
 
 }  // namespace
@@ -67,7 +78,8 @@ Task<> SegmentResponder::respondSegment(HttpExchange* exchange, CachedMediaTarge
     if (entry->assembled)
         co_await target->upstream.relay(exchange, segment.uri);
     else
-        co_await serveTransfer(exchange, fetcher_.segment(target, entry, segment));
+        co_await serveTransfer(exchange, target->download,
+                               [=, this] { return fetcher_.segment(target, entry, segment); });
 }
 
 Task<std::optional<Duration>> SegmentResponder::firstPtsOf(CachedMediaTarget* target,
@@ -158,7 +170,8 @@ Task<> SegmentResponder::respondAux(HttpExchange* exchange, CachedMediaTarget* t
         co_return;
     if (number >= entry->auxUris.size())
         co_return respondNotFound(*exchange);
-    co_await serveTransfer(exchange, fetcher_.aux(target, entry, number));
+    co_await serveTransfer(exchange, target->download,
+                           [=, this] { return fetcher_.aux(target, entry, number); });
 }
 
 }  // namespace vl
