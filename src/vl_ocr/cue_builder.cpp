@@ -6,8 +6,10 @@
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -388,6 +390,105 @@ void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
     }
 }
 
+// Over a bright, fine pattern, a zone plate or a maze of cells, the engine reads the pictures
+// of a line now and then in a stretch of it, cut where the pattern covers the rest ("case",
+// "eceit" beside "Keep the receipt, just in case."), or whole but with letters lost ("Irene
+// bought n Indigo c rf in Irel nd."), and the pattern's own rings as capitals on their own
+// ("WS", "KX", "Pp"). Such a reading is shown in a picture or two, where a line is held in
+// three or more, so it gives no cue: the held line beside it, up to a second away, takes its
+// pictures, and a reading that holds no word at all is the pattern's.
+constexpr Duration kFarthestCopyFromItsLine = 1s;
+// A copy of a line that lost letters keeps three quarters of those it holds in their order,
+// and half of the line's at least. A shorter stretch is one stretch of the line's letters, a
+// letter of it lost at most, and reads as no line of its own: a brief reply read without its
+// stop ("Yes", "Why") finds its letters in a long line too, but scattered over its words.
+constexpr double kLeastLettersOfACopyInOrder = 3.0 / 4;
+constexpr double kLeastShareOfAWholeCopy = 1.0 / 2;
+constexpr int kLeastLettersOfACopy = 3;
+
+// Whether `part` is a stretch of `whole`, or one with a letter of it lost.
+bool isStretchWithALetterLost(const QString& part, const QString& whole)
+{
+    if (whole.contains(part))
+        return true;
+    for (qsizetype from = 0; from + part.size() < whole.size(); ++from) {
+        qsizetype same = 0;
+        while (same < part.size() && part[same] == whole[from + same])
+            ++same;
+        if (same > 0 && part.mid(same) == whole.mid(from + same + 1, part.size() - same))
+            return true;
+    }
+    return false;
+}
+
+bool isCopyWithLettersLost(const QString& text, const QString& line)
+{
+    if (ideographCount(text) > 0 || ideographCount(line) > 0)
+        return false;
+    const QStringList letters = lettersIn(text);
+    const QStringList shown = lettersIn(line);
+    if (letters.size() < kLeastLettersOfACopy || letters.size() >= shown.size())
+        return false;
+    const int shared = sharedInOrder(letters, shown);
+    if (double(letters.size()) >= kLeastShareOfAWholeCopy * double(shown.size()))
+        return shared >= kLeastLettersOfACopyInOrder * double(letters.size());
+    return isStretchWithALetterLost(lettersOf(text), lettersOf(line))
+           && !readsAsALineOfItsOwn(text);
+}
+
+// Whether `text` holds no word: none of its words has a vowel or a number, and it ends in no
+// stop, as a brief reply of such letters does ("Hm?", "Shh!").
+bool holdsNoWord(const QString& text)
+{
+    static const QString kVowels = QStringLiteral("aeiouy");
+    static const QString kStops = QStringLiteral(".!?…");
+    const QString read = text.trimmed();
+    if (read.isEmpty() || ideographCount(read) > 0 || kStops.contains(read.back()))
+        return false;
+    bool holdsLetters = false;
+    for (const QString& word : read.split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts)) {
+        const QString letters = lettersOf(word);
+        if (letters.isEmpty())
+            continue;
+        holdsLetters = true;
+        // A number is a word of its own ("1945"), and an accented vowel a vowel.
+        const QString plain = letters.normalized(QString::NormalizationForm_D);
+        if (std::ranges::any_of(plain,
+                                [&](QChar c) { return c.isNumber() || kVowels.contains(c); }))
+            return false;
+    }
+    return holdsLetters;
+}
+
+void dropCopiesAndPiecesOfThePattern(std::vector<OcrReading>& merged,
+                                     const std::function<bool(const OcrReading&)>& isHeld)
+{
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (std::size_t at = 0; at < merged.size() && !dropped; ++at) {
+            OcrReading& reading = merged[at];
+            if (reading.text.isEmpty() || isHeld(reading))
+                continue;
+            OcrReading* const before = at > 0 ? &merged[at - 1] : nullptr;
+            OcrReading* const after = at + 1 < merged.size() ? &merged[at + 1] : nullptr;
+            const auto isCopyIn = [&](const OcrReading* line) {
+                return line && !line->text.isEmpty() && isHeld(*line)
+                       && std::max(line->start, reading.start) - std::min(line->end, reading.end)
+                              <= kFarthestCopyFromItsLine
+                       && isCopyWithLettersLost(reading.text, line->text);
+            };
+            if (isCopyIn(before))
+                before->end = reading.end;
+            else if (isCopyIn(after))
+                after->start = reading.start;
+            else if (!holdsNoWord(reading.text))
+                continue;
+            merged.erase(merged.begin() + std::ptrdiff_t(at));
+            dropped = true;
+        }
+    }
+}
+
 }  // namespace
 
 bool isSameSubtitle(const QString& a, const QString& b)
@@ -513,6 +614,7 @@ std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures)
     };
     if (std::ranges::none_of(merged, isHeld))
         merged.clear();
+    dropCopiesAndPiecesOfThePattern(merged, isHeld);
     QStringList texts;
     for (const OcrReading& reading : merged)
         texts.append(reading.text);
