@@ -395,13 +395,19 @@ void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
 // "eceit" beside "Keep the receipt, just in case."), or whole but with letters lost ("Irene
 // bought n Indigo c rf in Irel nd."), and the pattern's own rings as capitals on their own
 // ("WS", "KX", "Pp"). Such a reading is shown in a picture or two, where a line is held in
-// three or more, so it gives no cue: the held line beside it, up to a second away, takes its
-// pictures, and a reading that holds no word at all is the pattern's.
+// three or more, so it gives no cue: the line beside it, read in more pictures and in two at
+// least (the pattern hides it in others), takes its pictures, and a reading that holds no word
+// at all is the pattern's. A stretch stands up to a second from its line; between a whole copy
+// and its line the pattern may hide the line for longer, but a line is seldom shown again so
+// soon.
 constexpr Duration kFarthestCopyFromItsLine = 1s;
-// A copy of a line that lost letters keeps three quarters of those it holds in their order,
-// and half of the line's at least. A shorter stretch is one stretch of the line's letters, a
-// letter of it lost at most, and reads as no line of its own: a brief reply read without its
-// stop ("Yes", "Why") finds its letters in a long line too, but scattered over its words.
+constexpr Duration kFarthestWholeCopyFromItsLine = 2s;
+constexpr int kFewestPicturesOfALineOfCopies = 2;
+// A copy of a line that lost letters keeps three quarters of its letters in the line's order,
+// and half of the line's letters at least. A shorter stretch is one stretch of the line's
+// letters, a letter of it lost at most, and reads as no line of its own: a brief reply read
+// without its stop ("Yes", "Why") finds its letters in a long line too, but scattered over its
+// words.
 constexpr double kLeastLettersOfACopyInOrder = 3.0 / 4;
 constexpr double kLeastShareOfAWholeCopy = 1.0 / 2;
 constexpr int kLeastLettersOfACopy = 3;
@@ -421,18 +427,22 @@ bool isStretchWithALetterLost(const QString& part, const QString& whole)
     return false;
 }
 
-bool isCopyWithLettersLost(const QString& text, const QString& line)
+// Whether `text`, read `gap` away from `line`, is a copy of it with letters lost.
+bool isCopyWithLettersLost(const QString& text, const QString& line, Duration gap)
 {
     if (ideographCount(text) > 0 || ideographCount(line) > 0)
         return false;
     const QStringList letters = lettersIn(text);
     const QStringList shown = lettersIn(line);
-    if (letters.size() < kLeastLettersOfACopy || letters.size() >= shown.size())
+    if (letters.size() < kLeastLettersOfACopy)
         return false;
+    // The held line may itself be read with letters lost, so the copy may hold more of them.
     const int shared = sharedInOrder(letters, shown);
     if (double(letters.size()) >= kLeastShareOfAWholeCopy * double(shown.size()))
-        return shared >= kLeastLettersOfACopyInOrder * double(letters.size());
-    return isStretchWithALetterLost(lettersOf(text), lettersOf(line))
+        return gap <= kFarthestWholeCopyFromItsLine
+               && shared >= kLeastLettersOfACopyInOrder * double(letters.size());
+    return gap <= kFarthestCopyFromItsLine
+           && isStretchWithALetterLost(lettersOf(text), lettersOf(line))
            && !readsAsALineOfItsOwn(text);
 }
 
@@ -446,7 +456,8 @@ bool holdsNoWord(const QString& text)
     if (read.isEmpty() || ideographCount(read) > 0 || kStops.contains(read.back()))
         return false;
     bool holdsLetters = false;
-    for (const QString& word : read.split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts)) {
+    static const QRegularExpression spaces(R"(\s+)");
+    for (const QString& word : read.split(spaces, Qt::SkipEmptyParts)) {
         const QString letters = lettersOf(word);
         if (letters.isEmpty())
             continue;
@@ -461,21 +472,32 @@ bool holdsNoWord(const QString& text)
 }
 
 void dropCopiesAndPiecesOfThePattern(std::vector<OcrReading>& merged,
-                                     const std::function<bool(const OcrReading&)>& isHeld)
+                                     const std::function<int(const OcrReading&)>& picturesOf)
 {
+    const auto isHeld = [&](const OcrReading& reading) {
+        return picturesOf(reading) >= kFewestPicturesOfAHeldLine;
+    };
     for (bool dropped = true; dropped;) {
         dropped = false;
         for (std::size_t at = 0; at < merged.size() && !dropped; ++at) {
             OcrReading& reading = merged[at];
             if (reading.text.isEmpty() || isHeld(reading))
                 continue;
-            OcrReading* const before = at > 0 ? &merged[at - 1] : nullptr;
-            OcrReading* const after = at + 1 < merged.size() ? &merged[at + 1] : nullptr;
+            // Readings between that hold no text stand for no line.
+            OcrReading* before = nullptr;
+            for (std::size_t other = at; other > 0 && !before; --other)
+                before = merged[other - 1].text.isEmpty() ? nullptr : &merged[other - 1];
+            OcrReading* after = nullptr;
+            for (std::size_t other = at + 1; other < merged.size() && !after; ++other)
+                after = merged[other].text.isEmpty() ? nullptr : &merged[other];
             const auto isCopyIn = [&](const OcrReading* line) {
-                return line && !line->text.isEmpty() && isHeld(*line)
-                       && std::max(line->start, reading.start) - std::min(line->end, reading.end)
-                              <= kFarthestCopyFromItsLine
-                       && isCopyWithLettersLost(reading.text, line->text);
+                if (!line)
+                    return false;
+                const int pictures = picturesOf(*line);
+                return pictures >= kFewestPicturesOfALineOfCopies && pictures > picturesOf(reading)
+                       && isCopyWithLettersLost(reading.text, line->text,
+                                                std::max(line->start, reading.start)
+                                                    - std::min(line->end, reading.end));
             };
             if (isCopyIn(before))
                 before->end = reading.end;
@@ -605,16 +627,18 @@ std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures)
 {
     takeHeldUnsureSentences(pictures);
     std::vector<OcrReading> merged = mergeReadings(pictures);
+    const auto picturesOf = [&](const OcrReading& reading) {
+        return int(std::ranges::count_if(pictures, [&](const OcrReading& picture) {
+            return !picture.text.isEmpty() && picture.start >= reading.start
+                   && picture.end <= reading.end;
+        }));
+    };
     const auto isHeld = [&](const OcrReading& reading) {
-        return !reading.text.isEmpty()
-               && std::ranges::count_if(pictures, [&](const OcrReading& picture) {
-                      return !picture.text.isEmpty() && picture.start >= reading.start
-                             && picture.end <= reading.end;
-                  }) >= kFewestPicturesOfAHeldLine;
+        return !reading.text.isEmpty() && picturesOf(reading) >= kFewestPicturesOfAHeldLine;
     };
     if (std::ranges::none_of(merged, isHeld))
         merged.clear();
-    dropCopiesAndPiecesOfThePattern(merged, isHeld);
+    dropCopiesAndPiecesOfThePattern(merged, picturesOf);
     QStringList texts;
     for (const OcrReading& reading : merged)
         texts.append(reading.text);

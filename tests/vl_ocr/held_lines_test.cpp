@@ -218,6 +218,10 @@ TEST(CueBuilder, GivesCopiesOfAHeldLineAndPiecesOfAPatternNoCueOfTheirOwn)
         {"a copy with letters lost, two pictures away from the line",
          repeated(next, 3) + QStringList{"", "", "Irene bought n Indigo c rf in Irel nd."},
          {"0-1800 " + next}},
+        {"a copy over a second after a line that the pattern hid in all but two pictures",
+         repeated(line, 3) + QStringList{""} + repeated(next, 2) + repeated("", 4)
+             + QStringList{"Irene bought n Indigo c rf in Irel nd.", ""},
+         {"0-900 " + line, "1200-3300 " + next}},
         {"the pattern's capitals in a pause",
          repeated(line, 3) + QStringList{"", "WS", "", "", "~ QRS", "Pp", ""} + repeated(next, 3),
          {"0-900 " + line, "3000-3900 " + next}},
