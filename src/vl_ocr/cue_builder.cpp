@@ -403,13 +403,15 @@ void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
 constexpr Duration kFarthestCopyFromItsLine = 1s;
 constexpr Duration kFarthestWholeCopyFromItsLine = 2s;
 constexpr int kFewestPicturesOfALineOfCopies = 2;
-// A copy of a line that lost letters keeps three quarters of its letters in the line's order,
-// and half of the line's letters at least. A shorter stretch is one stretch of the line's
-// letters, a letter of it lost at most, and reads as no line of its own: a brief reply read
-// without its stop ("Yes", "Why") finds its letters in a long line too, but scattered over its
-// words.
+// A copy of a line that lost letters keeps three quarters of its letters in the line's order, and
+// half of the line's letters at least, or three quarters where it reads as a line of its own: a
+// brief reply that repeats the start or the end of a line holds fewer ("Thank you." beside "Thank
+// you, Captain."). A shorter stretch is one stretch of the line's letters, a letter of it lost at
+// most, and reads as no line of its own: a brief reply read without its stop ("Yes", "Why") finds
+// its letters in a long line too, but scattered over its words.
 constexpr double kLeastLettersOfACopyInOrder = 3.0 / 4;
 constexpr double kLeastShareOfAWholeCopy = 1.0 / 2;
+constexpr double kLeastShareOfAWholeCopyReadAsALine = 3.0 / 4;
 constexpr int kLeastLettersOfACopy = 3;
 
 // Whether `part` is a stretch of `whole`, or one with a letter of it lost.
@@ -438,7 +440,9 @@ bool isCopyWithLettersLost(const QString& text, const QString& line, Duration ga
         return false;
     // The held line may itself be read with letters lost, so the copy may hold more of them.
     const int shared = sharedInOrder(letters, shown);
-    if (double(letters.size()) >= kLeastShareOfAWholeCopy * double(shown.size()))
+    const double leastShare =
+        readsAsALineOfItsOwn(text) ? kLeastShareOfAWholeCopyReadAsALine : kLeastShareOfAWholeCopy;
+    if (double(letters.size()) >= leastShare * double(shown.size()))
         return gap <= kFarthestWholeCopyFromItsLine
                && shared >= kLeastLettersOfACopyInOrder * double(letters.size());
     return gap <= kFarthestCopyFromItsLine
