@@ -22,6 +22,14 @@ constexpr int kBoxSpread = 3;       // levels, across the pixels beside one anot
 // Within a box whose edges are seen, the box lies as high as a box of a third of its strength over
 // white, and from just above the darkness of an outline, as a half box over orange or yellow.
 constexpr int kMostLevelOfABoxSeen = 160;
+// Grain seen through a translucent box, and the ringing that compression leaves about strokes,
+// shade the box beside a letter by more than its spread along the stroke. There the box is what
+// lies as deep below the stroke on either hand and within a grain's reach of the box's own plate
+// in that column, as the box's padding below the line shows it. The blur of a box softened with
+// its letters fills the narrow gaps between strokes as deep below them, but far above the plate:
+// taken for the box there, it outlined the letters of a blurred line otherwise than its white
+// ink does, and a capital I of it read as a small one.
+constexpr int kGrainOfAPlate = 40;  // levels
 // The box lies behind a line, about it, so a letter that it outlines is no larger than a line is
 // high. A bright patch of the picture just beyond the box, as a bar of white above it, meets the
 // box along its own edge as a letter does, but is far wider or taller.
@@ -133,6 +141,24 @@ std::optional<Quartiles> quartilesOf(const QImage& luma)
     return Quartiles{below(1, 4), below(2, 4), below(3, 4), below(1, 20), below(1, 5)};
 }
 
+// The level of the plate of the box that holds `at`, in its column: the median of the box's
+// padding below the line there, a few pixels within its bottom edge. A box's top may be that of
+// a bright band of the picture above it that the box met, and the two were taken for one.
+std::optional<int> plateLevelAt(const Luma& luma, QPoint at)
+{
+    constexpr int kPlateInset = 2;    // rows within the box's edges, past their blur
+    constexpr int kPlateColumns = 2;  // on either side of the column
+    const std::optional<QRect> box = luma.boxAround(QRect(at, QSize(1, 1)));
+    if (!box || box->height() <= 2 * kPlateInset)
+        return std::nullopt;
+    std::vector<int> levels;
+    const int y = box->bottom() - kPlateInset;
+    for (int x = std::max(box->left(), at.x() - kPlateColumns);
+         x <= std::min(box->right(), at.x() + kPlateColumns); ++x)
+        levels.push_back(luma.at(QPoint(x, y)));
+    return medianOf(levels);
+}
+
 }  // namespace
 
 bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side)
@@ -145,8 +171,18 @@ bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side
     };
     const QPoint along(side.y(), side.x());
     if (luma.isWithinABox(at)) {
+        const auto isDeep = [&](QPoint beside) {
+            return luma.contains(beside) && luma.isWithinABox(beside)
+                   && luma.at(beside) <= kMostLevelOfABoxSeen
+                   && luma.at(beside) + kLeastBoxDepth <= stroke;
+        };
+        const auto isOfThePlate = [&] {
+            const std::optional<int> plate = plateLevelAt(luma, at);
+            return plate && std::abs(*plate - level) <= kGrainOfAPlate;
+        };
         return level <= kMostLevelOfABoxSeen && level + kLeastBoxDepth <= stroke
-               && ((isLevel(at - along) && isLevel(at + along)) || isLevel(at + side));
+               && ((isLevel(at - along) && isLevel(at + along)) || isLevel(at + side)
+                   || (isDeep(at - along) && isDeep(at + along) && isOfThePlate()));
     }
     return level >= kLeastBoxLevel && level <= kMostBoxLevel
            && level + kLeastBoxDepth <= luma.at(point) && isLevel(at - along)

@@ -776,6 +776,40 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
     }
 }
 
+// Monospaced lines on a half-transparent box over grainy bars, in a PAL film compressed as MPEG-2:
+// the grain seen through the box, and the ringing about the strokes, shade the box beside a letter
+// by more than a flat box's spread, and the letters over the bright bar were lost from their words
+// ("hink it over.", "y slowly.").
+TEST(OcrBridge, ReadsLinesOnATranslucentBoxOverGrainCompressedAsMpeg2)
+{
+    const TempFolder folder;
+    for (const auto& [font, text] :
+         {std::pair{QString("DejaVu Sans Mono"), QString("We need to think it over.")},
+          {QString("DejaVu Sans Mono"), QString("Walk away slowly.")},
+          {QString("Liberation Mono"), QString("Walk away slowly.")}}) {
+        const QString script = folder.write(
+            "box.ass",
+            QString("[Script Info]\nPlayResX: 720\nPlayResY: 576\n\n[V4+ Styles]\n"
+                    "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BackColour, "
+                    "BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                    "Style: Box,%1,28,&H00FFFFFF,&H80101010,&H80101010,3,4,0,2,36\n\n"
+                    "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                    "Dialogue: 0,0:00:00.00,0:00:05.00,Box,%2\n")
+                .arg(font, text)
+                .toUtf8());
+        const QString film = folder.path("film.ts");
+        ffmpeg({"-f", "lavfi", "-i", "smptehdbars=s=720x576:r=25", "-vf",
+                "noise=alls=50:allf=t+u,subtitles=" + script, "-frames:v", "15", "-c:v",
+                "mpeg2video", "-b:v", "5M", "-flags", "+ilme+ildct", "-pix_fmt", "yuv420p", film});
+        const QString band = folder.path("band.png");
+        ffmpeg({"-ss", "0.5", "-i", film, "-vf",
+                "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2:in_color_matrix=bt601:"
+                "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24",
+                "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)), text) << qPrintable(font);
+    }
+}
+
 // The band of a frame of `picture` (a filter that makes it, %1 and %2 its size) at 720 lines, with
 // `text` in white `font` at 40 pixels, set by libass on an opaque box of 0x101010 with `overrides`.
 QImage boxedBand(const QString& picture, const QString& font, const QString& overrides,
