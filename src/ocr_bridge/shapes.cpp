@@ -19,9 +19,23 @@ constexpr int kLeastBoxLevel = 100;  // a box at half strength over a picture at
 constexpr int kMostBoxLevel = 140;
 constexpr int kLeastBoxDepth = 60;  // below the stroke it meets
 constexpr int kBoxSpread = 3;       // levels, across the pixels beside one another along the stroke
+// Over a picture darker than this, a box shows neither its edges nor its share of the picture.
+constexpr int kLeastLitUnderABox = 64;
 // Within a box whose edges are seen, the box lies as high as a box of a third of its strength over
 // white, and from just above the darkness of an outline, as a half box over orange or yellow.
 constexpr int kMostLevelOfABoxSeen = 160;
+// Grain seen through a translucent box, and the ringing that compression leaves about strokes,
+// shade the box beside a letter by more than its spread along the stroke. There the box is what
+// lies as deep below the stroke on either hand and within a grain's reach of the box's own plate
+// in that column, as the box's padding below the line shows it. The blur of a box softened with
+// its letters fills the narrow gaps between strokes as deep below them, but far above the plate:
+// taken for the box there, it outlined the letters of a blurred line otherwise than its white
+// ink does, and a capital I of it read as a small one.
+constexpr int kGrainOfAPlate = 40;  // levels
+// A box of less than half its strength leaves the letters on it nearly as bright against it as
+// over a pale picture, and their white ink holds them whole: taken for their outline there, its
+// plate outlined only the letters over the dimmer parts of the picture, and those alone were read.
+constexpr double kMostShareOfAGrainyPlate = 0.56;  // of the picture's brightness below the box
 // The box lies behind a line, about it, so a letter that it outlines is no larger than a line is
 // high. A bright patch of the picture just beyond the box, as a bar of white above it, meets the
 // box along its own edge as a letter does, but is far wider or taller.
@@ -133,6 +147,37 @@ std::optional<Quartiles> quartilesOf(const QImage& luma)
     return Quartiles{below(1, 4), below(2, 4), below(3, 4), below(1, 20), below(1, 5)};
 }
 
+// The plate of the box that holds `at`, in its column: the median of the box's padding below the
+// line there, a few pixels within its bottom edge, and the share of the picture's brightness just
+// below the box that it leaves. A box's top may be that of a bright band of the picture above it
+// that the box met, and the two were taken for one.
+struct Plate {
+    int level = 0;
+    double share = 0;
+};
+
+std::optional<Plate> plateAt(const Luma& luma, QPoint at)
+{
+    constexpr int kPlateInset = 2;    // rows within the box's edges, past their blur
+    constexpr int kPlateColumns = 2;  // on either side of the column
+    const std::optional<QRect> box = luma.boxAround(QRect(at, QSize(1, 1)));
+    if (!box || box->height() <= 2 * kPlateInset
+        || !luma.contains(QPoint(at.x(), box->bottom() + kPlateInset)))
+        return std::nullopt;
+    std::vector<int> levels;
+    std::vector<int> below;
+    for (int x = std::max(box->left(), at.x() - kPlateColumns);
+         x <= std::min(box->right(), at.x() + kPlateColumns); ++x) {
+        levels.push_back(luma.at(QPoint(x, box->bottom() - kPlateInset)));
+        below.push_back(luma.at(QPoint(x, box->bottom() + kPlateInset)));
+    }
+    const int level = medianOf(levels);
+    const int picture = medianOf(below);
+    if (picture < kLeastLitUnderABox)
+        return std::nullopt;
+    return Plate{level, double(level) / picture};
+}
+
 }  // namespace
 
 bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side)
@@ -145,8 +190,19 @@ bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side
     };
     const QPoint along(side.y(), side.x());
     if (luma.isWithinABox(at)) {
+        const auto isDeep = [&](QPoint beside) {
+            return luma.contains(beside) && luma.isWithinABox(beside)
+                   && luma.at(beside) <= kMostLevelOfABoxSeen
+                   && luma.at(beside) + kLeastBoxDepth <= stroke;
+        };
+        const auto isOfThePlate = [&] {
+            const std::optional<Plate> plate = plateAt(luma, at);
+            return plate && plate->share <= kMostShareOfAGrainyPlate
+                   && std::abs(plate->level - level) <= kGrainOfAPlate;
+        };
         return level <= kMostLevelOfABoxSeen && level + kLeastBoxDepth <= stroke
-               && ((isLevel(at - along) && isLevel(at + along)) || isLevel(at + side));
+               && ((isLevel(at - along) && isLevel(at + along)) || isLevel(at + side)
+                   || (isDeep(at - along) && isDeep(at + along) && isOfThePlate()));
     }
     return level >= kLeastBoxLevel && level <= kMostBoxLevel
            && level + kLeastBoxDepth <= luma.at(point) && isLevel(at - along)
@@ -200,7 +256,6 @@ struct BoxEdge {
 // quarters transparency, leaves the letters on it as bright against it as over a pale picture,
 // where they are read as text without an outline: taken for a box, it outlined some of them, over
 // the dimmer parts of the picture, and those alone were read.
-constexpr int kLeastLitUnderABox = 64;
 constexpr int kLeastBoxStep = 20;
 constexpr double kLeastBoxShare = 0.25;
 constexpr double kMostBoxShare = 0.67;

@@ -160,8 +160,9 @@ private:
 // and of one level with the pixels beside it along the stroke's edge, for the box reaches only a
 // pixel or two past the text where its padding is thin. Within a box whose edges are seen
 // (`boxesOf`), it may be brighter, and level with the next pixel beyond instead, for the blur of a
-// curve shades the pixels along it; there the stroke's edge is blurred, often to little above the
-// box, so the depth is taken from the stroke's brightest pixel, `stroke`.
+// curve shades the pixels along it, or, where grain shades it, as deep on either hand and of the
+// level of the box's plate in that column; there the stroke's edge is blurred, often to little
+// above the box, so the depth is taken from the stroke's brightest pixel, `stroke`.
 bool isOnABox(const Luma& luma, QPoint point, int stroke, QPoint at, QPoint side);
 
 // The boxes behind lines in a band: plates that darken the picture behind them by one share

@@ -776,6 +776,69 @@ TEST(OcrBridge, ReadsLinesSetOnATranslucentBoxOverBrightBars)
     }
 }
 
+// Monospaced lines on a translucent box over grain, in compressed films. On a half-transparent box
+// over the bars of a PAL film compressed as MPEG-2, the grain seen through the box, and the ringing
+// about the strokes, shade the box beside a letter by more than a flat box's spread, and the
+// letters over the bright bar were lost from their words ("hink it over.", "y slowly."). A box of
+// less than half its strength, taken for their outline so, outlined only the letters over the
+// dimmer parts of the picture, and those alone were read ("Is th wee we turn left?").
+TEST(OcrBridge, ReadsLinesOnATranslucentBoxOverGrainInACompressedFilm)
+{
+    const QStringList pal = {"-c:v", "mpeg2video", "-b:v", "5M", "-flags", "+ilme+ildct"};
+    const QStringList mpeg4 = {"-c:v", "mpeg4", "-q:v", "7"};
+    const struct {
+        QString picture;
+        QString font;
+        int width;
+        int height;
+        int size;
+        const char* back;
+        QStringList codec;
+        QString text;
+    } cases[]{
+        {"smptehdbars", "DejaVu Sans Mono", 720, 576, 28, "80101010", pal,
+         "We need to think it over."},
+        {"smptehdbars", "DejaVu Sans Mono", 720, 576, 28, "80101010", pal, "Walk away slowly."},
+        {"smptehdbars", "Liberation Mono", 720, 576, 28, "80101010", pal, "Walk away slowly."},
+        {"testsrc2", "FreeMono", 854, 480, 26, "A0000000", mpeg4, "We need to think it over."},
+        {"testsrc2", "FreeMono", 854, 480, 26, "A0000000", mpeg4, "Is this where we turn left?"},
+    };
+    const TempFolder folder;
+    for (const auto& [picture, font, width, height, size, back, codec, text] : cases) {
+        const QString script = folder.write(
+            "box.ass",
+            QString("[Script Info]\nPlayResX: %1\nPlayResY: %2\n\n[V4+ Styles]\n"
+                    "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+                    "BackColour, Bold, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                    "Style: Box,%3,%4,&H00FFFFFF,&H%5,&H%5,%6,3,4,0,2,%7\n\n"
+                    "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                    "Dialogue: 0,0:00:00.00,0:00:05.00,Box,%8\n")
+                .arg(width)
+                .arg(height)
+                .arg(font)
+                .arg(size)
+                .arg(back)
+                .arg(font == "FreeMono" ? 1 : 0)
+                .arg(height / 16)
+                .arg(text)
+                .toUtf8());
+        const QString film = folder.path("film.ts");
+        ffmpeg(QStringList{"-f", "lavfi", "-i",
+                           QString("%1=s=%2x%3:r=25").arg(picture).arg(width).arg(height), "-vf",
+                           QString("noise=alls=%1:allf=t+u,subtitles=%2")
+                               .arg(picture == "testsrc2" ? 40 : 50)
+                               .arg(script),
+                           "-frames:v", "15"}
+               + codec + QStringList{"-pix_fmt", "yuv420p", film});
+        const QString band = folder.path("band.png");
+        ffmpeg({"-ss", "0.5", "-i", film, "-vf",
+                "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2:in_color_matrix=bt601:"
+                "flags=bicubic+accurate_rnd+full_chroma_int,format=rgb24",
+                "-frames:v", "1", band});
+        EXPECT_EQ(textOf(readBand(QImage(band), 0)), text) << qPrintable(font);
+    }
+}
+
 // The band of a frame of `picture` (a filter that makes it, %1 and %2 its size) at 720 lines, with
 // `text` in white `font` at 40 pixels, set by libass on an opaque box of 0x101010 with `overrides`.
 QImage boxedBand(const QString& picture, const QString& font, const QString& overrides,
