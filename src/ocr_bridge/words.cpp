@@ -175,9 +175,28 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                    return c.unicode() < 0x80 && c.isLetterOrNumber();
                });
     };
+    // The rows the characters' ink spans, which Tesseract's rough boxes of them overstate.
+    const InkRows inked = inkRowsOf(page.pixels, words, lineBox);
+    const int character =
+        inked.isEmpty() ? ink::medianOf(heights) : std::min(ink::medianOf(heights), inked.height());
+    // So a capital or a digit at an end of the line ("A区的停车场满了", "5点半在门口等我") is
+    // judged by those rows too: a face sets it half as tall as its characters' ink or more, within
+    // the rows of that ink. A lone small letter is more often a speck of the picture.
+    constexpr double kLeastLetterHeight = 0.5;  // of the characters' ink
+    const auto isLetterOrDigitOfTheLine = [&](const Word& word) {
+        const QRect& box = word.box;
+        const QString& text = word.text;
+        const bool isLatin = std::ranges::all_of(
+            text, [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+        return !inked.isEmpty() && isLatin && (text.size() >= 2 || !text.front().isLower())
+               && box.height() >= kLeastLetterHeight * inked.height()
+               && box.top() >= inked.top - inked.height() / 8
+               && box.bottom() <= inked.bottom + inked.height() / 8;
+    };
     const auto isSpeck = [&](const Word& word) {
         return !holdsIdeograph(word.text)
-               && word.box.height() < (isLatinWord(word.text) ? leastOfAWord : least);
+               && word.box.height() < (isLatinWord(word.text) ? leastOfAWord : least)
+               && !isLetterOrDigitOfTheLine(word);
     };
     // The full stop of a line of ideographs is a small ring just after its last character, low
     // or in the middle of its height as faces place it, which Tesseract often reads as a word of
@@ -204,10 +223,6 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     const auto isFullStop = [&](const Word& word, const Word& before) {
         return isStopReadSo(word, before) || isStopByItsRing(word, before);
     };
-    // The rows the characters' ink spans, which Tesseract's rough boxes of them overstate.
-    const InkRows inked = inkRowsOf(page.pixels, words, lineBox);
-    const int character =
-        inked.isEmpty() ? ink::medianOf(heights) : std::min(ink::medianOf(heights), inked.height());
     // A question or exclamation mark after the last character is as tall as half of it or more,
     // and stands in the middle of a full-width cell, further from the character than a ring.
     const auto isEndMark = [&](const Word& word, const Word& before) {

@@ -845,6 +845,32 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
     }
 }
 
+// A capital or a digit that begins a line of Chinese stands lower than Tesseract's rough boxes of
+// its characters, and was left out as a speck of the picture ("区的停车场满了。",
+// "点半在门口等我。"). At 360 lines in a pale colour, over grainy bars at 576 lines in a bold face,
+// and at 720 lines in a Ming face.
+TEST(OcrBridge, KeepsTheCapitalOrDigitThatBeginsALineOfChinese)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x182018:s=%1x%2,noise=alls=10:allf=u";
+    const QString bars = "smptebars=s=%1x%2,noise=alls=40:allf=u";
+    const struct {
+        int height;
+        QString picture;
+        const char* style;
+        QString text;
+    } cases[]{
+        {360, grain, R"({\fnNoto Sans CJK SC\fs44\bord2\c&HB8F0C0&})", "A区的停车场满了。"},
+        {576, bars, R"({\fnNoto Sans CJK SC Bold\fs42\bord4\shad2})", "5点半在门口等我。"},
+        {720, grain, R"({\fnAR PL UMing CN\fs40\bord2})", "3号楼的电梯又坏了。"},
+        {720, grain, R"({\fnNoto Serif CJK SC\fs40\bord2})", "K歌房在三楼。"},
+    };
+    for (const auto& [height, picture, style, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << style;
+    }
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
