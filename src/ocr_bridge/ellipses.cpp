@@ -62,7 +62,8 @@ std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
     if (std::ssize(points) < kLeastPoints || characters.empty())
         return std::nullopt;
 
-    // The characters' rows: the points stand about their middle.
+    // The characters' rows: the points stand about their middle, or lower, as a bold face sets
+    // them.
     int top = page.height();
     int bottom = 0;
     int right = 0;
@@ -79,7 +80,7 @@ std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
         return std::nullopt;
     QRect box;
     for (const QRect& point : points) {
-        if (!isWithin((middleOf(point) - top) / rows, 0.3, 0.7)
+        if (!isWithin((middleOf(point) - top) / rows, 0.3, 0.85)
             || std::abs(middleOf(point) - middleOf(points.front())) > 0.1 * rows)
             return std::nullopt;
         box = box.united(point);

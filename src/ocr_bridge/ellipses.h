@@ -10,8 +10,8 @@
 // Tesseract's model, shown two characters and a row of six points, finds no line in them, though
 // it reads the two characters alone surely and the same points after a longer line. The points of
 // an ellipsis of ideographs are as plain as a sign gets: squares of one size, a few pixels across,
-// at one pitch on the middle of the line, after its last character. Such a line is read again
-// without them, and the ellipsis is written after what was read.
+// at one pitch about the middle of the line or below it, after its last character. Such a line is
+// read again without them, and the ellipsis is written after what was read.
 namespace vl::ink {
 
 struct Ellipsis {

@@ -871,6 +871,18 @@ TEST(OcrBridge, KeepsTheCapitalOrDigitThatBeginsALineOfChinese)
     }
 }
 
+// The ellipsis that ends a longer line, whose points a bold face sets low in the line, below its
+// middle: Tesseract read them as specks, or as nothing, and the line lost them.
+TEST(OcrBridge, KeepsTheLowEllipsisThatEndsALineOfChinese)
+{
+    const TempFolder folder;
+    const QString bars = "smptebars=s=%1x%2,noise=alls=40:allf=u";
+    const QImage band =
+        burntBand(folder, 576, bars,
+                  {event("可是已经三年了……", R"({\fnNoto Sans CJK SC Bold\fs42\bord4\shad2})")});
+    EXPECT_EQ(chineseOf(band), QStringLiteral("可是已经三年了……"));
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
