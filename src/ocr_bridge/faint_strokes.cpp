@@ -198,6 +198,34 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
     faint = std::move(left);
 }
 
+namespace {
+
+// Whether the ground a few pixels about `box` is dark on the most of its way round.
+bool liesOnADarkGround(const Luma& luma, const QRect& box)
+{
+    constexpr int kMargin = 3;
+    const QRect around = box.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    if (!luma.rect().contains(around))
+        return false;
+    int dark = 0;
+    int all = 0;
+    const auto count = [&](QPoint at) {
+        ++all;
+        dark += luma.at(at) < kDark ? 1 : 0;
+    };
+    for (int x = around.left(); x <= around.right(); ++x) {
+        count({x, around.top()});
+        count({x, around.bottom()});
+    }
+    for (int y = around.top() + 1; y < around.bottom(); ++y) {
+        count({around.left(), y});
+        count({around.right(), y});
+    }
+    return 4 * dark >= 3 * all;
+}
+
+}  // namespace
+
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line are ink too, and so are thin ones outlined on their own
 // there, where blur softens the line's edges or the strokes are those of letters. A faint patch
@@ -316,12 +344,16 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         };
         // The full stop of a blurred line of ideographs breaks into specks: see isStopOfIdeographs.
         // So does that of a sharp line scaled down from a wide picture, whose characters keep the
-        // brightness of ink but whose ring of a pixel's width dims below it.
+        // brightness of ink but whose ring of a pixel's width dims below it. A ring blurred whole
+        // with a soft shadow has no dark about it but its hole; over a dark ground, where nothing
+        // of the picture is as bright, it is told by its shape alone.
         const auto ringAfter = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
                 const QRect& line = takesApart[index] ? rows[index].bounds : ofCharacters[index];
                 if (ideographs && liesWhereAStopOfIdeographsDoes(shape.bounds, line)
-                    && isOutlined(luma, shape, script))
+                    && (isOutlined(luma, shape, script)
+                        || (liesOnADarkGround(luma, shape.bounds)
+                            && isWholeRingOfAStop(luma, std::span(&shape, 1), rows[index].bounds))))
                     return index;
             }
             return rows.size();

@@ -883,6 +883,49 @@ TEST(OcrBridge, KeepsTheLowEllipsisThatEndsALineOfChinese)
     EXPECT_EQ(chineseOf(band), QStringLiteral("可是已经三年了……"));
 }
 
+// The band of a frame of `film` over a plain grainy grey with a line burnt as films of that size
+// set it: the script's own size is the film's.
+QImage burntAtTheFilmsSize(const TempFolder& folder, QSize film, const QString& style,
+                           const QString& text)
+{
+    const QString script = folder.write(
+        "film.ass",
+        QString("[Script Info]\nPlayResX: %1\nPlayResY: %2\nScaledBorderAndShadow: yes\n"
+                "\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                "Style: Line,%3,2,%4\n\n[Events]\n"
+                "Format: Layer, Start, End, Style, Text\n"
+                "Dialogue: 0,0:00:00.00,0:00:05.00,Line,%5\n")
+            .arg(film.width())
+            .arg(film.height())
+            .arg(style)
+            .arg(film.height() * 6 / 100)
+            .arg(text)
+            .toUtf8());
+    const QString frame = folder.path("frame.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            QString("color=c=0x303030:s=%1x%2,noise=alls=6:allf=u")
+                .arg(film.width())
+                .arg(film.height()),
+            "-vf", "subtitles=" + script, "-frames:v", "1", "-pix_fmt", "yuv420p", frame});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", frame, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+// Large print blurred whole with its shadow, at 1440 lines: the full stop is a faint ring with no
+// dark about it but its hole, which was left out with the picture's specks, and the line read
+// without it, however its characters were read.
+TEST(OcrBridge, KeepsTheFaintRingThatEndsABlurredLineOfChinese)
+{
+    const TempFolder folder;
+    const QImage band = burntAtTheFilmsSize(folder, {2560, 1440},
+                                            "Noto Serif CJK SC,76,&H00FFFFFF,&H00000000,1,0,4",
+                                            R"({\blur3}二十分钟以后见。)");
+    EXPECT_TRUE(chineseOf(band).endsWith(QChar(u'。'))) << chineseOf(band).toStdString();
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
