@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 // A short line of ideographs that trails off ("等等……", "算了……") is often read as nothing at all:
 // Tesseract's model, shown two characters and a row of six points, finds no line in them, though
@@ -18,6 +19,11 @@ struct Ellipsis {
     QRect points;  // the box of its points on the page
     QString text;  // "…" for three points or fewer, "……" for more
 };
+
+// Whether `points`, from left to right, lie as those of an ellipsis after the characters that span
+// `characters`: three or more of one size, in a row about the middle of the characters or below
+// it, at one pitch, beginning within a character's width after the last.
+bool arePointsOfAnEllipsis(std::span<const QRect> points, const QRect& characters);
 
 // The ellipsis that ends the line of ideographs on `page` (dark ink on white), if its last shapes
 // are one.

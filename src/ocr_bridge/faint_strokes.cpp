@@ -1,6 +1,7 @@
 #include "ocr_bridge/faint_strokes.h"
 
 #include "ocr_bridge/blur.h"
+#include "ocr_bridge/ellipses.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stops_of_ideographs.h"
 
@@ -300,6 +301,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
     std::vector<std::vector<Shape>> ringsOfStops(rows.size());
+    std::vector<std::vector<Shape>> pointsAfter(rows.size());
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
@@ -358,6 +360,20 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             }
             return rows.size();
         };
+        // The points of an ellipsis that ends a blurred line, faint as its stop's ring would be,
+        // lie in the two cells after its last character.
+        const auto pointAfter = [&] {
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                const QRect& line = ofCharacters[index];
+                const QRect& point = shape.bounds;
+                if (ideographs && takesApart[index] && point.left() > line.right()
+                    && point.left() - line.right() <= 3 * line.height()
+                    && 4 * std::max(point.width(), point.height()) <= line.height()
+                    && point.top() >= line.top() && point.bottom() <= line.bottom())
+                    return index;
+            }
+            return rows.size();
+        };
         std::size_t ended = rows.size();
         if (row && (inside(*row) || (!apart && isOfALoneCharacter(*row)))
             && (!apart || isStrokeBeyondTheEnds(*row))) {
@@ -373,6 +389,8 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             if (!takesApart[ended] && shape.pixels.size() >= kLeastSpeckPixels)
                 left.push_back(shape.bounds);
             ringsOfStops[ended].push_back(std::move(shape));
+        } else if (apart && (ended = pointAfter()) < rows.size()) {
+            pointsAfter[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
         }
@@ -385,6 +403,24 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         if (takesApart[index] ? isStopOfIdeographs(ringsOfStops[index], rows[index].bounds)
                               : isWholeRingOfAStop(luma, ringsOfStops[index], rows[index].bounds))
             rows[index].stopOfIdeographs = std::move(ringsOfStops[index]);
+    }
+    // Specks taken for a stop's ring that make none may be the first points of an ellipsis.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
+        if (!row.stopOfIdeographs.empty() || pointsAfter[index].empty())
+            continue;
+        std::vector<Shape> points = std::move(ringsOfStops[index]);
+        std::ranges::move(pointsAfter[index], std::back_inserter(points));
+        std::ranges::sort(points, {}, [](const Shape& point) { return point.bounds.left(); });
+        std::vector<QRect> boxes;
+        for (const Shape& point : points)
+            boxes.push_back(point.bounds);
+        if (!arePointsOfAnEllipsis(boxes, ofCharacters[index]))
+            continue;
+        for (Shape& point : points) {
+            row.bounds |= point.bounds;
+            row.shapes.push_back(std::move(point));
+        }
     }
     // Over a picture that shows such dots of its own, the line is left without a full stop.
     for (std::size_t index = 0; index < rows.size(); ++index) {

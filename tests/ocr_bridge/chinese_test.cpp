@@ -926,6 +926,17 @@ TEST(OcrBridge, KeepsTheFaintRingThatEndsABlurredLineOfChinese)
     EXPECT_TRUE(chineseOf(band).endsWith(QChar(u'。'))) << chineseOf(band).toStdString();
 }
 
+// The points of an ellipsis after a blurred line are faint specks too, and the line lost them.
+TEST(OcrBridge, KeepsTheFaintEllipsisThatEndsABlurredLineOfChinese)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x303030:s=%1x%2,noise=alls=6:allf=u";
+    const QImage band = burntBand(
+        folder, 1440, grain,
+        {event("小王说他明天不来了……", R"({\fnNoto Serif CJK SC Medium\fs38\bord0\shad2\blur2})")});
+    EXPECT_EQ(chineseOf(band), QStringLiteral("小王说他明天不来了……"));
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
