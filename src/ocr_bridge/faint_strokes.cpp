@@ -325,6 +325,21 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return ideographs && both.height() <= both.width() && both.width() <= 2 * both.height()
                    && both.height() <= 2 * row.bounds.height();
         };
+        // Blur may dim a whole character of many thin strokes at an end of a blurred line below
+        // the brightness of ink, where no outline rings it, but a soft shadow on one side at
+        // most: "二楼的灯一直亮着。" lost its 着 with its stop. Such a character stands just beside
+        // the line, nearly as tall as its characters, and as wide as a third of one or more.
+        const auto isFaintCharacterAtAnEnd = [&](const Row& row) {
+            const QRect& box = shape.bounds;
+            const QRect& line = row.bounds;
+            const int height = line.height();
+            const int gap =
+                box.left() > line.right() ? box.left() - line.right() : line.left() - box.right();
+            return ideographs && gap > 0 && 2 * gap <= height && 4 * box.height() >= 3 * height
+                   && 3 * box.width() >= height && 2 * box.width() <= 3 * height
+                   && box.top() >= line.top() - height / 4
+                   && box.bottom() <= line.bottom() + height / 4;
+        };
         Row* row = nullptr;
         const bool apart = seeded == shape.pixels.end();
         if (!apart) {
@@ -336,6 +351,11 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
                 || (overBrightGround[index] && isBrightStrokeOfTextColour(luma, shape));
             row = takesApart[index] && isStroke && isOutlined(luma, shape, script) ? &*found
                                                                                    : nullptr;
+        }
+        Row* endedOn = nullptr;
+        for (std::size_t index = 0; apart && !row && index < rows.size(); ++index) {
+            if (takesApart[index] && isFaintCharacterAtAnEnd(rows[index]))
+                endedOn = &rows[index];
         }
         const auto endedBy = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -382,6 +402,9 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             shape.joinedApart = apart && ideographs;
             row->bounds |= shape.bounds;
             row->shapes.push_back(std::move(shape));
+        } else if (endedOn) {
+            endedOn->bounds |= shape.bounds;
+            endedOn->shapes.push_back(std::move(shape));
         } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
             stops[ended].push_back(std::move(shape));
         } else if (apart && (ended = ringAfter()) < rows.size()) {

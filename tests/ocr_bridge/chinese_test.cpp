@@ -937,6 +937,19 @@ TEST(OcrBridge, KeepsTheFaintEllipsisThatEndsABlurredLineOfChinese)
     EXPECT_EQ(chineseOf(band), QStringLiteral("小王说他明天不来了……"));
 }
 
+// A whole character of many thin strokes at the end of a pale line, blurred with its soft shadow,
+// dims below the brightness of ink with no outline about it, and was left out with its stop
+// ("二楼的灯一直亮").
+TEST(OcrBridge, KeepsTheFaintCharacterThatEndsABlurredLineOfChinese)
+{
+    const TempFolder folder;
+    const QImage band =
+        burntBand(folder, 720, "color=c=0x202830:s=%1x%2,noise=alls=8:allf=u",
+                  {event("二楼的灯一直亮着。",
+                         R"({\fnNoto Serif CJK SC\fs38\bord0\shad2\blur1\c&HD0C0F8&})")});
+    EXPECT_EQ(chineseOf(band), QStringLiteral("二楼的灯一直亮着。"));
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
