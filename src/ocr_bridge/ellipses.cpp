@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <vector>
 
 namespace vl::ink {
@@ -37,6 +38,40 @@ bool isWithin(double value, double least, double most)
 
 }  // namespace
 
+bool arePointsOfAnEllipsis(std::span<const QRect> points, const QRect& characters)
+{
+    if (std::ssize(points) < kLeastPoints || characters.isEmpty())
+        return false;
+    // The characters' rows: the points stand about their middle, or lower, as a bold face sets
+    // them.
+    const int top = characters.top();
+    const int rows = characters.height();
+    const int right = characters.right();
+    const auto middleOf = [](const QRect& box) { return (box.top() + box.bottom()) / 2.0; };
+    const auto areaOf = [](const QRect& box) { return box.width() * box.height(); };
+    const auto [smallest, largest] = std::ranges::minmax(points, {}, areaOf);
+    if (areaOf(largest) > 3 * areaOf(smallest))
+        return false;
+    for (const QRect& point : points) {
+        if (!isWithin((middleOf(point) - top) / rows, 0.3, 0.85)
+            || std::abs(middleOf(point) - middleOf(points.front())) > 0.1 * rows)
+            return false;
+    }
+    // After the last character, within a character's width of it, at one pitch: the gap between
+    // the two signs of "……" is the pitch of the points within each.
+    if (points.front().left() <= right || points.front().left() - right > rows)
+        return false;
+    std::vector<int> pitches;
+    for (std::size_t at = 1; at < points.size(); ++at)
+        pitches.push_back(points[at].left() - points[at - 1].left());
+    std::vector<int> sorted = pitches;
+    std::ranges::sort(sorted);
+    const double pitch = sorted[sorted.size() / 2];
+    return pitch >= points.front().width() + 1 && std::ranges::all_of(pitches, [&](int each) {
+               return isWithin(each, 0.6 * pitch, 1.6 * pitch);
+           });
+}
+
 std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
 {
     if (page.format() != QImage::Format_Grayscale8)
@@ -62,42 +97,14 @@ std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
     if (std::ssize(points) < kLeastPoints || characters.empty())
         return std::nullopt;
 
-    // The characters' rows: the points stand about their middle.
-    int top = page.height();
-    int bottom = 0;
-    int right = 0;
-    for (const QRect& character : characters) {
-        top = std::min(top, character.top());
-        bottom = std::max(bottom, character.bottom());
-        right = std::max(right, character.right());
-    }
-    const int rows = bottom - top + 1;
-    const auto middleOf = [](const QRect& box) { return (box.top() + box.bottom()) / 2.0; };
-    const auto areaOf = [](const QRect& box) { return box.width() * box.height(); };
-    const auto [smallest, largest] = std::ranges::minmax(points, {}, areaOf);
-    if (areaOf(largest) > 3 * areaOf(smallest))
+    QRect ofCharacters;
+    for (const QRect& character : characters)
+        ofCharacters |= character;
+    if (!arePointsOfAnEllipsis(points, ofCharacters))
         return std::nullopt;
     QRect box;
-    for (const QRect& point : points) {
-        if (!isWithin((middleOf(point) - top) / rows, 0.3, 0.7)
-            || std::abs(middleOf(point) - middleOf(points.front())) > 0.1 * rows)
-            return std::nullopt;
-        box = box.united(point);
-    }
-    // After the last character, within a character's width of it, at one pitch: the gap between
-    // the two signs of "……" is the pitch of the points within each.
-    if (points.front().left() <= right || points.front().left() - right > rows)
-        return std::nullopt;
-    std::vector<int> pitches;
-    for (std::size_t at = 1; at < points.size(); ++at)
-        pitches.push_back(points[at].left() - points[at - 1].left());
-    std::vector<int> sorted = pitches;
-    std::ranges::sort(sorted);
-    const double pitch = sorted[sorted.size() / 2];
-    if (pitch < points.front().width() + 1
-        || !std::ranges::all_of(
-            pitches, [&](int each) { return isWithin(each, 0.6 * pitch, 1.6 * pitch); }))
-        return std::nullopt;
+    for (const QRect& point : points)
+        box |= point;
     return Ellipsis{box,
                     std::ssize(points) > kLeastPoints ? QStringLiteral("……") : QStringLiteral("…")};
 }

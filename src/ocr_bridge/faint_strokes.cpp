@@ -1,6 +1,7 @@
 #include "ocr_bridge/faint_strokes.h"
 
 #include "ocr_bridge/blur.h"
+#include "ocr_bridge/ellipses.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stops_of_ideographs.h"
 
@@ -198,6 +199,34 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
     faint = std::move(left);
 }
 
+namespace {
+
+// Whether the ground a few pixels about `box` is dark on the most of its way round.
+bool liesOnADarkGround(const Luma& luma, const QRect& box)
+{
+    constexpr int kMargin = 3;
+    const QRect around = box.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    if (!luma.rect().contains(around))
+        return false;
+    int dark = 0;
+    int all = 0;
+    const auto count = [&](QPoint at) {
+        ++all;
+        dark += luma.at(at) < kDark ? 1 : 0;
+    };
+    for (int x = around.left(); x <= around.right(); ++x) {
+        count({x, around.top()});
+        count({x, around.bottom()});
+    }
+    for (int y = around.top() + 1; y < around.bottom(); ++y) {
+        count({around.left(), y});
+        count({around.right(), y});
+    }
+    return 4 * dark >= 3 * all;
+}
+
+}  // namespace
+
 // Small or far print blurs its thin strokes below the brightness of ink: the fainter shapes that
 // grow out of the ink within its line are ink too, and so are thin ones outlined on their own
 // there, where blur softens the line's edges or the strokes are those of letters. A faint patch
@@ -272,6 +301,7 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
     std::vector<QRect> left;
     std::vector<std::vector<Shape>> stops(rows.size());
     std::vector<std::vector<Shape>> ringsOfStops(rows.size());
+    std::vector<std::vector<Shape>> pointsAfter(rows.size());
     for (Shape& shape : faint) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
@@ -295,6 +325,21 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             return ideographs && both.height() <= both.width() && both.width() <= 2 * both.height()
                    && both.height() <= 2 * row.bounds.height();
         };
+        // Blur may dim a whole character of many thin strokes at an end of a blurred line below
+        // the brightness of ink, where no outline rings it, but a soft shadow on one side at
+        // most: "二楼的灯一直亮着。" lost its 着 with its stop. Such a character stands just beside
+        // the line, nearly as tall as its characters, and as wide as a third of one or more.
+        const auto isFaintCharacterAtAnEnd = [&](const Row& row) {
+            const QRect& box = shape.bounds;
+            const QRect& line = row.bounds;
+            const int height = line.height();
+            const int gap =
+                box.left() > line.right() ? box.left() - line.right() : line.left() - box.right();
+            return ideographs && gap > 0 && 2 * gap <= height && 4 * box.height() >= 3 * height
+                   && 3 * box.width() >= height && 2 * box.width() <= 3 * height
+                   && box.top() >= line.top() - height / 4
+                   && box.bottom() <= line.bottom() + height / 4;
+        };
         Row* row = nullptr;
         const bool apart = seeded == shape.pixels.end();
         if (!apart) {
@@ -307,6 +352,11 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             row = takesApart[index] && isStroke && isOutlined(luma, shape, script) ? &*found
                                                                                    : nullptr;
         }
+        Row* endedOn = nullptr;
+        for (std::size_t index = 0; apart && !row && index < rows.size(); ++index) {
+            if (takesApart[index] && isFaintCharacterAtAnEnd(rows[index]))
+                endedOn = &rows[index];
+        }
         const auto endedBy = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
                 if (lines[index] && isFullStopOf(shape.bounds, rows[index].bounds, *lines[index]))
@@ -316,12 +366,30 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         };
         // The full stop of a blurred line of ideographs breaks into specks: see isStopOfIdeographs.
         // So does that of a sharp line scaled down from a wide picture, whose characters keep the
-        // brightness of ink but whose ring of a pixel's width dims below it.
+        // brightness of ink but whose ring of a pixel's width dims below it. A ring blurred whole
+        // with a soft shadow has no dark about it but its hole; over a dark ground, where nothing
+        // of the picture is as bright, it is told by its shape alone.
         const auto ringAfter = [&] {
             for (std::size_t index = 0; index < rows.size(); ++index) {
                 const QRect& line = takesApart[index] ? rows[index].bounds : ofCharacters[index];
                 if (ideographs && liesWhereAStopOfIdeographsDoes(shape.bounds, line)
-                    && isOutlined(luma, shape, script))
+                    && (isOutlined(luma, shape, script)
+                        || (liesOnADarkGround(luma, shape.bounds)
+                            && isWholeRingOfAStop(luma, std::span(&shape, 1), rows[index].bounds))))
+                    return index;
+            }
+            return rows.size();
+        };
+        // The points of an ellipsis that ends a blurred line, faint as its stop's ring would be,
+        // lie in the two cells after its last character.
+        const auto pointAfter = [&] {
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                const QRect& line = ofCharacters[index];
+                const QRect& point = shape.bounds;
+                if (ideographs && takesApart[index] && point.left() > line.right()
+                    && point.left() - line.right() <= 3 * line.height()
+                    && 4 * std::max(point.width(), point.height()) <= line.height()
+                    && point.top() >= line.top() && point.bottom() <= line.bottom())
                     return index;
             }
             return rows.size();
@@ -334,6 +402,9 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             shape.joinedApart = apart && ideographs;
             row->bounds |= shape.bounds;
             row->shapes.push_back(std::move(shape));
+        } else if (endedOn) {
+            endedOn->bounds |= shape.bounds;
+            endedOn->shapes.push_back(std::move(shape));
         } else if (apart && (ended = endedBy()) < rows.size() && isOutlined(luma, shape, script)) {
             stops[ended].push_back(std::move(shape));
         } else if (apart && (ended = ringAfter()) < rows.size()) {
@@ -341,6 +412,8 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
             if (!takesApart[ended] && shape.pixels.size() >= kLeastSpeckPixels)
                 left.push_back(shape.bounds);
             ringsOfStops[ended].push_back(std::move(shape));
+        } else if (apart && (ended = pointAfter()) < rows.size()) {
+            pointsAfter[ended].push_back(std::move(shape));
         } else if (apart && shape.pixels.size() >= kLeastSpeckPixels) {
             left.push_back(shape.bounds);
         }
@@ -353,6 +426,24 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
         if (takesApart[index] ? isStopOfIdeographs(ringsOfStops[index], rows[index].bounds)
                               : isWholeRingOfAStop(luma, ringsOfStops[index], rows[index].bounds))
             rows[index].stopOfIdeographs = std::move(ringsOfStops[index]);
+    }
+    // Specks taken for a stop's ring that make none may be the first points of an ellipsis.
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        Row& row = rows[index];
+        if (!row.stopOfIdeographs.empty() || pointsAfter[index].empty())
+            continue;
+        std::vector<Shape> points = std::move(ringsOfStops[index]);
+        std::ranges::move(pointsAfter[index], std::back_inserter(points));
+        std::ranges::sort(points, {}, [](const Shape& point) { return point.bounds.left(); });
+        std::vector<QRect> boxes;
+        for (const Shape& point : points)
+            boxes.push_back(point.bounds);
+        if (!arePointsOfAnEllipsis(boxes, ofCharacters[index]))
+            continue;
+        for (Shape& point : points) {
+            row.bounds |= point.bounds;
+            row.shapes.push_back(std::move(point));
+        }
     }
     // Over a picture that shows such dots of its own, the line is left without a full stop.
     for (std::size_t index = 0; index < rows.size(); ++index) {

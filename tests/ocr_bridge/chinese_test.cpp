@@ -845,6 +845,133 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
     }
 }
 
+// A capital or a digit that begins a line of Chinese stands lower than Tesseract's rough boxes of
+// its characters, and was left out as a speck of the picture ("区的停车场满了。",
+// "点半在门口等我。"). At 360 lines in a pale colour, over grainy bars at 576 lines in a bold face,
+// and at 720 lines in a Ming face.
+TEST(OcrBridge, KeepsTheCapitalOrDigitThatBeginsALineOfChinese)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x182018:s=%1x%2,noise=alls=10:allf=u";
+    const QString bars = "smptebars=s=%1x%2,noise=alls=40:allf=u";
+    const struct {
+        int height;
+        QString picture;
+        const char* style;
+        QString text;
+    } cases[]{
+        {360, grain, R"({\fnNoto Sans CJK SC\fs44\bord2\c&HB8F0C0&})", "A区的停车场满了。"},
+        {576, bars, R"({\fnNoto Sans CJK SC Bold\fs42\bord4\shad2})", "5点半在门口等我。"},
+        {720, grain, R"({\fnAR PL UMing CN\fs40\bord2})", "3号楼的电梯又坏了。"},
+        {720, grain, R"({\fnNoto Serif CJK SC\fs40\bord2})", "K歌房在三楼。"},
+    };
+    for (const auto& [height, picture, style, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << style;
+    }
+}
+
+// The ellipsis that ends a longer line, whose points a bold face sets low in the line, below its
+// middle: Tesseract read them as specks, or as nothing, and the line lost them.
+TEST(OcrBridge, KeepsTheLowEllipsisThatEndsALineOfChinese)
+{
+    const TempFolder folder;
+    const QString bars = "smptebars=s=%1x%2,noise=alls=40:allf=u";
+    const QImage band =
+        burntBand(folder, 576, bars,
+                  {event("可是已经三年了……", R"({\fnNoto Sans CJK SC Bold\fs42\bord4\shad2})")});
+    EXPECT_EQ(chineseOf(band), QStringLiteral("可是已经三年了……"));
+}
+
+// The band of a frame of `film` over a plain grainy grey with a line burnt as films of that size
+// set it: the script's own size is the film's.
+QImage burntAtTheFilmsSize(const TempFolder& folder, QSize film, const QString& style,
+                           const QString& text)
+{
+    const QString script = folder.write(
+        "film.ass",
+        QString("[Script Info]\nPlayResX: %1\nPlayResY: %2\nScaledBorderAndShadow: yes\n"
+                "\n[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                "Style: Line,%3,2,%4\n\n[Events]\n"
+                "Format: Layer, Start, End, Style, Text\n"
+                "Dialogue: 0,0:00:00.00,0:00:05.00,Line,%5\n")
+            .arg(film.width())
+            .arg(film.height())
+            .arg(style)
+            .arg(film.height() * 6 / 100)
+            .arg(text)
+            .toUtf8());
+    const QString frame = folder.path("frame.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            QString("color=c=0x303030:s=%1x%2,noise=alls=6:allf=u")
+                .arg(film.width())
+                .arg(film.height()),
+            "-vf", "subtitles=" + script, "-frames:v", "1", "-pix_fmt", "yuv420p", frame});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", frame, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+// Large print blurred whole with its shadow, at 1440 lines: the full stop is a faint ring with no
+// dark about it but its hole, which was left out with the picture's specks, and the line read
+// without it, however its characters were read.
+TEST(OcrBridge, KeepsTheFaintRingThatEndsABlurredLineOfChinese)
+{
+    const TempFolder folder;
+    const QImage band = burntAtTheFilmsSize(folder, {2560, 1440},
+                                            "Noto Serif CJK SC,76,&H00FFFFFF,&H00000000,1,0,4",
+                                            R"({\blur3}二十分钟以后见。)");
+    EXPECT_TRUE(chineseOf(band).endsWith(QChar(u'。'))) << chineseOf(band).toStdString();
+}
+
+// The points of an ellipsis after a blurred line are faint specks too, and the line lost them.
+TEST(OcrBridge, KeepsTheFaintEllipsisThatEndsABlurredLineOfChinese)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x303030:s=%1x%2,noise=alls=6:allf=u";
+    const QImage band = burntBand(
+        folder, 1440, grain,
+        {event("小王说他明天不来了……", R"({\fnNoto Serif CJK SC Medium\fs38\bord0\shad2\blur2})")});
+    EXPECT_EQ(chineseOf(band), QStringLiteral("小王说他明天不来了……"));
+}
+
+// A whole character of many thin strokes at the end of a pale line, blurred with its soft shadow,
+// dims below the brightness of ink with no outline about it, and was left out with its stop
+// ("二楼的灯一直亮").
+TEST(OcrBridge, KeepsTheFaintCharacterThatEndsABlurredLineOfChinese)
+{
+    const TempFolder folder;
+    const QImage band =
+        burntBand(folder, 720, "color=c=0x202830:s=%1x%2,noise=alls=8:allf=u",
+                  {event("二楼的灯一直亮着。",
+                         R"({\fnNoto Serif CJK SC\fs38\bord0\shad2\blur1\c&HD0C0F8&})")});
+    EXPECT_EQ(chineseOf(band), QStringLiteral("二楼的灯一直亮着。"));
+}
+
+// A bold face outlined thickly: Tesseract read the strokes of 么 after 这 as two characters, the
+// first less surely ("这人么说", "这人么多年了"). Two characters never lie within little more than
+// one cell.
+TEST(OcrBridge, ReadsTheStrokesOfOneCharacterAsOne)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x283038:s=%1x%2,noise=alls=6:allf=u";
+    const char* style = R"({\fnNoto Sans CJK SC Bold\fs42\bord4\shad2})";
+    const struct {
+        QString text;
+        QString read;
+    } cases[]{
+        {"他们为什么这么说？", "他们为什么这么说?"},
+        {"这么多年了……", "这么多年了……"},
+        {"这么晚了，你还不睡？", "这么晚了，你还不睡?"},
+    };
+    for (const auto& [text, read] : cases) {
+        const QImage band = burntBand(folder, 720, grain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << text.toStdString();
+    }
+}
+
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
