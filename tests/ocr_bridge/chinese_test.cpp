@@ -258,6 +258,20 @@ TEST(OcrBridge, ReadsALoneReplyWhoseStopIsReadUnsurely)
     expectSmallChineseRead("color=c=0x304050:s=640x360,noise=alls=20:allf=t", cases);
 }
 
+// A reply of one sign and its stop gives Tesseract no other characters to go by: over dim grain at
+// 720 lines it read 嗯 as the kindred shape 咽, and 哦 rightly but too unsurely for a lone
+// character, and each reply was lost whole. The model of the other writing read each rightly.
+TEST(OcrBridge, ReadsALoneReplyThatOneModelMisreadsOrReadsUnsurely)
+{
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC", "16", "嗯。"},
+        {"Noto Sans CJK SC Medium", "16", "哦。"},
+        {"WenQuanYi Micro Hei", "16", "嗯。"},
+    };
+    expectSmallChineseRead("color=c=0x2a3138:s=1280x720,noise=alls=7:allf=t", cases,
+                           ",PrimaryColour=&H00E8E0FF&,Outline=0.4,Shadow=0.8");
+}
+
 // At 360 lines over sunlit leaves nearly as bright as the text, a brush face outlined by a single
 // pixel blurs its thin strokes to about the brightness of the leaves once scaled up: each is
 // parted from its character's knots by the outline, yet has a body of its own, as the picture
