@@ -13,9 +13,12 @@
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
+#include <unicode/translit.h>
 
 #include <limits>
+#include <optional>
 #include <ranges>
+#include <string_view>
 
 // Of the OpenMP that Tesseract is built with, whose header belongs to another compiler.
 extern "C" void omp_set_max_active_levels(int levels);
@@ -72,6 +75,29 @@ const OcrPack* kindredPackOf(const OcrPack& pack)
     const auto* found =
         std::ranges::find(kOcrPacks, kin->second, [](const OcrPack& other) { return other.tag; });
     return found != kOcrPacks.end() && isInstalled(*found) ? found : nullptr;
+}
+
+// `character` of the writing of the kindred of `pack` written as `pack` writes it ("誰" as 谁), or
+// none where ICU knows no such form.
+std::optional<QChar> inWritingOf(const OcrPack& pack, QChar character)
+{
+    const bool isSimplified = std::string_view(pack.tag) == "zh";
+    thread_local std::unique_ptr<icu::Transliterator> writings[2];
+    std::unique_ptr<icu::Transliterator>& into = writings[isSimplified];
+    if (!into) {
+        UErrorCode status = U_ZERO_ERROR;
+        into.reset(icu::Transliterator::createInstance(isSimplified ? "Hant-Hans" : "Hans-Hant",
+                                                       UTRANS_FORWARD, status));
+        if (U_FAILURE(status))
+            into.reset();
+    }
+    if (!into)
+        return std::nullopt;
+    icu::UnicodeString text(char16_t(character.unicode()));
+    into->transliterate(text);
+    if (text.length() != 1 || text[0] == character.unicode())
+        return std::nullopt;
+    return QChar(text[0]);
 }
 
 QRect boxOf(const tesseract::ResultIterator& at, tesseract::PageIteratorLevel level)
@@ -308,11 +334,19 @@ std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
     const auto isLetter = [](QChar c) { return c.isLetter(); };
     const qsizetype ownAt = std::ranges::find_if(own.text, isLetter) - own.text.begin();
     const qsizetype otherAt = std::ranges::find_if(other.text, isLetter) - other.text.begin();
-    const QChar character = other.text[otherAt];
-    if (!started().IsValidCharacter(QString(character).toUtf8().constData()))
-        return lines;
-    if (other.confidence >= kLeastConfidenceOfALoneIdeograph)
+    // A character that this model does not know is read in its form of this writing, where it
+    // has one ("誰" as 谁).
+    QChar character = other.text[otherAt];
+    if (!started().IsValidCharacter(QString(character).toUtf8().constData())) {
+        const std::optional<QChar> here = inWritingOf(pack_, character);
+        if (!here)
+            return lines;
+        character = *here;
+    }
+    if (other.confidence >= kLeastConfidenceOfALoneIdeograph) {
+        kindred.front().text[otherAt] = character;
         return kindred;
+    }
     const auto endsInAMark = [](const QString& text, qsizetype at) {
         const QString after = text.mid(at + 1).trimmed();
         return !after.isEmpty() && std::ranges::all_of(after, [](QChar c) { return c.isPunct(); });
