@@ -13,9 +13,12 @@
 
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
+#include <unicode/translit.h>
 
 #include <limits>
+#include <optional>
 #include <ranges>
+#include <string_view>
 
 // Of the OpenMP that Tesseract is built with, whose header belongs to another compiler.
 extern "C" void omp_set_max_active_levels(int levels);
@@ -72,6 +75,29 @@ const OcrPack* kindredPackOf(const OcrPack& pack)
     const auto* found =
         std::ranges::find(kOcrPacks, kin->second, [](const OcrPack& other) { return other.tag; });
     return found != kOcrPacks.end() && isInstalled(*found) ? found : nullptr;
+}
+
+// `character` of the writing of the kindred of `pack` written as `pack` writes it ("誰" as 谁), or
+// none where ICU knows no such form.
+std::optional<QChar> inWritingOf(const OcrPack& pack, QChar character)
+{
+    const bool isSimplified = std::string_view(pack.tag) == "zh";
+    thread_local std::unique_ptr<icu::Transliterator> writings[2];
+    std::unique_ptr<icu::Transliterator>& into = writings[isSimplified];
+    if (!into) {
+        UErrorCode status = U_ZERO_ERROR;
+        into.reset(icu::Transliterator::createInstance(isSimplified ? "Hant-Hans" : "Hans-Hant",
+                                                       UTRANS_FORWARD, status));
+        if (U_FAILURE(status))
+            into.reset();
+    }
+    if (!into)
+        return std::nullopt;
+    icu::UnicodeString text(char16_t(character.unicode()));
+    into->transliterate(text);
+    if (text.length() != 1 || text[0] == character.unicode())
+        return std::nullopt;
+    return QChar(text[0]);
 }
 
 QRect boxOf(const tesseract::ResultIterator& at, tesseract::PageIteratorLevel level)
@@ -282,7 +308,12 @@ std::vector<RecognizedLine> OcrEngine::readEnlarged(const InkPage& page)
 // A lone character read unsurely is read again by the model of the script's other writing, which
 // may know it better; its reading is kept where it is sure, of a character that this model knows
 // too, so the text stays in this writing. A line holds other characters that tell the model what
-// it reads.
+// it reads. Where both models read one character with a mark after it, the page holds a reply of
+// one sign and its stop ("嗯。", "哦。"): this model may take its character for a kindred shape
+// ("咽" for "嗯") or read it rightly but unsurely, as it has no other characters to go by, while a
+// speck of the picture is seldom read as a sign and a mark by both. The reply is then read with
+// the character of the surer model, where they agree or the other model is surer, and held to
+// the confidence of a reading in which the two agree.
 std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
                                                      std::vector<RecognizedLine> lines)
 {
@@ -296,14 +327,40 @@ std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
         kindred_ = std::make_unique<OcrEngine>(*kin);
     }
     std::vector<RecognizedLine> kindred = kindred_->read(page).lines;
-    if (kindred.size() != 1 || !isLoneIdeograph(kindred.front())
-        || kindred.front().confidence < kLeastConfidenceOfALoneIdeograph)
+    if (kindred.size() != 1 || !isLoneIdeograph(kindred.front()))
         return lines;
-    const QString& text = kindred.front().text;
-    const auto character = std::ranges::find_if(text, [](QChar c) { return c.isLetter(); });
-    if (!started().IsValidCharacter(QString(*character).toUtf8().constData()))
+    const RecognizedLine& own = lines.front();
+    const RecognizedLine& other = kindred.front();
+    const auto isLetter = [](QChar c) { return c.isLetter(); };
+    const qsizetype ownAt = std::ranges::find_if(own.text, isLetter) - own.text.begin();
+    const qsizetype otherAt = std::ranges::find_if(other.text, isLetter) - other.text.begin();
+    // A character that this model does not know is read in its form of this writing, where it
+    // has one ("誰" as 谁).
+    QChar character = other.text[otherAt];
+    if (!started().IsValidCharacter(QString(character).toUtf8().constData())) {
+        const std::optional<QChar> here = inWritingOf(pack_, character);
+        if (!here)
+            return lines;
+        character = *here;
+    }
+    if (other.confidence >= kLeastConfidenceOfALoneIdeograph) {
+        kindred.front().text[otherAt] = character;
+        return kindred;
+    }
+    const auto endsInAMark = [](const QString& text, qsizetype at) {
+        const QString after = text.mid(at + 1).trimmed();
+        return !after.isEmpty() && std::ranges::all_of(after, [](QChar c) { return c.isPunct(); });
+    };
+    const bool agree = own.text[ownAt] == character;
+    const float confidence = agree ? std::max(own.confidence, other.confidence) : other.confidence;
+    if (!endsInAMark(own.text, ownAt) || !endsInAMark(other.text, otherAt)
+        || (!agree && other.confidence <= own.confidence)
+        || confidence < kLeastConfidenceOfAReplyReadTwice)
         return lines;
-    return kindred;
+    RecognizedLine reply = own;
+    reply.text[ownAt] = character;
+    reply.confidence = kLeastConfidenceOfALoneIdeograph;
+    return {reply};
 }
 
 OcrEngine::PageReading OcrEngine::read(const InkPage& page)

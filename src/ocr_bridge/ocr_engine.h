@@ -32,6 +32,9 @@ struct RecognizedLine {
 // A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
 // seldom read so surely.
 inline constexpr float kLeastConfidenceOfALoneIdeograph = 80;
+// Read by the models of both writings of a script as one sign and a mark, a reply of one sign
+// is held to less.
+inline constexpr float kLeastConfidenceOfAReplyReadTwice = 45;
 
 bool isLoneIdeograph(const RecognizedLine& line);
 

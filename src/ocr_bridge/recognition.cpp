@@ -57,11 +57,24 @@ std::optional<std::pair<int, int>> inkColumnsOf(const QImage& pixels, int top, i
 }
 
 // A subtitle of the word I alone, as an answer ("I?", "I!"), is one upright stroke that Tesseract
-// reads as I, l, | or 1, and it is read surely. A bar of the picture is read so too, but stands
-// taller than a line of a subtitle does, or reaches beyond the page's one line, or is no stem of
-// a letter: a capital stands in less than a quarter of the band, as a subtitle's two lines and
-// the space about them fill it. A post or a pole as short and as bright may stand anywhere in the
-// picture, but a subtitle is set in the middle of it: a line of one stroke elsewhere is scenery.
+// reads as I, l, | or 1, and it is read fairly surely: with no word about it, in a face whose I
+// is a bare stroke, less surely than a line of words of outlined ink ("I?" at 58 in Open Sans at
+// 720 lines). A bar of the picture is read so too, but stands taller than a line of a subtitle
+// does, or reaches beyond the page's one line, or is no stem of a letter: a capital stands in less
+// than a quarter of the band, as a subtitle's two lines and the space about them fill it. A post
+// or a pole as short and as bright may stand anywhere in the picture, but a subtitle is set in the
+// middle of it: a line of one stroke elsewhere is scenery.
+constexpr float kLeastConfidenceOfALoneCapitalI = 45;
+
+// Outlined or shadowed ink, not white ink alone nor a line among scenery, vouches for the stroke
+// so far.
+float leastOfALoneCapitalI(LeastConfidence least)
+{
+    return least.letters <= kWhenOutlined.letters
+               ? std::min(least.letters, kLeastConfidenceOfALoneCapitalI)
+               : least.letters;
+}
+
 std::optional<QString> loneCapitalIOf(const RecognizedLine& line, const InkPage& page, QSize band)
 {
     constexpr double kMostHeight = 0.25;     // of the band's
@@ -135,7 +148,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                 amongScenery && isShortAmongScenery(line, ideographs) ? kWhenWhite : least;
             const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
             if (engine.isEnglish() && linesOfInk == 1 && !page.runsOn
-                && line.confidence >= leastHere.letters) {
+                && line.confidence >= leastOfALoneCapitalI(leastHere)) {
                 if (std::optional<QString> i = loneCapitalIOf(line, page, band)) {
                     line.text = *i;
                     reading.credible.push_back(std::move(line));

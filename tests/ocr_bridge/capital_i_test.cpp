@@ -125,20 +125,20 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
 }
 
 // A subtitle of the word I alone, as an answer, is read as it is drawn, in faces whose I is a bare
-// stroke and in small print. A 1 with its flag is no I, nor is a bar of the picture that stands
-// taller than a subtitle's line, nor a post as short as a capital that stands off the middle of
-// the picture, where no subtitle is set.
+// stroke and in small print, and in a humanist face that Tesseract reads it in less surely than a
+// line of words ("I?" in Open Sans was lost). A 1 with its flag is no I, nor is a bar of the
+// picture that stands taller than a subtitle's line, nor a post as short as a capital that stands
+// off the middle of the picture, where no subtitle is set.
 TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
 {
     const struct {
         const char* font;
         const char* film;
         QString text;
-    } cases[]{{"Nimbus Sans", "640x360", "I"},
-              {"FreeSans", "1920x1080", "I?"},
-              {"Roboto Condensed", "854x480", "I?"},
-              {"URW Gothic", "1280x720", "I"},
-              {"Liberation Serif", "854x480", "I!"}};
+    } cases[]{{"Nimbus Sans", "640x360", "I"},       {"FreeSans", "1920x1080", "I?"},
+              {"Roboto Condensed", "854x480", "I?"}, {"URW Gothic", "1280x720", "I"},
+              {"Liberation Serif", "854x480", "I!"}, {"Open Sans", "1920x1080", "I?"},
+              {"Open Sans", "640x360", "I?"}};
     for (const auto& [font, film, text] : cases) {
         const QImage band = burntOverDimGrain(film, font, "18", text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
