@@ -170,6 +170,24 @@ void dropShapes(std::vector<Shape>& shapes, const std::vector<bool>& ofThePictur
     shapes = std::move(kept);
 }
 
+// Whether a bright shape that no outline rings stands among the letters of `row` as a letter
+// does: within the line from end to end, of at least half its height and within its rows, and
+// apart from its ink. A thin outline, over a picture nearly as bright as the text on the side
+// away from its shadow, rings some of a line's letters and not others.
+bool leavesOutLetters(const Row& row, std::span<const QRect> unringed)
+{
+    const QRect& line = row.bounds;
+    const int slack = line.height() / 4;
+    return std::ranges::any_of(unringed, [&](const QRect& shape) {
+        return 2 * shape.height() >= line.height() && shape.left() > line.left()
+               && shape.right() < line.right() && shape.top() >= line.top() - slack
+               && shape.bottom() <= line.bottom() + slack
+               && std::ranges::none_of(
+                   row.shapes,
+                   [&](const Shape& letter) { return letter.bounds.intersects(shape); });
+    });
+}
+
 // Of text white or judged by its own colour's brightness, as `isWhite` says; `faint` are the
 // shapes of `luma` at kFaint. `verdicts`, where given, were judged of `shapes` in `luma` already.
 InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
@@ -178,6 +196,7 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
 {
     const bool ideographs = script == Script::Ideographs;
     std::vector<Shape> dim;
+    std::vector<QRect> unringed;  // bright shapes as bright as ink that no outline rings
     // Whether only the outlined shapes are kept, of which the picture's rings are known then.
     bool keepsOutlinedOnly = verdicts != nullptr;
     {
@@ -194,6 +213,8 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
                 return false;
             const bool isPart = wholes.isPartOfOutlined(shape);
             keepsOutlinedOnly = keepsOutlinedOnly && !isPart;
+            if (!isPart)
+                unringed.push_back(shape.bounds);
             return !isPart;
         });
     }
@@ -229,6 +250,7 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     for (std::size_t index = 0; index < pages.size(); ++index) {
         pages[index].runsOn = runsOn[index];
         pages[index].amidRimOfOutline = amidRim[index];
+        pages[index].leavesOutLetters = isWhite && leavesOutLetters(rows[index], unringed);
     }
     return pages;
 }

@@ -28,6 +28,9 @@ struct InkPage {
     // Whether the line lies amid bright cells at the rim of an outline that encloses its letters
     // deeply, which `Rim::Dropped` leaves out.
     bool amidRimOfOutline = false;
+    // Whether bright shapes that no outline rings stand among its letters as letters do: what is
+    // read of it may lack them.
+    bool leavesOutLetters = false;
     // Where on the page lie shapes that joined a line on their own, outlined but apart from its
     // ink: a faint stroke that blur parted from its letter, or a speck of the picture, faint
     // between the outlines of two letters or bright and much smaller than they.

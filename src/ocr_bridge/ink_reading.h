@@ -28,6 +28,7 @@ struct Reading {
     Lines credible;
     Lines unsure;
     Lines cut = {};
+    Lines gapped = {};  // credible lines, also, of pages that may lack letters
 };
 
 // The lines of `pages`: those read at least as surely as `least` asks, where the pages are not

@@ -162,6 +162,8 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                     : (strokes < ideographs || ideographs == 0)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
+            if (isCredible && !page.lacksLetters && !page.runsOn && page.leavesOutLetters)
+                reading.gapped.push_back(line);
             if (isCredible && !page.lacksLetters)
                 (page.runsOn ? reading.cut : reading.credible).push_back(std::move(line));
             else if (letterCount(line.text) >= 2)
@@ -352,6 +354,16 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
                                  kWhenOutlined, band.size());
         if (!within.credible.empty() || !within.cut.empty())
             reading = std::move(within);
+    }
+    // A line whose ink left out bright letters that no outline rings reads surely without them
+    // ("B ing t1e so p" for "Bring the soap"). Its white ink holds them: where that reads more of
+    // the line, held to the confidence of the outlined ink that it stands for, it is the line.
+    if (engine.script() == Script::Letters && reading.cut.empty() && !reading.gapped.empty()) {
+        Lines white =
+            readInk(whiteInk(luma, engine.script(), band), engine, kWhenOutlined, band.size())
+                .credible;
+        if (readsMoreOf(white, reading.gapped))
+            reading.credible = std::move(white);
     }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesInTheColourOfLetters(band, luma, engine);

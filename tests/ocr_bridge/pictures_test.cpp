@@ -490,6 +490,28 @@ TEST(OcrBridge, ReadsLightLettersWhoseThinOutlineMeetsABrightGround)
     }
 }
 
+// A line of which some letters have no outline, over a lit gradient as bright as the ground of a
+// thin outline that the picture hides: the outlined ink read the line surely without them ("B ing
+// the so p, please"). The white ink, which holds them, reads more of the line, and is the line.
+TEST(OcrBridge, ReadsTheLettersThatTheOutlinedInkOfALineLeftOut)
+{
+    const TempFolder folder;
+    const QString light =
+        "gradients=s=%1x%2:r=24:seed=3:n=4:c0=0xc040c0:c1=0xc08040:c2=0x4080c0:c3=0x80b040";
+    const struct {
+        QString event;
+        QString text;
+    } cases[]{
+        {R"(B{\bord0}r{\bord3}ing the so{\bord0}a{\bord3}p, please)", "Bring the soap, please"},
+        {R"(Irene, I {\bord0}o{\bord3}we you {\bord0}o{\bord3}ne)", "Irene, I owe you one"},
+    };
+    for (const auto& [line, text] : cases) {
+        const QImage band = burntBand(folder, 360, light,
+                                      {event(line, R"({\fnDejaVu Serif\b1\fs48\bord3\shad0})")});
+        EXPECT_EQ(textOf(readBand(band, 0)), text);
+    }
+}
+
 // A light face at 480 lines over bright yellow and green grounds: its stems, a pixel or two wide,
 // take the ground's hue from the colour of the film, which is kept at half their resolution, and
 // the seam of their thin outline was not taken for one beside them ("Kee the receipts in af Ider
