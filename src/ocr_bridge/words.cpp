@@ -149,68 +149,6 @@ InkRows inkRowsOf(const QImage& pixels, const std::vector<Word>& words, const QR
     return rows;
 }
 
-// Tesseract reads a part of a character at times as a character of its own beside the rest, less
-// surely: the strokes of 么 after 这 as "人么" ("这人么说"). Every character of a line fills a cell
-// of its own, so two that lie within little more than one cell's width together, with no paper
-// between them, are one, where one was read alone as a single sign, and less surely than the
-// other: it is left out.
-std::vector<Word> withoutPartsReadAsCharacters(std::vector<Word> words, const InkPage& page,
-                                               const QRect& lineBox)
-{
-    constexpr double kMostWidthOfOne = 1.1;  // of the characters' ink height
-    constexpr float kMostConfidenceOfAPart = 65;
-    const InkRows inked = inkRowsOf(page.pixels, words, lineBox);
-    if (inked.isEmpty() || words.size() < 2)
-        return words;
-    const auto isLoneCharacter = [](const Word& word) {
-        return word.signs.size() == 1 && word.text.size() == 1
-               && isIdeograph(word.text.front().unicode());
-    };
-    // Tesseract's boxes of characters are rough, narrower than their ink at times ("把伞吧"): two
-    // characters side by side are told by a column of paper between their facing edges, which the
-    // strokes of one character leave none of.
-    const QImage& pixels = page.pixels;
-    const auto hasPaperBetween = [&](const QRect& a, const QRect& b) {
-        const QRect& left = a.left() <= b.left() ? a : b;
-        const QRect& right = a.left() <= b.left() ? b : a;
-        const int from = std::min(left.right(), right.left());
-        const int to = std::max(left.right(), right.left());
-        for (int x = std::max(from, 0); x <= std::min(to, pixels.width() - 1); ++x) {
-            bool paper = true;
-            for (int y = inked.top; paper && y <= inked.bottom; ++y)
-                paper = pixels.constScanLine(y)[x] >= stems::kSeen;
-            if (paper)
-                return true;
-        }
-        return false;
-    };
-    // `beside` is the box of the sign of `whole` next to `part`.
-    const auto isPartOf = [&](const Word& part, const Word& whole, const QRect& beside) {
-        const QRect both = part.box | beside;
-        return isLoneCharacter(part) && holdsIdeograph(whole.text)
-               && part.confidence < kMostConfidenceOfAPart && part.confidence < whole.confidence
-               && both.width() <= kMostWidthOfOne * inked.height()
-               && !hasPaperBetween(part.box, beside);
-    };
-    const auto endOf = [](const Word& word, bool last) {
-        return word.signs.empty() ? word.box
-               : last             ? word.signs.back().box
-                                  : word.signs.front().box;
-    };
-    std::vector<bool> parts;
-    for (std::size_t at = 0; at < words.size(); ++at) {
-        parts.push_back((at > 0 && isPartOf(words[at], words[at - 1], endOf(words[at - 1], true)))
-                        || (at + 1 < words.size()
-                            && isPartOf(words[at], words[at + 1], endOf(words[at + 1], false))));
-    }
-    std::vector<Word> kept;
-    for (std::size_t at = 0; at < words.size(); ++at) {
-        if (!parts[at])
-            kept.push_back(std::move(words[at]));
-    }
-    return kept;
-}
-
 // Bright specks of the picture at the ends of a line of ideographs are read as small signs of
 // their own: a word without an ideograph, much lower than the line's own characters, or
 // punctuation where no line of ideographs begins or ends. Letters and digits as tall as capitals
@@ -582,7 +520,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     if (reader.script == Script::Ideographs) {
         mendStrokesReadAsMarks(words);
         mendDashes(words, pixels);
-        words = withoutPartsReadAsCharacters(std::move(words), line.page, line.box);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {

@@ -977,28 +977,6 @@ TEST(OcrBridge, KeepsTheFaintCharacterThatEndsABlurredLineOfChinese)
     EXPECT_EQ(chineseOf(band), QStringLiteral("二楼的灯一直亮着。"));
 }
 
-// A bold face outlined thickly: Tesseract read the strokes of 么 after 这 as two characters, the
-// first less surely ("这人么说", "这人么多年了"). Two characters never lie within little more than
-// one cell.
-TEST(OcrBridge, ReadsTheStrokesOfOneCharacterAsOne)
-{
-    const TempFolder folder;
-    const QString grain = "color=c=0x283038:s=%1x%2,noise=alls=6:allf=u";
-    const char* style = R"({\fnNoto Sans CJK SC Bold\fs42\bord4\shad2})";
-    const struct {
-        QString text;
-        QString read;
-    } cases[]{
-        {"他们为什么这么说？", "他们为什么这么说?"},
-        {"这么多年了……", "这么多年了……"},
-        {"这么晚了，你还不睡？", "这么晚了，你还不睡?"},
-    };
-    for (const auto& [text, read] : cases) {
-        const QImage band = burntBand(folder, 720, grain, {event(text, style)});
-        EXPECT_EQ(chineseOf(band), read) << text.toStdString();
-    }
-}
-
 // Latin words and numbers within a line of Chinese, set close to the characters or apart by a
 // space. Tesseract sets each apart as a word of its own whatever the picture shows, and every one
 // was read with spaces around it ("你的 WiFi 密码是多少", "明天去看 3D 电影"); a space that the
