@@ -157,9 +157,10 @@ TEST_F(HlsStream, AFrameCostsOneSegmentOrElseComesFromTheStream)
     ThumbnailStripService service(folder.path("previews"));
     for (const QString& address :
          {serve("plain"), serve("ranges", {"-hls_flags", "single_file"})}) {
-        for (const int second : {3, 7}) {
+        // 5.95 s lies after the last picture of the segment from 3 s to 6 s.
+        for (const auto& [at, second] : {std::pair<Duration, int>{3s, 3}, {7s, 7}, {5950ms, 6}}) {
             const auto jpeg = await(service.extractFrame({.source = address,
-                                                          .at = second * 1s,
+                                                          .at = at,
                                                           .timeout = kPatience,
                                                           .headers = refererHeaders(referer)}));
             EXPECT_EQ(secondShownBy(jpeg.value()), second) << address.toStdString();
