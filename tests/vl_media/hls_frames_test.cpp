@@ -32,16 +32,46 @@ TEST(HlsTimeline, LocatesOnlySegmentsThatPlayByThemselves)
                              "#EXTINF:2.5,\n/b.ts?s=%7E\n";
     const QString base = "http://a.test/v/list.m3u8";
     EXPECT_EQ(locateHlsFrame(playlist, base, 3999ms),
-              ResolvedHlsFrame("http://a.test/v/a.ts", 3999ms));
+              ResolvedHlsFrame("http://a.test/v/a.ts", 3999ms, 4s));
     EXPECT_EQ(locateHlsFrame(playlist, base, 5500ms),
-              ResolvedHlsFrame("http://a.test/v/part.ts", 500ms, ByteRange{3, 11}));
+              ResolvedHlsFrame("http://a.test/v/part.ts", 500ms, 1s, ByteRange{3, 11}));
     EXPECT_EQ(locateHlsFrame(playlist, base, 6s),
-              ResolvedHlsFrame("http://a.test/v/part.ts", 0s, ByteRange{12, 16}));
-    EXPECT_EQ(locateHlsFrame(playlist, base, 8s), ResolvedHlsFrame("http://a.test/b.ts?s=%7E", 0s));
+              ResolvedHlsFrame("http://a.test/v/part.ts", 0s, 1s, ByteRange{12, 16}));
+    EXPECT_EQ(locateHlsFrame(playlist, base, 8s),
+              ResolvedHlsFrame("http://a.test/b.ts?s=%7E", 0s, 2500ms));
     // Of a range that follows none of the same file, where it starts is not known.
     for (const Duration position : {4000ms, 7000ms, 10500ms})
         EXPECT_FALSE(locateHlsFrame(playlist, base, position)) << position.count();
-    EXPECT_FALSE(locateHlsFrame("#EXT-X-MAP:URI=\"init.mp4\"\n" + playlist, base, 0s));
+}
+
+TEST(HlsTimeline, LocatesSegmentsOfFragmentedMp4WithTheirInitialisationSection)
+{
+    const QString base = "http://a.test/v/list.m3u8";
+    const QString segments = "#EXTINF:2,\na.m4s\n#EXT-X-MAP:URI=\"/i2.mp4\",BYTERANGE=\"7\"\n"
+                             "#EXTINF:2,\nb.m4s\n#EXT-X-MAP:BYTERANGE=\"700@9\",URI=\"i3.mp4\"\n"
+                             "#EXTINF:2,\nc.m4s\n";
+    const auto init = [](const char* address, std::optional<ByteRange> range = {}) {
+        return std::optional(HlsInitSection{address, range});
+    };
+    for (const auto& [map, first, second, third] :
+         {std::tuple{"#EXT-X-MAP:URI=\"init.mp4\"", init("http://a.test/v/init.mp4"),
+                     init("http://a.test/i2.mp4", ByteRange{0, 6}),
+                     init("http://a.test/v/i3.mp4", ByteRange{9, 708})},
+          {"", std::nullopt, init("http://a.test/i2.mp4", ByteRange{0, 6}),
+           init("http://a.test/v/i3.mp4", ByteRange{9, 708})}}) {
+        const QString playlist = map + QString('\n') + segments;
+        EXPECT_EQ(locateHlsFrame(playlist, base, 1s),
+                  ResolvedHlsFrame("http://a.test/v/a.m4s", 1s, 2s, std::nullopt, first));
+        EXPECT_EQ(locateHlsFrame(playlist, base, 3s),
+                  ResolvedHlsFrame("http://a.test/v/b.m4s", 1s, 2s, std::nullopt, second));
+        EXPECT_EQ(locateHlsFrame(playlist, base, 5s),
+                  ResolvedHlsFrame("http://a.test/v/c.m4s", 1s, 2s, std::nullopt, third));
+    }
+    // A section whose bytes are not told leaves its segments to the stream.
+    for (const char* map :
+         {"#EXT-X-MAP:BYTERANGE=\"9@0\"", "#EXT-X-MAP:URI=\"i.mp4\",BYTERANGE=\"0@4\"",
+          "#EXT-X-MAP:URI=\"i.mp4\",BYTERANGE=\"-9\""})
+        EXPECT_FALSE(locateHlsFrame(map + QString("\n#EXTINF:2,\na.m4s\n"), base, 1s)) << map;
 }
 
 TEST(HlsFrameResolver, FetchesAPlaylistOnceInHalfAnHourAndAgainAfterAFailure)
@@ -94,11 +124,12 @@ TEST(HlsDownload, ALargeSegmentComesInThreeRangesOrElseWhole)
 class HlsStream : public testing::Test {
 protected:
     // Answers the address of a master playlist over segments of 3 s.
-    QString serve(const QString& name, const QStringList& options = {})
+    QString serve(const QString& name, const QStringList& options = {},
+                  const std::vector<AudioTrackSpec>& audio = {})
     {
         makeVideo(folder, name + ".m3u8",
                   {.seconds = 9,
-                   .audio = {},
+                   .audio = audio,
                    .outputOptions =
                        QStringList{"-hls_time", "3", "-hls_playlist_type", "vod"} + options});
         folder.write(name + "-master.m3u8",
@@ -126,9 +157,10 @@ TEST_F(HlsStream, AFrameCostsOneSegmentOrElseComesFromTheStream)
     ThumbnailStripService service(folder.path("previews"));
     for (const QString& address :
          {serve("plain"), serve("ranges", {"-hls_flags", "single_file"})}) {
-        for (const int second : {3, 7}) {
+        // 5.95 s lies after the last picture of the segment from 3 s to 6 s.
+        for (const auto& [at, second] : {std::pair<Duration, int>{3s, 3}, {7s, 7}, {5950ms, 6}}) {
             const auto jpeg = await(service.extractFrame({.source = address,
-                                                          .at = second * 1s,
+                                                          .at = at,
                                                           .timeout = kPatience,
                                                           .headers = refererHeaders(referer)}));
             EXPECT_EQ(secondShownBy(jpeg.value()), second) << address.toStdString();
@@ -141,6 +173,34 @@ TEST_F(HlsStream, AFrameCostsOneSegmentOrElseComesFromTheStream)
         EXPECT_THAT(request.header("range").value_or("whole").toStdString(),
                     testing::Not(testing::AnyOf("whole", testing::StartsWith("bytes=0-"))));
     }
+    EXPECT_TRUE(QDir(privateTemporaryFolder()).isEmpty());
+    expectOnlyTheRefererArrived();
+}
+
+TEST_F(HlsStream, AFrameOfFragmentedMp4CostsItsSegmentAndItsInitialisationSection)
+{
+    ThumbnailStripService service(folder.path("previews"));
+    // Sound that starts before the picture, key frames two seconds apart and a start that is not
+    // a whole second: a frame is sought in its segment alone, from the picture's own start.
+    const QStringList fragments{"-hls_segment_type", "fmp4", "-g", "20",
+                                "-output_ts_offset", "1.37"};
+    for (const auto& [address, audio] :
+         {std::pair{serve("plain", fragments), std::vector<AudioTrackSpec>{}},
+          {serve("sound", fragments, {{}}), std::vector<AudioTrackSpec>{{}}},
+          {serve("ranges", fragments + QStringList{"-hls_flags", "single_file"}, {{}}), {{}}}}) {
+        // A point after the last picture of a segment is shown by the first of the next.
+        for (const auto& [at, second] :
+             {std::pair{5500ms, 5}, {6500ms, 6}, {5950ms, 6}, {8500ms, 8}}) {
+            const auto jpeg = await(service.extractFrame({.source = address,
+                                                          .at = at,
+                                                          .timeout = kPatience,
+                                                          .headers = refererHeaders(referer)}));
+            EXPECT_EQ(secondShownBy(jpeg.value_or("")), second) << address.toStdString();
+        }
+    }
+    for (const char* segment : {"/plain0.m4s", "/sound0.m4s"})
+        EXPECT_THAT(server.requestsFor(segment), testing::IsEmpty()) << segment;
+    EXPECT_EQ(server.requestsFor("/ranges.m3u8").size(), 1);
     EXPECT_TRUE(QDir(privateTemporaryFolder()).isEmpty());
     expectOnlyTheRefererArrived();
 }

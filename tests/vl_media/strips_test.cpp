@@ -127,9 +127,13 @@ TEST(ThumbnailStripService, TilesAndExactFramesShowTheirSecondWhereverTheContain
     // MPEG-TS is sought to a later key frame: here one that comes two seconds after the last.
     const VideoSpec sparseKeys{
         .seconds = 70, .audio = {}, .outputOptions = {"-g", "20", "-output_ts_offset", "1.37"}};
+    // Fragmented MP4, as an HLS title of such segments is joined: without an edit list its
+    // picture starts a few milliseconds after the sound that the encoder primed.
+    const VideoSpec fragments{.seconds = 70,
+                              .outputOptions = {"-movflags", "frag_keyframe+empty_moov"}};
     for (const QString& film :
          {makeVideo(folder, "a.mp4", {.seconds = 70}), makeVideo(folder, "a.ts", offset),
-          makeVideo(folder, "b.ts", sparseKeys)}) {
+          makeVideo(folder, "b.ts", sparseKeys), makeVideo(folder, "c.mp4", fragments)}) {
         SCOPED_TRACE(film.toStdString());
         must(await(service.open(70s, 65s, film)));
         for (int second = 0; second < 70; ++second)

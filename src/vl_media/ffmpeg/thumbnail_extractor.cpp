@@ -58,6 +58,9 @@ BgraLayout layoutOf(int height)
 }
 
 // The time stamps are kept, counted from the container's start, for the filter to pick seconds by.
+// Each second's tile is the picture shown at its middle: a picture that starts a little after its
+// container (fragmented MP4, whose sound the encoder primed, has no edit list to hide that) would
+// otherwise give every tile the last picture of the second before.
 QStringList chunkArguments(const ChunkRequest& chunk)
 {
     const QString start = QString::number(chunk.startSecond);
@@ -66,7 +69,7 @@ QStringList chunkArguments(const ChunkRequest& chunk)
            + QStringList{"-copyts", "-start_at_zero",
                          "-ss",     seekText(at - seekLead(chunk.path, at)),
                          "-i",      ffmpegLocation(chunk.path)}
-           + videoOnly() + rawPictures(chunk.seconds, "fps=1:round=up:start_time=" + start + ',');
+           + videoOnly() + rawPictures(chunk.seconds, "fps=1:round=near:start_time=" + start + ',');
 }
 
 QStringList frameArguments(const FrameRequest& frame)

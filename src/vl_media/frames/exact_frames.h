@@ -7,7 +7,8 @@
 namespace vl {
 
 // Takes single frames with ffmpeg. Of an HLS stream it downloads just the segment that holds the
-// frame, and only where that fails does it let ffmpeg read the stream. It outlives its tasks.
+// frame, after its initialisation section if it has one, and only where that fails does it let
+// ffmpeg read the stream. It outlives its tasks.
 class ExactFrames {
 public:
     // Nothing without ffmpeg, and once disposed.

@@ -32,6 +32,27 @@ std::optional<Duration> lengthOf(const QString& segmentInfo)
     return parsed && seconds >= 0 ? std::optional(fromSeconds(seconds)) : std::nullopt;
 }
 
+// Nothing for a section without its address or with a range that makes no sense.
+std::optional<HlsInitSection> initSectionOf(const QString& map, const QString& baseAddress)
+{
+    static const QRegularExpression uri(R"re([:,]\s*URI="([^"]+)")re");
+    static const QRegularExpression byteRange(R"re([:,]\s*BYTERANGE="(\d+)(?:@(\d+))?")re");
+    const auto address = uri.match(map);
+    if (!address.hasMatch())
+        return std::nullopt;
+    HlsInitSection section{resolveUrl(baseAddress, address.captured(1))};
+    if (const auto bytes = byteRange.match(map); bytes.hasMatch()) {
+        const std::int64_t size = bytes.captured(1).toLongLong();
+        const std::int64_t start = bytes.captured(2).toLongLong();  // none: the file's start
+        if (size <= 0)
+            return std::nullopt;
+        section.range = ByteRange{start, start + size - 1};
+    } else if (map.contains("BYTERANGE=")) {
+        return std::nullopt;
+    }
+    return section;
+}
+
 }  // namespace
 
 std::optional<QString> leanestHlsVariant(const QString& playlist)
@@ -60,12 +81,15 @@ std::optional<ResolvedHlsFrame> locateHlsFrame(const QString& playlist, const QS
     std::optional<Duration> length;
     bool encrypted = false;
     std::optional<QString> byteRange;
+    std::optional<HlsInitSection> init;
+    bool initKnown = true;
     // By the file's address as written: a range without its offset follows the last one of it.
     std::map<QString, std::int64_t> rangeEnds;
     for (const QString& line : linesOf(playlist)) {
-        if (line.startsWith("#EXT-X-MAP:"))
-            return std::nullopt;
-        if (line.startsWith("#EXT-X-KEY:")) {
+        if (line.startsWith("#EXT-X-MAP:")) {
+            init = initSectionOf(line, baseAddress);
+            initKnown = init.has_value();
+        } else if (line.startsWith("#EXT-X-KEY:")) {
             encrypted = !line.contains("METHOD=NONE");
         } else if (line.startsWith("#EXT-X-BYTERANGE:")) {
             byteRange = line.section(':', 1);
@@ -91,9 +115,10 @@ std::optional<ResolvedHlsFrame> locateHlsFrame(const QString& playlist, const QS
                     rangeEnds.erase(line);
             }
             if (offset < *length) {
-                if (encrypted || !rangeKnown)
+                if (encrypted || !rangeKnown || !initKnown)
                     return std::nullopt;
-                return ResolvedHlsFrame{resolveUrl(baseAddress, line), offset, range};
+                return ResolvedHlsFrame{resolveUrl(baseAddress, line), offset, *length, range,
+                                        init};
             }
             offset -= *std::exchange(length, {});
             byteRange.reset();
