@@ -512,18 +512,23 @@ TEST(BandSampler, AnswersEachRunOfOnePassWithTheSamplesOfItsOwnSeek)
 }
 
 // A film of many bits a second over noise is decoded in one pass where its decoder keeps every
-// core busy in one, H.264's and H.265's, and from a seek of each part elsewhere; a film of few bits
-// decodes quickly from any seek.
-TEST(FilmDecoding, IsDearOnlyForManyBitsASecondOfACodingDecodedOnEveryCoreInOnePass)
+// core busy in one, H.264's and H.265's, or where every part's pass would start from the same key
+// frame, and from a seek of each part elsewhere; a film of few bits decodes quickly from any seek.
+TEST(FilmDecoding, IsDearOnlyForManyBitsASecondDecodedNoSoonerFromASeekOfEachPart)
 {
     TempFolder folder;
     const QString noise = "nullsrc=s=640x360:r=25:d=2,geq=lum='random(1)*255':cb=128:cr=128";
     const QString plain = "testsrc2=s=640x360:r=25:d=2";
+    // Long enough for two parts.
+    const QString longNoise = "nullsrc=s=640x360:r=25:d=5,geq=lum='random(1)*255':cb=128:cr=128";
+    const QStringList vp9{"-c:v",      "libvpx-vp9", "-lossless", "1",
+                          "-deadline", "realtime",   "-cpu-used", "8"};
     const struct {
         QString name;
         QString picture;
         QStringList coding;
         bool isDear;
+        Duration length = 2s;
     } films[]{
         {"noise.mp4", noise, {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0"}, true},
         {"noise.mkv",
@@ -534,17 +539,22 @@ TEST(FilmDecoding, IsDearOnlyForManyBitsASecondOfACodingDecodedOnEveryCoreInOneP
          plain,
          {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error"},
          false},
-        {"noise.webm",
-         noise,
-         {"-c:v", "libvpx-vp9", "-lossless", "1", "-deadline", "realtime", "-cpu-used", "8"},
-         false},
+        {"noise.webm", noise, vp9, false},
         {"noise.avi", noise, {"-c:v", "mpeg4", "-q:v", "1"}, false},
+        // One key frame: each part would be decoded from the film's start.
+        {"one-key.webm", longNoise, vp9 + QStringList{"-g", "1000"}, true, 5s},
+        {"keys.webm", longNoise, vp9 + QStringList{"-g", "25"}, false, 5s},
+        {"few-bits.webm",
+         "testsrc2=s=320x180:r=25:d=5",
+         {"-c:v", "libvpx-vp9", "-g", "1000"},
+         false,
+         5s},
     };
     const QString program = *await(FfmpegLocator().locate());
-    for (const auto& [name, picture, coding, isDear] : films) {
+    for (const auto& [name, picture, coding, isDear, length] : films) {
         const QString film = folder.path(name);
         ffmpeg(QStringList{"-f", "lavfi", "-i", picture} + coding + QStringList{film});
-        EXPECT_EQ(await(isDecodingDear(program, film, 2s)), isDear) << qPrintable(name);
+        EXPECT_EQ(await(isDecodingDear(program, film, length)), isDear) << qPrintable(name);
     }
 }
 
