@@ -52,9 +52,10 @@ bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count);
 // looks are decoded as soon as it is read.
 Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration);
 
-// Whether the one pass over the film at `path` keeps the frames of its closer looks: writing them
-// costs the pass the scaling of every frame of the band, which is dear beside decoding a film of
-// a few tens of Mbit a second, at 480 lines, and cheap beside decoding one of hundreds.
+// Whether the passes of the parts' first batches of the film at `path`, the one pass or a pass of
+// each, keep the frames of their closer looks: writing them costs a pass the scaling of every
+// frame of the band, which is dear beside decoding a film of a few tens of Mbit a second, at 480
+// lines, and cheap beside decoding one of hundreds.
 bool keepsFramesOfLooks(const QString& path, Duration duration);
 
 // The batch of `part` from `from` on.
