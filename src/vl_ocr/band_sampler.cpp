@@ -387,12 +387,14 @@ Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, 
 Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length,
                          std::shared_ptr<KeptFrames> keep)
 {
-    // A pass stopped before its end keeps nothing, and its looks wait no longer for it.
-    const struct Ending {
+    // A pass stopped before its end keeps nothing, nor do those beside it, and the looks wait no
+    // longer for them.
+    struct Ending {
         std::shared_ptr<KeptFrames> keep;
+        bool finished = false;
         ~Ending()
         {
-            if (!keep || keep->ended.isDone())
+            if (!keep || finished || keep->ended.isDone())
                 return;
             keep->kept.clear();
             keep->bytes = 0;
@@ -435,10 +437,10 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
             const std::optional<bool> wanted = choice.isWanted(number, ended);
             if (!wanted)
                 break;
-            if (*wanted && keep->bytes + frame.size() <= KeptFrames::kMostKeptBytes) {
-                keep->kept.emplace(from / kFrame + number, frame);
+            // A frame where the passes of two parts overlap is the same in both.
+            if (*wanted && keep->bytes + frame.size() <= KeptFrames::kMostKeptBytes
+                && keep->kept.emplace(from / kFrame + number, frame).second)
                 keep->bytes += frame.size();
-            }
             undecided.pop_front();
         }
     };
@@ -464,13 +466,15 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
         if (!samples || framesWritten < lookFramesOf(count)) {
             const std::int64_t trusted =
                 samples ? from / kFrame + framesWritten - kFramesPerSecond / 2 : from / kFrame;
-            for (auto frame = keep->kept.lower_bound(trusted); frame != keep->kept.end();) {
+            const auto end = keep->kept.lower_bound(from / kFrame + lookFramesOf(count));
+            for (auto frame = keep->kept.lower_bound(trusted); frame != end;) {
                 keep->bytes -= frame->second.size();
                 frame = keep->kept.erase(frame);
             }
         }
     }
-    if (keep)
+    ending.finished = true;
+    if (keep && --keep->passes == 0)
         keep->ended.resolve();
     if (!samples) {
         for (const SampleRun& run : runs)

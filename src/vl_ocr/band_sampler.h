@@ -46,7 +46,8 @@ struct FrameSpan;
 // the key frame before it, as in a film of P-frames alone over noise at a high rate, that costs
 // as much as the pass did. So the pass keeps the frames about each sample whose bright pixels,
 // those of white or light letters, differ from the sample before, and drops the rest: a film whose
-// subtitle changes seldom keeps few, and none is kept beyond `kMostKeptBytes`.
+// subtitle changes seldom keeps few, and none is kept beyond `kMostKeptBytes`. Several passes side
+// by side, each of a part of the film, can keep theirs in one, within that one bound.
 struct KeptFrames {
     static constexpr qsizetype kMostKeptBytes = 160 * 1024 * 1024;
 
@@ -54,7 +55,8 @@ struct KeptFrames {
     // `ended`, or where any is not.
     std::optional<std::vector<BandSample>> framesOf(const FrameSpan& span) const;
 
-    Promise<> ended;                          // once the pass has ended
+    Promise<> ended;                          // once every pass has ended
+    int passes = 1;                           // that keep their frames here and have not ended
     std::map<std::int64_t, QByteArray> kept;  // by the frame's place in the film's grid of frames
     qsizetype bytes = 0;
 };

@@ -174,19 +174,31 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     if (firstBatchesFollow(parts, first))
         ahead->decodingIsDear = co_await isDecodingDear(*ffmpeg, path, duration);
     const bool follow = ahead->decodingIsDear.value_or(false);
+    // Elsewhere each batch is a pass of its own, which keeps the frames of its looks all the same
+    // where the one pass would: a look would else decode them again from the key frame before it,
+    // and a film's AV1 decoding takes a core a second for each second of it over heavy grain.
+    if (keepsFramesOfLooks(path, duration)) {
+        ahead->kept = std::make_shared<KeptFrames>();
+        ahead->kept->passes = follow ? 1 : int(first);
+    }
     std::vector<SampleRun> runs;
     for (std::size_t index = 0; index < first; ++index) {
         const FilmPart& part = parts[index];
         const int steps = stepsOfBatch(part, part.from) + 1;
-        Future<Result<std::vector<BandSample>>> samples =
-            follow ? runs.emplace_back(SampleRun{part.from, steps, {}}).samples.future()
-                   : ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from));
-        ahead->firstBatches.emplace(index,
-                                    FilmDecodedAhead::Batch{part.from, steps, std::move(samples)});
+        const auto samples = [&]() -> Future<Result<std::vector<BandSample>>> {
+            if (follow)
+                return runs.emplace_back(SampleRun{part.from, steps, {}}).samples.future();
+            if (!ahead->kept)
+                return ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from));
+            std::vector<SampleRun> own;
+            auto future = own.emplace_back(SampleRun{part.from, steps, {}}).samples.future();
+            ahead->decoding.spawn(
+                sampleBandsInRuns(*ffmpeg, path, std::move(own), duration, ahead->kept));
+            return future;
+        };
+        ahead->firstBatches.emplace(index, FilmDecodedAhead::Batch{part.from, steps, samples()});
     }
     if (!runs.empty()) {
-        if (keepsFramesOfLooks(path, duration))
-            ahead->kept = std::make_shared<KeptFrames>();
         ahead->decoding.spawn(
             sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration, ahead->kept));
     }

@@ -29,7 +29,7 @@ public:
 
     std::map<std::size_t, Batch> firstBatches;  // by the part's place
     std::optional<bool> decodingIsDear;         // where the parts' first batches follow
-    std::shared_ptr<KeptFrames> kept;           // by their one pass, if they were
+    std::shared_ptr<KeptFrames> kept;           // by their passes, if they were
     Scope decoding;
 };
 

@@ -47,7 +47,16 @@ Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
         if ((co_await runFfmpeg({.program = ffmpeg, .arguments = arguments})).succeeded())
             co_return true;
     }
-    co_return false;
+    // Of another coding, where every part's pass would begin at the film's first key frame, as in
+    // AV1 of a realtime encoder, which sets one every few minutes.
+    const std::vector<FilmPart> parts = partsOf(duration);
+    if (parts.size() < 2)
+        co_return false;
+    const std::optional<std::vector<Duration>> keys =
+        co_await keyFramesOf(ffmpeg, path, parts.front().from, parts.back().from);
+    if (!keys)
+        co_return false;
+    co_return std::ranges::all_of(*keys, [&](Duration key) { return key <= parts.front().from; });
 }
 
 bool keepsFramesOfLooks(const QString& path, Duration duration)

@@ -41,17 +41,21 @@ bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count);
 // over grain or noise at a high rate a film takes longer to decode than its engines take to read
 // it. Then each frame is decoded once where it can be: the parts' first samples in one pass and
 // their closer looks together, for a pass of each would decode again the frames from the key frame
-// before it, which lies seconds back in most films. Only H.264 and H.265, whose decoders keep every
-// core busy in one pass: one pass of AV1 takes half as long again as a pass of each part side by
-// side. An H.265 film of 200 Mbit a second over noise takes a core a sixth of a second a frame,
-// and read from a seek of each part it took a third longer than in one pass.
+// before it, which lies seconds back in most films. So it is of H.264 and H.265, whose decoders
+// keep every core busy in one pass: an H.265 film of 200 Mbit a second over noise takes a core a
+// sixth of a second a frame, and read from a seek of each part it took a third longer than in one
+// pass. One pass of AV1 takes half as long again as a pass of each part side by side, where the
+// parts begin at key frames of their own; but where no key frame follows the film's first up to
+// the last part's start, each part's pass decodes again from it the frames of the parts before,
+// and the last one's alone takes as long as one pass of all.
 // Where decoding is cheap, the parts start sooner each from a seek of its own, and each part's
 // looks are decoded as soon as it is read.
 Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration);
 
-// Whether the one pass over the film at `path` keeps the frames of its closer looks: writing them
-// costs the pass the scaling of every frame of the band, which is dear beside decoding a film of
-// a few tens of Mbit a second, at 480 lines, and cheap beside decoding one of hundreds.
+// Whether the passes of the parts' first batches of the film at `path`, the one pass or a pass of
+// each, keep the frames of their closer looks: writing them costs a pass the scaling of every
+// frame of the band, which is dear beside decoding a film of a few tens of Mbit a second, at 480
+// lines, and cheap beside decoding one of hundreds.
 bool keepsFramesOfLooks(const QString& path, Duration duration);
 
 // The batch of `part` from `from` on.

@@ -66,6 +66,32 @@ std::int64_t framesIn(const FrameSpan& span)
     return std::max<std::int64_t>(1, (span.to - span.from) * kFramesPerSecond / Duration(1s));
 }
 
+// The frames of those of `spans` that the passes of `kept` did not keep, decoded once they have
+// ended; none of those they kept, which are taken from there.
+Task<DecodedFrames> framesNotKept(QString ffmpeg, QString path, std::vector<FrameSpan> spans,
+                                  std::shared_ptr<const KeptFrames> kept)
+{
+    if (kept)
+        co_await kept->ended.future();
+    std::vector<FrameSpan> unkept;
+    std::vector<std::size_t> unkeptAt;
+    for (std::size_t index = 0; index < spans.size(); ++index) {
+        if (!kept || !kept->framesOf(spans[index])) {
+            unkept.push_back(spans[index]);
+            unkeptAt.push_back(index);
+        }
+    }
+    std::vector<std::vector<BandSample>> frames(spans.size());
+    if (unkept.empty())
+        co_return frames;
+    DecodedFrames decoded = co_await sampleFrames(std::move(ffmpeg), std::move(path), unkept);
+    if (!decoded)
+        co_return decoded;
+    for (std::size_t at = 0; at < unkeptAt.size(); ++at)
+        frames[unkeptAt[at]] = std::move((*decoded)[at]);
+    co_return frames;
+}
+
 }  // namespace
 
 std::vector<FrameSpan> spansOf(const std::vector<OcrReading>& readings,
@@ -127,7 +153,7 @@ void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans,
     if (ahead.empty())
         return;
     const Future<DecodedFrames> decoding =
-        decodingAhead_.start(sampleFrames(ffmpeg_, request_.path, ahead));
+        decodingAhead_.start(framesNotKept(ffmpeg_, request_.path, ahead, kept_));
     for (std::size_t index = 0; index < ahead.size(); ++index)
         framesAhead_.emplace(SpanKey{ahead[index].from, ahead[index].to},
                              FramesAhead{decoding, index});
@@ -142,12 +168,17 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
     if (kept_)
         co_await kept_->ended.future();
     for (std::size_t index = 0; index < spans.size(); ++index) {
+        const auto ahead = framesAhead_.find({spans[index].from, spans[index].to});
         if (std::optional<std::vector<BandSample>> kept =
                 kept_ ? kept_->framesOf(spans[index]) : std::nullopt) {
             frames[index] = std::move(*kept);
+            // Decoded ahead before the passes that kept it had ended, it was not decoded again.
+            if (ahead != framesAhead_.end()) {
+                framesKeptAhead_ -= framesIn(spans[index]);
+                framesAhead_.erase(ahead);
+            }
             continue;
         }
-        const auto ahead = framesAhead_.find({spans[index].from, spans[index].to});
         if (ahead == framesAhead_.end()) {
             rest.push_back(spans[index]);
             restAt.push_back(index);

@@ -226,7 +226,7 @@ private:
     std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
     std::map<SpanKey, FramesAhead> framesAhead_;
     std::int64_t framesKeptAhead_ = 0;
-    std::shared_ptr<const KeptFrames> kept_;  // by the pass of the parts' first batches, if any
+    std::shared_ptr<const KeptFrames> kept_;  // by the passes of the parts' first batches, if any
     Scope decodingAhead_;
 };
 

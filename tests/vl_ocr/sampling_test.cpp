@@ -2,6 +2,7 @@
 #include "support/test.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
 #include "vl_ocr/band_sampler.h"
+#include "vl_ocr/cue_recognition.h"
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/film_decoding.h"
 #include "vl_ocr/film_parts.h"
@@ -512,18 +513,23 @@ TEST(BandSampler, AnswersEachRunOfOnePassWithTheSamplesOfItsOwnSeek)
 }
 
 // A film of many bits a second over noise is decoded in one pass where its decoder keeps every
-// core busy in one, H.264's and H.265's, and from a seek of each part elsewhere; a film of few bits
-// decodes quickly from any seek.
-TEST(FilmDecoding, IsDearOnlyForManyBitsASecondOfACodingDecodedOnEveryCoreInOnePass)
+// core busy in one, H.264's and H.265's, or where every part's pass would start from the same key
+// frame, and from a seek of each part elsewhere; a film of few bits decodes quickly from any seek.
+TEST(FilmDecoding, IsDearOnlyForManyBitsASecondDecodedNoSoonerFromASeekOfEachPart)
 {
     TempFolder folder;
     const QString noise = "nullsrc=s=640x360:r=25:d=2,geq=lum='random(1)*255':cb=128:cr=128";
     const QString plain = "testsrc2=s=640x360:r=25:d=2";
+    // Long enough for two parts.
+    const QString longNoise = "nullsrc=s=640x360:r=25:d=5,geq=lum='random(1)*255':cb=128:cr=128";
+    const QStringList vp9{"-c:v",      "libvpx-vp9", "-lossless", "1",
+                          "-deadline", "realtime",   "-cpu-used", "8"};
     const struct {
         QString name;
         QString picture;
         QStringList coding;
         bool isDear;
+        Duration length = 2s;
     } films[]{
         {"noise.mp4", noise, {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "0"}, true},
         {"noise.mkv",
@@ -534,17 +540,22 @@ TEST(FilmDecoding, IsDearOnlyForManyBitsASecondOfACodingDecodedOnEveryCoreInOneP
          plain,
          {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error"},
          false},
-        {"noise.webm",
-         noise,
-         {"-c:v", "libvpx-vp9", "-lossless", "1", "-deadline", "realtime", "-cpu-used", "8"},
-         false},
+        {"noise.webm", noise, vp9, false},
         {"noise.avi", noise, {"-c:v", "mpeg4", "-q:v", "1"}, false},
+        // One key frame: each part would be decoded from the film's start.
+        {"one-key.webm", longNoise, vp9 + QStringList{"-g", "1000"}, true, 5s},
+        {"keys.webm", longNoise, vp9 + QStringList{"-g", "25"}, false, 5s},
+        {"few-bits.webm",
+         "testsrc2=s=320x180:r=25:d=5",
+         {"-c:v", "libvpx-vp9", "-g", "1000"},
+         false,
+         5s},
     };
     const QString program = *await(FfmpegLocator().locate());
-    for (const auto& [name, picture, coding, isDear] : films) {
+    for (const auto& [name, picture, coding, isDear, length] : films) {
         const QString film = folder.path(name);
         ffmpeg(QStringList{"-f", "lavfi", "-i", picture} + coding + QStringList{film});
-        EXPECT_EQ(await(isDecodingDear(program, film, 2s)), isDear) << qPrintable(name);
+        EXPECT_EQ(await(isDecodingDear(program, film, length)), isDear) << qPrintable(name);
     }
 }
 
@@ -669,6 +680,73 @@ TEST(BandSampler, KeepsTheFramesOfLooksAboutEachChangeOfTheLineAsALookTakesThem)
 {
     for (const char* ground : {"#506070", "#c8c0a8"})
         keepsTheFramesOfLooksOver(ground);
+}
+
+// Passes of parts side by side keep their frames in one: the looks wait for the last of them, a
+// frame that two passes both decode is kept and counted once, and each is the frame a look
+// decoded from the film gives.
+TEST(BandSampler, PassesSideBySideKeepTheFramesOfLooksInOneAsEachWould)
+{
+    TempFolder folder;
+    const QString picture =
+        "color=c=#506070:s=640x360:r=25:d=9,format=yuv420p,noise=alls=30:allf=t+u,"
+        "drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:fontsize=40:"
+        "x=(w-tw)/2:y=h-70:text='One line':enable='between(t,1.0,2.9)',"
+        "drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:fontsize=40:"
+        "x=(w-tw)/2:y=h-70:text='Another':enable='between(t,3.4,5.2)'";
+    const QString film = folder.path("lines.mp4");
+    ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast",
+                       "-g", "50", film});
+    const QString program = *await(FfmpegLocator().locate());
+    const auto whole = must(await(sampleFrames(program, film, {{0s, 9s}})));
+    ASSERT_EQ(whole.size(), 1U);
+    auto kept = std::make_shared<KeptFrames>();
+    kept->passes = 2;
+    // The second pass begins after the first change and overlaps the first from there on.
+    const struct {
+        Duration from;
+        int count;
+    } passes[]{{0s, 20}, {2400ms, 22}};
+    for (const auto& [from, count] : passes) {
+        EXPECT_FALSE(kept->ended.isDone()) << "before the pass from " << toSeconds(from) << " s";
+        std::vector<SampleRun> runs;
+        runs.push_back({from, count, {}});
+        await(sampleBandsInRuns(program, film, std::move(runs), 9s, kept));
+    }
+    ASSERT_TRUE(kept->ended.isDone());
+    const Duration half = kSampleStep / 2;
+    for (const FrameSpan& span :
+         {FrameSpan{2700ms + half, 3600ms + half}, FrameSpan{4800ms + half, 5400ms + half}})
+        EXPECT_TRUE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+    qsizetype bytes = 0;
+    for (const auto& [number, image] : kept->kept) {
+        ASSERT_LT(std::size_t(number), whole[0].size());
+        EXPECT_TRUE(whole[0][std::size_t(number)].image == image)
+            << "frame at " << toSeconds(number * Duration(1s) / kFramesPerSecond) << " s";
+        bytes += image.size();
+    }
+    EXPECT_EQ(kept->bytes, bytes);
+}
+
+// A film of many bits a second whose parts each begin at a key frame of their own is decoded from
+// a seek of each part, as a VP9 film over noise, and each of those passes keeps the frames of its
+// looks all the same, which a look would else decode again from the key frame before it.
+TEST(FilmDecoding, EachPartsOwnPassKeepsTheFramesOfItsLooks)
+{
+    TempFolder folder;
+    const QString film = folder.path("noise.webm");
+    ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=854x480:r=25:d=5,geq=lum='random(1)*255':cb=128:cr=128",
+            "-c:v", "libvpx-vp9", "-lossless", "1", "-deadline", "realtime", "-cpu-used", "8", "-g",
+            "25", film});
+    const std::shared_ptr<FilmDecodedAhead> ahead = await(decodeFilmAhead(film, 5s));
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->decodingIsDear, false);
+    ASSERT_GE(ahead->firstBatches.size(), 2U);
+    ASSERT_TRUE(ahead->kept);
+    for (auto& [part, batch] : ahead->firstBatches) {
+        EXPECT_FALSE(must(await(batch.samples)).empty()) << "part " << part;
+    }
+    EXPECT_TRUE(ahead->kept->ended.isDone());
 }
 
 }  // namespace
