@@ -135,8 +135,8 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
                                   std::vector<Shape> faint, bool takesStrokesApart)
 {
     const std::vector<Shape> bright = shapes;
-    std::vector<Row> rows = rowsWithoutDimShapes(luma, std::move(shapes), DimStrokes::JudgedByRidge,
-                                                 Script::Ideographs);
+    std::vector<Row> rows = rowsWithoutDimShapes(luma, std::move(shapes),
+                                                 DimStrokes::KeptWhereBlurred, Script::Ideographs);
     addLinesOfHairlines(luma, rows, bright, faint);
     const std::vector<bool> blurred =
         takesStrokesApart ? blurredRowsOf(luma, rows) : std::vector<bool>(rows.size());

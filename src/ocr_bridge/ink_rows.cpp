@@ -21,10 +21,13 @@ constexpr std::size_t kLeastLettersAmongSpecks = 3;
 // inside: the blur of both its edges dims all of its core, the more the thinner it is, as the stem
 // of an i or the hairline of a serif face, so it is judged by its ridge. So is a character drawn
 // in one stroke, or one whose strokes are each a shape of their own, beside characters whose
-// strokes meet in wide, bright knots. In a row of letters blurred by scaling, a stroke thinner
-// than the blur is kept even so.
-void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
+// strokes meet in wide, bright knots. In a row blurred by scaling or softened whole, a stroke
+// thinner than the blur is kept even so: of letters, as the stem of an i, and of ideographs, a
+// thin radical standing apart from the knotted rest of its character, as 亻 of 们, which runs
+// down nearly the whole line. A dim piece of scenery beside a line of ideographs seldom does.
+void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes, Script script)
 {
+    constexpr double kLeastRadicalHeight = 0.75;  // of its row's
     std::vector<int> bodies;
     for (const Shape& shape : row.shapes) {
         if (shape.body)
@@ -40,7 +43,11 @@ void dropDimShapes(const Luma& luma, Row& row, DimStrokes strokes)
             return false;
         if (coreShareOf(shape) >= kLeastPatchCore || strokes == DimStrokes::Dropped)
             return true;
-        return !keepsStrokes && ridgeOf(luma, shape) < least;
+        const bool isStroke =
+            keepsStrokes
+            && (script == Script::Letters
+                || shape.bounds.height() >= kLeastRadicalHeight * row.bounds.height());
+        return !isStroke && ridgeOf(luma, shape) < least;
     };
     std::erase_if(row.shapes, isDim);
 }
@@ -103,7 +110,7 @@ std::vector<Row> rowsWithoutDimShapes(const Luma& luma, std::vector<Shape> shape
             rows.push_back(std::move(row));
     }
     for (Row& row : rows)
-        dropDimShapes(luma, row, strokes);
+        dropDimShapes(luma, row, strokes, script);
     return rows;
 }
 

@@ -661,6 +661,26 @@ TEST(OcrBridge, ReadsCharactersOfThinStrokesAloneBetweenOthersAt360Lines)
         cases);
 }
 
+// A picture blurred after its text was burnt, as an old transfer or a strong encoding softens it:
+// the thin radical of a character standing apart from the rest of it, as 亻 of 们 or 什, dims
+// far below the knotted strokes of the line, and was dropped as the picture seen within an
+// outline ("我门应该在天黑之前离开这里", "他们十么时候来").
+TEST(OcrBridge, ReadsTheThinRadicalsOfChineseBlurredAfterBurning)
+{
+    const TempFolder folder;
+    for (const QString text : {"我们应该在天黑之前离开这里", "他们什么时候来"}) {
+        const QString srt =
+            folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
+        const QString band = folder.path("band.png");
+        ffmpeg({"-f", "lavfi", "-i", "color=c=0x304050:s=1280x720,noise=alls=8:allf=u", "-vf",
+                QString("subtitles=%1:force_style='FontName=WenQuanYi Zen Hei,Outline=1.5',"
+                        "boxblur=2:1,crop=iw:ih*0.3:0:ih-oh")
+                    .arg(srt),
+                "-frames:v", "1", band});
+        EXPECT_EQ(chineseOf(QImage(band)), text);
+    }
+}
+
 // Bright specks of the picture close beside a line of ideographs, which Tesseract reads as small
 // letters and punctuation of the line. The line's own letters, digits and punctuation stay.
 TEST(OcrBridge, LeavesOutSpecksAtTheEndsOfALineOfIdeographs)
