@@ -203,10 +203,12 @@ TEST_F(Playback, AStreamThatFailsBeforeItPlaysIsOpenedOnceMore)
     EXPECT_TRUE(now().playing);
     EXPECT_FALSE(now().error);
 
-    // Once only: a stream that cannot be had fails, and nothing asks for it after that.
+    // Once only: a stream that cannot be had fails, says so, and nothing asks for it after that.
     must(await(engine->open(server.url("/gone.mp4"), {})));
-    ASSERT_TRUE(eventually(
-        [&] { return player->status().failed && server.requestsFor("/gone.mp4").size() == 2; }));
+    ASSERT_TRUE(eventually([&] {
+        return player->status().failed && now().error
+               && server.requestsFor("/gone.mp4").size() == 2;
+    }));
     open(server.url("/a.mp4"));
     EXPECT_EQ(server.requestsFor("/gone.mp4").size(), 2);
 }

@@ -75,7 +75,7 @@ MpvPlaybackAdapter::MpvPlaybackAdapter(std::unique_ptr<VideoOutput> video,
 {
     connect(player_.get(), &MpvPlayer::positionChanged, this, &MpvPlaybackAdapter::onPosition);
     connect(player_.get(), &MpvPlayer::tracksChanged, this, &MpvPlaybackAdapter::onTracks);
-    connect(player_.get(), &MpvPlayer::errorReported, this, &MpvPlaybackAdapter::onError);
+    connect(player_.get(), &MpvPlayer::mediumFailed, this, &MpvPlaybackAdapter::onError);
     connect(player_.get(), &MpvPlayer::statusChanged, this, [this] {
         video_->follow(player_->status());
         if (player_->status().failed)

@@ -118,6 +118,14 @@ Result<std::unique_ptr<MpvPlayer>> MpvPlayer::create(MpvSetup setup)
                                               std::move(setup.renderer));
     connect(player.get(), &MpvCore::entryStarted, player.get(),
             [self = player.get()](std::int64_t entry) { self->startedEntry_ = entry; });
+    // libmpv may still tell of a medium's failure once the next has been asked for, as when it
+    // refuses a seek more than once before it gives the medium up. What it logs before the open
+    // medium's entry has started is of the medium before it.
+    connect(player.get(), &MpvCore::errorReported, player.get(),
+            [self = player.get()](QString text) {
+                if (self->startedEntry_ >= self->mediumEntry_)
+                    emit self->mediumFailed(text);
+            });
     return player;
 }
 
@@ -149,6 +157,7 @@ Task<> MpvPlayer::follow(Future<Result<std::int64_t>> taken)
         loading_ = false;
         co_return;
     }
+    mediumEntry_ = *entry;
     co_await until(this, &MpvCore::entryStarted, [&] { return startedEntry_ >= *entry; });
     observeMedium();
 }
@@ -157,6 +166,7 @@ void MpvPlayer::leaveMedium()
 {
     following_.cancel();
     unobserve(mediumGroup_++);
+    mediumEntry_ = startedEntry_ + 1;  // entries are numbered in the order they are loaded
     loading_ = false;
     hasRun_ = false;
     deferredSeek_.reset();

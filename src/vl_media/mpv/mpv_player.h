@@ -82,6 +82,9 @@ signals:
     // Anything but the position changed.
     void statusChanged();
 
+    // A log message that tells of the open medium that it cannot be read, decoded or heard.
+    void mediumFailed(const QString& text);
+
 private:
     Task<> follow(Future<Result<std::int64_t>> taken);
     void leaveMedium();
@@ -97,6 +100,7 @@ private:
     MpvStatus status_;
     std::uint64_t mediumGroup_ = 2;  // of the observations; each medium has a new one
     std::int64_t startedEntry_ = 0;
+    std::int64_t mediumEntry_ = 1;  // the open medium's, or the least it can be until it is known
     bool loading_ = false;
     bool playRequested_ = false;
     bool hasRun_ = false;  // the core has been busy with this medium
