@@ -6,10 +6,8 @@
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/subtitle_reading.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <utility>
@@ -390,131 +388,6 @@ void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
     }
 }
 
-// Over a bright, fine pattern, a zone plate or a maze of cells, the engine reads the pictures
-// of a line now and then in a stretch of it, cut where the pattern covers the rest ("case",
-// "eceit" beside "Keep the receipt, just in case."), or whole but with letters lost ("Irene
-// bought n Indigo c rf in Irel nd."), and the pattern's own rings as capitals on their own
-// ("WS", "KX", "Pp"). Such a reading is shown in a picture or two, where a line is held in
-// three or more, so it gives no cue: the line beside it, read in more pictures and in two at
-// least (the pattern hides it in others), takes its pictures, and a reading that holds no word
-// at all is the pattern's. A stretch stands up to a second from its line; between a whole copy
-// and its line the pattern may hide the line for longer, but a line is seldom shown again so
-// soon.
-constexpr Duration kFarthestCopyFromItsLine = 1s;
-constexpr Duration kFarthestWholeCopyFromItsLine = 2s;
-constexpr int kFewestPicturesOfALineOfCopies = 2;
-// A copy of a line that lost letters keeps three quarters of its letters in the line's order, and
-// half of the line's letters at least, or three quarters where it reads as a line of its own: a
-// brief reply that repeats the start or the end of a line holds fewer ("Thank you." beside "Thank
-// you, Captain."). A shorter stretch is one stretch of the line's letters, a letter of it lost at
-// most, and reads as no line of its own: a brief reply read without its stop ("Yes", "Why") finds
-// its letters in a long line too, but scattered over its words.
-constexpr double kLeastLettersOfACopyInOrder = 3.0 / 4;
-constexpr double kLeastShareOfAWholeCopy = 1.0 / 2;
-constexpr double kLeastShareOfAWholeCopyReadAsALine = 3.0 / 4;
-constexpr int kLeastLettersOfACopy = 3;
-
-// Whether `part` is a stretch of `whole`, or one with a letter of it lost.
-bool isStretchWithALetterLost(const QString& part, const QString& whole)
-{
-    if (whole.contains(part))
-        return true;
-    for (qsizetype from = 0; from + part.size() < whole.size(); ++from) {
-        qsizetype same = 0;
-        while (same < part.size() && part[same] == whole[from + same])
-            ++same;
-        if (same > 0 && part.mid(same) == whole.mid(from + same + 1, part.size() - same))
-            return true;
-    }
-    return false;
-}
-
-// Whether `text`, read `gap` away from `line`, is a copy of it with letters lost.
-bool isCopyWithLettersLost(const QString& text, const QString& line, Duration gap)
-{
-    if (ideographCount(text) > 0 || ideographCount(line) > 0)
-        return false;
-    const QStringList letters = lettersIn(text);
-    const QStringList shown = lettersIn(line);
-    if (letters.size() < kLeastLettersOfACopy)
-        return false;
-    // The held line may itself be read with letters lost, so the copy may hold more of them.
-    const int shared = sharedInOrder(letters, shown);
-    const double leastShare =
-        readsAsALineOfItsOwn(text) ? kLeastShareOfAWholeCopyReadAsALine : kLeastShareOfAWholeCopy;
-    if (double(letters.size()) >= leastShare * double(shown.size()))
-        return gap <= kFarthestWholeCopyFromItsLine
-               && shared >= kLeastLettersOfACopyInOrder * double(letters.size());
-    return gap <= kFarthestCopyFromItsLine
-           && isStretchWithALetterLost(lettersOf(text), lettersOf(line))
-           && !readsAsALineOfItsOwn(text);
-}
-
-// Whether `text` holds no word: none of its words has a vowel or a number, and it ends in no
-// stop, as a brief reply of such letters does ("Hm?", "Shh!").
-bool holdsNoWord(const QString& text)
-{
-    static const QString kVowels = QStringLiteral("aeiouy");
-    static const QString kStops = QStringLiteral(".!?…");
-    const QString read = text.trimmed();
-    if (read.isEmpty() || ideographCount(read) > 0 || kStops.contains(read.back()))
-        return false;
-    bool holdsLetters = false;
-    static const QRegularExpression spaces(R"(\s+)");
-    for (const QString& word : read.split(spaces, Qt::SkipEmptyParts)) {
-        const QString letters = lettersOf(word);
-        if (letters.isEmpty())
-            continue;
-        holdsLetters = true;
-        // A number is a word of its own ("1945"), and an accented vowel a vowel.
-        const QString plain = letters.normalized(QString::NormalizationForm_D);
-        if (std::ranges::any_of(plain,
-                                [&](QChar c) { return c.isNumber() || kVowels.contains(c); }))
-            return false;
-    }
-    return holdsLetters;
-}
-
-void dropCopiesAndPiecesOfThePattern(std::vector<OcrReading>& merged,
-                                     const std::function<int(const OcrReading&)>& picturesOf)
-{
-    const auto isHeld = [&](const OcrReading& reading) {
-        return picturesOf(reading) >= kFewestPicturesOfAHeldLine;
-    };
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (std::size_t at = 0; at < merged.size() && !dropped; ++at) {
-            OcrReading& reading = merged[at];
-            if (reading.text.isEmpty() || isHeld(reading))
-                continue;
-            // Readings between that hold no text stand for no line.
-            OcrReading* before = nullptr;
-            for (std::size_t other = at; other > 0 && !before; --other)
-                before = merged[other - 1].text.isEmpty() ? nullptr : &merged[other - 1];
-            OcrReading* after = nullptr;
-            for (std::size_t other = at + 1; other < merged.size() && !after; ++other)
-                after = merged[other].text.isEmpty() ? nullptr : &merged[other];
-            const auto isCopyIn = [&](const OcrReading* line) {
-                if (!line)
-                    return false;
-                const int pictures = picturesOf(*line);
-                return pictures >= kFewestPicturesOfALineOfCopies && pictures > picturesOf(reading)
-                       && isCopyWithLettersLost(reading.text, line->text,
-                                                std::max(line->start, reading.start)
-                                                    - std::min(line->end, reading.end));
-            };
-            if (isCopyIn(before))
-                before->end = reading.end;
-            else if (isCopyIn(after))
-                after->start = reading.start;
-            else if (!holdsNoWord(reading.text))
-                continue;
-            merged.erase(merged.begin() + std::ptrdiff_t(at));
-            dropped = true;
-        }
-    }
-}
-
 }  // namespace
 
 bool isSameSubtitle(const QString& a, const QString& b)
@@ -631,18 +504,15 @@ std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures)
 {
     takeHeldUnsureSentences(pictures);
     std::vector<OcrReading> merged = mergeReadings(pictures);
-    const auto picturesOf = [&](const OcrReading& reading) {
-        return int(std::ranges::count_if(pictures, [&](const OcrReading& picture) {
-            return !picture.text.isEmpty() && picture.start >= reading.start
-                   && picture.end <= reading.end;
-        }));
-    };
     const auto isHeld = [&](const OcrReading& reading) {
-        return !reading.text.isEmpty() && picturesOf(reading) >= kFewestPicturesOfAHeldLine;
+        return !reading.text.isEmpty()
+               && std::ranges::count_if(pictures, [&](const OcrReading& picture) {
+                      return !picture.text.isEmpty() && picture.start >= reading.start
+                             && picture.end <= reading.end;
+                  }) >= kFewestPicturesOfAHeldLine;
     };
     if (std::ranges::none_of(merged, isHeld))
         merged.clear();
-    dropCopiesAndPiecesOfThePattern(merged, picturesOf);
     QStringList texts;
     for (const OcrReading& reading : merged)
         texts.append(reading.text);

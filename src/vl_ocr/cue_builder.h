@@ -41,9 +41,6 @@ std::vector<Cue> cuesOf(const std::vector<OcrReading>& readings);
 // or more, the film shows none: subtitles are held for a while, and what a busy picture without
 // them is read as, in a picture here and there, is not held. A sentence read unsurely, alike, in
 // as many pictures on end and in none surely, is a line held over a picture as bright as its text.
-// A reading of a picture or two that is a stretch of a held line beside it, or the line with
-// letters lost, is part of that line's cue, and one with neither a vowel, a number nor a stop is
-// none: over a fine pattern both are what the engine makes of the line and of the pattern.
 std::vector<Cue> cuesOfPictures(std::vector<OcrReading> pictures);
 
 }  // namespace vl

@@ -198,57 +198,6 @@ TEST(CueBuilder, GivesNoCueWhereNoLineIsHeld)
         EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
 }
 
-// Over a fine pattern that moves, a zone plate or small cells, a picture or two beside a held line
-// reads a stretch of it or the whole of it with letters lost, and the pattern's rings read as
-// capitals alone between lines; none of those is a cue. Brief replies, read in a picture or two
-// too, stay.
-TEST(CueBuilder, GivesCopiesOfAHeldLineAndPiecesOfAPatternNoCueOfTheirOwn)
-{
-    const QString line = "Keep the receipt, just in case.";
-    const QString next = "Irene bought an indigo scarf in Ireland.";
-    const QString zh = "我们一个小时前就该走了。";
-    const struct {
-        const char* what;
-        QStringList pictures;
-        QStringList cues;
-    } cases[]{
-        {"a stretch cut inside a word, before the line and after it",
-         QStringList{"", "case", ""} + repeated(line, 3) + QStringList{"", "eceit", ""},
-         {"300-2400 " + line}},
-        {"a copy with letters lost, two pictures away from the line",
-         repeated(next, 3) + QStringList{"", "", "Irene bought n Indigo c rf in Irel nd."},
-         {"0-1800 " + next}},
-        {"a copy over a second after a line that the pattern hid in all but two pictures",
-         repeated(line, 3) + QStringList{""} + repeated(next, 2) + repeated("", 4)
-             + QStringList{"Irene bought n Indigo c rf in Irel nd.", ""},
-         {"0-900 " + line, "1200-3300 " + next}},
-        {"the pattern's capitals in a pause",
-         repeated(line, 3) + QStringList{"", "WS", "", "", "~ QRS", "Pp", ""} + repeated(next, 3),
-         {"0-900 " + line, "3000-3900 " + next}},
-        {"replies between lines",
-         repeated(line, 3) + QStringList{"", "No!", "", "OK", "", "I?", ""} + repeated(next, 3),
-         {"0-900 " + line, "1200-1500 No!", "1800-2100 OK", "2400-2700 I?", "3000-3900 " + next}},
-        {"replies read without their stops, whose letters the lines hold apart",
-         repeated("Could you spell your last name for me?", 3) + QStringList{"Yes"}
-             + repeated("Your brother called while you were out.", 3) + QStringList{"Why"},
-         {"0-900 Could you spell your last name for me?", "900-1200 Yes",
-          "1200-2100 Your brother called while you were out.", "2100-2400 Why"}},
-        {"replies made of the line's words",
-         repeated(line, 3) + QStringList{"", "Just in case.", ""}
-             + repeated("Thank you, Captain.", 3) + QStringList{"", "Thank you.", ""},
-         {"0-900 " + line, "1200-1500 Just in case.", "1800-2700 Thank you, Captain.",
-          "3000-3300 Thank you."}},
-        {"a number alone",
-         repeated(line, 3) + QStringList{"", "1945", ""},
-         {"0-900 " + line, "1200-1500 1945"}},
-        {"a reply of one ideograph",
-         repeated(zh, 3) + QStringList{"", "好。", ""},
-         {"0-900 " + zh, "1200-1500 好。"}},
-    };
-    for (const auto& [what, pictures, cues] : cases)
-        EXPECT_EQ(summaryOf(cuesOfPictures(picturesOf(pictures))), cues) << what;
-}
-
 // Over a wall as bright as the text a line may be read rightly in every picture of its time but
 // never surely; scenery read unsurely is a few signs, too many lines, or words that change from
 // one reading to the next. A picture written "?text" showed nothing surely, and "text" without
