@@ -746,7 +746,9 @@ TEST(FilmDecoding, EachPartsOwnPassKeepsTheFramesOfItsLooks)
     for (auto& [part, batch] : ahead->firstBatches) {
         EXPECT_FALSE(must(await(batch.samples)).empty()) << "part " << part;
     }
-    EXPECT_TRUE(ahead->kept->ended.isDone());
+    // A pass answers its samples before it has decoded the last frames of its looks.
+    ASSERT_TRUE(eventually([&] { return ahead->kept->ended.isDone(); }));
+    EXPECT_FALSE(ahead->kept->kept.empty());
 }
 
 }  // namespace
