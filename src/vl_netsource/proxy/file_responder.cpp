@@ -90,7 +90,7 @@ std::int64_t firstMissing(const RangeSet& stored, std::int64_t position)
 bool asksAgain(const Transfer& failed, std::uint64_t asked, bool ignoredRangesBefore,
                const TitleDownload& download)
 {
-    return failed.request <= asked || (!ignoredRangesBefore && download.ignoresRanges);
+    return failed.beganBefore(asked) || (!ignoredRangesBefore && download.ignoresRanges);
 }
 
 }  // namespace

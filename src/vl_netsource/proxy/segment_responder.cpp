@@ -30,7 +30,7 @@ Task<> serveTransfer(HttpExchange* exchange, const TitleDownload* download,
         const auto transfer = fetch();
         if (co_await body.follow(transfer, {body.sent(), std::numeric_limits<std::int64_t>::max()}))
             co_return exchange->finish();
-        if (transfer->request <= asked)
+        if (transfer->beganBefore(asked))
             continue;
         if (transfer->status.value_or(200) >= 300)
             co_return respondUpstreamFailure(*exchange,

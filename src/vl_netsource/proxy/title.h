@@ -19,13 +19,16 @@ struct Transfer {
     std::optional<QString> contentType;
     bool received = false;        // to its end
     bool versionInDoubt = false;  // waits to tell whether its answer is of the stored file
-    // The number of the upstream request that fills it (`TitleDownload::requests`): a reader that
-    // asked after that request began may ask again when it fails.
+    // The number of the upstream request that fills it (`TitleDownload::requests`).
     std::uint64_t request = 0;
     Promise<> progressed;
     Promise<Result<>> stored;
 
     void announce() { std::exchange(progressed, {}).resolve(); }
+    // Whether it began before a reader asked, when the title's count of requests was `asked`: a
+    // reader that merely joined it may ask again when it fails, for it may fail for a reason of
+    // its own.
+    bool beganBefore(std::uint64_t asked) const { return request <= asked; }
 };
 
 // What is going on for one cache key, whichever registration started it.
