@@ -499,7 +499,11 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 // within the line's height, at least a third of a character long, that reaches into the line's
 // reach and no further than a character beyond it, is such a stroke. So, in small print, is a whole
 // character of thin strokes, or the thin half of one, as 寸 of 过: its dim whole, outlined all
-// round, at least half a character high and wide and mostly stroke, not patch. Either is taken as
+// round, at least half a character high and wide and mostly stroke, not patch. At 720 lines the
+// upright strokes of a thin face are a pixel wide, and the rasteriser lays some across two columns
+// of pixels, neither as bright as ink: one that stands alone in its character, as the middle of 小,
+// the stem of 个 or a bar of 刂, is lost so too, unless its slender dim whole, mostly stroke and
+// outlined all round, at least half a character high, is taken. Any of these is taken as
 // strokes apart from the line's ink are, where the line is blurred by scaling or where the line's
 // ink stands on both sides of it within a character's width, and marked as they are.
 void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart)
@@ -514,13 +518,15 @@ void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector
             continue;
         const bool isFlat = kFlatness * bar.height() <= bar.width();
         const bool isStrokes = coreShareOf(shape) < kLeastPatchCore;
+        const bool isUpright = isStrokes && bar.height() >= kLeastStemSlenderness * bar.width();
         const auto holds = [&](const Row& row) {
             const int height = row.bounds.height();
             const QRect reach = reachOf(row.bounds, Script::Ideographs);
             const bool isCharacter =
                 isStrokes && 2 * bar.width() >= height && 2 * bar.height() >= height;
             return (isCharacter
-                    || (isFlat && 3 * bar.width() >= height && kFlatness * bar.height() <= height))
+                    || (isFlat && 3 * bar.width() >= height && kFlatness * bar.height() <= height)
+                    || (isUpright && 2 * bar.height() >= height))
                    && bar.top() >= reach.top() && bar.bottom() <= reach.bottom()
                    && bar.right() >= reach.left() && bar.left() <= reach.right()
                    && bar.left() >= reach.left() - height && bar.right() <= reach.right() + height;

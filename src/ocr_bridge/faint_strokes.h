@@ -31,8 +31,9 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
 // Joins to the rows of small ideographs the dim strokes that grow out of a character's ink.
 void addDimStrokes(const Luma& luma, std::vector<Row>& rows);
 
-// Joins to the rows the outlined flat bars of a face of hairlines, and the characters of thin
-// strokes alone, where `takesApart` marks the row or the row's ink stands on both sides of them.
+// Joins to the rows the outlined flat bars of a face of hairlines, the upright strokes of a thin
+// face that stand alone in their character, and the characters of thin strokes alone, where
+// `takesApart` marks the row or the row's ink stands on both sides of them.
 void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart);
 
 // Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink, and to

@@ -514,6 +514,26 @@ TEST(OcrBridge, ReadsTheFlatStrokesOfSmallChineseInHairlineFaces)
     expectSmallChineseRead("color=c=0x3a4a5a:s=854x480", plain);
 }
 
+// At 720 lines the upright strokes of a thin face are a pixel wide, and one that the rasteriser
+// lays across two columns of pixels is as bright as neither column is: where it stands alone in its
+// character, as the middle of 小, the stem of 个 or the bars of 刂, no ink holds it, and the line
+// lost it ("路上/ v 必。" for "路上小心。", "这信人" for "这个人", "至底" for "到底"). A dark
+// ground strewn with grain gives no such stroke of its own.
+TEST(OcrBridge, ReadsTheLoneUprightStrokesOfAThinFaceAt720Lines)
+{
+    const SmallChinese cases[]{
+        {"Noto Sans CJK TC Thin", "13.6", "我先走了，路上小心。"},
+        {"Noto Sans CJK TC Thin", "13.6", "这个人到底是谁"},
+        {"Noto Sans CJK TC Light", "13.6", "我们必须在天黑之前找到他"},
+    };
+    const QString ground = "gradients=s=1280x720:c0=0x081018:c1=0x302418:speed=0.03,"
+                           "format=yuv420p,noise=alls=14:allf=t";
+    expectSmallChineseRead(ground, cases, ",Outline=0.6");
+    EXPECT_EQ(
+        readBand(burntBand(ground, "FontName=Noto Sans CJK TC Thin,FontSize=13.6", " "), 0, "zh"),
+        "");
+}
+
 // At 480 lines over a bright lit room, a Ming face with a thin outline keeps of the flat stroke of
 // 一 only the wedge at its end at the brightness of ink: at the start of a line the stroke reaches
 // out of the line's ink by most of a character, and was left out ("-个人去太危险",
