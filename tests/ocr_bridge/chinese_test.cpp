@@ -526,8 +526,8 @@ TEST(OcrBridge, ReadsTheLoneUprightStrokesOfAThinFaceAt720Lines)
         {"Noto Sans CJK TC Thin", "13.6", "这个人到底是谁"},
         {"Noto Sans CJK TC Light", "13.6", "我们必须在天黑之前找到他"},
     };
-    const QString ground = "gradients=s=1280x720:c0=0x081018:c1=0x302418:speed=0.03,"
-                           "format=yuv420p,noise=alls=14:allf=t";
+    const QString ground = "gradients=s=1280x720:c0=0x081018:c1=0x302418:speed=0.03:seed=5,"
+                           "format=yuv420p,noise=alls=14:allf=t:all_seed=7";
     expectSmallChineseRead(ground, cases, ",Outline=0.6");
     EXPECT_EQ(
         readBand(burntBand(ground, "FontName=Noto Sans CJK TC Thin,FontSize=13.6", " "), 0, "zh"),
