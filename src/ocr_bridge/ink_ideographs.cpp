@@ -10,7 +10,9 @@
 #include "ocr_bridge/within_outline.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace vl::ink {
 namespace {
@@ -129,6 +131,139 @@ std::vector<Shape> quoteAfterTheStop(const Row& row)
     return quote;
 }
 
+// The picture seen through a gap between the outlines of a character's strokes, over a picture as
+// bright as the text, is ringed by their outlines as a stroke is, and read as one ("了" as "可" or
+// "弛"). But a line's shadow is cast to one side: beyond the outline on that side of a
+// stroke lies its shadow too, before the picture shows again, while a patch of the picture between
+// strokes lies in the shadow of those on the other side of it, and meets the outline of those on
+// this side alone. How far the dark reaches beyond each side of a shape tells which it is. The
+// picture shows so only where it is as bright as ink about the line: over scenery of many levels,
+// the dark beyond a stroke ends wherever a bright speck of it lies, and tells nothing.
+constexpr int kFarthestDarkBeyond = 24;  // pixels: past that, the ground is dark
+constexpr int kLeastDarkRuns = 6;        // on a side, to judge it
+constexpr int kLeastShadowDepth = 2;     // pixels more of dark on the shadow's side
+constexpr int kLeastJudgedShapes = 4;    // that tell where the shadow is cast
+constexpr int kLeastJudgedPixels = 30;
+constexpr int kThinnestTenths = 2;  // of the dark beyond a side, where the outline alone lies
+constexpr int kPaleTenths = 3;      // of the picture beside the line, below the peak of ink at most
+constexpr std::array kSteps{QPoint(1, 0),  QPoint(1, 1),   QPoint(0, 1),  QPoint(-1, 1),
+                            QPoint(-1, 0), QPoint(-1, -1), QPoint(0, -1), QPoint(1, -1)};
+
+// How far the dark reaches from the shape's edge towards each of kSteps, in the middle of its
+// border, where it ends in bright pixels of another shape or of the picture; none for a side that
+// meets too few of those.
+std::array<std::optional<int>, kSteps.size()> darkBeyondOf(const Luma& luma, const Shape& shape)
+{
+    const ShapeMask mask(shape);
+    std::array<std::optional<int>, kSteps.size()> beyond;
+    for (std::size_t side = 0; side < kSteps.size(); ++side) {
+        const QPoint step = kSteps[side];
+        std::vector<int> runs;
+        for (const QPoint at : shape.pixels) {
+            if (!luma.contains(at + step) || mask.contains(at + step)
+                || luma.at(at + step) >= kBright)
+                continue;
+            for (int reach = 1; reach <= kFarthestDarkBeyond; ++reach) {
+                const QPoint next = at + reach * step;
+                if (!luma.contains(next))
+                    break;
+                if (luma.at(next) >= kBright) {
+                    if (!mask.contains(next))
+                        runs.push_back(reach - 1);
+                    break;
+                }
+            }
+        }
+        if (std::ssize(runs) >= kLeastDarkRuns)
+            beyond[side] = quantileOf(std::move(runs), kThinnestTenths);
+    }
+    return beyond;
+}
+
+// Whether the picture just above and below the line, across the columns of `shape` and as far
+// again as the line is high to either hand, is nearly all as bright as ink.
+bool isPaleAbout(const Luma& luma, const Shape& shape, const QRect& line)
+{
+    const int reach = line.height();
+    const QRect across(shape.bounds.left() - reach, line.top(), shape.bounds.width() + 2 * reach,
+                       line.height());
+    std::vector<int> levels;
+    for (const QRect& strip : stripsBeside(across)) {
+        const QRect within = strip & luma.rect();
+        for (int y = within.top(); y <= within.bottom(); ++y) {
+            for (int x = within.left(); x <= within.right(); ++x)
+                levels.push_back(luma.at({x, y}));
+        }
+    }
+    return !levels.empty() && quantileOf(std::move(levels), kPaleTenths) >= kLeastPeak;
+}
+
+// How much farther the dark reaches beyond the shape towards kSteps[side] than away from it.
+std::optional<int> depthTowards(const std::array<std::optional<int>, kSteps.size()>& beyond,
+                                std::size_t side)
+{
+    const auto& towards = beyond[side];
+    const auto& away = beyond[(side + kSteps.size() / 2) % kSteps.size()];
+    if (!towards || !away)
+        return std::nullopt;
+    return *towards - *away;
+}
+
+// Drops from `shapes` and `faint` the patches of the picture between strokes, where the band's
+// shapes show a shadow cast to one side.
+void dropPicturePocketsInShadow(const Luma& luma, std::vector<Shape>& shapes,
+                                std::vector<Shape>& faint)
+{
+    std::vector<std::array<std::optional<int>, kSteps.size()>> beyond;
+    for (const Shape& shape : shapes) {
+        beyond.push_back(std::ssize(shape.pixels) >= kLeastJudgedPixels
+                             ? darkBeyondOf(luma, shape)
+                             : decltype(beyond)::value_type{});
+    }
+    std::optional<std::size_t> shadow;
+    int deepest = 0;
+    for (std::size_t side = 0; side < kSteps.size(); ++side) {
+        std::vector<int> depths;
+        for (const auto& each : beyond) {
+            if (const std::optional<int> depth = depthTowards(each, side))
+                depths.push_back(*depth);
+        }
+        if (std::ssize(depths) < kLeastJudgedShapes)
+            continue;
+        const int depth = medianOf(depths);
+        if (depth >= kLeastShadowDepth && depth > deepest) {
+            deepest = depth;
+            shadow = side;
+        }
+    }
+    if (!shadow)
+        return;
+    // A stroke beside others may meet their outlines nearer on its shadow's side; a patch of the
+    // picture lies in the shadow of the strokes beyond it on that side, and on one next to it, and
+    // in none on the other next to it.
+    const auto isPocket = [&](const std::array<std::optional<int>, kSteps.size()>& each) {
+        const auto depth = [&](std::size_t turn) {
+            return depthTowards(each, (*shadow + turn) % kSteps.size());
+        };
+        const std::optional<int> straight = depth(0);
+        const std::optional<int> left = depth(kSteps.size() - 1);
+        const std::optional<int> right = depth(1);
+        if (!straight || !left || !right || *straight > -kLeastShadowDepth)
+            return false;
+        return std::max(*left, *right) < kLeastShadowDepth
+               && std::min(*left, *right) <= -kLeastShadowDepth;
+    };
+    const QRect line = boundsOf(shapes);
+    std::size_t index = 0;
+    std::erase_if(shapes, [&](const Shape& shape) {
+        return isPocket(beyond[index++]) && isPaleAbout(luma, shape, line);
+    });
+    std::erase_if(faint, [&](const Shape& shape) {
+        return std::ssize(shape.pixels) >= kLeastJudgedPixels && isPaleAbout(luma, shape, line)
+               && isPocket(darkBeyondOf(luma, shape));
+    });
+}
+
 }  // namespace
 
 std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
@@ -165,6 +300,7 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
 InkPages ideographsOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
                       std::vector<Shape> faint, bool isWhite)
 {
+    dropPicturePocketsInShadow(luma, shapes, faint);
     const std::vector<Row> rows = rowsOfIdeographs(luma, shapes, faint, true);
     InkPages pages = outlinedPagesOf(luma, rows, isWhite);
     addPagesWithinOutline(luma, picture, rows, pages);

@@ -1186,5 +1186,22 @@ TEST(OcrBridge, ReadsChineseSlantedByTheRenderer)
     }
 }
 
+// White Chinese of a heavy serif face, outlined thickly and casting a shadow down and right, over a
+// white plate of heavy grain. The plate shows through where the outlines of two strokes of a
+// character part, ringed as a stroke is, and was read as one ("了" as "可" or "弛"), and the stop
+// after it was lost. Every stroke of the line lies in the shadow's reach of its outline, and those
+// patches do not: the line reads whole, and a compound character keeps its every part.
+TEST(OcrBridge, ReadsHeavyChineseOverAGrainyPlateAsBrightAsItsInk)
+{
+    for (const QString& text : {QString("我先走了，明天见。"), QString("姐姐昨天买了一辆新车。"),
+                                QString("你忘了带钥匙吗"), QString("外婆今天晚上来我们家吃饭。")}) {
+        const QImage band = burntBand("color=c=white:s=720x576,noise=alls=45:allf=u",
+                                      "FontName=Noto Serif CJK SC,Bold=1,FontSize=17,Outline=1.5,"
+                                      "Shadow=1",
+                                      text);
+        EXPECT_EQ(chineseOf(band), text);
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
