@@ -1069,7 +1069,9 @@ TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
 // A short line that trails off: Tesseract, shown two characters and the six points of "……",
 // read no line at all, though it reads the characters alone surely and the points after a longer
 // line, or reads them there as nothing. Outlined over a grainy ground, after a longer line, and on
-// a translucent box over bars.
+// a translucent box over bars. A brush face sets the dots of "等" apart, shapes of a point's size
+// that are no part of the ellipsis, and Tesseract finds no line in its two characters alone
+// either, until they are read larger.
 TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
 {
     const TempFolder folder;
@@ -1094,6 +1096,10 @@ TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
                                    "Outline=1,PrimaryColour=&H00D8C8FF,OutlineColour=&H50502010",
                                    "好吧……");
     EXPECT_EQ(chineseOf(boxed), QStringLiteral("好吧……"));
+    const QImage brush =
+        withCaption(filled({1280, 720}, {48, 48, 48}),
+                    {.text = "等等……", .size = 36, .font = "AR PL KaitiM GB", .left = 560});
+    EXPECT_EQ(chineseOf(brush), QStringLiteral("等等……"));
 }
 
 // Brush print at 360 lines over a zooming fractal: in many of its pictures Tesseract found no line
