@@ -121,6 +121,32 @@ void mendStrokesReadAsMarks(std::vector<Word>& words)
     }
 }
 
+// Tesseract reads the first or the last of the points of "……" as a full stop of its own beside
+// the rest, ".……" or "…….": in a line of ideographs, a stop beside an ellipsis is one of its
+// points.
+void mendPointsReadAsStops(std::vector<Word>& words)
+{
+    std::vector<Sign*> signs;
+    for (Word& word : words) {
+        for (Sign& sign : word.signs)
+            signs.push_back(&sign);
+    }
+    std::vector<Sign*> points;
+    for (std::size_t at = 0; at < signs.size(); ++at) {
+        const bool besideEllipsis =
+            (at > 0 && signs[at - 1]->text.endsWith(u'…'))
+            || (at + 1 < signs.size() && signs[at + 1]->text.startsWith(u'…'));
+        if (signs[at]->text == u'.' && besideEllipsis)
+            points.push_back(signs[at]);
+    }
+    if (points.empty())
+        return;
+    for (Sign* point : points)
+        point->text.clear();
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
 // The rows from the top of the highest ink to the bottom of the lowest.
 struct InkRows {
     int top = 0;
@@ -519,6 +545,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     words = withoutStrayWords(std::move(words));
     if (reader.script == Script::Ideographs) {
         mendStrokesReadAsMarks(words);
+        mendPointsReadAsStops(words);
         mendDashes(words, pixels);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);

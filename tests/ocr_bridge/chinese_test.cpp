@@ -1071,7 +1071,8 @@ TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
 // line, or reads them there as nothing. Outlined over a grainy ground, after a longer line, and on
 // a translucent box over bars. A brush face sets the dots of "等" apart, shapes of a point's size
 // that are no part of the ellipsis, and Tesseract finds no line in its two characters alone
-// either, until they are read larger.
+// either, until they are read larger; over grain, its strokes broken apart made the line's letter
+// too small to reach the points, which were dropped as specks.
 TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
 {
     const TempFolder folder;
@@ -1100,6 +1101,11 @@ TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
         withCaption(filled({1280, 720}, {48, 48, 48}),
                     {.text = "等等……", .size = 36, .font = "AR PL KaitiM GB", .left = 560});
     EXPECT_EQ(chineseOf(brush), QStringLiteral("等等……"));
+    for (const QString text : {"等等……", "可是已经三年了……"}) {
+        const QImage band = burntBand(folder, 540, "color=c=0x303030:s=%1x%2,noise=alls=40:allf=u",
+                                      {event(text, R"({\fnAR PL KaitiM GB\fs43\bord2})")});
+        EXPECT_EQ(chineseOf(band), text);
+    }
 }
 
 // Brush print at 360 lines over a zooming fractal: in many of its pictures Tesseract found no line
