@@ -310,13 +310,16 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         const QRect cell = ideograph->box;
         const QRect& box = word.box;
         const Word& before = words[at - 1];
-        const bool isNear =
-            box.left() - before.box.right() <= least && box.top() >= cell.top() - least / 4;
         // Such a word may be boxed as its quote alone, which stands beyond the stop's cell, and
         // its character as roughly: it lies within the rows of the characters' ink.
         const bool isNearBeyondTheStop = box.left() - before.box.right() <= least + character
                                          && !inked.isEmpty() && box.top() >= inked.top - least / 4
                                          && box.bottom() <= inked.bottom + least / 4;
+        // After a mark, the quote stands beyond the mark's full-width cell, which a narrow "？"
+        // of a brush face fills only in part.
+        const bool isNear = (box.left() - before.box.right() <= least
+                             || (!holdsIdeograph(before.text) && isNearBeyondTheStop))
+                            && box.top() >= cell.top() - least / 4;
         if (head > 0) {
             static const QString kEnds = QStringLiteral("。！？!?");
             return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)

@@ -835,8 +835,9 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 // character. The closing quote is small and stands high: read with the stop as one word, it was
 // left out as a speck with the stop ("他说“这不是我的错"). After a stop whose ring stays whole, as
 // Noto's SC faces draw it at 720p, the quote stands a cell beyond the last character and was left
-// out of the line's ink as the picture's ("“你来了。"). Tesseract sets the quotes of a line of
-// ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
+// out of the line's ink as the picture's ("“你来了。"). A brush face's narrow question mark leaves
+// the quote after it farther off than a stop's reach ("“你去哪儿？"). Tesseract sets the quotes of
+// a line of ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
     const TempFolder folder;
@@ -859,6 +860,11 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         const QString line = textOf(readBand(band, 0, "zh"));
         EXPECT_FALSE(line.contains(u"“ ") || line.contains(u" ”")) << line.toStdString();
     }
+    // The brush face's narrow marks are read narrow; the reader of the film sets them full width.
+    const QImage brush =
+        burntBand(folder, 540, "color=c=0x303030:s=%1x%2,noise=alls=40:allf=u",
+                  {event("她问我：“你去哪儿？”", R"({\fnAR PL KaitiM GB\fs43\bord2})")});
+    EXPECT_EQ(chineseOf(brush), QStringLiteral("她问我:“你去哪儿?”"));
 }
 
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
