@@ -85,21 +85,22 @@ std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
                && isWithin(double(box.width()) / box.height(), 0.5, 2.0)
                && 2 * inkWithin(page, box) >= box.width() * box.height();
     };
+    // The points follow the last character. Within the characters, the dots of strokes that a
+    // brush face sets apart ("等", "这") are shapes of a point's size too, and were counted among
+    // the ellipsis's, out of its row.
+    QRect ofCharacters;
+    for (const QRect& shape : shapes) {
+        if (shape.height() >= kLeastCharacterShare * tallest)
+            ofCharacters |= shape;
+    }
     std::ranges::sort(shapes, {}, &QRect::left);
     auto first = shapes.end();
-    while (first != shapes.begin() && isPoint(*std::prev(first)))
+    while (first != shapes.begin() && std::prev(first)->left() > ofCharacters.right()
+           && isPoint(*std::prev(first)))
         --first;
     const std::vector<QRect> points(first, shapes.end());
-    std::vector<QRect> characters;
-    std::copy_if(shapes.begin(), first, std::back_inserter(characters), [&](const QRect& shape) {
-        return shape.height() >= kLeastCharacterShare * tallest;
-    });
-    if (std::ssize(points) < kLeastPoints || characters.empty())
+    if (std::ssize(points) < kLeastPoints || ofCharacters.isEmpty())
         return std::nullopt;
-
-    QRect ofCharacters;
-    for (const QRect& character : characters)
-        ofCharacters |= character;
     if (!arePointsOfAnEllipsis(points, ofCharacters))
         return std::nullopt;
     QRect box;

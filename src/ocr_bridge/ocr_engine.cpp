@@ -245,7 +245,8 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
             surest = std::move(reading);
     }
     // A line of ideographs that ends in an ellipsis, read as nothing or without it, is read again
-    // without its points (`ellipses`).
+    // without its points (`ellipses`), and at twice the size where Tesseract finds no line in
+    // what is left, as it may in two brush characters alone.
     const bool readsTheEllipsis =
         surest.lines.size() == 1 && surest.lines.front().text.trimmed().endsWith(u'…');
     const bool mayLackAnEllipsis = script() == Script::Ideographs && set.isOneLine
@@ -255,6 +256,8 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
         InkPage without = set;
         without.pixels = ink::withoutEllipsis(set.pixels, *ellipsis);
         PageReading reading = read(without);
+        if (reading.lines.empty())
+            reading.lines = readEnlarged(without);
         const QString text =
             reading.lines.size() == 1 ? reading.lines.front().text.trimmed() : QString();
         if (!text.isEmpty() && isIdeograph(text.back().unicode())

@@ -1,7 +1,10 @@
 #include "ocr_bridge/specks.h"
 
+#include "ocr_bridge/ellipses.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <tuple>
@@ -416,6 +419,43 @@ std::vector<QRect> dotsOverStems(const Row& row, IsLetter isLetter, int tallTop,
     return dots;
 }
 
+// The shapes of the points of an ellipsis that follows the characters of a row of ideographs
+// (`arePointsOfAnEllipsis`), which are those of at least half the height of the tallest. A point
+// may be a shape twice over, bright and faint: shapes that overlap make one point.
+std::vector<Shape> pointsOfAnEllipsisIn(const Row& row)
+{
+    if (row.shapes.empty())
+        return {};
+    const int tallest = std::ranges::max(row.shapes, {}, [](const Shape& shape) {
+                            return shape.bounds.height();
+                        }).bounds.height();
+    QRect characters;
+    for (const Shape& shape : row.shapes) {
+        if (2 * shape.bounds.height() >= tallest)
+            characters |= shape.bounds;
+    }
+    std::vector<QRect> points;
+    for (const Shape& shape : row.shapes) {
+        if (shape.bounds.left() > characters.right())
+            points.push_back(shape.bounds);
+    }
+    std::ranges::sort(points, {}, &QRect::left);
+    std::vector<QRect> merged;
+    for (const QRect& point : points) {
+        if (!merged.empty() && merged.back().intersects(point))
+            merged.back() |= point;
+        else
+            merged.push_back(point);
+    }
+    if (!arePointsOfAnEllipsis(merged, characters))
+        return {};
+    std::vector<Shape> shapes;
+    std::ranges::copy_if(row.shapes, std::back_inserter(shapes), [&](const Shape& shape) {
+        return shape.bounds.left() > characters.right();
+    });
+    return shapes;
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -437,7 +477,16 @@ void dropFarSpecks(Row& row, int width)
         const int margin = letter / kBandMarginInLetters;
         cutAtTheBand(row, bandTop - margin, bandBottom + margin);
     }
+    // A brush face breaks its characters into strokes, flat ones among them, and the letter's
+    // height that they make is less than a character's: the first point of an ellipsis after the
+    // last character lies beyond its reach, and the points were dropped with the specks.
+    std::vector<Shape> ellipsis = pointsOfAnEllipsisIn(row);
     dropSpecksBeyondLetters(row, isLetterSized, letter);
+    for (Shape& point : ellipsis) {
+        if (std::ranges::none_of(row.shapes,
+                                 [&](const Shape& shape) { return shape.bounds == point.bounds; }))
+            row.shapes.push_back(std::move(point));
+    }
     dropBlobsSetApart(row, letter);
     row.bounds = boundsOf(row.shapes);
 }

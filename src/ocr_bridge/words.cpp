@@ -121,6 +121,32 @@ void mendStrokesReadAsMarks(std::vector<Word>& words)
     }
 }
 
+// Tesseract reads the first or the last of the points of "……" as a full stop of its own beside
+// the rest, ".……" or "…….": in a line of ideographs, a stop beside an ellipsis is one of its
+// points.
+void mendPointsReadAsStops(std::vector<Word>& words)
+{
+    std::vector<Sign*> signs;
+    for (Word& word : words) {
+        for (Sign& sign : word.signs)
+            signs.push_back(&sign);
+    }
+    std::vector<Sign*> points;
+    for (std::size_t at = 0; at < signs.size(); ++at) {
+        const bool besideEllipsis =
+            (at > 0 && signs[at - 1]->text.endsWith(u'…'))
+            || (at + 1 < signs.size() && signs[at + 1]->text.startsWith(u'…'));
+        if (signs[at]->text == u'.' && besideEllipsis)
+            points.push_back(signs[at]);
+    }
+    if (points.empty())
+        return;
+    for (Sign* point : points)
+        point->text.clear();
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
 // The rows from the top of the highest ink to the bottom of the lowest.
 struct InkRows {
     int top = 0;
@@ -284,13 +310,16 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         const QRect cell = ideograph->box;
         const QRect& box = word.box;
         const Word& before = words[at - 1];
-        const bool isNear =
-            box.left() - before.box.right() <= least && box.top() >= cell.top() - least / 4;
         // Such a word may be boxed as its quote alone, which stands beyond the stop's cell, and
         // its character as roughly: it lies within the rows of the characters' ink.
         const bool isNearBeyondTheStop = box.left() - before.box.right() <= least + character
                                          && !inked.isEmpty() && box.top() >= inked.top - least / 4
                                          && box.bottom() <= inked.bottom + least / 4;
+        // After a mark, the quote stands beyond the mark's full-width cell, which a narrow "？"
+        // of a brush face fills only in part.
+        const bool isNear = (box.left() - before.box.right() <= least
+                             || (!holdsIdeograph(before.text) && isNearBeyondTheStop))
+                            && box.top() >= cell.top() - least / 4;
         if (head > 0) {
             static const QString kEnds = QStringLiteral("。！？!?");
             return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)
@@ -519,6 +548,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     words = withoutStrayWords(std::move(words));
     if (reader.script == Script::Ideographs) {
         mendStrokesReadAsMarks(words);
+        mendPointsReadAsStops(words);
         mendDashes(words, pixels);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);

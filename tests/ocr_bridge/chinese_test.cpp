@@ -855,8 +855,9 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 // character. The closing quote is small and stands high: read with the stop as one word, it was
 // left out as a speck with the stop ("他说“这不是我的错"). After a stop whose ring stays whole, as
 // Noto's SC faces draw it at 720p, the quote stands a cell beyond the last character and was left
-// out of the line's ink as the picture's ("“你来了。"). Tesseract sets the quotes of a line of
-// ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
+// out of the line's ink as the picture's ("“你来了。"). A brush face's narrow question mark leaves
+// the quote after it farther off than a stop's reach ("“你去哪儿？"). Tesseract sets the quotes of
+// a line of ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
     const TempFolder folder;
@@ -879,6 +880,11 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         const QString line = textOf(readBand(band, 0, "zh"));
         EXPECT_FALSE(line.contains(u"“ ") || line.contains(u" ”")) << line.toStdString();
     }
+    // The brush face's narrow marks are read narrow; the reader of the film sets them full width.
+    const QImage brush =
+        burntBand(folder, 540, "color=c=0x303030:s=%1x%2,noise=alls=40:allf=u",
+                  {event("她问我：“你去哪儿？”", R"({\fnAR PL KaitiM GB\fs43\bord2})")});
+    EXPECT_EQ(chineseOf(brush), QStringLiteral("她问我:“你去哪儿?”"));
 }
 
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
@@ -1089,7 +1095,10 @@ TEST(OcrBridge, ReadsLoneRepliesAndTheDashesOfChineseLines)
 // A short line that trails off: Tesseract, shown two characters and the six points of "……",
 // read no line at all, though it reads the characters alone surely and the points after a longer
 // line, or reads them there as nothing. Outlined over a grainy ground, after a longer line, and on
-// a translucent box over bars.
+// a translucent box over bars. A brush face sets the dots of "等" apart, shapes of a point's size
+// that are no part of the ellipsis, and Tesseract finds no line in its two characters alone
+// either, until they are read larger; over grain, its strokes broken apart made the line's letter
+// too small to reach the points, which were dropped as specks.
 TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
 {
     const TempFolder folder;
@@ -1114,6 +1123,15 @@ TEST(OcrBridge, ReadsShortChineseLinesThatEndInAnEllipsis)
                                    "Outline=1,PrimaryColour=&H00D8C8FF,OutlineColour=&H50502010",
                                    "好吧……");
     EXPECT_EQ(chineseOf(boxed), QStringLiteral("好吧……"));
+    const QImage brush =
+        withCaption(filled({1280, 720}, {48, 48, 48}),
+                    {.text = "等等……", .size = 36, .font = "AR PL KaitiM GB", .left = 560});
+    EXPECT_EQ(chineseOf(brush), QStringLiteral("等等……"));
+    for (const QString text : {"等等……", "可是已经三年了……"}) {
+        const QImage band = burntBand(folder, 540, "color=c=0x303030:s=%1x%2,noise=alls=40:allf=u",
+                                      {event(text, R"({\fnAR PL KaitiM GB\fs43\bord2})")});
+        EXPECT_EQ(chineseOf(band), text);
+    }
 }
 
 // Brush print at 360 lines over a zooming fractal: in many of its pictures Tesseract found no line
