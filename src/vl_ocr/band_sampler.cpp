@@ -1,10 +1,14 @@
 #include "vl_ocr/band_sampler.h"
 
 #include "vl_async/waiting.h"
+#include "vl_async/worker.h"
 #include "vl_media/ffmpeg/ffmpeg_run.h"
 #include "vl_media/seconds_text.h"
 #include "vl_ocr/kept_frames.h"
 #include "vl_ocr/subtitle_reading.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <limits>
@@ -61,11 +65,12 @@ QString frameImage()
         .arg("bicubic+accurate_rnd+full_chroma_int");
 }
 
-// The header of the PPM file with which `stream` starts: three lines, then the pixels.
+// The header of the PPM or PGM file with which `stream` starts: three lines, then the pixels.
+// Captured: the kind (6 for RGB, 5 for grey or planes of YUV), the width and the height.
 QRegularExpressionMatch headerOf(QByteArrayView stream)
 {
     constexpr qsizetype kLongestHeader = 32;
-    static const QRegularExpression header(R"(^P6\n(\d{1,5}) (\d{1,5})\n255\n)");
+    static const QRegularExpression header(R"(^P([56])\n(\d{1,5}) (\d{1,5})\n255\n)");
     return header.match(QString::fromLatin1(stream.first(std::min(stream.size(), kLongestHeader))));
 }
 
@@ -267,12 +272,13 @@ qsizetype firstImageSize(QByteArrayView stream)
 {
     const auto header = headerOf(stream);
     return header.capturedLength()
-           + header.captured(1).toLongLong() * header.captured(2).toLongLong() * kChannels;
+           + header.captured(2).toLongLong() * header.captured(3).toLongLong()
+                 * (header.captured(1) == "6" ? kChannels : 1);
 }
 
 std::vector<int> brightnessOf(const QByteArray& image)
 {
-    if (!headerOf(image).hasMatch())
+    if (headerOf(image).captured(1) != "6")
         return {};
     const auto pixels = QByteArrayView(image).sliced(headerOf(image).capturedLength());
     std::vector<int> brightness(pixels.size() / kChannels);
@@ -285,12 +291,12 @@ std::vector<int> brightnessOf(const QByteArray& image)
 
 int widthOf(const QByteArray& image)
 {
-    return headerOf(image).captured(1).toInt();
+    return headerOf(image).captured(2).toInt();
 }
 
 int heightOf(const QByteArray& image)
 {
-    return headerOf(image).captured(2).toInt();
+    return headerOf(image).captured(3).toInt();
 }
 
 namespace {
@@ -347,11 +353,17 @@ std::int64_t lookFramesOf(std::int64_t count)
     return (count * kSampleStep + kSampleStep / 2) * kFramesPerSecond / Duration(1s) + 1;
 }
 
+// The filters that keep a frame of the band as the film decodes it, for `framesAsLooksTakeThem`.
+QString decodedImage()
+{
+    return "format=yuv420p";
+}
+
 // The same arguments, that also write to `frames` each frame of the band from `from` on for
 // `count` steps and half a step after them, as a pass of `sampleFrames` from there would: each
-// the frame the film shows at its time, scaled alike.
+// the frame the film shows at its time, scaled alike, or `asDecoded`, as the film decodes it.
 QStringList bandArguments(const QString& path, Duration from, int count, Duration length,
-                          Duration seek, const QString& frames)
+                          Duration seek, const QString& frames, bool asDecoded)
 {
     QStringList arguments{"-y", "-copyts", "-start_at_zero", "-ss", seekText(seek)};
     arguments << "-i" << ffmpegLocation(path);
@@ -360,11 +372,11 @@ QStringList bandArguments(const QString& path, Duration from, int count, Duratio
                          "[frame]fps=%3:start_time=%4,%5[frames]")
                      .arg(bandCrop(), sampleFilters(from, length))
                      .arg(kFramesPerSecond)
-                     .arg(secondsText(from), frameImage());
+                     .arg(secondsText(from), asDecoded ? decodedImage() : frameImage());
     arguments << "-map" << "[samples]" << "-frames:v" << QString::number(count);
     arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
     arguments << "-map" << "[frames]" << "-frames:v" << QString::number(lookFramesOf(count));
-    arguments += {"-f", "image2pipe", "-vcodec", "ppm", frames};
+    arguments += {"-f", "image2pipe", "-vcodec", asDecoded ? "pgmyuv" : "ppm", frames};
     return arguments;
 }
 
@@ -446,7 +458,7 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
     };
     const bool keeps = frames && frames->isOpen();
     const QStringList arguments =
-        keeps ? bandArguments(path, from, int(count), length, seek, frames->path())
+        keeps ? bandArguments(path, from, int(count), length, seek, frames->path(), keep->asDecoded)
               : bandArguments(path, from, int(count), length, seek);
     const Result<std::vector<BandSample>> samples =
         co_await imagesOf(ffmpeg, arguments, from, kSampleStep, [&](const auto& written) {
@@ -482,6 +494,73 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
         co_return;
     }
     answer(*samples, true);
+}
+
+Task<bool> keepsFramesAsDecoded(QString ffmpeg, QString path)
+{
+    QStringList arguments{"-i", ffmpegLocation(path)};
+    arguments << videoOnly() << "-frames:v" << "1" << "-vf";
+    const QStringList decoded =
+        arguments
+        + QStringList{
+            bandCrop() + "," + decodedImage(), "-f", "image2pipe", "-vcodec", "pgmyuv", "pipe:1"};
+    const Result<std::vector<BandSample>> planes = co_await imagesOf(ffmpeg, decoded, {}, kFrame);
+    if (!planes || planes->size() != 1 || widthOf(planes->front().image) > kBandWidth)
+        co_return false;
+    const QStringList rgb =
+        arguments
+        + QStringList{
+            bandCrop() + "," + frameImage(), "-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    const Result<std::vector<BandSample>> straight = co_await imagesOf(ffmpeg, rgb, {}, kFrame);
+    if (!straight || straight->size() != 1)
+        co_return false;
+    const auto made = co_await framesAsLooksTakeThem(ffmpeg, {*planes});
+    co_return made && made->front().front().image == straight->front().image;
+}
+
+Task<Result<std::vector<std::vector<BandSample>>>>
+framesAsLooksTakeThem(QString ffmpeg, std::vector<std::vector<BandSample>> kept)
+{
+    const auto isDecoded = [](const BandSample& frame) { return frame.image.startsWith("P5\n"); };
+    std::vector<QByteArray> planes;
+    for (const std::vector<BandSample>& frames : kept) {
+        for (const BandSample& frame : frames) {
+            if (isDecoded(frame))
+                planes.push_back(frame.image);
+        }
+    }
+    if (planes.empty())
+        co_return kept;
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        co_return Err(OcrFailure("无法读取视频画面"));
+    // Written on a worker: the frames of a dozen looks hold some tens of megabytes.
+    const QString file = folder.filePath("frames");
+    const bool written = co_await runOnWorker([file, planes] {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly)
+               && std::ranges::all_of(planes, [&](const QByteArray& image) {
+                      return out.write(image) == image.size();
+                  });
+    });
+    if (!written)
+        co_return Err(OcrFailure("无法读取视频画面"));
+    QStringList arguments{"-f", "image2pipe", "-vcodec", "pgmyuv", "-i", ffmpegLocation(file)};
+    arguments += {"-vf", frameImage(), "-fps_mode", "passthrough"};
+    arguments += {"-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+    const Result<std::vector<BandSample>> made = co_await imagesOf(ffmpeg, arguments, {}, kFrame);
+    if (!made)
+        co_return Err(made.error());
+    if (made->size() != planes.size())
+        co_return Err(OcrFailure("无法读取视频画面"));
+    std::size_t next = 0;
+    for (std::vector<BandSample>& frames : kept) {
+        for (BandSample& frame : frames) {
+            if (isDecoded(frame))
+                frame.image = (*made)[next++].image;
+        }
+    }
+    co_return kept;
 }
 
 Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, QString path,

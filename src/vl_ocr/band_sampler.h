@@ -51,6 +51,11 @@ struct FrameSpan;
 struct KeptFrames {
     static constexpr qsizetype kMostKeptBytes = 160 * 1024 * 1024;
 
+    // Whether the frames are kept as the film decodes them, the planes of 4:2:0 YUV in a PGM file
+    // (see `keepsFramesAsDecoded`), which holds half the bytes of an RGB one, and so twice the
+    // looks: `framesAsLooksTakeThem` makes them what a look takes.
+    bool asDecoded = false;
+
     // The frames of `span` as `sampleFrames` gives them, where all of them are kept; none before
     // `ended`, or where any is not.
     std::optional<std::vector<BandSample>> framesOf(const FrameSpan& span) const;
@@ -68,6 +73,17 @@ struct KeptFrames {
 // to `keep`, if given. Cancelling the task kills ffmpeg.
 Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> runs, Duration length,
                          std::shared_ptr<KeptFrames> keep = nullptr);
+
+// Whether the passes of the film at `path` may keep the frames of looks as the film decodes them:
+// where its band is no wider than the frames of looks, and its frames made RGB from those planes
+// are exactly those made RGB straight from the decoder, as of 8-bit 4:2:0 video of limited range.
+// A film of another kind, which those planes would not hold whole, is told by its first frame.
+Task<bool> keepsFramesAsDecoded(QString ffmpeg, QString path);
+
+// The frames of looks that `kept` holds as decoded, each made the RGB image that `sampleFrames`
+// gives of it, in one run of ffmpeg; RGB frames as they are.
+Task<Result<std::vector<std::vector<BandSample>>>>
+framesAsLooksTakeThem(QString ffmpeg, std::vector<std::vector<BandSample>> kept);
 
 // The subtitle band of each of the frames of each span, `kFramesPerSecond` of them a second from
 // its start, as they are: where a line rises and fades at once, it shows at its strongest in a
@@ -88,11 +104,12 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
 Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, const QString& path,
                                                        Duration from, Duration to);
 
-// The size of the PPM file with which `stream` starts, once its header has come; none before.
+// The size of the PPM or PGM file with which `stream` starts, once its header has come; none
+// before.
 qsizetype firstImageSize(QByteArrayView stream);
 
 // 256 times the luma of each pixel of a sample's image, as the OCR bridge weighs the channels;
-// none for an image that is not one.
+// none for an image that is not an RGB one.
 std::vector<int> brightnessOf(const QByteArray& image);
 
 // The width and height of a sample's image in pixels; 0 for an image that is not one.

@@ -180,6 +180,7 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     if (keepsFramesOfLooks(path, duration)) {
         ahead->kept = std::make_shared<KeptFrames>();
         ahead->kept->passes = follow ? 1 : int(first);
+        ahead->kept->asDecoded = co_await keepsFramesAsDecoded(*ffmpeg, path);
     }
     std::vector<SampleRun> runs;
     for (std::size_t index = 0; index < first; ++index) {

@@ -191,6 +191,14 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
     std::optional<Future<DecodedFrames>> decoding;
     if (!rest.empty())
         decoding = decodingAhead_.start(sampleFrames(ffmpeg_, request_.path, std::move(rest)));
+    // So far `frames` holds those kept alone, which are made what a look takes while the others
+    // are decoded.
+    if (kept_ && kept_->asDecoded) {
+        DecodedFrames made = co_await framesAsLooksTakeThem(ffmpeg_, std::move(frames));
+        if (!made)
+            co_return Err(made.error());
+        frames = std::move(*made);
+    }
     for (auto& [index, ahead] : taken) {
         const DecodedFrames decoded = co_await ahead.decoding;
         if (!decoded)

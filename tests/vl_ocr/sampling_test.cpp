@@ -608,9 +608,9 @@ TEST(BandSampler, TakesTheFramesOfSpansAsTheFilmShowsThemWhereverDecodingStarts)
     }
 }
 
-void keepsTheFramesOfLooksOver(const QString& ground)
+void keepsTheFramesOfLooksOver(const QString& ground, bool asDecoded)
 {
-    SCOPED_TRACE(ground.toStdString());
+    SCOPED_TRACE(ground.toStdString() + (asDecoded ? ", as decoded" : ""));
     TempFolder folder;
     const auto line = [](const QString& text, const QString& shown) {
         return QString(",drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:"
@@ -646,6 +646,7 @@ void keepsTheFramesOfLooksOver(const QString& ground)
     ASSERT_EQ(whole.size(), 1U);
     for (const auto& [from, count, length, looked, far] : passes) {
         auto kept = std::make_shared<KeptFrames>();
+        kept->asDecoded = asDecoded;
         std::vector<SampleRun> runs;
         runs.push_back({from, count, {}});
         const auto answer = runs.back().samples.future();
@@ -661,11 +662,20 @@ void keepsTheFramesOfLooksOver(const QString& ground)
             EXPECT_TRUE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
         for (const FrameSpan& span : far)
             EXPECT_FALSE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+        std::vector<BandSample> keptFrames;
         for (const auto& [number, image] : kept->kept) {
-            ASSERT_LT(std::size_t(number), whole[0].size()) << "pass from " << toSeconds(from);
-            EXPECT_EQ(whole[0][std::size_t(number)].start, number * frame);
-            EXPECT_TRUE(whole[0][std::size_t(number)].image == image)
-                << "pass from " << toSeconds(from) << " s, frame at " << toSeconds(number * frame)
+            EXPECT_EQ(image.startsWith("P5"), asDecoded);
+            keptFrames.push_back({number * frame, image});
+        }
+        const auto made = must(await(framesAsLooksTakeThem(program, {keptFrames})));
+        ASSERT_EQ(made.size(), 1U);
+        ASSERT_EQ(made[0].size(), keptFrames.size());
+        for (const BandSample& taken : made[0]) {
+            const auto number = std::size_t(taken.start / frame);
+            ASSERT_LT(number, whole[0].size()) << "pass from " << toSeconds(from);
+            EXPECT_EQ(whole[0][number].start, taken.start);
+            EXPECT_TRUE(whole[0][number].image == taken.image)
+                << "pass from " << toSeconds(from) << " s, frame at " << toSeconds(taken.start)
                 << " s";
         }
     }
@@ -675,11 +685,42 @@ void keepsTheFramesOfLooksOver(const QString& ground)
 // subtitle, each the frame a look decoded from the film gives, and no frame far from a change:
 // over grain with lines that come and go, over a film whose last frame the pass runs past, and
 // over one whose pass starts after the film's start. Over a bright ground, grain carries many
-// pixels across the level of bright at every sample, which is no change.
+// pixels across the level of bright at every sample, which is no change. Kept as the film decodes
+// them, they are made the same frames as the looks take them.
 TEST(BandSampler, KeepsTheFramesOfLooksAboutEachChangeOfTheLineAsALookTakesThem)
 {
     for (const char* ground : {"#506070", "#c8c0a8"})
-        keepsTheFramesOfLooksOver(ground);
+        keepsTheFramesOfLooksOver(ground, false);
+    keepsTheFramesOfLooksOver("#506070", true);
+}
+
+// The frames of looks are kept as the film decodes them only where those make the very frames
+// that a look decodes: not of a film of full range or of ten bits, whose pixels the planes of
+// 4:2:0 YUV of eight bits would not hold whole, nor of one whose band is wider than the frames
+// of looks, which would be kept larger than those.
+TEST(FilmDecoding, KeepsFramesAsDecodedOnlyWhereTheyMakeTheFramesOfLooksExactly)
+{
+    TempFolder folder;
+    const struct {
+        const char* name;
+        const char* size;
+        const char* format;
+        bool asDecoded;
+    } films[]{
+        {"plain.mp4", "640x360", "yuv420p", true},
+        {"full.mp4", "640x360", "yuvj420p", false},
+        {"deep.mp4", "640x360", "yuv420p10le", false},
+        {"wide.mp4", "1920x1080", "yuv420p", false},
+    };
+    const QString program = *await(FfmpegLocator().locate());
+    for (const auto& film : films) {
+        const QString path = folder.path(film.name);
+        ffmpeg({"-f", "lavfi", "-i",
+                QString("testsrc2=s=%1:r=25:d=1,format=%2,noise=alls=30:allf=t")
+                    .arg(film.size, film.format),
+                "-c:v", "libx264", "-preset", "ultrafast", path});
+        EXPECT_EQ(await(keepsFramesAsDecoded(program, path)), film.asDecoded) << film.name;
+    }
 }
 
 // Passes of parts side by side keep their frames in one: the looks wait for the last of them, a
