@@ -50,6 +50,11 @@ StemShape shapeOf(const QImage& page, const QRect& stroke);
 // one side at one end.
 bool isEvenlyBarred(const QImage& page, const QRect& stroke);
 
+// Whether the top of `stroke` reaches out from its stem to the left alone, as the flag of a
+// monospaced face's l does, whatever its foot: an L is bare at its top, or has serifs to both
+// sides there.
+bool hasFlagOnTop(const QImage& page, const QRect& stroke);
+
 // The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
 // through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
 // that the blur of scaling spreads it without making it wider. None where a row holds no ink or the
