@@ -13,6 +13,8 @@ namespace {
 
 // How far a closer look's peak may lie from the middle of the sample whose line it read.
 constexpr Duration kHalfABriefLine = 250ms;
+// Of a line that a busy picture is read as: a sign or a few, seldom a sentence.
+constexpr qsizetype kMostSignsOfScenery = 5;
 
 Duration fromMiddleOf(const OcrReading& reading, Duration time)
 {
@@ -58,6 +60,17 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
         if (next - before > 1 && next - before - 1 <= kLongestRunOfACloserLook)
             looks.push_back({before, next, std::nullopt});
     }
+    const std::size_t between = looks.size();
+    for (std::size_t at = 1; at + 1 < readings.size(); ++at) {
+        if (readings[at].text.isEmpty() || !readings[at].isRead || !readings[at - 1].text.isEmpty()
+            || !readings[at + 1].text.isEmpty()
+            || cue_texts::signsOf(readings[at].text).size() > kMostSignsOfScenery)
+            continue;
+        const auto standsFor = [&](const CloserLook& look) { return look.lone == at; };
+        if (std::none_of(looks.begin(), looks.begin() + std::ptrdiff_t(between), standsFor))
+            looks.push_back({at - 1, at + 1, at, true});
+    }
+    std::ranges::stable_sort(looks, {}, &CloserLook::before);
     return looks;
 }
 
@@ -156,6 +169,27 @@ void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const Closer
     OcrReading& lone = readings[*look.lone];
     if (!lone.isReadStretched || holdsWordsOfALanguage(lone.text)
         || (found && fromMiddleOf(lone, *found) <= kHalfABriefLine))
+        return;
+    lone.text.clear();
+    lone.isReadStretched = false;
+}
+
+void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look,
+                       const std::optional<std::pair<Duration, BandText>>& found)
+{
+    if (!look.confirms || readings[*look.lone].text.isEmpty())
+        return;
+    OcrReading& lone = readings[*look.lone];
+    const QStringList signs = cue_texts::signsOf(lone.text);
+    if (signs.size() > kMostSignsOfScenery)
+        return;
+    const auto holdsHalfOf = [&](const QString& other) {
+        return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(other)) >= signs.size();
+    };
+    if (holdsHalfOf(readings[look.before].text) || holdsHalfOf(readings[look.after].text))
+        return;
+    if (found && fromMiddleOf(lone, found->first) <= kHalfABriefLine
+        && holdsHalfOf(found->second.text))
         return;
     lone.text.clear();
     lone.isReadStretched = false;

@@ -126,7 +126,8 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
             co_return Err(found.error());
         withoutUnfoundStretchedLine(readings, look,
                                     *found ? std::optional((*found)->first) : std::nullopt);
-        if (*found)
+        withoutUnseenLine(readings, look, *found);
+        if (*found && !look.confirms)
             withCloserLook(readings, look, (*found)->first, (*found)->second);
     }
     co_return {};

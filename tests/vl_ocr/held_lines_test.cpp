@@ -624,5 +624,57 @@ TEST(CueBuilder, KeepsALineReadOnlyStretchedWhereTheFramesOfItsTimeShowOne)
     }
 }
 
+// Over a busy picture the median of a sample's frames may read a sign or a few of the picture
+// surely in a pause. Such a line, read in a single sample between two that read none, stands only
+// where a frame of its time shows it too, as a reply's do; a line that a frame reads worse than the
+// sample is kept where it holds more signs than a picture is read as.
+TEST(CueBuilder, KeepsALineOfASingleSampleOnlyWhereAFrameOfItsTimeShowsIt)
+{
+    const QString before = "我们明天早上去公园散步。";
+    const QString after = "火车几点到站？";
+    const QString lines = "0-900 " + before + "|3000-3900 " + after;
+    const auto with = [&](const QString& brief) {
+        return "0-900 " + before + "|" + brief + "|3000-3900 " + after;
+    };
+    const QStringList inAPause =
+        repeated(before, 3) + QStringList{"", "", "", "大参", "", "", ""} + repeated(after, 3);
+    const struct {
+        const char* what;
+        QStringList pictures;
+        std::optional<Duration> peak;
+        QString read;
+        QString cues;
+    } cases[]{
+        {"in a pause, and nothing found", inAPause, std::nullopt, {}, lines},
+        {"in a pause, and another line found about its time", inAPause, 1950ms, "咽。", lines},
+        {"in a pause, and found again about its time", inAPause, 1950ms, "大参",
+         with("1800-2100 大参")},
+        {"in a pause, and found again at the time of another sample", inAPause, 1350ms, "大参",
+         lines},
+        {"a long line in a pause that a frame reads worse",
+         repeated(before, 3) + QStringList{"", "", "", "这本书是我朋友送的。", "", "", ""}
+             + repeated(after, 3),
+         1950ms, "这书我", with("1800-2100 这本书是我朋友送的。")},
+    };
+    for (const auto& [what, pictures, peak, read, cues] : cases) {
+        std::vector<OcrReading> readings = picturesOf(pictures);
+        for (const CloserLook& look : closerLooksOf(readings)) {
+            // The looks between the lines and the pause find nothing.
+            if (!look.lone)
+                continue;
+            std::optional<std::pair<Duration, BandText>> found;
+            if (peak)
+                found = std::pair(*peak, BandText{.text = read});
+            withoutUnseenLine(readings, look, found);
+            if (found && !look.confirms)
+                withCloserLook(readings, look, found->first, found->second);
+        }
+        EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues.split('|')) << what;
+    }
+    // A line of a single sample beside a line is no pause's: the cue builder tells it.
+    EXPECT_TRUE(closerLooksOf(picturesOf(repeated(before, 3) + QStringList{"大参", "", "", "", ""}))
+                    .empty());
+}
+
 }  // namespace
 }  // namespace vl::test
