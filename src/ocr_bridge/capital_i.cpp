@@ -27,8 +27,7 @@ struct FirstLetter {
 FirstLetter firstLetterOf(const QImage& page, const QRect& box)
 {
     constexpr int kLeastHeight = 7;
-    constexpr double kMostWidth = 0.6;        // of its height
-    constexpr double kMostBarredWidth = 1.0;  // of its height, with long bars
+    constexpr double kMostWidth = 0.6;  // of its height
     const std::optional<Stroke> stroke = firstStrokeOf(page, box);
     if (!stroke || stroke->bounds.height() < kLeastHeight)
         return {};
@@ -40,7 +39,7 @@ FirstLetter firstLetterOf(const QImage& page, const QRect& box)
     }
     if (bounds.width() <= kMostWidth * bounds.height())
         return {shapeOf(page, bounds), bounds, standsApart};
-    if (bounds.width() <= kMostBarredWidth * bounds.height() && isEvenlyBarred(page, bounds))
+    if (isBarredCapitalI(page, bounds))
         return {StemShape::SerifedI, bounds, standsApart};
     return {};
 }

@@ -92,8 +92,11 @@ std::optional<QString> loneCapitalIOf(const RecognizedLine& line, const InkPage&
         return std::nullopt;
     const std::optional<stems::Stroke> stroke =
         stems::firstStrokeOf(page.pixels, QRect(0, top, page.pixels.width(), line.height));
-    if (!stroke || stroke->bounds.height() > kMostHeight * band.height()
-        || !stems::isStem(page.pixels, stroke->bounds, stroke->bounds.height()))
+    if (!stroke || stroke->bounds.height() > kMostHeight * band.height())
+        return std::nullopt;
+    if (stems::isBarredCapitalI(page.pixels, stroke->bounds))
+        return 'I' + match.captured(1);
+    if (!stems::isStem(page.pixels, stroke->bounds, stroke->bounds.height()))
         return std::nullopt;
     const stems::StemShape shape = stems::shapeOf(page.pixels, stroke->bounds);
     if (shape != stems::StemShape::Upright && shape != stems::StemShape::SerifedI)

@@ -168,6 +168,12 @@ bool isEvenlyBarred(const QImage& page, const QRect& stroke)
            && areAlike(head.both(), foot.both());
 }
 
+bool isBarredCapitalI(const QImage& page, const QRect& stroke)
+{
+    constexpr double kMostWidth = 1.0;  // of its height, with its bars
+    return stroke.width() <= kMostWidth * stroke.height() && isEvenlyBarred(page, stroke);
+}
+
 std::optional<double> stemWidthOf(const QImage& page, int left, int right, int top, int bottom)
 {
     constexpr int kPaper = 250;          // brighter is the page

@@ -55,6 +55,10 @@ bool isEvenlyBarred(const QImage& page, const QRect& stroke);
 // sides there.
 bool hasFlagOnTop(const QImage& page, const QRect& stroke);
 
+// Whether `stroke` is the capital I of a monospaced face or a slab serif: evenly barred, and no
+// wider with its bars than it is high, as no H, U or N is.
+bool isBarredCapitalI(const QImage& page, const QRect& stroke);
+
 // The width of an upright stem in the rows from `top` to `bottom`: in each row, of the run of ink
 // through the darkest pixel from column `left` to `right`, each pixel counted by its darkness, so
 // that the blur of scaling spreads it without making it wider. None where a row holds no ink or the

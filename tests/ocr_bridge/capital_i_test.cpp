@@ -128,7 +128,8 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
 // stroke and in small print, and in a humanist face that Tesseract reads it in less surely than a
 // line of words ("I?" in Open Sans was lost). A 1 with its flag is no I, nor is a bar of the
 // picture that stands taller than a subtitle's line, nor a post as short as a capital that stands
-// off the middle of the picture, where no subtitle is set.
+// off the middle of the picture, where no subtitle is set. The I of a monospaced face, barred
+// alike at its top and foot, is wider than a serif face's ("I?" in Liberation Mono was lost).
 TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
 {
     const struct {
@@ -142,6 +143,12 @@ TEST(OcrBridge, ReadsASubtitleOfTheWordIAlone)
     for (const auto& [font, film, text] : cases) {
         const QImage band = burntOverDimGrain(film, font, "18", text);
         EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+    for (const char* style : {"FontName=Liberation Mono,FontSize=18,Bold=1,Outline=2,Shadow=1",
+                              "FontName=DejaVu Sans Mono,FontSize=18,Bold=1,Outline=2,Shadow=1"}) {
+        const QImage band =
+            burntBand("color=c=0x101828:s=1920x1080,noise=alls=14:allf=t", style, "I?");
+        EXPECT_EQ(textOf(readBand(band, 0)), "I?") << style;
     }
     EXPECT_NE(textOf(readBand(burntOverDimGrain("854x480", "DejaVu Sans", "18", "1"), 0)), "I");
     const QImage bar = burntBand("color=c=0x35506a:s=854x480,noise=alls=10:allf=u,"
