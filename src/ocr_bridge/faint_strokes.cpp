@@ -83,32 +83,6 @@ bool isOverBrightGround(const Luma& luma, const QRect& line)
 
 namespace {
 
-// How wide the strokes of `letters` are: the middle of the runs of their pixels along each row, of
-// which the stems, crossed once in a row, are most.
-int strokeWidthOf(std::span<const Shape* const> letters)
-{
-    std::vector<int> runs;
-    for (const Shape* letter : letters) {
-        std::vector<QPoint> pixels = letter->pixels;
-        std::ranges::sort(pixels, [](QPoint a, QPoint b) {
-            return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
-        });
-        int run = 0;
-        for (std::size_t index = 0; index < pixels.size(); ++index) {
-            const bool goesOn = index > 0 && pixels[index].y() == pixels[index - 1].y()
-                                && pixels[index].x() == pixels[index - 1].x() + 1;
-            if (!goesOn && run > 0) {
-                runs.push_back(run);
-                run = 0;
-            }
-            ++run;
-        }
-        if (run > 0)
-            runs.push_back(run);
-    }
-    return runs.empty() ? 0 : medianOf(runs);
-}
-
 bool isBrightStrokeOfTextColour(const Luma& luma, const Shape& shape)
 {
     return shape.body && *shape.body >= kBright
@@ -123,16 +97,11 @@ bool isBrightStrokeOfTextColour(const Luma& luma, const Shape& shape)
 // as high as the small letters, and alone in the fainter picture round it, which is left out too. A
 // stroke that blur parted from its letter reaches the baseline or the small letters' height, or is
 // joined to the rest of its letter by fainter ink, and a mark between them, as a colon's dot or a
-// hyphen's bar, sits at the small letters' height or lies flat. The fine rings of a bright zone
-// plate, or the rows of a fine pattern, show flat slivers there too, at any height ("member=of",
-// "warm-bread"): a bar thinner than half the width of the letters' strokes is none of theirs, for a
-// face draws its hyphens and dashes with the weight of its stems.
+// hyphen's bar, sits at the small letters' height or lies flat.
 void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
 {
     constexpr double kMostSliverToLetter = 0.45;  // of the height of the line's tall letters
     constexpr int kMostFaintRim = 2;
-    constexpr int kThinnerThanStrokes = 2;  // times a bar's height, at most the letters' strokes
-    constexpr int kLeastBarStrokes = 2;     // of the letters' strokes, a thin bar's length
     const auto wholeOf = [&](const Shape& shape) {
         const QRect rim =
             shape.bounds.adjusted(-kMostFaintRim, -kMostFaintRim, kMostFaintRim, kMostFaintRim);
@@ -150,15 +119,11 @@ void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
         const double most = kMostSliverToLetter * quantileOf(heights, 9);
         const int slack = slackOf(*line);
         std::vector<QRect> letters;
-        std::vector<const Shape*> letterShapes;
         for (const Shape& shape : row.shapes) {
             if (std::abs(shape.bounds.bottom() - line->baseline) <= slack
-                && shape.bounds.top() <= line->xHeight + slack) {
+                && shape.bounds.top() <= line->xHeight + slack)
                 letters.push_back(shape.bounds);
-                letterShapes.push_back(&shape);
-            }
         }
-        const int stroke = strokeWidthOf(letterShapes);
         const int reach = (line->baseline - line->top) / 2;
         const auto hasLetterBeside = [&](const QRect& bounds, int side) {
             return std::ranges::any_of(letters, [&](const QRect& letter) {
@@ -169,25 +134,16 @@ void dropSliversBetweenWords(std::vector<Row>& rows, std::vector<Shape>& faint)
         };
         std::erase_if(row.shapes, [&](const Shape& shape) {
             const QRect& bounds = shape.bounds;
-            const bool isUprightSliver = bounds.height() > bounds.width()
-                                         && bounds.bottom() < line->baseline - slack
-                                         && bounds.top() > line->xHeight + slack;
-            const bool isThinBar =
-                bounds.width() >= kLeastBarStrokes * stroke
-                && kThinnerThanStrokes * bounds.height() <= stroke
-                && std::ranges::none_of(letters, [&](const QRect& letter) {
-                       return letter.left() <= bounds.right() && letter.right() >= bounds.left();
-                   });
-            if (bounds.height() >= most || !(isUprightSliver || isThinBar)
-                || !hasLetterBeside(bounds, -1) || !hasLetterBeside(bounds, 1))
+            if (bounds.height() >= most || bounds.height() <= bounds.width()
+                || bounds.bottom() >= line->baseline - slack
+                || bounds.top() <= line->xHeight + slack || !hasLetterBeside(bounds, -1)
+                || !hasLetterBeside(bounds, 1))
                 return false;
-            // A thin bar is the picture's by its weight alone, though the fainter picture round
-            // it run on beyond the gap.
             const auto whole = wholeOf(shape);
-            const bool isAlone = whole != faint.end();
-            if (isAlone)
-                faint.erase(whole);
-            return isAlone || isThinBar;
+            if (whole == faint.end())
+                return false;
+            faint.erase(whole);
+            return true;
         });
         row.bounds = boundsOf(row.shapes);
     }

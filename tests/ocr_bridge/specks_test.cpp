@@ -682,40 +682,5 @@ TEST(OcrBridge, TakesALoneShortWordOfSmallLettersAsUnsure)
     }
 }
 
-// A bold monospaced line burnt at 480 lines over the coarse rings of a bright zone plate and
-// scaled up to 1080: the crest of a ring seen between the outlines of two words is a bar far
-// thinner than the letters' strokes, which Tesseract read as a mark between them ("them_if").
-// The hyphens and dashes of the face, drawn with its stems' weight, stay.
-TEST(OcrBridge, LeavesOutThinBarsOfAPatternBetweenWords)
-{
-    const TempFolder folder;
-    const struct {
-        QString text;
-        int ringsX;  // the middle of the rings, from the picture's left and above its top
-        int ringsY;
-    } cases[]{{"I'll warn them if the weather gets worse.", 336, 86},
-              {"A well-known face - said Tom.", 336, 86}};
-    for (const auto& [text, ringsX, ringsY] : cases) {
-        const QString script = folder.write(
-            "line.ass",
-            "[Script Info]\nPlayResX: 854\nPlayResY: 480\n\n[V4+ Styles]\n"
-            "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BorderStyle, Outline, "
-            "Shadow, Alignment, MarginV, Bold\n"
-            "Style: Line,DejaVu Sans Mono,26,&H00FFFFFF,&H00000000,1,2,0,2,28,-1\n\n"
-            "[Events]\nFormat: Layer, Start, End, Style, Text\n"
-                + event(text).toUtf8());
-        const QString plate = QString("color=c=black:s=854x480,format=gray,"
-                                      "geq=lum='clip(190+70*sin(((X-%1)^2+(Y+%2)^2)/300),0,255)'")
-                                  .arg(ringsX)
-                                  .arg(ringsY);
-        const QString frame = folder.path("frame.png");
-        ffmpeg(
-            {"-f", "lavfi", "-i", plate, "-vf",
-             "format=yuv420p,subtitles=" + script + ",scale=1920:1080:flags=bicubic,format=rgb24",
-             "-frames:v", "1", frame});
-        EXPECT_EQ(textOf(readBand(QImage(frame), 0.7)), text);
-    }
-}
-
 }  // namespace
 }  // namespace vl::test
