@@ -6,7 +6,6 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
-#include <optional>
 
 namespace vl {
 
@@ -49,27 +48,6 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
             word.text[0] = lower[0];
             word.signs.front().text = word.text.left(1);
         }
-    }
-}
-
-void mendSmallLReadAsCapital(std::vector<Word>& words, const QImage& pixels, const IsWord& isWord)
-{
-    static const QRegularExpression readAsCapital(R"(^L[a-z]+(?=[.,!?;:]*$))");
-    static const QString sentenceBreaks = QStringLiteral(".!?:…");
-    for (std::size_t index = 1; index < words.size(); ++index) {
-        Word& word = words[index];
-        const QString& before = words[index - 1].text;
-        const QRegularExpressionMatch match = readAsCapital.match(word.text);
-        if (word.signs.empty() || word.signs.front().text != QStringLiteral("L")
-            || !match.hasMatch() || before.isEmpty() || sentenceBreaks.contains(before.back())
-            || !isWord(match.captured().toLower())
-            || words[index - 1].box.right() >= word.box.left())
-            continue;
-        const std::optional<Stroke> first = firstStrokeOf(pixels, word.box);
-        if (!first || !hasFlagOnTop(pixels, first->bounds))
-            continue;
-        word.text[0] = 'l';
-        word.signs.front().text = QStringLiteral("l");
     }
 }
 

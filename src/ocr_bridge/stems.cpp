@@ -132,22 +132,6 @@ StemShape shapeOf(const QImage& page, const QRect& stroke)
     return isSerifed ? StemShape::SerifedI : StemShape::Upright;
 }
 
-bool hasFlagOnTop(const QImage& page, const QRect& stroke)
-{
-    constexpr double kEndShare = 1.0 / 6;  // of its height: the rows of its top
-    constexpr double kLeastShare = 0.35;   // of the flag's reach to the left, to the right
-    const int height = stroke.height();
-    const Stem stem = stemOf(page, stroke);
-    const int ends = std::max(2, int(kEndShare * height));
-    const Reach head = reachOf(page, stroke, stem, stroke.top(), stroke.top() + ends - 1);
-    // Blur spreads a stem's edge by a pixel or two: a flag reaches half a stem's width beyond it,
-    // or farther, whose pixels weigh by their distance from the stem's edge, in each of the rows
-    // of its top.
-    const double reach = stem.halfWidth;
-    const double flag = ends * reach * (reach + 1) / 2;
-    return head.left >= flag && head.right < kLeastShare * head.left;
-}
-
 bool isEvenlyBarred(const QImage& page, const QRect& stroke)
 {
     constexpr double kEndShare = 1.0 / 6;   // of its height: the rows of its top and of its foot

@@ -50,11 +50,6 @@ StemShape shapeOf(const QImage& page, const QRect& stroke);
 // one side at one end.
 bool isEvenlyBarred(const QImage& page, const QRect& stroke);
 
-// Whether the top of `stroke` reaches out from its stem to the left alone, as the flag of a
-// monospaced face's l does, whatever its foot: an L is bare at its top, or has serifs to both
-// sides there.
-bool hasFlagOnTop(const QImage& page, const QRect& stroke);
-
 // Whether `stroke` is the capital I of a monospaced face or a slab serif: evenly barred, and no
 // wider with its bars than it is high, as no H, U or N is.
 bool isBarredCapitalI(const QImage& page, const QRect& stroke);

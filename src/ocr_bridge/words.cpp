@@ -564,10 +564,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendCapitalIReadAsSmallI(words, pixels, line.beginsSentence, reader.isWord);
         mendTailsLostFromY(words, reader.isWord);
     }
-    if (reader.script == Script::Letters) {
+    if (reader.script == Script::Letters)
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
-        mendSmallLReadAsCapital(words, pixels, reader.isWord);
-    }
     return words;
 }
 

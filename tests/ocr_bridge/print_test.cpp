@@ -231,23 +231,6 @@ TEST(OcrBridge, ReadsSmallLettersShapedAsTheirCapitals)
     }
 }
 
-// A monospaced face draws its small l with a flag to the left at its top, and Tesseract reads it
-// as the capital L once blur softens the line ("the Lemon", "Living"): bold, burnt at 480 lines
-// over a bright zone plate and scaled up. The capitals L of names and of a sentence's start stay.
-TEST(OcrBridge, ReadsTheFlaggedSmallLOfAMonospacedFace)
-{
-    const TempFolder folder;
-    const QString plate = "color=c=black:s=%1x%2,format=gray,"
-                          "geq=lum='clip(200+60*sin(((X-854)^2+(Y+240)^2)/150),0,255)'";
-    for (const QString text :
-         {"My mom made lemon jam this morning.", "Who let the lamb into the living room?",
-          "Lunch was late, and Liam left."}) {
-        const QImage band =
-            burntBand(folder, 480, plate, {event(text, R"({\fnDejaVu Sans Mono\b1\fs39\bord3})")});
-        EXPECT_EQ(textOf(readBand(band, 0)), text);
-    }
-}
-
 // A light face at 360 and 480 lines, scaled up as bands are read: blur keeps all of a round
 // letter's thin strokes below the brightness of ink, and the faint shape of each e and c, outlined
 // on its own, has a few pixels of core along the middle of its strokes ("th parc I" for "the
