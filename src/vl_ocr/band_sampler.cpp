@@ -498,19 +498,20 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
 
 Task<bool> keepsFramesAsDecoded(QString ffmpeg, QString path)
 {
+    // The noise filter works in the decoder's own pixel format, its range and depth kept.
+    const QString varied = bandCrop() + ",noise=alls=100:all_seed=1";
     QStringList arguments{"-i", ffmpegLocation(path)};
     arguments << videoOnly() << "-frames:v" << "1" << "-vf";
     const QStringList decoded =
         arguments
         + QStringList{
-            bandCrop() + "," + decodedImage(), "-f", "image2pipe", "-vcodec", "pgmyuv", "pipe:1"};
+            varied + "," + decodedImage(), "-f", "image2pipe", "-vcodec", "pgmyuv", "pipe:1"};
     const Result<std::vector<BandSample>> planes = co_await imagesOf(ffmpeg, decoded, {}, kFrame);
     if (!planes || planes->size() != 1 || widthOf(planes->front().image) > kBandWidth)
         co_return false;
     const QStringList rgb =
         arguments
-        + QStringList{
-            bandCrop() + "," + frameImage(), "-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
+        + QStringList{varied + "," + frameImage(), "-f", "image2pipe", "-vcodec", "ppm", "pipe:1"};
     const Result<std::vector<BandSample>> straight = co_await imagesOf(ffmpeg, rgb, {}, kFrame);
     if (!straight || straight->size() != 1)
         co_return false;

@@ -77,7 +77,9 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
 // Whether the passes of the film at `path` may keep the frames of looks as the film decodes them:
 // where its band is no wider than the frames of looks, and its frames made RGB from those planes
 // are exactly those made RGB straight from the decoder, as of 8-bit 4:2:0 video of limited range.
-// A film of another kind, which those planes would not hold whole, is told by its first frame.
+// A film of another kind, which those planes would not hold whole, is told by its first frame
+// under noise of the test's own, so that the frame holds nearly every level whatever the film
+// shows first: on black, a film of full range gives the same bytes either way.
 Task<bool> keepsFramesAsDecoded(QString ffmpeg, QString path);
 
 // The frames of looks that `kept` holds as decoded, each made the RGB image that `sampleFrames`

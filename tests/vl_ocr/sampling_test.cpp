@@ -706,9 +706,14 @@ TEST(FilmDecoding, KeepsFramesAsDecodedOnlyWhereTheyMakeTheFramesOfLooksExactly)
         const char* size;
         const char* format;
         bool asDecoded;
+        const char* opening = "";
     } films[]{
         {"plain.mp4", "640x360", "yuv420p", true},
+        {"dark.mp4", "640x360", "yuv420p", true, ",drawbox=c=black:t=fill:enable='lt(t,0.5)'"},
         {"full.mp4", "640x360", "yuvj420p", false},
+        // A film that opens on black is told by what it shows after as well.
+        {"fullDark.mp4", "640x360", "yuvj420p", false,
+         ",drawbox=c=black:t=fill:enable='lt(t,0.5)'"},
         {"deep.mp4", "640x360", "yuv420p10le", false},
         {"wide.mp4", "1920x1080", "yuv420p", false},
     };
@@ -716,8 +721,8 @@ TEST(FilmDecoding, KeepsFramesAsDecodedOnlyWhereTheyMakeTheFramesOfLooksExactly)
     for (const auto& film : films) {
         const QString path = folder.path(film.name);
         ffmpeg({"-f", "lavfi", "-i",
-                QString("testsrc2=s=%1:r=25:d=1,format=%2,noise=alls=30:allf=t")
-                    .arg(film.size, film.format),
+                QString("testsrc2=s=%1:r=25:d=1,format=%2,noise=alls=30:allf=t%3")
+                    .arg(film.size, film.format, film.opening),
                 "-c:v", "libx264", "-preset", "ultrafast", path});
         EXPECT_EQ(await(keepsFramesAsDecoded(program, path)), film.asDecoded) << film.name;
     }
