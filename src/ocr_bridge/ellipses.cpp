@@ -72,6 +72,19 @@ bool arePointsOfAnEllipsis(std::span<const QRect> points, const QRect& character
            });
 }
 
+QRect charactersAmong(std::span<const QRect> shapes)
+{
+    if (shapes.empty())
+        return {};
+    const int tallest = std::ranges::max(shapes, {}, &QRect::height).height();
+    QRect characters;
+    for (const QRect& shape : shapes) {
+        if (shape.height() >= kLeastCharacterShare * tallest)
+            characters |= shape;
+    }
+    return characters;
+}
+
 std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
 {
     if (page.format() != QImage::Format_Grayscale8)
@@ -88,11 +101,7 @@ std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page)
     // The points follow the last character. Within the characters, the dots of strokes that a
     // brush face sets apart ("等", "这") are shapes of a point's size too, and were counted among
     // the ellipsis's, out of its row.
-    QRect ofCharacters;
-    for (const QRect& shape : shapes) {
-        if (shape.height() >= kLeastCharacterShare * tallest)
-            ofCharacters |= shape;
-    }
+    const QRect ofCharacters = charactersAmong(shapes);
     std::ranges::sort(shapes, {}, &QRect::left);
     auto first = shapes.end();
     while (first != shapes.begin() && std::prev(first)->left() > ofCharacters.right()

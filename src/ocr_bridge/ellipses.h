@@ -25,6 +25,10 @@ struct Ellipsis {
 // it, at one pitch, beginning within a character's width after the last.
 bool arePointsOfAnEllipsis(std::span<const QRect> points, const QRect& characters);
 
+// The box of the characters among `shapes`: those at least half as tall as the tallest, beside
+// which the points of an ellipsis are small. Empty where there are no shapes.
+QRect charactersAmong(std::span<const QRect> shapes);
+
 // The ellipsis that ends the line of ideographs on `page` (dark ink on white), if its last shapes
 // are one.
 std::optional<Ellipsis> ellipsisEndingTheLine(const QImage& page);

@@ -420,20 +420,16 @@ std::vector<QRect> dotsOverStems(const Row& row, IsLetter isLetter, int tallTop,
 }
 
 // The shapes of the points of an ellipsis that follows the characters of a row of ideographs
-// (`arePointsOfAnEllipsis`), which are those of at least half the height of the tallest. A point
+// (`arePointsOfAnEllipsis`, `charactersAmong`). A point
 // may be a shape twice over, bright and faint: shapes that overlap make one point.
 std::vector<Shape> pointsOfAnEllipsisIn(const Row& row)
 {
-    if (row.shapes.empty())
+    std::vector<QRect> bounds;
+    for (const Shape& shape : row.shapes)
+        bounds.push_back(shape.bounds);
+    const QRect characters = charactersAmong(bounds);
+    if (characters.isEmpty())
         return {};
-    const int tallest = std::ranges::max(row.shapes, {}, [](const Shape& shape) {
-                            return shape.bounds.height();
-                        }).bounds.height();
-    QRect characters;
-    for (const Shape& shape : row.shapes) {
-        if (2 * shape.bounds.height() >= tallest)
-            characters |= shape.bounds;
-    }
     std::vector<QRect> points;
     for (const Shape& shape : row.shapes) {
         if (shape.bounds.left() > characters.right())
