@@ -15,6 +15,7 @@
 #include "vl_core/cjk.h"
 
 #include <numeric>
+#include <optional>
 #include <ranges>
 
 namespace vl {
@@ -147,6 +148,70 @@ void mendPointsReadAsStops(std::vector<Word>& words)
         word.text = textOf(word.signs);
 }
 
+// Tesseract reads a curly quote beside an ideograph as a straight one at times, in bold faces and
+// brush faces most ("她问:'真的吗?”", "“好\"字"). Beside a character or a full-width mark, a
+// straight quote is the one the line's quotation asks for: it closes the quotation open before it,
+// as double or single as its opening quote, and otherwise opens one, single only where a single
+// quote closes it. Between letters it stays an apostrophe or a quote of the Latin text.
+void mendStraightQuotesBesideIdeographs(std::vector<Word>& words)
+{
+    std::vector<Sign*> signs;
+    for (Word& word : words) {
+        for (Sign& sign : word.signs)
+            signs.push_back(&sign);
+    }
+    const auto isStraight = [](const Sign* sign) {
+        return sign->text == u'"' || sign->text == u'\'';
+    };
+    // The narrow marks that Tesseract reads after a character stand between it and its quote.
+    const auto isChinese = [&](std::size_t at, int step) {
+        static const QString narrowMarks = QStringLiteral("?!.,:;");
+        for (auto i = qsizetype(at) + step; i >= 0 && i < qsizetype(signs.size()); i += step) {
+            const QString& text = signs[std::size_t(i)]->text;
+            if (text.size() == 1 && narrowMarks.contains(text.front()))
+                continue;
+            return !text.isEmpty() && text.front().unicode() >= 0x2E80;
+        }
+        return false;
+    };
+    const auto isQuote = [](const Sign* sign) {
+        return sign->text.size() == 1
+               && (isOpeningQuote(sign->text.front()) || isClosingQuote(sign->text.front()));
+    };
+    std::optional<std::size_t> mendedAt;
+    std::vector<QChar> open;
+    for (std::size_t at = 0; at < signs.size(); ++at) {
+        // A double quote is read as two straight ones at times ("“好'\"字"): the second is the
+        // other half of the first.
+        if (at > 0 && isStraight(signs[at]) && isQuote(signs[at - 1])
+            && mendedAt == std::optional(at - 1)) {
+            signs[at]->text.clear();
+            continue;
+        }
+        if (isStraight(signs[at]) && (isChinese(at, -1) || isChinese(at, 1))) {
+            mendedAt = at;
+            if (!open.empty()) {
+                signs[at]->text =
+                    open.back() == QChar(u'‘') ? QStringLiteral("’") : QStringLiteral("”");
+            } else {
+                const auto next = std::find_if(signs.begin() + qsizetype(at) + 1, signs.end(),
+                                               [&](const Sign* sign) { return isQuote(sign); });
+                signs[at]->text = next != signs.end() && (*next)->text == u'’'
+                                      ? QStringLiteral("‘")
+                                      : QStringLiteral("“");
+            }
+        }
+        if (isQuote(signs[at]) && isOpeningQuote(signs[at]->text.front()))
+            open.push_back(signs[at]->text.front());
+        else if (isQuote(signs[at]) && !open.empty())
+            open.pop_back();
+    }
+    if (!mendedAt)
+        return;
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
 // The rows from the top of the highest ink to the bottom of the lowest.
 struct InkRows {
     int top = 0;
@@ -155,24 +220,70 @@ struct InkRows {
     bool isEmpty() const { return bottom < top; }
 };
 
+// The rows that ink spans on `pixels` within `box`, added to `rows`.
+void addInkRows(InkRows& rows, const QImage& pixels, const QRect& box)
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (std::any_of(row + box.left(), row + box.right() + 1,
+                        [](uchar level) { return level < stems::kSeen; })) {
+            rows.top = std::min(rows.top, y);
+            rows.bottom = std::max(rows.bottom, y);
+        }
+    }
+}
+
 // The rows that the ink of the words holding ideographs spans on `pixels`, within `lineBox`.
 InkRows inkRowsOf(const QImage& pixels, const std::vector<Word>& words, const QRect& lineBox)
 {
     InkRows rows{.top = pixels.height(), .bottom = -1};
     for (const Word& word : words) {
-        if (!holdsIdeograph(word.text))
-            continue;
-        const QRect box = word.box.intersected(lineBox).intersected(pixels.rect());
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            const uchar* row = pixels.constScanLine(y);
-            if (std::any_of(row + box.left(), row + box.right() + 1,
-                            [](uchar level) { return level < stems::kSeen; })) {
-                rows.top = std::min(rows.top, y);
-                rows.bottom = std::max(rows.bottom, y);
+        if (holdsIdeograph(word.text))
+            addInkRows(rows, pixels, word.box.intersected(lineBox).intersected(pixels.rect()));
+    }
+    return rows;
+}
+
+// Tesseract reads the quotes of a brush face beside a character as ideographs ("人走吧。",
+// "“好一字"). A character fills its cell, 一 lies about its middle, and a quote hangs from the
+// top of it: a sign whose ink begins in the upper quarter of the rows the characters' ink spans
+// and ends above the middle of them is a quote, which the line's quotation then tells opening or
+// closing.
+void mendQuotesReadAsIdeographs(std::vector<Word>& words, const QImage& pixels,
+                                const QRect& lineBox)
+{
+    constexpr double kHighestTop = 0.25;  // of the ink's rows, from their top
+    constexpr double kLowestBottom = 0.45;
+    constexpr int kQuoteHeights = 5;  // a quote's height in the line's, at most
+    const InkRows inked = inkRowsOf(pixels, words, lineBox);
+    if (inked.isEmpty())
+        return;
+    bool mended = false;
+    for (Word& word : words) {
+        for (Sign& sign : word.signs) {
+            if (sign.text.size() != 1 || !isIdeograph(sign.text.front().unicode()))
+                continue;
+            InkRows ink{.top = pixels.height(), .bottom = -1};
+            // Its columns are judged down the whole line, as Tesseract boxes a character's
+            // strokes in part at times.
+            const QRect columns(sign.box.left(), inked.top, sign.box.width(), inked.height());
+            addInkRows(ink, pixels, columns.intersected(lineBox).intersected(pixels.rect()));
+            // Tesseract boxes the quote it took for a character as small as it is, in the upper
+            // half of the line, where the thin strokes of a real one may fall short of ink; a
+            // quote is a fifth of the line high or more, and a flat speck of the picture less.
+            const bool isBoxedHigh = 2 * (sign.box.bottom() - inked.top) <= inked.height()
+                                     && kQuoteHeights * sign.box.height() >= inked.height();
+            if (isBoxedHigh && !ink.isEmpty() && ink.top - inked.top <= kHighestTop * inked.height()
+                && ink.bottom - inked.top <= kLowestBottom * inked.height()) {
+                sign.text = QStringLiteral("\"");
+                mended = true;
             }
         }
     }
-    return rows;
+    if (!mended)
+        return;
+    for (Word& word : words)
+        word.text = textOf(word.signs);
 }
 
 // Bright specks of the picture at the ends of a line of ideographs are read as small signs of
@@ -550,6 +661,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
+        mendQuotesReadAsIdeographs(words, pixels, line.box);
+        mendStraightQuotesBesideIdeographs(words);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {
