@@ -220,70 +220,24 @@ struct InkRows {
     bool isEmpty() const { return bottom < top; }
 };
 
-// The rows that ink spans on `pixels` within `box`, added to `rows`.
-void addInkRows(InkRows& rows, const QImage& pixels, const QRect& box)
-{
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* row = pixels.constScanLine(y);
-        if (std::any_of(row + box.left(), row + box.right() + 1,
-                        [](uchar level) { return level < stems::kSeen; })) {
-            rows.top = std::min(rows.top, y);
-            rows.bottom = std::max(rows.bottom, y);
-        }
-    }
-}
-
 // The rows that the ink of the words holding ideographs spans on `pixels`, within `lineBox`.
 InkRows inkRowsOf(const QImage& pixels, const std::vector<Word>& words, const QRect& lineBox)
 {
     InkRows rows{.top = pixels.height(), .bottom = -1};
     for (const Word& word : words) {
-        if (holdsIdeograph(word.text))
-            addInkRows(rows, pixels, word.box.intersected(lineBox).intersected(pixels.rect()));
-    }
-    return rows;
-}
-
-// Tesseract reads the quotes of a brush face beside a character as ideographs ("人走吧。",
-// "“好一字"). A character fills its cell, 一 lies about its middle, and a quote hangs from the
-// top of it: a sign whose ink begins in the upper quarter of the rows the characters' ink spans
-// and ends above the middle of them is a quote, which the line's quotation then tells opening or
-// closing.
-void mendQuotesReadAsIdeographs(std::vector<Word>& words, const QImage& pixels,
-                                const QRect& lineBox)
-{
-    constexpr double kHighestTop = 0.25;  // of the ink's rows, from their top
-    constexpr double kLowestBottom = 0.45;
-    constexpr int kQuoteHeights = 5;  // a quote's height in the line's, at most
-    const InkRows inked = inkRowsOf(pixels, words, lineBox);
-    if (inked.isEmpty())
-        return;
-    bool mended = false;
-    for (Word& word : words) {
-        for (Sign& sign : word.signs) {
-            if (sign.text.size() != 1 || !isIdeograph(sign.text.front().unicode()))
-                continue;
-            InkRows ink{.top = pixels.height(), .bottom = -1};
-            // Its columns are judged down the whole line, as Tesseract boxes a character's
-            // strokes in part at times.
-            const QRect columns(sign.box.left(), inked.top, sign.box.width(), inked.height());
-            addInkRows(ink, pixels, columns.intersected(lineBox).intersected(pixels.rect()));
-            // Tesseract boxes the quote it took for a character as small as it is, in the upper
-            // half of the line, where the thin strokes of a real one may fall short of ink; a
-            // quote is a fifth of the line high or more, and a flat speck of the picture less.
-            const bool isBoxedHigh = 2 * (sign.box.bottom() - inked.top) <= inked.height()
-                                     && kQuoteHeights * sign.box.height() >= inked.height();
-            if (isBoxedHigh && !ink.isEmpty() && ink.top - inked.top <= kHighestTop * inked.height()
-                && ink.bottom - inked.top <= kLowestBottom * inked.height()) {
-                sign.text = QStringLiteral("\"");
-                mended = true;
+        if (!holdsIdeograph(word.text))
+            continue;
+        const QRect box = word.box.intersected(lineBox).intersected(pixels.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const uchar* row = pixels.constScanLine(y);
+            if (std::any_of(row + box.left(), row + box.right() + 1,
+                            [](uchar level) { return level < stems::kSeen; })) {
+                rows.top = std::min(rows.top, y);
+                rows.bottom = std::max(rows.bottom, y);
             }
         }
     }
-    if (!mended)
-        return;
-    for (Word& word : words)
-        word.text = textOf(word.signs);
+    return rows;
 }
 
 // Bright specks of the picture at the ends of a line of ideographs are read as small signs of
@@ -661,7 +615,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
-        mendQuotesReadAsIdeographs(words, pixels, line.box);
         mendStraightQuotesBesideIdeographs(words);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);

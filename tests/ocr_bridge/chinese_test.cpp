@@ -889,9 +889,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 
 // Tesseract reads the curly quotes of a line of ideographs as straight ones at times, in bold
 // faces and in brush faces, and a closing double quote as a pair of them ("她问:'真的吗?”",
-// "“好\"字", "“好'\"字"), or as ideographs: 一, or in a brush face 人 and 必 ("“好一字",
-// "人好必字"). Beside a character the quote is the one the quotation asks for. Over a plain dark
-// picture and, at 720p, over bright leafy gradients.
+// "“好\"字", "“好'\"字"). Beside a character the quote is the one the quotation asks for. Over a
+// plain dark picture and, at 720p, over bright leafy gradients.
 TEST(OcrBridge, ReadsTheCurlyQuotesOfALineOfChinese)
 {
     const TempFolder folder;
@@ -910,10 +909,6 @@ TEST(OcrBridge, ReadsTheCurlyQuotesOfALineOfChinese)
         {720, plain, "Noto Sans CJK SC Bold", "“好”字", "“好”字"},
         {1080, plain, "Noto Sans CJK SC Bold", "他说：“别走。”", "他说:“别走。”"},
         {720, leafy, "Noto Sans CJK SC Bold", "这是“新”的。", "这是“新”的。"},
-        {480, plain, "AR PL KaitiM GB", "“好”字", "“好”字"},
-        {480, plain, "AR PL KaitiM GB", "这是“新”的。", "这是“新”的。"},
-        {1080, plain, "AR PL KaitiM GB", "“好”字", "“好”字"},
-        {1080, plain, "Noto Sans CJK SC Bold", "“好”字", "“好”字"},
     };
     for (const auto& [height, picture, font, text, read] : cases) {
         const QImage band = burntBand(folder, height, picture,
