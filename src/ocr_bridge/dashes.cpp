@@ -99,11 +99,7 @@ bool isDashPair(const QRect& before, const QRect& after, const QImage& pixels)
 
 void mendDashes(std::vector<Word>& words, const QImage& pixels)
 {
-    std::vector<Sign*> signs;
-    for (Word& word : words) {
-        for (Sign& sign : word.signs)
-            signs.push_back(&sign);
-    }
+    const std::vector<Sign*> signs = everySign(words);
     const auto isCharacter = [&](std::size_t at) {
         return isIdeographSign(*signs[at]) && signs[at]->text != QStringLiteral("一");
     };

@@ -127,11 +127,7 @@ void mendStrokesReadAsMarks(std::vector<Word>& words)
 // points.
 void mendPointsReadAsStops(std::vector<Word>& words)
 {
-    std::vector<Sign*> signs;
-    for (Word& word : words) {
-        for (Sign& sign : word.signs)
-            signs.push_back(&sign);
-    }
+    const std::vector<Sign*> signs = everySign(words);
     std::vector<Sign*> points;
     for (std::size_t at = 0; at < signs.size(); ++at) {
         const bool besideEllipsis =
@@ -155,11 +151,7 @@ void mendPointsReadAsStops(std::vector<Word>& words)
 // quote closes it. Between letters it stays an apostrophe or a quote of the Latin text.
 void mendStraightQuotesBesideIdeographs(std::vector<Word>& words)
 {
-    std::vector<Sign*> signs;
-    for (Word& word : words) {
-        for (Sign& sign : word.signs)
-            signs.push_back(&sign);
-    }
+    const std::vector<Sign*> signs = everySign(words);
     const auto isStraight = [](const Sign* sign) {
         return sign->text == u'"' || sign->text == u'\'';
     };
@@ -496,6 +488,16 @@ bool showsSpace(const ReadLine& read, int letter, bool toTheRight)
 // them is as wide as a space. An apostrophe after it is the word's own, however far off: a
 // monospaced face sets the I and the apostrophe of "I'd" each in the middle of a cell as wide as
 // an m.
+std::vector<Sign*> everySign(std::vector<Word>& words)
+{
+    std::vector<Sign*> signs;
+    for (Word& word : words) {
+        for (Sign& sign : word.signs)
+            signs.push_back(&sign);
+    }
+    return signs;
+}
+
 QString textOf(const std::vector<Sign>& signs)
 {
     constexpr double kLeastSpace = 0.4;  // of the letter's height

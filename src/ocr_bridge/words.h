@@ -37,6 +37,8 @@ struct Reader {
 };
 
 QString textOf(const std::vector<Sign>& signs);
+// The signs of `words` in reading order, to be mended in place.
+std::vector<Sign*> everySign(std::vector<Word>& words);
 std::size_t signCount(const std::vector<Word>& words);
 std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
                                      const Reader& reader);
