@@ -60,10 +60,14 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
         if (next - before > 1 && next - before - 1 <= kLongestRunOfACloserLook)
             looks.push_back({before, next, std::nullopt});
     }
+    const std::size_t between = looks.size();
     for (std::size_t at = 1; at + 1 < readings.size(); ++at) {
-        if (!readings[at].text.isEmpty() && readings[at].isRead && readings[at - 1].text.isEmpty()
-            && readings[at + 1].text.isEmpty()
-            && cue_texts::signsOf(readings[at].text).size() <= kMostSignsOfScenery)
+        if (readings[at].text.isEmpty() || !readings[at].isRead || !readings[at - 1].text.isEmpty()
+            || !readings[at + 1].text.isEmpty()
+            || cue_texts::signsOf(readings[at].text).size() > kMostSignsOfScenery)
+            continue;
+        const auto standsFor = [&](const CloserLook& look) { return look.lone == at; };
+        if (std::none_of(looks.begin(), looks.begin() + std::ptrdiff_t(between), standsFor))
             looks.push_back({at - 1, at + 1, at, true});
     }
     std::ranges::stable_sort(looks, {}, &CloserLook::before);
@@ -168,12 +172,6 @@ void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const Closer
         return;
     lone.text.clear();
     lone.isReadStretched = false;
-}
-
-bool isFoundAbout(const std::vector<OcrReading>& readings, const CloserLook& look,
-                  std::optional<Duration> found)
-{
-    return look.lone && found && fromMiddleOf(readings[*look.lone], *found) <= kHalfABriefLine;
 }
 
 void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look,

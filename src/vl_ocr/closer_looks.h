@@ -28,18 +28,16 @@ struct CloserLook {
     std::size_t after;
     std::optional<std::size_t> lone;
     // Whether it is taken only to see whether the frames of `lone`'s time show the line that
-    // its sample read: `before` and `after` are the samples right beside it. Where a look between
-    // two lines stands for that sample too, it is taken only where that look found no line about
-    // the sample's time.
+    // its sample read: `before` and `after` are the samples right beside it.
     bool confirms = false;
 };
 
 // The closer looks that `readings`, samples in a row, call for: between samples that read
 // different lines, and about each sample that read a line of a few signs between two that read
-// none, in a pause of its own or between two lines. A reply of 0.5 s may be read in a single
-// sample, but so is a busy picture in a pause, as the median of the frames of a sample blends a
-// moving picture into shapes that no frame of it shows ("一 -和", "Le!", "大参"), while a line,
-// held still, shows in them.
+// none, where no other look stands for it. A reply of 0.5 s may be read in a single sample, but
+// so is a busy picture in a pause, as the median of the frames of a sample blends a moving
+// picture into shapes that no frame of it shows ("一 -和", "Le!"), while a line, held still, shows
+// in them.
 std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings);
 
 // Which of `frames`, those of a closer look in a row, are read: where a line's ink peaks, the most
@@ -79,11 +77,6 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
 void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const CloserLook& look,
                                  std::optional<Duration> found);
 
-// Whether a look that stands for a sample between, `look.lone`, found a line about its time, at
-// `found`.
-bool isFoundAbout(const std::vector<OcrReading>& readings, const CloserLook& look,
-                  std::optional<Duration> found);
-
 // Leaves out the line of the sample that a look that `confirms` it stands for, `look.lone`, where
 // no frame about its middle was read as that line, `found`: a line read in a single sample is still
 // in the frames of its time, while what a busy picture is read as in the median of a sample is
@@ -91,8 +84,7 @@ bool isFoundAbout(const std::vector<OcrReading>& readings, const CloserLook& loo
 // is seldom read as more, while a frame of it may read a long line worse than the sample did; and
 // a line made of half the signs of a line beside it, or more, is left to the cue builder, which
 // tells its rise, fall or misreading from a line of its own. Between two lines, a brief one that
-// rises and fades at once may show in no frame so clearly, and where the look between them found
-// it, that look judges it.
+// rises and fades at once may show in no frame so clearly, and the look between them judges it.
 void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look,
                        const std::optional<std::pair<Duration, BandText>>& found);
 

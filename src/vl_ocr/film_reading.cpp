@@ -112,13 +112,8 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
 {
     if (!decoded)
         co_return Err(decoded.error());
-    // The samples between two lines whose look found a line about their time: their confirming
-    // look is not taken.
-    std::vector<std::size_t> seen;
     for (std::size_t index = 0; index < looks.size(); ++index) {
         const CloserLook& look = looks[index];
-        if (look.confirms && std::ranges::find(seen, *look.lone) != seen.end())
-            continue;
         const auto found = co_await worker.run(
             [reader, shown = std::move((*decoded)[index]), before = readings[look.before].text,
              after = readings[look.after].text,
@@ -131,9 +126,6 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
             co_return Err(found.error());
         withoutUnfoundStretchedLine(readings, look,
                                     *found ? std::optional((*found)->first) : std::nullopt);
-        if (!look.confirms
-            && isFoundAbout(readings, look, *found ? std::optional((*found)->first) : std::nullopt))
-            seen.push_back(*look.lone);
         withoutUnseenLine(readings, look, *found);
         if (*found && !look.confirms)
             withCloserLook(readings, look, (*found)->first, (*found)->second);

@@ -615,9 +615,7 @@ TEST(CueBuilder, KeepsALineReadOnlyStretchedWhereTheFramesOfItsTimeShowOne)
         std::vector<OcrReading> readings =
             picturesOf(repeated(before, 3) + QStringList{"", lone, ""} + repeated(after, 3));
         readings[4].isReadStretched = isReadStretched;
-        // The look that confirms the sample by the frames of its time is judged apart.
-        std::vector<CloserLook> looks = closerLooksOf(readings);
-        std::erase_if(looks, [](const CloserLook& look) { return look.confirms; });
+        const std::vector<CloserLook> looks = closerLooksOf(readings);
         ASSERT_EQ(looks.size(), 1U) << what;
         withoutUnfoundStretchedLine(readings, looks.front(), peak);
         if (peak)
@@ -676,54 +674,6 @@ TEST(CueBuilder, KeepsALineOfASingleSampleOnlyWhereAFrameOfItsTimeShowsIt)
     // A line of a single sample beside a line is no pause's: the cue builder tells it.
     EXPECT_TRUE(closerLooksOf(picturesOf(repeated(before, 3) + QStringList{"大参", "", "", "", ""}))
                     .empty());
-}
-
-// Over a busy picture, a sample in a pause between two lines may read a sign or two of the picture
-// surely ("大参"), and the look between the lines finds nothing there. Such a line stands only
-// where a frame of its time shows it too, as in any pause; where the look between the lines found
-// a line about its time, that look judges it, as it judges a brief reply read there.
-TEST(CueBuilder, KeepsALineOfASingleSampleInAPauseBetweenTwoLinesOnlyWhereAFrameOfItsTimeShowsIt)
-{
-    const QString before = "桌子上有一封信。";
-    const QString after = "请把窗户关上。";
-    const QStringList pictures =
-        repeated(before, 3) + QStringList{"", "大参", ""} + repeated(after, 3);
-    const std::pair<Duration, QString> atItsTime{1350ms, "大参"};
-    const struct {
-        const char* what;
-        std::optional<std::pair<Duration, QString>> between;
-        std::optional<std::pair<Duration, QString>> confirmed;
-        QString cues;
-    } cases[]{
-        {"nothing found", std::nullopt, std::nullopt, "0-900 " + before + "|1800-2700 " + after},
-        {"a frame of its time shows it", std::nullopt, atItsTime,
-         "0-900 " + before + "|1200-1500 大参|1800-2700 " + after},
-        {"the look between found a line about its time",
-         std::pair(1350ms, QString("好的，我知道了。")), std::nullopt,
-         "0-900 " + before + "|1200-1500 好的，我知道了。|1800-2700 " + after},
-        {"the look between found a line at another time", std::pair(1050ms, QString("好。")),
-         std::nullopt, "0-900 " + before + "|900-1200 好。|1800-2700 " + after},
-    };
-    for (const auto& [what, between, confirmed, cues] : cases) {
-        std::vector<OcrReading> readings = picturesOf(pictures);
-        const std::vector<CloserLook> looks = closerLooksOf(readings);
-        ASSERT_EQ(looks.size(), 2U) << what;
-        std::vector<std::size_t> seen;
-        for (const CloserLook& look : looks) {
-            if (look.confirms && std::ranges::find(seen, *look.lone) != seen.end())
-                continue;
-            std::optional<std::pair<Duration, BandText>> found;
-            if (const auto& read = look.confirms ? confirmed : between)
-                found = std::pair(read->first, BandText{.text = read->second});
-            if (!look.confirms
-                && isFoundAbout(readings, look, found ? std::optional(found->first) : std::nullopt))
-                seen.push_back(*look.lone);
-            withoutUnseenLine(readings, look, found);
-            if (found && !look.confirms)
-                withCloserLook(readings, look, found->first, found->second);
-        }
-        EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues.split('|')) << what;
-    }
 }
 
 }  // namespace
