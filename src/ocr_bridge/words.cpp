@@ -15,7 +15,6 @@
 #include "vl_core/cjk.h"
 
 #include <numeric>
-#include <optional>
 #include <ranges>
 
 namespace vl {
@@ -140,66 +139,6 @@ void mendPointsReadAsStops(std::vector<Word>& words)
         return;
     for (Sign* point : points)
         point->text.clear();
-    for (Word& word : words)
-        word.text = textOf(word.signs);
-}
-
-// Tesseract reads a curly quote beside an ideograph as a straight one at times, in bold faces and
-// brush faces most ("她问:'真的吗?”", "“好\"字"). Beside a character or a full-width mark, a
-// straight quote is the one the line's quotation asks for: it closes the quotation open before it,
-// as double or single as its opening quote, and otherwise opens one, single only where a single
-// quote closes it. Between letters it stays an apostrophe or a quote of the Latin text.
-void mendStraightQuotesBesideIdeographs(std::vector<Word>& words)
-{
-    const std::vector<Sign*> signs = everySign(words);
-    const auto isStraight = [](const Sign* sign) {
-        return sign->text == u'"' || sign->text == u'\'';
-    };
-    // The narrow marks that Tesseract reads after a character stand between it and its quote.
-    const auto isChinese = [&](std::size_t at, int step) {
-        static const QString narrowMarks = QStringLiteral("?!.,:;");
-        for (auto i = qsizetype(at) + step; i >= 0 && i < qsizetype(signs.size()); i += step) {
-            const QString& text = signs[std::size_t(i)]->text;
-            if (text.size() == 1 && narrowMarks.contains(text.front()))
-                continue;
-            return !text.isEmpty() && text.front().unicode() >= 0x2E80;
-        }
-        return false;
-    };
-    const auto isQuote = [](const Sign* sign) {
-        return sign->text.size() == 1
-               && (isOpeningQuote(sign->text.front()) || isClosingQuote(sign->text.front()));
-    };
-    std::optional<std::size_t> mendedAt;
-    std::vector<QChar> open;
-    for (std::size_t at = 0; at < signs.size(); ++at) {
-        // A double quote is read as two straight ones at times ("“好'\"字"): the second is the
-        // other half of the first.
-        if (at > 0 && isStraight(signs[at]) && isQuote(signs[at - 1])
-            && mendedAt == std::optional(at - 1)) {
-            signs[at]->text.clear();
-            continue;
-        }
-        if (isStraight(signs[at]) && (isChinese(at, -1) || isChinese(at, 1))) {
-            mendedAt = at;
-            if (!open.empty()) {
-                signs[at]->text =
-                    open.back() == QChar(u'‘') ? QStringLiteral("’") : QStringLiteral("”");
-            } else {
-                const auto next = std::find_if(signs.begin() + qsizetype(at) + 1, signs.end(),
-                                               [&](const Sign* sign) { return isQuote(sign); });
-                signs[at]->text = next != signs.end() && (*next)->text == u'’'
-                                      ? QStringLiteral("‘")
-                                      : QStringLiteral("“");
-            }
-        }
-        if (isQuote(signs[at]) && isOpeningQuote(signs[at]->text.front()))
-            open.push_back(signs[at]->text.front());
-        else if (isQuote(signs[at]) && !open.empty())
-            open.pop_back();
-    }
-    if (!mendedAt)
-        return;
     for (Word& word : words)
         word.text = textOf(word.signs);
 }
@@ -617,7 +556,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
-        mendStraightQuotesBesideIdeographs(words);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {

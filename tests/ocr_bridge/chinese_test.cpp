@@ -887,36 +887,6 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
     EXPECT_EQ(chineseOf(brush), QStringLiteral("她问我:“你去哪儿?”"));
 }
 
-// Tesseract reads the curly quotes of a line of ideographs as straight ones at times, in bold
-// faces and in brush faces, and a closing double quote as a pair of them ("她问:'真的吗?”",
-// "“好\"字", "“好'\"字"). Beside a character the quote is the one the quotation asks for. Over a
-// plain dark picture and, at 720p, over bright leafy gradients.
-TEST(OcrBridge, ReadsTheCurlyQuotesOfALineOfChinese)
-{
-    const TempFolder folder;
-    const QString plain = "color=c=0x202020:s=%1x%2";
-    const QString leafy = "gradients=s=%1x%2:n=6:c0=#30a030:c1=#f0f060:c2=#206020:c3=#a0e080:"
-                          "c4=#104010:c5=#ffffff,noise=alls=30:allf=u";
-    const struct {
-        int height;
-        const QString& picture;
-        const char* font;
-        QString text;
-        QString read;
-    } cases[]{
-        {480, plain, "LXGW WenKai", "“好”字", "“好”字"},
-        {480, plain, "Noto Sans CJK SC Bold", "她问：“真的吗？”", "她问:“真的吗?”"},
-        {720, plain, "Noto Sans CJK SC Bold", "“好”字", "“好”字"},
-        {1080, plain, "Noto Sans CJK SC Bold", "他说：“别走。”", "他说:“别走。”"},
-        {720, leafy, "Noto Sans CJK SC Bold", "这是“新”的。", "这是“新”的。"},
-    };
-    for (const auto& [height, picture, font, text, read] : cases) {
-        const QImage band = burntBand(folder, height, picture,
-                                      {event(text, QString(R"({\fn%1\fs42\bord2})").arg(font))});
-        EXPECT_EQ(chineseOf(band), read) << height << ' ' << font << ' ' << text.toStdString();
-    }
-}
-
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
 // and were left out as specks of the picture: the comma that ends the first of two lines
 // ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
