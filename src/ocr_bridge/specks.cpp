@@ -420,8 +420,8 @@ std::vector<QRect> dotsOverStems(const Row& row, IsLetter isLetter, int tallTop,
 }
 
 // The shapes of the points of an ellipsis that follows the characters of a row of ideographs
-// (`arePointsOfAnEllipsis`, `charactersAmong`). A point
-// may be a shape twice over, bright and faint: shapes that overlap make one point.
+// (`arePointsOfAnEllipsis`, `charactersAmong`). A point may be a shape twice over, bright and
+// faint: shapes that overlap make one point.
 std::vector<Shape> pointsOfAnEllipsisIn(const Row& row)
 {
     std::vector<QRect> bounds;

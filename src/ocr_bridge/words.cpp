@@ -423,10 +423,6 @@ bool showsSpace(const ReadLine& read, int letter, bool toTheRight)
 
 }  // namespace
 
-// Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
-// them is as wide as a space. An apostrophe after it is the word's own, however far off: a
-// monospaced face sets the I and the apostrophe of "I'd" each in the middle of a cell as wide as
-// an m.
 std::vector<Sign*> everySign(std::vector<Word>& words)
 {
     std::vector<Sign*> signs;
@@ -437,6 +433,10 @@ std::vector<Sign*> everySign(std::vector<Word>& words)
     return signs;
 }
 
+// Tesseract joins the word "I" to the next one, as "I am" into "lam", even where the gap between
+// them is as wide as a space. An apostrophe after it is the word's own, however far off: a
+// monospaced face sets the I and the apostrophe of "I'd" each in the middle of a cell as wide as
+// an m.
 QString textOf(const std::vector<Sign>& signs)
 {
     constexpr double kLeastSpace = 0.4;  // of the letter's height

@@ -711,7 +711,7 @@ TEST(FilmDecoding, KeepsFramesAsDecodedOnlyWhereTheyMakeTheFramesOfLooksExactly)
         {"plain.mp4", "640x360", "yuv420p", true},
         {"dark.mp4", "640x360", "yuv420p", true, ",drawbox=c=black:t=fill:enable='lt(t,0.5)'"},
         {"full.mp4", "640x360", "yuvj420p", false},
-        // A film that opens on black is told by what it shows after as well.
+        // A film that opens on black is told as well: its first frame is tested under noise.
         {"fullDark.mp4", "640x360", "yuvj420p", false,
          ",drawbox=c=black:t=fill:enable='lt(t,0.5)'"},
         {"deep.mp4", "640x360", "yuv420p10le", false},
