@@ -30,6 +30,31 @@ std::vector<int> inkOfEach(const std::vector<BandSample>& frames, bool isDim)
     return ink;
 }
 
+// The ink of each frame that is not ink in every one of them: the edges of a still patch of bars
+// or of a sign lie in each frame, and beside them the rise of a brief line is a small share.
+std::vector<int> movingInkOfEach(const std::vector<BandSample>& frames, bool isDim)
+{
+    std::vector<std::vector<bool>> pixels;
+    pixels.reserve(frames.size());
+    for (const BandSample& frame : frames)
+        pixels.push_back(inkPixelsOf(frame.image, isDim));
+    std::vector<bool> still = pixels.empty() ? std::vector<bool>{} : pixels.front();
+    for (const std::vector<bool>& each : pixels) {
+        if (each.size() != still.size()) {
+            still.clear();
+            break;
+        }
+        for (std::size_t at = 0; at < still.size(); ++at)
+            still[at] = still[at] && each[at];
+    }
+    const auto stillInk = int(std::ranges::count(still, true));
+    std::vector<int> ink;
+    ink.reserve(frames.size());
+    for (const std::vector<bool>& each : pixels)
+        ink.push_back(int(std::ranges::count(each, true)) - stillInk);
+    return ink;
+}
+
 }  // namespace
 
 std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
@@ -81,9 +106,9 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
     constexpr std::size_t kMostPeaksRead = 2;
     // Fewer pixels of a thin face at a small size rise so.
     constexpr int kLeastRiseOfADimPeak = 40;
-    const std::vector<int> bright = inkOfEach(frames, false);
+    const std::vector<int> bright = movingInkOfEach(frames, false);
     std::vector<std::size_t> peaks = peaksOfInk(bright, kMostPeaksRead);
-    const std::vector<int> dim = inkOfEach(frames, true);
+    const std::vector<int> dim = movingInkOfEach(frames, true);
     if (peaks.empty())
         peaks = peaksOfInk(dim, kMostPeaksRead, kLeastRiseOfADimPeak);
     // A brief line in a thin face at a small size shows only a few pixels of dim ink even at its
