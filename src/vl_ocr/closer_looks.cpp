@@ -30,6 +30,31 @@ std::vector<int> inkOfEach(const std::vector<BandSample>& frames, bool isDim)
     return ink;
 }
 
+// The ink of each frame that is not ink in every one of them: the edges of a still patch of bars
+// or of a sign lie in each frame, and beside them the rise of a brief line is a small share.
+std::vector<int> movingInkOfEach(const std::vector<BandSample>& frames, bool isDim)
+{
+    std::vector<std::vector<bool>> pixels;
+    pixels.reserve(frames.size());
+    for (const BandSample& frame : frames)
+        pixels.push_back(inkPixelsOf(frame.image, isDim));
+    std::vector<bool> still = pixels.empty() ? std::vector<bool>{} : pixels.front();
+    for (const std::vector<bool>& each : pixels) {
+        if (each.size() != still.size()) {
+            still.clear();
+            break;
+        }
+        for (std::size_t at = 0; at < still.size(); ++at)
+            still[at] = still[at] && each[at];
+    }
+    const auto stillInk = int(std::ranges::count(still, true));
+    std::vector<int> ink;
+    ink.reserve(frames.size());
+    for (const std::vector<bool>& each : pixels)
+        ink.push_back(int(std::ranges::count(each, true)) - stillInk);
+    return ink;
+}
+
 }  // namespace
 
 std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
@@ -60,6 +85,19 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
         if (next - before > 1 && next - before - 1 <= kLongestRunOfACloserLook)
             looks.push_back({before, next, std::nullopt});
     }
+    // A reply read alike in two samples on end between two other lines is looked at too: both
+    // may blend its rise or fall with the lines beside it ("YE" for "Yes.").
+    for (std::size_t at = 0; at + 3 < sure.size(); ++at) {
+        const std::size_t before = sure[at];
+        const std::size_t first = sure[at + 1];
+        const std::size_t second = sure[at + 2];
+        const std::size_t after = sure[at + 3];
+        if (second == first + 1 && !differ(first, second) && differ(before, first)
+            && differ(second, after) && differ(before, after)
+            && after - before - 3 <= kLongestRunOfACloserLook
+            && cue_texts::signsOf(readings[first].text).size() <= kMostSignsOfScenery)
+            looks.push_back({.before = before, .after = after, .lone = first, .alike = second});
+    }
     const std::size_t between = looks.size();
     for (std::size_t at = 1; at + 1 < readings.size(); ++at) {
         if (readings[at].text.isEmpty() || !readings[at].isRead || !readings[at - 1].text.isEmpty()
@@ -81,9 +119,9 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
     constexpr std::size_t kMostPeaksRead = 2;
     // Fewer pixels of a thin face at a small size rise so.
     constexpr int kLeastRiseOfADimPeak = 40;
-    const std::vector<int> bright = inkOfEach(frames, false);
+    const std::vector<int> bright = movingInkOfEach(frames, false);
     std::vector<std::size_t> peaks = peaksOfInk(bright, kMostPeaksRead);
-    const std::vector<int> dim = inkOfEach(frames, true);
+    const std::vector<int> dim = movingInkOfEach(frames, true);
     if (peaks.empty())
         peaks = peaksOfInk(dim, kMostPeaksRead, kLeastRiseOfADimPeak);
     // A brief line in a thin face at a small size shows only a few pixels of dim ink even at its
@@ -132,27 +170,44 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
     constexpr int kLongerThanAFew = 3;  // in halves
     const auto letters = [](const QString& text) { return cue_texts::lettersOf(text).size(); };
     const auto from = [&](std::size_t at) { return fromMiddleOf(readings[at], time); };
-    if (look.lone && from(*look.lone) <= kHalfABriefLine) {
+    const auto nearer = [&](std::size_t at) {
+        return look.alike ? std::min(from(at), from(*look.alike)) : from(at);
+    };
+    if (look.lone && nearer(*look.lone) <= kHalfABriefLine) {
         OcrReading& lone = readings[*look.lone];
         const bool isAnother = !isSameSubtitle(lone.text, read.text);
+        // The look reads the frame where the line is at its strongest, the sample a blend of its
+        // rise and fall with the pictures beside, which loses a small stop first: a reading as
+        // clear that reads a line whole, to its stop, where the sample's does not, stands ("No."
+        // for "NN").
+        const auto readsWhole = [&](const QString& text) {
+            return cue_texts::readsAsALineOfItsOwnBeside(text, read.text);
+        };
         if ((isAnother
              && (2 * letters(read.text) >= kLongerThanAFew * letters(lone.text)
                  || cue_texts::isClearerThan(read.text, lone.text)))
-            || cue_texts::isCleanerThan(read.text, lone.text)) {
-            lone.text = read.text;
-            lone.unsure = read.unsure;
-            lone.isRead = true;
-            lone.isReadStretched = false;
+            || cue_texts::isCleanerThan(read.text, lone.text)
+            || (readsWhole(read.text) && !readsWhole(lone.text)
+                && !cue_texts::isClearerThan(lone.text, read.text))) {
+            for (OcrReading* const taking :
+                 {&lone, look.alike ? &readings[*look.alike] : nullptr}) {
+                if (!taking)
+                    continue;
+                taking->text = read.text;
+                taking->unsure = read.unsure;
+                taking->isRead = true;
+                taking->isReadStretched = false;
+            }
         }
         return;
     }
     std::optional<std::size_t> nearest;
     for (std::size_t at = look.before + 1; at < look.after; ++at) {
-        if (at != look.lone && (!nearest || from(at) < from(*nearest)))
+        if (at != look.lone && at != look.alike && (!nearest || from(at) < from(*nearest)))
             nearest = at;
     }
     for (std::size_t at = look.before + 1; at < look.after; ++at) {
-        if (at != look.lone && (at == nearest || from(at) <= kHalfABriefLine)) {
+        if (at != look.lone && at != look.alike && (at == nearest || from(at) <= kHalfABriefLine)) {
             readings[at].text = read.text;
             readings[at].unsure = read.unsure;
             readings[at].isRead = true;

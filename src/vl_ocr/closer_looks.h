@@ -30,11 +30,14 @@ struct CloserLook {
     // Whether it is taken only to see whether the frames of `lone`'s time show the line that
     // its sample read: `before` and `after` are the samples right beside it.
     bool confirms = false;
+    // The sample after `lone` where both read one brief line alike, and it takes what `lone` does.
+    std::optional<std::size_t> alike = std::nullopt;
 };
 
 // The closer looks that `readings`, samples in a row, call for: between samples that read
-// different lines, and about each sample that read a line of a few signs between two that read
-// none, where no other look stands for it. A reply of 0.5 s may be read in a single sample, but
+// different lines, about a line of a few signs that two samples on end read alike between two
+// others, and about each sample that read a line of a few signs between two that read none, where
+// no other look stands for it. A reply of 0.5 s may be read in a single sample, but
 // so is a busy picture in a pause, as the median of the frames of a sample blends a moving
 // picture into shapes that no frame of it shows ("一 -和", "Le!"), while a line, held still, shows
 // in them.

@@ -136,14 +136,14 @@ constexpr int kShareOfAPeaksRise = 3;
 
 }  // namespace
 
-int inkOf(const QByteArray& image, bool isDim)
+std::vector<bool> inkPixelsOf(const QByteArray& image, bool isDim)
 {
     const std::vector<int> luma = lumaOf(image);
     if (luma.empty())
-        return 0;
+        return {};
     const std::ptrdiff_t width = widthOf(image);
     if (width <= 0)
-        return 0;
+        return {};
     const std::ptrdiff_t height = std::ssize(luma) / width;
     const int darkestOfInk =
         isDim ? std::min(kDarkestOfInk, middleOf(luma) + kLeastRiseOfDimInk) : kDarkestOfInk;
@@ -159,7 +159,7 @@ int inkOf(const QByteArray& image, bool isDim)
         for (std::ptrdiff_t x = 0; x < width; ++x)
             darkInColumn[std::size_t(x)] += isDark(y, x);
     }
-    int ink = 0;
+    std::vector<bool> ink(luma.size(), false);
     for (std::ptrdiff_t y = 0; y < height; ++y) {
         for (std::ptrdiff_t x = 0; x < width; ++x) {
             if (y + kReach < height)
@@ -173,10 +173,17 @@ int inkOf(const QByteArray& image, bool isDim)
                 continue;
             const auto from = std::size_t(std::max<std::ptrdiff_t>(0, x - kReach));
             const auto to = std::size_t(std::min(width, x + kReach + 1));
-            ink += int{darkInColumn[std::size_t(x)] > 0 || darkBefore[to] > darkBefore[from]};
+            ink[std::size_t(y * width + x)] =
+                darkInColumn[std::size_t(x)] > 0 || darkBefore[to] > darkBefore[from];
         }
     }
     return ink;
+}
+
+int inkOf(const QByteArray& image, bool isDim)
+{
+    const std::vector<bool> ink = inkPixelsOf(image, isDim);
+    return int(std::ranges::count(ink, true));
 }
 
 std::vector<std::size_t> peaksOfInk(const std::vector<int>& ink, std::size_t count, int leastRise)

@@ -49,6 +49,10 @@ QByteArray withContrastStretched(const QByteArray& image, int halves = 5);
 // while a busy ground of bright and dark cells shows much of it. None where the image is not one.
 int inkOf(const QByteArray& image, bool isDim = false);
 
+// The same ink, pixel by pixel, row after row: true where a pixel is ink. Empty where the image is
+// not one.
+std::vector<bool> inkPixelsOf(const QByteArray& image, bool isDim = false);
+
 // Of pictures in a row, those where a line shows at its strongest between a weaker look before and
 // after it, by `leastRise` pixels of ink or more, the most ink first, at most `count`: where a
 // brief line rises and fades at once between two others, that is the frame at its peak, while a

@@ -1,6 +1,7 @@
 #include "vl_ocr/subtitle_reading.h"
 
 #include "vl_core/cjk.h"
+#include "vl_ocr/cue_texts.h"
 
 #include <QRegularExpression>
 
@@ -175,6 +176,36 @@ private:
     Read lettersByChinese_;
 };
 
+// The lines of a subtitle stand one above another about one column, centred or set from one side,
+// so each shares columns with the others. A line of a few signs above or below another that
+// shares no column with it, and lies farther from the band's middle, is scenery that a median of
+// frames made sure of, as the edge of a still patch of bars ("all" beside a reply of "Yes.").
+// Beside a line at its height it may be a piece of that line, cut where its words lie far apart.
+OcrLines withoutSignsAside(OcrLines lines)
+{
+    constexpr qsizetype kMostSignsAside = 3;
+    const auto sharesColumns = [](const OcrLine& a, const OcrLine& b) {
+        return a.left < b.left + b.width && b.left < a.left + a.width;
+    };
+    const auto sharesRows = [](const OcrLine& a, const OcrLine& b) {
+        return a.top < b.top + b.height && b.top < a.top + a.height;
+    };
+    const auto fromMiddle = [](const OcrLine& line) {
+        return std::abs(line.left + line.width / 2 - 0.5);
+    };
+    const auto isAside = [&](const OcrLine& line) {
+        return cue_texts::signsOf(line.text).size() <= kMostSignsAside
+               && std::ranges::any_of(lines, [&](const OcrLine& other) {
+                      return &other != &line && !sharesColumns(line, other)
+                             && !sharesRows(line, other) && fromMiddle(other) < fromMiddle(line);
+                  });
+    };
+    OcrLines kept;
+    std::ranges::copy_if(lines, std::back_inserter(kept),
+                         [&](const OcrLine& line) { return !isAside(line); });
+    return kept;
+}
+
 template <class Recognize>
 Result<BandText> readIn(const QStringList& languages, Recognize recognize)
 {
@@ -201,7 +232,11 @@ Result<BandText> bandTextOf(const QStringList& languages, const std::vector<Resu
             (line.isUnsure ? unsure : sure).add(line, index, languages[index]);
     }
     // What one engine read surely is the subtitle, whatever another could not be sure of.
-    BandText text{.text = sure.text(), .lines = sure.lines()};
+    BandText text{.lines = withoutSignsAside(sure.lines())};
+    QStringList sureTexts;
+    for (const OcrLine& line : text.lines)
+        sureTexts.append(line.text);
+    text.text = sureTexts.join('\n');
     if (text.text.isEmpty())
         text.unsure = unsure.text();
     std::ranges::copy(unsure.lines(), std::back_inserter(text.lines));

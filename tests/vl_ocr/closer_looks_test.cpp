@@ -123,6 +123,7 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
         int bars;
         std::optional<Duration> lone;
         std::vector<std::size_t> read;
+        bool barsStill = false;
     } cases[]{
         {"over a plain picture, at the peak", rise, 60, 0, 100ms, {3}},
         {"over a busy picture, in the middle of the sample that read a line of neither",
@@ -152,12 +153,15 @@ TEST(CloserLooks, ReadsTheFramesWhereABriefLinePeaks)
          kPale,
          std::nullopt,
          {3}},
+        // The edges of bars that stand still, as a test card's, are ink in every frame; beside
+        // them a brief line's rise is a small share, and still the peak.
+        {"over bars that stand still, at the peak", rise, 60, kBright, 100ms, {3}, true},
     };
-    for (const auto& [what, brightness, length, bars, lone, read] : cases) {
+    for (const auto& [what, brightness, length, bars, lone, read, barsStill] : cases) {
         std::vector<BandSample> frames;
         for (std::size_t at = 0; at < brightness.size(); ++at)
-            frames.push_back(
-                band(std::ssize(frames) * 50ms, brightness[at], length, bars, int(at)));
+            frames.push_back(band(std::ssize(frames) * 50ms, brightness[at], length, bars,
+                                  barsStill ? 0 : int(at)));
         EXPECT_EQ(framesToReadOf(frames, lone), read) << what;
     }
     // The next line, rising unevenly, shows bumps of ink of its own, more than the thin line

@@ -519,6 +519,8 @@ TEST(CueBuilder, TakesTheLineThatACloserLookReadsAtItsPeak)
     const QString keys = "我的手机找不到了";
     const QString dish = "这道菜有点辣";
     const QString name = "我不记得他的名字";
+    const QString late = "The train was late again this morning.";
+    const QString rain = "We should leave before the rain starts.";
     const struct {
         const char* what;
         QStringList pictures;
@@ -566,6 +568,28 @@ TEST(CueBuilder, TakesTheLineThatACloserLookReadsAtItsPeak)
          1250ms,
          "我不 .- 他",
          {"0-900 " + keys, "1200-1500 " + name, "1800-2700 " + dish}},
+        // A reply that fades in and out at once blends with the pictures beside it in the median
+        // of its sample, which loses its stop and misreads its letters.
+        {"a reply read without its stop in its sample, and whole at its peak",
+         repeated(late, 3) + QStringList{"", "NN", ""} + repeated(rain, 3),
+         1250ms,
+         "No.",
+         {"0-900 " + late, "1200-1500 No.", "1800-2700 " + rain}},
+        {"a reply read whole in its sample, and without its stop at its peak",
+         repeated(late, 3) + QStringList{"", "No.", ""} + repeated(rain, 3),
+         1250ms,
+         "Nc",
+         {"0-900 " + late, "1200-1500 No.", "1800-2700 " + rain}},
+        {"a reply read alike in two samples on end between two lines",
+         repeated(late, 3) + QStringList{"YE", "YE"} + repeated(rain, 3),
+         1200ms,
+         "Yes.",
+         {"0-900 " + late, "900-1500 Yes.", "1500-2400 " + rain}},
+        {"a reply read whole in two samples on end, and less well at its peak",
+         repeated(late, 3) + QStringList{"Why?", "Why?"} + repeated(rain, 3),
+         1200ms,
+         "why?.",
+         {"0-900 " + late, "900-1500 Why?", "1500-2400 " + rain}},
     };
     for (const auto& [what, pictures, peak, read, cues] : cases) {
         std::vector<OcrReading> readings = picturesOf(pictures);

@@ -279,6 +279,38 @@ TEST(SubtitleReading, KeepsEveryLineOfAnEngineAndOneOfEachPlaceReadByTwo)
     }
 }
 
+// The lines of a subtitle share columns; a few signs that share none with a line above or below
+// them, farther from the middle, are scenery, as the edge of a patch of bars beside a reply.
+TEST(SubtitleReading, LeavesOutAFewSignsAsideFromTheLinesOfASubtitle)
+{
+    const OcrLine reply{.top = 0.68, .height = 0.1, .left = 0.48, .width = 0.04, .text = "Yes."};
+    const OcrLine bars{.top = 0.04, .height = 0.12, .left = 0.85, .width = 0.03, .text = "all"};
+    const struct {
+        const char* what;
+        OcrLines read;
+        QString text;
+    } cases[]{
+        {"a reply beside the edge of a patch of bars", {bars, reply}, "Yes."},
+        {"the edge alone", {bars}, "all"},
+        {"two lines of a subtitle, centred",
+         {{.top = 0.3, .height = 0.1, .left = 0.3, .width = 0.4, .text = "Where were you?"},
+          {.top = 0.68, .height = 0.1, .left = 0.47, .width = 0.06, .text = "- Out."}},
+         "Where were you?\n- Out."},
+        {"two lines set from the left",
+         {{.top = 0.3, .height = 0.1, .left = 0.05, .width = 0.5, .text = "Where were you?"},
+          {.top = 0.68, .height = 0.1, .left = 0.05, .width = 0.06, .text = "Out."}},
+         "Where were you?\nOut."},
+        {"a line cut in two where its words lie far apart",
+         {{.top = 0.68, .height = 0.1, .left = 0.2, .width = 0.35, .text = "Put the boxes next"},
+          {.top = 0.69, .height = 0.1, .left = 0.62, .width = 0.15, .text = "to the door."}},
+         "Put the boxes next\nto the door."},
+    };
+    for (const auto& [what, read, text] : cases) {
+        const std::vector<Result<OcrLines>> results{read};
+        EXPECT_EQ(must(bandTextOf({"en"}, results)).text, text) << what;
+    }
+}
+
 // Every way the unread frames could turn out: empty, a text already read, a new text, or unread.
 void expectEveryEndingAgrees(const QStringList& read, int unread, bool verdict)
 {
