@@ -106,6 +106,22 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
                        QString(u'I') + apostrophe + ending);
         from = match.capturedStart() + 2 + ending.size();
     }
+    // No English word ends in an apostrophe and a single stroke: in small print the two l of "'ll"
+    // stand a pixel apart, and Tesseract takes them for one l, or takes the first with the
+    // apostrophe and the second for an L ("I'l call", "I'L call", "we'l go"). A word of capitals
+    // keeps its case ("WE'LL").
+    static const QRegularExpression oneStrokeOfLl(
+        R"((?<![\p{L}\p{N}'’])(\p{L}+['’])[lLI|](?![\p{L}\p{N}'’]))");
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = oneStrokeOfLl.match(mended, from);
+        if (!match.hasMatch())
+            break;
+        const QString head = match.captured(1);
+        const bool isCapitals = head.size() > 2 && head == head.toUpper();
+        const QString ending = isCapitals ? QStringLiteral("LL") : QStringLiteral("ll");
+        mended.replace(match.capturedStart(), match.capturedLength(), head + ending);
+        from = match.capturedStart() + head.size() + ending.size();
+    }
     // The m of "I'm" in an italic face, its last arch faint, or small print's, its arches apart, is
     // read as n or rn; no English contracts I with an n.
     static const QRegularExpression contractionWithN(

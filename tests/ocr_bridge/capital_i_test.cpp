@@ -405,6 +405,19 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
     }
 }
 
+// At 360 lines the two l of "I'll" in a humanist sans stand a pixel apart, and Tesseract took
+// them for one l, or the first with the apostrophe and the second for an L ("I'L call"). No word
+// ends in an apostrophe and one stroke; the l of "call" and "fell" stay as they are drawn.
+TEST(OcrBridge, ReadsTheTwoLOfAContractionThatTesseractTookForOne)
+{
+    for (const char* font : {"Cantarell", "Lato"}) {
+        for (const QString text : {"I'll call you when I get there.", "We all fell, Ian."}) {
+            const QImage band = burntOverDimGrain("640x360", font, "16", text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
+}
+
 // Over a bright picture, a capital I whose shadow blurs into its foot is read as a 1, and the
 // apostrophe of "isn't" is lost, its t left a space apart or joined to the next word. A 1 that
 // begins a clause before a small letter in a line without other numbers is the pronoun, and a
