@@ -152,6 +152,38 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     }
 }
 
+QString mendOnesInWords(const QString& line, bool beginsSentence,
+                        const std::function<bool(const QString&)>& isWord)
+{
+    static const QRegularExpression word(
+        R"((?<![\p{L}\p{N}'’])[\p{Ll}'’]*1[\p{Ll}'’]*(?![\p{L}\p{N}'’]))");
+    static const QRegularExpression unit(
+        R"(^1(?:st|nd|rd|th|am|pm|s|m|h|k|g|x|km|kg|cm|mm|ml|ft|lb|lbs|min|sec|hr|mph|kph)$)");
+    static const QRegularExpression ending(R"(['’]\p{L}*$)");
+    QString mended = line;
+    for (const QRegularExpressionMatch& match : word.globalMatch(line)) {
+        const QString read = match.captured();
+        if (!std::ranges::any_of(read, [](QChar c) { return c.isLetter(); })
+            || unit.match(read).hasMatch())
+            continue;
+        const qsizetype one = read.indexOf('1');
+        const auto spelt = [&](QChar letter) {
+            QString text = read;
+            text[one] = letter;
+            return text;
+        };
+        const auto isKnown = [&](QChar letter) { return isWord(spelt(letter).remove(ending)); };
+        if (!isKnown('i') && !isKnown('l'))
+            continue;
+        const QChar small = isKnown('i') ? QChar('i') : QChar('l');
+        const bool startsSentence =
+            one == 0 && beginsSentenceAfter(line.left(match.capturedStart()), beginsSentence);
+        const QChar letter = startsSentence ? small.toUpper() : small;
+        mended[match.capturedStart() + one] = letter;
+    }
+    return mended;
+}
+
 // The apostrophe of a negative contraction, lost over a busy picture, leaves its t a space apart
 // from the verb or joined to the next word: "isn t mine", "isn tmine". A lone t is no word, and
 // where a t joined to the next word makes none but the word without it is one, the t is the

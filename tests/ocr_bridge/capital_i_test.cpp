@@ -418,6 +418,25 @@ TEST(OcrBridge, ReadsTheTwoLOfAContractionThatTesseractTookForOne)
     }
 }
 
+// In a bold serif face over a lit room, Tesseract read "it" as "1t", the i's serifs and dot making
+// a 1 of it. A 1 among small letters is the letter that makes the word, the
+// capital at a sentence's start; numbers, units and ordinals stay.
+TEST(OcrBridge, ReadsAOneWithinAWordOfSmallLettersAsTheLetter)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    const struct {
+        QString drawn;
+        QString read;
+    } cases[]{{"Well, 1t is late.", "Well, it is late."},
+              {"1t is late, so 1n we go.", "It is late, so in we go."},
+              {"We meet at 1pm, 1st floor.", "We meet at 1pm, 1st floor."},
+              {"He has 10 items, 1 box.", "He has 10 items, 1 box."}};
+    for (const auto& [drawn, read] : cases) {
+        const Caption caption{.text = drawn, .font = "Liberation Sans"};
+        EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
+    }
+}
+
 // Over a bright picture, a capital I whose shadow blurs into its foot is read as a 1, and the
 // apostrophe of "isn't" is lost, its t left a space apart or joined to the next word. A 1 that
 // begins a clause before a small letter in a line without other numbers is the pronoun, and a
