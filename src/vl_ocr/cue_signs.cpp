@@ -80,10 +80,19 @@ bool isSign(QChar c)
     return !c.isLetterOrNumber() && !c.isSpace();
 }
 
-// What most readings add before the sign at `at` that the text lacks: marks alone, such as the
-// apostrophe or the stop that the chosen reading lost. Readings that add marks there may read
-// them each their own way; the one most read is taken.
-std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::size_t at)
+bool isApostrophe(const QString& mark)
+{
+    return mark == QStringLiteral("'") || mark == QStringLiteral("’");
+}
+
+// What most readings add before the sign at `at` of `text` that the text lacks: marks alone, such
+// as the apostrophe or the stop that the chosen reading lost. Readings that add marks there may
+// read them each their own way; the one most read is taken. An apostrophe between two letters, of
+// "I'd" or "didn't", stays where more readings add it than read both letters side by side: one
+// that misread a letter beside it ("J'd") tells nothing of it, and a speck read as one in a single
+// reading is outvoted.
+std::optional<QString> addedByMost(const QString& text, const std::vector<Aligned>& aligned,
+                                   std::size_t at)
 {
     std::map<QString, int> added;
     int adding = 0;
@@ -94,9 +103,22 @@ std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::siz
         ++adding;
         ++added[before];
     }
-    if (2 * adding <= std::ssize(aligned))
+    const auto most =
+        std::ranges::max_element(added, {}, [](const auto& one) { return one.second; });
+    if (2 * adding > std::ssize(aligned))
+        return most->first;
+    if (at == 0 || at >= std::size_t(text.size()) || !isLetter(text[qsizetype(at - 1)])
+        || !isLetter(text[qsizetype(at)]) || most == added.end() || !isApostrophe(most->first))
         return std::nullopt;
-    return std::ranges::max_element(added, {}, [](const auto& one) { return one.second; })->first;
+    const auto showsLettersSideBySide = [&](const Aligned& one) {
+        return one.before[qsizetype(at)].isEmpty()
+               && one.at[at - 1] == std::optional(text[qsizetype(at - 1)])
+               && one.at[at] == std::optional(text[qsizetype(at)]);
+    };
+    const auto sideBySide = std::ranges::count_if(aligned, showsLettersSideBySide);
+    if (most->second < 2 || most->second <= sideBySide)
+        return std::nullopt;
+    return most->first;
 }
 
 // The sign that stands at `at`, a mark of the text, where more than half the readings show a
@@ -236,7 +258,7 @@ QString signsMostReadIn(const QString& text, const QStringList& readings)
     };
     QString kept;
     for (std::size_t at = 0; at <= signs; ++at) {
-        if (const auto added = addedByMost(aligned, at))
+        if (const auto added = addedByMost(text, aligned, at))
             kept += *added;
         if (at == signs)
             break;
