@@ -106,6 +106,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
                        QString(u'I') + apostrophe + ending);
         from = match.capturedStart() + 2 + ending.size();
     }
+    // Nor does English write "Im" or "Ive": the apostrophe faded as the thin mark it is, and the
+    // ending stands against the I.
+    static const QRegularExpression joinedContractionOfI(
+        R"((?<![\p{L}\p{N}'’])I(m|ve)(?![\p{L}\p{N}'’]))");
+    mended.replace(joinedContractionOfI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
     // No English word ends in an apostrophe and a single stroke: in small print the two l of "'ll"
     // stand a pixel apart, and Tesseract takes them for one l, or takes the first with the
     // apostrophe and the second for an L ("I'l call", "I'L call", "we'l go"). A word of capitals
@@ -195,7 +200,13 @@ QString mendNegativeContractions(const QString& line,
         R"((?<![\p{L}'’])(isn|wasn|aren|weren|don|doesn|didn|hasn|haven|hadn|couldn|wouldn|shouldn|mustn|needn|can|won|ain) t(?: (?=\p{L})|(\p{Ll}[\p{L}'’]*)?(?![\p{L}\p{N}'’])))",
         QRegularExpression::CaseInsensitiveOption);
     const QChar apostrophe = line.contains(u'’') && !line.contains('\'') ? u'’' : u'\'';
-    QString mended = line;
+    // Where the t stands against the verb ("didnt"), no English word is so written, but for
+    // "cant" and "wont", which stay.
+    static const QRegularExpression joinedNegative(
+        R"((?<![\p{L}\p{N}'’])(isn|wasn|aren|weren|don|doesn|didn|hasn|haven|hadn|couldn|wouldn|shouldn|mustn|needn|ain)(t)(?![\p{L}\p{N}'’]))",
+        QRegularExpression::CaseInsensitiveOption);
+    QString mended = QString(line).replace(joinedNegative, QStringLiteral("\\1") + apostrophe
+                                                               + QStringLiteral("\\2"));
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch match = negative.match(mended, from);
         if (!match.hasMatch())

@@ -20,7 +20,8 @@ bool beginsSentenceAfter(const QString& before, bool lineBeginsSentence);
 // small letter. Where a word begins with l and a vowel inside a sentence, the one that
 // `isWord` knows wins, and l when it knows both, but for the names Ian and Iain, which subtitles
 // say far more often than the rare words "lan" and "lain". A stroke and "st" is the ordinal 1st.
-// "I m", "I d", "I ll" and "I ve" are contractions whose apostrophe was lost. A 1 alone before a
+// "I m", "I d", "I ll" and "I ve" are contractions whose apostrophe was lost, and so are "Im",
+// "Ive" and an apostrophe before one stroke at a word's end ("I'l", "we'L"). A 1 alone before a
 // small letter, in a line of no other digit, is I where it begins a sentence or a clause.
 // `lineAbove` is the subtitle's line before this one, whose last words a verb's may follow.
 QString mendCapitalI(const QString& line, bool beginsSentence,
@@ -37,7 +38,8 @@ QString mendOnesInWords(const QString& line, bool beginsSentence,
 
 // A negative contraction whose apostrophe was lost, its t a space apart or joined to the next
 // word ("isn t mine", "isn tmine"), read as "isn't mine", where `isWord` knows the word after the t
-// and not the t with it.
+// and not the t with it; and one whose t stands against the verb ("didnt"), but for the words
+// "cant" and "wont".
 QString mendNegativeContractions(const QString& line,
                                  const std::function<bool(const QString&)>& isWord);
 
