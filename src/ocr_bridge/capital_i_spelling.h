@@ -28,8 +28,8 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
                      const std::function<bool(const QString&)>& isWord,
                      const QString& lineAbove = {});
 
-// A 1 within a word of small letters is the i or l whose foot a bold serif face's serifs, or the
-// outline, drew out into the 1's ("1t" for "it", "f1le" for "file"): the i where `isWord` knows the
+// A 1 within a word of small letters is an i or l that Tesseract read as the digit, as it reads the
+// small i of a bold serif face ("1t" for "it", "f1le" for "file"): the i where `isWord` knows the
 // word with it, else the l where it knows that, a capital at the start of a sentence. A 1 that
 // begins a unit or an ordinal ("1pm", "1st", "1km") stays, as do numbers and words with capitals
 // or other digits ("1A", "B12").
