@@ -111,6 +111,11 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     static const QRegularExpression joinedContractionOfI(
         R"((?<![\p{L}\p{N}'’])I(m|ve)(?![\p{L}\p{N}'’]))");
     mended.replace(joinedContractionOfI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
+    // Nor does a word begin with an apostrophe or a quote and the ending of a contraction ("'m",
+    // "''d"): a thick outline about a large I shows Tesseract a quote.
+    static const QRegularExpression contractionWithoutI(
+        R"((?<![\p{L}\p{N}'’"])(?:['’]{1,2}|")(m|d|ll|ve)(?![\p{L}\p{N}'’]))");
+    mended.replace(contractionWithoutI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
     // No English word ends in an apostrophe and a single stroke: in small print the two l of "'ll"
     // stand a pixel apart, and Tesseract takes them for one l, or takes the first with the
     // apostrophe and the second for an L ("I'l call", "I'L call", "we'l go"). A word of capitals

@@ -21,7 +21,8 @@ bool beginsSentenceAfter(const QString& before, bool lineBeginsSentence);
 // `isWord` knows wins, and l when it knows both, but for the names Ian and Iain, which subtitles
 // say far more often than the rare words "lan" and "lain". A stroke and "st" is the ordinal 1st.
 // "I m", "I d", "I ll" and "I ve" are contractions whose apostrophe was lost, and so are "Im",
-// "Ive" and an apostrophe before one stroke at a word's end ("I'l", "we'L"). A 1 alone before a
+// "Ive", an apostrophe before one stroke at a word's end ("I'l", "we'L"), and an ending after an
+// apostrophe alone, whose I was taken for a quote ("'m", "''d"). A 1 alone before a
 // small letter, in a line of no other digit, is I where it begins a sentence or a clause.
 // `lineAbove` is the subtitle's line before this one, whose last words a verb's may follow.
 QString mendCapitalI(const QString& line, bool beginsSentence,

@@ -399,6 +399,7 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
               {"Yes, I ve time.", "Yes, I've time."},
               {"I do. Id and ego.", "I do. Id and ego."},
               {"Ive said Im sure, we didnt go.", "I've said I'm sure, we didn't go."},
+              {"'m here, ''d say.", "I'm here, I'd say."},
               {"It doesnt matter, I cant and I wont.", "It doesn't matter, I cant and I wont."},
               {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."}};
     for (const auto& [drawn, read] : cases) {
