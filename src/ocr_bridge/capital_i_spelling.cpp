@@ -106,6 +106,32 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
                        QString(u'I') + apostrophe + ending);
         from = match.capturedStart() + 2 + ending.size();
     }
+    // Nor does English write "Im" or "Ive": the apostrophe faded as the thin mark it is, and the
+    // ending stands against the I.
+    static const QRegularExpression joinedContractionOfI(
+        R"((?<![\p{L}\p{N}'’])I(m|ve)(?![\p{L}\p{N}'’]))");
+    mended.replace(joinedContractionOfI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
+    // Nor does a word begin with an apostrophe or a quote and the ending of a contraction ("'m",
+    // "''d"): a thick outline about a large I shows Tesseract a quote.
+    static const QRegularExpression contractionWithoutI(
+        R"((?<![\p{L}\p{N}'’"])(?:['’]{1,2}|")(m|d|ll|ve)(?![\p{L}\p{N}'’]))");
+    mended.replace(contractionWithoutI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
+    // No English word ends in an apostrophe and a single stroke: in small print the two l of "'ll"
+    // stand a pixel apart, and Tesseract takes them for one l, or takes the first with the
+    // apostrophe and the second for an L ("I'l call", "I'L call", "we'l go"). A word of capitals
+    // keeps its case ("WE'LL").
+    static const QRegularExpression oneStrokeOfLl(
+        R"((?<![\p{L}\p{N}'’])(\p{L}+['’])[lLI|](?![\p{L}\p{N}'’]))");
+    for (qsizetype from = 0;;) {
+        const QRegularExpressionMatch match = oneStrokeOfLl.match(mended, from);
+        if (!match.hasMatch())
+            break;
+        const QString head = match.captured(1);
+        const bool isCapitals = head.size() > 2 && head == head.toUpper();
+        const QString ending = isCapitals ? QStringLiteral("LL") : QStringLiteral("ll");
+        mended.replace(match.capturedStart(), match.capturedLength(), head + ending);
+        from = match.capturedStart() + head.size() + ending.size();
+    }
     // The m of "I'm" in an italic face, its last arch faint, or small print's, its arches apart, is
     // read as n or rn; no English contracts I with an n.
     static const QRegularExpression contractionWithN(
@@ -136,6 +162,38 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     }
 }
 
+QString mendOnesInWords(const QString& line, bool beginsSentence,
+                        const std::function<bool(const QString&)>& isWord)
+{
+    static const QRegularExpression word(
+        R"((?<![\p{L}\p{N}'’])[\p{Ll}'’]*1[\p{Ll}'’]*(?![\p{L}\p{N}'’]))");
+    static const QRegularExpression unit(
+        R"(^1(?:st|nd|rd|th|am|pm|s|m|h|k|g|x|km|kg|cm|mm|ml|ft|lb|lbs|min|sec|hr|mph|kph)$)");
+    static const QRegularExpression ending(R"(['’]\p{L}*$)");
+    QString mended = line;
+    for (const QRegularExpressionMatch& match : word.globalMatch(line)) {
+        const QString read = match.captured();
+        if (!std::ranges::any_of(read, [](QChar c) { return c.isLetter(); })
+            || unit.match(read).hasMatch())
+            continue;
+        const qsizetype one = read.indexOf('1');
+        const auto spelt = [&](QChar letter) {
+            QString text = read;
+            text[one] = letter;
+            return text;
+        };
+        const auto isKnown = [&](QChar letter) { return isWord(spelt(letter).remove(ending)); };
+        if (!isKnown('i') && !isKnown('l'))
+            continue;
+        const QChar small = isKnown('i') ? QChar('i') : QChar('l');
+        const bool startsSentence =
+            one == 0 && beginsSentenceAfter(line.left(match.capturedStart()), beginsSentence);
+        const QChar letter = startsSentence ? small.toUpper() : small;
+        mended[match.capturedStart() + one] = letter;
+    }
+    return mended;
+}
+
 // The apostrophe of a negative contraction, lost over a busy picture, leaves its t a space apart
 // from the verb or joined to the next word: "isn t mine", "isn tmine". A lone t is no word, and
 // where a t joined to the next word makes none but the word without it is one, the t is the
@@ -147,7 +205,13 @@ QString mendNegativeContractions(const QString& line,
         R"((?<![\p{L}'’])(isn|wasn|aren|weren|don|doesn|didn|hasn|haven|hadn|couldn|wouldn|shouldn|mustn|needn|can|won|ain) t(?: (?=\p{L})|(\p{Ll}[\p{L}'’]*)?(?![\p{L}\p{N}'’])))",
         QRegularExpression::CaseInsensitiveOption);
     const QChar apostrophe = line.contains(u'’') && !line.contains('\'') ? u'’' : u'\'';
-    QString mended = line;
+    // Where the t stands against the verb ("didnt"), no English word is so written, but for
+    // "cant" and "wont", which stay.
+    static const QRegularExpression joinedNegative(
+        R"((?<![\p{L}\p{N}'’])(isn|wasn|aren|weren|don|doesn|didn|hasn|haven|hadn|couldn|wouldn|shouldn|mustn|needn|ain)(t)(?![\p{L}\p{N}'’]))",
+        QRegularExpression::CaseInsensitiveOption);
+    QString mended = QString(line).replace(joinedNegative, QStringLiteral("\\1") + apostrophe
+                                                               + QStringLiteral("\\2"));
     for (qsizetype from = 0;;) {
         const QRegularExpressionMatch match = negative.match(mended, from);
         if (!match.hasMatch())

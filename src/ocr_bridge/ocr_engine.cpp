@@ -446,7 +446,8 @@ QString OcrEngine::mended(const QString& text, bool beginsSentence, const QStrin
     if (!isEnglish())
         return text;
     const auto known = [&](const QString& word) { return isWord(word); };
-    return mendNegativeContractions(mendCapitalI(text, beginsSentence, known, lineAbove), known);
+    const QString letters = mendOnesInWords(text, beginsSentence, known);
+    return mendNegativeContractions(mendCapitalI(letters, beginsSentence, known, lineAbove), known);
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

@@ -80,10 +80,50 @@ bool isSign(QChar c)
     return !c.isLetterOrNumber() && !c.isSpace();
 }
 
-// What most readings add before the sign at `at` that the text lacks: marks alone, such as the
-// apostrophe or the stop that the chosen reading lost. Readings that add marks there may read
-// them each their own way; the one most read is taken.
-std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::size_t at)
+bool isApostrophe(QChar c)
+{
+    return c == '\'' || c == u'’';
+}
+
+// Whether an apostrophe between the letters at `left` and `right` of `text` is the line's own,
+// where `showing` readings read it there: so thin a mark fades in pictures whose letters hold, so
+// it stays where two readings or more show it, as many as read its word letter for letter without
+// it at least. A reading that misread a letter of the word ("J'd" for "I'd", "Iv" for "I've") tells
+// nothing of it, and a speck read as one in a single reading is outvoted.
+bool isApostropheBetweenLetters(const QString& text, const std::vector<Aligned>& aligned,
+                                std::size_t left, std::size_t right, int showing)
+{
+    const auto isOfWord = [&](std::size_t at) {
+        return isLetter(text[qsizetype(at)]) || isApostrophe(text[qsizetype(at)]);
+    };
+    if (showing < 2 || right >= std::size_t(text.size()) || !isLetter(text[qsizetype(left)])
+        || !isLetter(text[qsizetype(right)]))
+        return false;
+    std::size_t first = left;
+    while (first > 0 && isOfWord(first - 1))
+        --first;
+    std::size_t last = right;
+    while (last + 1 < std::size_t(text.size()) && isOfWord(last + 1))
+        ++last;
+    const auto readsTheWordWithoutIt = [&](const Aligned& one) {
+        for (std::size_t at = first; at <= last; ++at) {
+            const bool isBetween = at > left && at < right;
+            if ((isBetween ? one.at[at].has_value()
+                           : one.at[at] != std::optional(text[qsizetype(at)]))
+                || (at > first && !one.before[qsizetype(at)].isEmpty()))
+                return false;
+        }
+        return true;
+    };
+    return showing >= std::ranges::count_if(aligned, readsTheWordWithoutIt);
+}
+
+// What most readings add before the sign at `at` of `text` that the text lacks: marks alone, such
+// as the apostrophe or the stop that the chosen reading lost. Readings that add marks there may
+// read them each their own way; the one most read is taken. An apostrophe between two letters
+// needs fewer (`isApostropheBetweenLetters`).
+std::optional<QString> addedByMost(const QString& text, const std::vector<Aligned>& aligned,
+                                   std::size_t at)
 {
     std::map<QString, int> added;
     int adding = 0;
@@ -94,19 +134,28 @@ std::optional<QString> addedByMost(const std::vector<Aligned>& aligned, std::siz
         ++adding;
         ++added[before];
     }
-    if (2 * adding <= std::ssize(aligned))
+    if (added.empty())
         return std::nullopt;
-    return std::ranges::max_element(added, {}, [](const auto& one) { return one.second; })->first;
+    const auto most =
+        std::ranges::max_element(added, {}, [](const auto& one) { return one.second; });
+    if (2 * adding > std::ssize(aligned))
+        return most->first;
+    if (at > 0 && most->first.size() == 1 && isApostrophe(most->first.front())
+        && isApostropheBetweenLetters(text, aligned, at - 1, at, most->second))
+        return most->first;
+    return std::nullopt;
 }
 
-// The sign that stands at `at`, a mark of the text, where more than half the readings show a
-// mark there, the one most of those show; where more than half show a space, a space, as a cell
-// read in a word space without spaces beside it ("Did'anyone") stands where the others read the
-// space; where more than half show no mark, nothing; else the mark. A mark read otherwise, a comma
-// for a stop, is still the line's own.
-std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::size_t at,
-                                     QChar shown)
+// The sign that stands at `at` of `text`, a mark, where more than half the readings show a mark
+// there, the one most of those show; where more than half show a space, a space, as a cell read in
+// a word space without spaces beside it ("Did'anyone") stands where the others read the space;
+// where more than half show no mark, nothing, but for an apostrophe between two letters that
+// enough show (`isApostropheBetweenLetters`); else the mark. A mark read otherwise, a comma for a
+// stop, is still the line's own.
+std::optional<QChar> signShownByMost(const QString& text, const std::vector<Aligned>& aligned,
+                                     std::size_t at)
 {
+    const QChar shown = text[qsizetype(at)];
     std::map<QChar, int> signs;
     int marked = 0;
     int spaced = 0;
@@ -126,6 +175,10 @@ std::optional<QChar> signShownByMost(const std::vector<Aligned>& aligned, std::s
     }
     if (2 * spaced > readings)
         return QChar(' ');
+    const int apostrophes = signs['\''] + signs[u'’'];
+    if (isApostrophe(shown) && at > 0
+        && isApostropheBetweenLetters(text, aligned, at - 1, at + 1, apostrophes))
+        return shown;
     if (2 * (readings - marked) > readings)
         return std::nullopt;
     return shown;
@@ -236,7 +289,7 @@ QString signsMostReadIn(const QString& text, const QStringList& readings)
     };
     QString kept;
     for (std::size_t at = 0; at <= signs; ++at) {
-        if (const auto added = addedByMost(aligned, at))
+        if (const auto added = addedByMost(text, aligned, at))
             kept += *added;
         if (at == signs)
             break;
@@ -245,7 +298,7 @@ QString signsMostReadIn(const QString& text, const QStringList& readings)
         if (shown == '\n') {
             kept += shown;
         } else if (isSign(shown)) {
-            if (const auto sign = signShownByMost(aligned, at, shown))
+            if (const auto sign = signShownByMost(text, aligned, at))
                 kept += *sign;
         } else if (!most || (*most && (isLetter(**most) || **most == '\n'))) {
             kept += shown;  // a letter read otherwise is for the vote on letters

@@ -398,7 +398,42 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
     } cases[]{{"I d like that, I m sure.", "I'd like that, I'm sure."},
               {"Yes, I ve time.", "Yes, I've time."},
               {"I do. Id and ego.", "I do. Id and ego."},
+              {"Ive said Im sure, we didnt go.", "I've said I'm sure, we didn't go."},
+              {"'m here, ''d say.", "I'm here, I'd say."},
+              {"It doesnt matter, I cant and I wont.", "It doesn't matter, I cant and I wont."},
               {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."}};
+    for (const auto& [drawn, read] : cases) {
+        const Caption caption{.text = drawn, .font = "Liberation Sans"};
+        EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
+    }
+}
+
+// At 360 lines the two l of "I'll" in a humanist sans stand a pixel apart, and Tesseract took
+// them for one l, or the first with the apostrophe and the second for an L ("I'L call"). No word
+// ends in an apostrophe and one stroke; the l of "call" and "fell" stay as they are drawn.
+TEST(OcrBridge, ReadsTheTwoLOfAContractionThatTesseractTookForOne)
+{
+    for (const char* font : {"Cantarell", "Lato"}) {
+        for (const QString text : {"I'll call you when I get there.", "We all fell, Ian."}) {
+            const QImage band = burntOverDimGrain("640x360", font, "16", text);
+            EXPECT_EQ(textOf(readBand(band, 0)), text) << font;
+        }
+    }
+}
+
+// In a bold serif face over a lit room, Tesseract read "it" as "1t", the i's serifs and dot making
+// a 1 of it. A 1 among small letters is the letter that makes the word, the
+// capital at a sentence's start; numbers, units and ordinals stay.
+TEST(OcrBridge, ReadsAOneWithinAWordOfSmallLettersAsTheLetter)
+{
+    const QImage scene = filled({1280, 720}, {120, 150, 170});
+    const struct {
+        QString drawn;
+        QString read;
+    } cases[]{{"Well, 1t is late.", "Well, it is late."},
+              {"1t is late, so 1n we go.", "It is late, so in we go."},
+              {"We meet at 1pm, 1st floor.", "We meet at 1pm, 1st floor."},
+              {"He has 10 items, 1 box.", "He has 10 items, 1 box."}};
     for (const auto& [drawn, read] : cases) {
         const Caption caption{.text = drawn, .font = "Liberation Sans"};
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
