@@ -42,6 +42,16 @@ bool mayBeginALineBeside(const QString& text, const QString& line)
                && holdsWordsOfALanguage(read));
 }
 
+// Whether `text`, read between `before` and `after`, is a shape of a busy picture rather than a
+// line: a few signs, no piece of either line, that could begin no line beside them.
+bool isSceneryBetween(const QString& text, const QString& before, const QString& after)
+{
+    const QStringList signs = cue_texts::signsOf(text);
+    return !signs.isEmpty() && signs.size() <= kMostSignsOfScenery && !holdsHalfOf(signs, before)
+           && !holdsHalfOf(signs, after) && !mayBeginALineBeside(text, before)
+           && !mayBeginALineBeside(text, after);
+}
+
 std::vector<int> inkOfEach(const std::vector<BandSample>& frames, bool isDim)
 {
     std::vector<int> ink;
@@ -167,6 +177,8 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
         }
         return;
     }
+    if (isSceneryBetween(read.text, readings[look.before].text, readings[look.after].text))
+        return;
     std::optional<std::size_t> nearest;
     for (std::size_t at = look.before + 1; at < look.after; ++at) {
         if (at != look.lone && (!nearest || from(at) < from(*nearest)))
@@ -204,14 +216,8 @@ void withoutUnfoundScenery(std::vector<OcrReading>& readings, const CloserLook& 
     OcrReading& lone = readings[*look.lone];
     if (lone.isReadStretched)
         return;
-    const QString& before = readings[look.before].text;
-    const QString& after = readings[look.after].text;
-    const QStringList signs = cue_texts::signsOf(lone.text);
-    if (signs.isEmpty() || signs.size() > kMostSignsOfScenery || holdsHalfOf(signs, before)
-        || holdsHalfOf(signs, after) || mayBeginALineBeside(lone.text, before)
-        || mayBeginALineBeside(lone.text, after))
-        return;
-    lone.text.clear();
+    if (isSceneryBetween(lone.text, readings[look.before].text, readings[look.after].text))
+        lone.text.clear();
 }
 
 void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look,

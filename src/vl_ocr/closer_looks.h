@@ -64,7 +64,9 @@ bool standsApart(const std::vector<BandSample>& frames, std::size_t peak);
 // of the line's rise and fall), or, where it reads that line, with more specks and no more
 // letters, else those that read nothing surely about the time of a brief line
 // whose peak that is, or the nearest. A line read at another time than the peak's is another: the
-// rising or fading part of a neighbour.
+// rising or fading part of a neighbour. A few signs that no line beside it could begin with, and
+// no piece of either ("AN" between two Chinese lines), are a frame of a busy picture, or of the cut
+// between two, read as letters, and go to no sample that read nothing.
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read);
 
