@@ -1,5 +1,6 @@
 #include "vl_ocr/closer_looks.h"
 
+#include "vl_core/cjk.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_texts.h"
 #include "vl_ocr/faint_lines.h"
@@ -19,6 +20,36 @@ constexpr qsizetype kMostSignsOfScenery = 5;
 Duration fromMiddleOf(const OcrReading& reading, Duration time)
 {
     return std::chrono::abs(reading.start + kSampleStep / 2 - time);
+}
+
+// Whether `signs` hold half the signs of `other`, or more, in their order: that line rising,
+// fading or misread.
+bool holdsHalfOf(const QStringList& signs, const QString& other)
+{
+    return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(other)) >= signs.size();
+}
+
+// Whether `text` could begin a line beside `line`: among ideographs it holds one, among letters it
+// reads as a line of its own or begins as one and holds a word.
+bool mayBeginALineBeside(const QString& text, const QString& line)
+{
+    if (ideographCount(line) > 0)
+        return ideographCount(text) > 0;
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    return cue_texts::readsAsALineOfItsOwn(read)
+           || (first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
+               && holdsWordsOfALanguage(read));
+}
+
+// Whether `text`, read between `before` and `after`, is a shape of a busy picture rather than a
+// line: a few signs, no piece of either line, that could begin no line beside them.
+bool isSceneryBetween(const QString& text, const QString& before, const QString& after)
+{
+    const QStringList signs = cue_texts::signsOf(text);
+    return !signs.isEmpty() && signs.size() <= kMostSignsOfScenery && !holdsHalfOf(signs, before)
+           && !holdsHalfOf(signs, after) && !mayBeginALineBeside(text, before)
+           && !mayBeginALineBeside(text, after);
 }
 
 std::vector<int> inkOfEach(const std::vector<BandSample>& frames, bool isDim)
@@ -201,6 +232,8 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
         }
         return;
     }
+    if (isSceneryBetween(read.text, readings[look.before].text, readings[look.after].text))
+        return;
     std::optional<std::size_t> nearest;
     for (std::size_t at = look.before + 1; at < look.after; ++at) {
         if (at != look.lone && at != look.alike && (!nearest || from(at) < from(*nearest)))
@@ -229,6 +262,19 @@ void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const Closer
     lone.isReadStretched = false;
 }
 
+void withoutUnfoundScenery(std::vector<OcrReading>& readings, const CloserLook& look,
+                           std::optional<Duration> found)
+{
+    if (!look.lone || look.confirms
+        || (found && fromMiddleOf(readings[*look.lone], *found) <= kHalfABriefLine))
+        return;
+    OcrReading& lone = readings[*look.lone];
+    if (lone.isReadStretched)
+        return;
+    if (isSceneryBetween(lone.text, readings[look.before].text, readings[look.after].text))
+        lone.text.clear();
+}
+
 void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look,
                        const std::optional<std::pair<Duration, BandText>>& found)
 {
@@ -238,13 +284,11 @@ void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look
     const QStringList signs = cue_texts::signsOf(lone.text);
     if (signs.size() > kMostSignsOfScenery)
         return;
-    const auto holdsHalfOf = [&](const QString& other) {
-        return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(other)) >= signs.size();
-    };
-    if (holdsHalfOf(readings[look.before].text) || holdsHalfOf(readings[look.after].text))
+    if (holdsHalfOf(signs, readings[look.before].text)
+        || holdsHalfOf(signs, readings[look.after].text))
         return;
     if (found && fromMiddleOf(lone, found->first) <= kHalfABriefLine
-        && holdsHalfOf(found->second.text))
+        && holdsHalfOf(signs, found->second.text))
         return;
     lone.text.clear();
     lone.isReadStretched = false;

@@ -67,7 +67,9 @@ bool standsApart(const std::vector<BandSample>& frames, std::size_t peak);
 // of the line's rise and fall), or, where it reads that line, with more specks and no more
 // letters, else those that read nothing surely about the time of a brief line
 // whose peak that is, or the nearest. A line read at another time than the peak's is another: the
-// rising or fading part of a neighbour.
+// rising or fading part of a neighbour. A few signs that no line beside it could begin with, and
+// no piece of either ("AN" between two Chinese lines), are a frame of a busy picture, or of the cut
+// between two, read as letters, and go to no sample that read nothing.
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read);
 
@@ -79,6 +81,18 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
 // peaks, or at the sample's middle, or, where it never shows so clearly, in words of its own.
 void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const CloserLook& look,
                                  std::optional<Duration> found);
+
+// Leaves out the line of the sample between that a look between two lines stands for, `look.lone`,
+// where the look found no line about its time, `found`, and that line could begin no line beside
+// them: among ideographs it holds none, among letters it neither reads as a line of its own nor
+// begins as one and holds a word ("af,", "SS", "\\ AN" between two Chinese lines). At a hard cut,
+// or where a busy picture moves fast, the median of a sample's frames blends pictures into such
+// shapes, which no frame shows, while a reply said there is read with the capital it begins with
+// and its stop, or in a word. A line made of half the signs of a line beside it, or more, is that
+// line rising or fading and is left to the cue builder, and one read only with the band's contrast
+// stretched is judged as such.
+void withoutUnfoundScenery(std::vector<OcrReading>& readings, const CloserLook& look,
+                           std::optional<Duration> found);
 
 // Leaves out the line of the sample that a look that `confirms` it stands for, `look.lone`, where
 // no frame about its middle was read as that line, `found`: a line read in a single sample is still

@@ -114,20 +114,25 @@ double likenessOf(const QString& a, const QString& b)
 
 // Whether `part` is its neighbour `whole` read without one of its lines or more, as happens over a
 // busy picture, however often, and also after the whole was lost for a picture or so. Each line
-// left is read as one of the whole's, or misread in less than half its signs.
+// left is read as one of the whole's, or misread in less than half its signs. The whole shows its
+// lines in most of its pictures: a line that one picture of a few reads above or below the line
+// is a shape of the busy picture ("第一" over "这是我第一次来这里。"), not one that the pictures of
+// the part lost.
 bool isPartialReading(const Run& part, const Run& whole)
 {
     const QStringList lines = consensusOf(whole.texts).split('\n');
     const QStringList partLines = consensusOf(part.texts).split('\n');
+    const auto showsEveryLine = [&](const QString& text) {
+        return text.count('\n') + 1 >= lines.size();
+    };
     return gapBetween(part, whole) <= kLongestLoss && partLines.size() < lines.size()
-           && std::ranges::all_of(
-               partLines,
-               [&](const QString& line) {
-                   return std::ranges::any_of(lines, [&](const QString& shown) {
-                       return isSameSubtitle(line, shown)
-                              || likenessOf(line, shown) >= kLeastLoneShare;
-                   });
-               });
+           && 2 * std::ranges::count_if(whole.texts, showsEveryLine) > whole.texts.size()
+           && std::ranges::all_of(partLines, [&](const QString& line) {
+                  return std::ranges::any_of(lines, [&](const QString& shown) {
+                      return isSameSubtitle(line, shown)
+                             || likenessOf(line, shown) >= kLeastLoneShare;
+                  });
+              });
 }
 
 // Whether `part` is its neighbour `whole`, a line, read without its end or its start, however

@@ -124,8 +124,9 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
             });
         if (!found)
             co_return Err(found.error());
-        withoutUnfoundStretchedLine(readings, look,
-                                    *found ? std::optional((*found)->first) : std::nullopt);
+        const std::optional<Duration> peak = *found ? std::optional((*found)->first) : std::nullopt;
+        withoutUnfoundStretchedLine(readings, look, peak);
+        withoutUnfoundScenery(readings, look, peak);
         withoutUnseenLine(readings, look, *found);
         if (*found && !look.confirms)
             withCloserLook(readings, look, (*found)->first, (*found)->second);

@@ -219,6 +219,11 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
         {"a reply after a pause, just before a longer line",
          repeated("", 3) + QStringList{"好的。"} + repeated("我刚才看见他了", 4),
          {"900-1200 好的。", "1200-2400 我刚才看见他了"}},
+        {"a shape of the picture read as a line above it in one of its first two pictures",
+         QStringList{"这是我第一次来这里。 \"_", "第一\n们9。这是我第一次来这里。"}
+             + repeated("这是我第一次来这里。“属，", 4)
+             + repeated("如鸣”。站。这是我第一次来这里", 2),
+         {"0-2400 这是我第一次来这里。“属，"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;

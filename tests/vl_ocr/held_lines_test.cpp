@@ -543,6 +543,11 @@ TEST(CueBuilder, TakesTheLineThatACloserLookReadsAtItsPeak)
          1650ms,
          name,
          {"0-900 " + keys, "1500-1800 " + name, "2400-3300 " + dish}},
+        {"letters that no Chinese line could begin with, amid three samples that read nothing",
+         repeated(keys, 3) + repeated("", 3) + repeated(dish, 3),
+         1350ms,
+         "\\ AN",
+         {"0-900 " + keys, "1800-2700 " + dish}},
         {"a pause, which no closer look spans",
          repeated(keys, 3) + repeated("", 8) + repeated(dish, 3),
          2100ms,
@@ -645,6 +650,47 @@ TEST(CueBuilder, KeepsALineReadOnlyStretchedWhereTheFramesOfItsTimeShowOne)
         if (peak)
             withCloserLook(readings, looks.front(), *peak, {.text = read});
         EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues.split('|')) << what;
+    }
+}
+
+// At a hard cut between busy pictures the median of a sample's frames between two lines reads a
+// shape that no frame shows. Where the look between the lines finds nothing about its time, a line
+// of that sample stands only where it could begin a line beside them; a piece of a line beside it
+// is left to the cue builder, and one found about its time to the look.
+TEST(CueBuilder, LeavesOutWhatNoLineCouldBeginWithWhereTheLookBetweenTwoLinesFoundNothing)
+{
+    const struct {
+        const char* what;
+        QString before;
+        QString lone;
+        QString after;
+        std::optional<Duration> peak;
+        bool stands;
+    } cases[]{
+        {"letters in small, ending in a comma", "Turn left after the second light.", "af,",
+         "Maybe we can meet for lunch tomorrow.", std::nullopt, false},
+        {"two capitals", "Turn left after the second light.", "SS", "Put the boxes by the door.",
+         std::nullopt, false},
+        {"letters between Chinese lines", "孩子们在院子里玩。", "\\ AN", "我已经吃过晚饭了。",
+         std::nullopt, false},
+        {"a reply with its stop", "Turn left after the second light.", "No!",
+         "Put the boxes by the door.", std::nullopt, true},
+        {"a reply in a word without its stop", "Turn left after the second light.", "Shh",
+         "Put the boxes by the door.", std::nullopt, true},
+        {"an ideograph between Chinese lines", "孩子们在院子里玩。", "好", "我已经吃过晚饭了。",
+         std::nullopt, true},
+        {"a piece of the line after", "Turn left after the second light.", "meet lu",
+         "Maybe we can meet for lunch tomorrow.", std::nullopt, true},
+        {"a look that found a line about its time", "Turn left after the second light.", "SS",
+         "Put the boxes by the door.", 1350ms, true},
+    };
+    for (const auto& [what, before, lone, after, peak, stands] : cases) {
+        std::vector<OcrReading> readings =
+            picturesOf(repeated(before, 3) + QStringList{"", lone, ""} + repeated(after, 3));
+        const std::vector<CloserLook> looks = closerLooksOf(readings);
+        ASSERT_EQ(looks.size(), 1U) << what;
+        withoutUnfoundScenery(readings, looks.front(), peak);
+        EXPECT_EQ(readings[4].text, stands ? lone : QString()) << what;
     }
 }
 
