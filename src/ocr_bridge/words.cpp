@@ -257,9 +257,11 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     };
     // A comma ends the first of two lines, and a colon a line that a quotation or a list follows
     // ("他只说了一句话："). Each is smaller than a speck may be: a comma is a stroke a sixth to a
-    // third of a character high, taller than wide, in the lower half of its cell just after the
-    // character; a colon two points one over the other about the middle of a full-width cell, and
-    // seldom does the picture's grain make a pair of blots so.
+    // third of a character high, taller than wide, low in its cell: a Ming face sets it just after
+    // the character, a hei or a brush face in the middle of its full-width cell, as far from a
+    // narrow character (了) as most of a character's width and as high as the line's middle. A
+    // colon is two points one over the other about the middle of a full-width cell, and seldom
+    // does the picture's grain make a pair of blots so.
     const auto isPauseMark = [&](const Word& word, const Word& before) {
         static const QString commas = QStringLiteral("，,");
         static const QString colons = QStringLiteral("：:");
@@ -271,7 +273,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                             && box.bottom() <= inked.bottom + inked.height() / 4;
         const std::vector<QRect> blots = blotsIn(page.pixels, box);
         if (commas.contains(word.text.front()))
-            return inCell && gap <= least / 2 && 2 * box.top() >= inked.top + inked.bottom
+            return inCell && gap <= character && 2 * box.center().y() >= inked.top + inked.bottom
                    && 6 * box.height() >= inked.height() && box.height() > box.width()
                    && blots.size() == 1;
         const auto isStacked = [&] {

@@ -892,7 +892,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 // ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
 // Tesseract boxed twice as tall as it is ("快跑"), and a quotation that opens the line with its
 // quote, and so closed none ("真的吗？"). Over a plain dark picture at 720p, in Noto CJK SC faces
-// and in a Ming face, whose comma and colon are small and set low.
+// and in a Ming face, whose comma and colon are small and set low, and in a hei and a brush face,
+// which set the comma in the middle of its cell, farther from the character.
 TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
 {
     const TempFolder folder;
@@ -911,6 +912,9 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
         {R"({\fnAR PL UMing CN\fs40\bord1.5})", R"(对不起，\N我不是故意的。)",
          "对不起，\n我不是故意的。"},
         {R"({\fnAR PL UMing CN\fs40\bord1.5})", "听我说：", "听我说:"},
+        {R"({\fnWenQuanYi Zen Hei\fs36\bord2})", R"(说实话，\N我也不太清楚。)",
+         "说实话，\n我也不太清楚。"},
+        {R"({\fnAR PL UKai CN\fs36\bord2})", "天黑了，", "天黑了，"},
     };
     for (const auto& [style, text, read] : cases) {
         const QImage band = burntBand(folder, 720, picture, {event(text, style)});
