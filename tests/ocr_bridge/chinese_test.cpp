@@ -856,8 +856,9 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 // left out as a speck with the stop ("他说“这不是我的错"). After a stop whose ring stays whole, as
 // Noto's SC faces draw it at 720p, the quote stands a cell beyond the last character and was left
 // out of the line's ink as the picture's ("“你来了。"). A brush face's narrow question mark leaves
-// the quote after it farther off than a stop's reach ("“你去哪儿？"). Tesseract sets the quotes of
-// a line of ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
+// the quote after it farther off than a stop's reach ("“你去哪儿？"), and so does the exclamation
+// mark of a Ming face at 1080 lines ("“快跑！"). Tesseract sets the quotes of a line of ideographs
+// apart with spaces ("叫他 “老师 ”"), as it does its characters.
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
     const TempFolder folder;
@@ -885,6 +886,9 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         burntBand(folder, 540, "color=c=0x303030:s=%1x%2,noise=alls=40:allf=u",
                   {event("她问我：“你去哪儿？”", R"({\fnAR PL KaitiM GB\fs43\bord2})")});
     EXPECT_EQ(chineseOf(brush), QStringLiteral("她问我:“你去哪儿?”"));
+    const QImage ming = burntBand(
+        folder, 1080, picture, {event("她喊道“快跑！”", R"({\fnNoto Serif CJK SC\fs35\bord1.7})")});
+    EXPECT_EQ(chineseOf(ming), QStringLiteral("她喊道“快跑!”"));
 }
 
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
