@@ -926,6 +926,24 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
     }
 }
 
+// A bold Ming face squeezed by an anamorphic frame, over grainy bars: Tesseract read the colon
+// after 说 as a semicolon ("他说；“我再也"). Its two points of one size tell it; a semicolon's
+// lower part is a comma's stroke, and stays a semicolon.
+TEST(OcrBridge, ReadsTheColonOfALineOfChineseByItsTwoPoints)
+{
+    const TempFolder folder;
+    const QImage squeezed = burntBand(
+        folder, 576, "smptebars=s=%1x%2,noise=alls=40:allf=u",
+        {event("他说：“我再也不迟到了。”", R"({\fnNoto Serif CJK SC Bold\fs40\bord2.2\fscx70})")});
+    const QString colon = chineseOf(squeezed);
+    EXPECT_TRUE(colon.startsWith(QStringLiteral("他说:"))) << colon.toStdString();
+    const QImage semicolon =
+        burntBand(folder, 720, "color=c=0x202428:s=%1x%2",
+                  {event("我喜欢苹果；他喜欢香蕉。", R"({\fnNoto Serif CJK SC\fs36\bord2})")});
+    const QString kept = chineseOf(semicolon);
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("我喜欢苹果;他喜欢"))) << kept.toStdString();
+}
+
 // A capital or a digit that begins a line of Chinese stands lower than Tesseract's rough boxes of
 // its characters, and was left out as a speck of the picture ("区的停车场满了。",
 // "点半在门口等我。"). At 360 lines in a pale colour, over grainy bars at 576 lines in a bold face,
