@@ -198,6 +198,30 @@ void mendColonsReadAsOtherMarks(std::vector<Word>& words, const QImage& pixels,
         word.text = textOf(word.signs);
 }
 
+// A quotation that a colon opens in a line of ideographs ("他说：“我不去。”") starts with its
+// curly quote, which Tesseract reads as a straight one at times, in hei faces most ("他说:'我").
+// Between the colon and a character no Latin quotation stands: the straight quote there is the
+// opening one, and the quote that closes the quotation at the line's end is then kept with it.
+void mendQuotesOpenedByAColon(std::vector<Word>& words)
+{
+    const std::vector<Sign*> signs = everySign(words);
+    bool mended = false;
+    for (std::size_t at = 1; at + 1 < signs.size(); ++at) {
+        const QString& before = signs[at - 1]->text;
+        const QString& after = signs[at + 1]->text;
+        QString& quote = signs[at]->text;
+        if ((quote == u'\'' || quote == u'"') && (before == u':' || before == u'：')
+            && !after.isEmpty() && isIdeograph(after.front().unicode())) {
+            quote = QStringLiteral("“");
+            mended = true;
+        }
+    }
+    if (!mended)
+        return;
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
 // The rows from the top of the highest ink to the bottom of the lowest.
 struct InkRows {
     int top = 0;
@@ -614,6 +638,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
         mendColonsReadAsOtherMarks(words, pixels, line.box);
+        mendQuotesOpenedByAColon(words);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {
