@@ -222,6 +222,48 @@ void mendQuotesOpenedByAColon(std::vector<Word>& words)
         word.text = textOf(word.signs);
 }
 
+// Tesseract reads the exclamation mark that ends a line of ideographs as a 1 at times, in brush
+// and Ming faces most, and before the quote that closes the line it may read the two as that one
+// sign ("快跑1"). The ink about the sign tells it: a stroke over a point in columns of their own,
+// where a 1 is one stroke, and the quote's two small marks high beyond them.
+void mendExclamationMarksReadAsOne(std::vector<Word>& words, const QImage& pixels,
+                                   const QRect& lineBox)
+{
+    static const QString kReadAs = QStringLiteral("1lI|");
+    const std::vector<Sign*> signs = everySign(words);
+    std::size_t last = signs.size();
+    while (last > 0 && signs[last - 1]->text.size() == 1
+           && isClosingQuote(signs[last - 1]->text.front()))
+        --last;
+    if (last < 2)
+        return;
+    Sign& sign = *signs[last - 1];
+    if (sign.text.size() != 1 || !kReadAs.contains(sign.text.front())
+        || !holdsIdeograph(signs[last - 2]->text))
+        return;
+    const QRect columns(sign.box.left() - 1, lineBox.top(), sign.box.width() + 2, lineBox.height());
+    std::vector<QRect> blots = blotsIn(pixels, columns);
+    std::ranges::sort(blots, {}, &QRect::left);
+    if (blots.size() < 2 || blots[0].left() <= columns.left())
+        return;
+    const QRect& stem = blots[0].top() <= blots[1].top() ? blots[0] : blots[1];
+    const QRect& point = blots[0].top() <= blots[1].top() ? blots[1] : blots[0];
+    const bool isMark = stem.bottom() < point.top() && 2 * point.height() <= stem.height()
+                        && 2 * stem.width() <= stem.height()
+                        && 2 * stem.height() >= lineBox.height() && point.left() <= stem.right()
+                        && stem.left() <= point.right();
+    const auto isOfTheQuote = [&](const QRect& blot) {
+        return blot.left() > std::max(stem.right(), point.right())
+               && 2 * blot.bottom() < 2 * lineBox.center().y();
+    };
+    if (!isMark || !std::all_of(blots.begin() + 2, blots.end(), isOfTheQuote))
+        return;
+    const bool takesTheQuote = blots.size() > 2 && last == signs.size();
+    sign.text = takesTheQuote ? QStringLiteral("!”") : QStringLiteral("!");
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
 // The rows from the top of the highest ink to the bottom of the lowest.
 struct InkRows {
     int top = 0;
@@ -639,6 +681,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendDashes(words, pixels);
         mendColonsReadAsOtherMarks(words, pixels, line.box);
         mendQuotesOpenedByAColon(words);
+        mendExclamationMarksReadAsOne(words, pixels, line.box);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {

@@ -959,6 +959,20 @@ TEST(OcrBridge, ReadsTheQuoteThatAColonOpensInALineOfChinese)
     EXPECT_FALSE(latin.contains(QStringLiteral("“"))) << latin.toStdString();
 }
 
+// The exclamation mark that ends a line of Chinese before its closing quote, which Tesseract read
+// with the quote as a 1 in a Ming face, so that the line lost both ("妈妈说：“别忘了带伞1"). A
+// line that ends in a digit keeps it.
+TEST(OcrBridge, ReadsTheExclamationMarkThatEndsALineOfChineseByItsPoint)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x202428:s=%1x%2";
+    const QString style = R"({\fnHanaMinA\fs36\bord2})";
+    EXPECT_EQ(chineseOf(burntBand(folder, 720, picture, {event("妈妈说：“别忘了带伞！”", style)})),
+              QStringLiteral("妈妈说:“别忘了带伞!”"));
+    EXPECT_EQ(chineseOf(burntBand(folder, 720, picture, {event("我们在三楼1", style)})),
+              QStringLiteral("我们在三楼1"));
+}
+
 // A capital or a digit that begins a line of Chinese stands lower than Tesseract's rough boxes of
 // its characters, and was left out as a speck of the picture ("区的停车场满了。",
 // "点半在门口等我。"). At 360 lines in a pale colour, over grainy bars at 576 lines in a bold face,
