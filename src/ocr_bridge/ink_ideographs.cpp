@@ -45,9 +45,42 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
                    && quantileOf(std::move(levels), kCommonTenths) <= luma.dark()));
 }
 
-// The right edge of the stop that ends the row: of the specks of its ring, as blur broke it, or of
-// a ring that stayed whole, the row's last shape but small marks high in it, lying where a stop
-// after the characters before it does. None where the row ends otherwise.
+// Whether the shapes over the columns of `last`, the row's last shape but small marks high in it,
+// are an exclamation or a question mark after the characters `before`: a stroke or a hook above
+// its point, narrower than half a character and half as tall as one at least, within the rows of
+// the characters and a cell's width of them.
+bool isExclamationOrQuestionMark(const Row& row, const Shape& last, const QRect& before)
+{
+    constexpr std::size_t kPartsOfTheMark = 2;
+    QRect mark;
+    std::vector<QRect> parts;
+    for (const Shape& shape : row.shapes) {
+        const QRect& bounds = shape.bounds;
+        if (bounds.left() > before.right() && bounds.left() <= last.bounds.right()
+            && bounds.right() >= last.bounds.left()) {
+            mark |= bounds;
+            const auto same = std::ranges::find_if(
+                parts, [&](const QRect& part) { return part.intersects(bounds); });
+            if (same == parts.end())
+                parts.push_back(bounds);
+            else
+                *same |= bounds;
+        }
+    }
+    const int height = before.height();
+    const int slack = height / 8;
+    const auto isAbove = [](const QRect& a, const QRect& b) { return a.bottom() < b.top(); };
+    return parts.size() == kPartsOfTheMark
+           && (isAbove(parts[0], parts[1]) || isAbove(parts[1], parts[0]))
+           && mark.left() - before.right() <= height && 2 * mark.width() <= height
+           && 2 * mark.height() >= height && mark.top() >= before.top() - slack
+           && mark.bottom() <= before.bottom() + slack;
+}
+
+// The right edge of the mark that ends the row: of the specks of the ring of its stop, as blur
+// broke it, or of a ring that stayed whole, the row's last shape but small marks high in it,
+// lying where a stop after the characters before it does; or of an exclamation or a question
+// mark. None where the row ends otherwise.
 std::optional<int> rightOfTheStop(const Row& row, const std::function<bool(const Shape&)>& isHigh)
 {
     if (!row.stopOfIdeographs.empty()) {
@@ -68,11 +101,14 @@ std::optional<int> rightOfTheStop(const Row& row, const std::function<bool(const
         if (shape.bounds.right() < last->bounds.left())
             before |= shape.bounds;
     }
-    const int size = std::max(last->bounds.width(), last->bounds.height());
-    if (before.isEmpty() || !liesWhereAStopOfIdeographsDoes(last->bounds, before)
-        || 2 * size > before.height())
+    if (before.isEmpty())
         return std::nullopt;
-    return last->bounds.right();
+    const int size = std::max(last->bounds.width(), last->bounds.height());
+    if (liesWhereAStopOfIdeographsDoes(last->bounds, before) && 2 * size <= before.height())
+        return last->bounds.right();
+    if (isExclamationOrQuestionMark(row, *last, before))
+        return last->bounds.right();
+    return std::nullopt;
 }
 
 // How many marks `shapes` make, counting those that overlap as one.

@@ -143,6 +143,127 @@ void mendPointsReadAsStops(std::vector<Word>& words)
         word.text = textOf(word.signs);
 }
 
+// Tesseract reads the colon after a character ("他说：“") as a semicolon or a full stop at times,
+// in bold faces squeezed by an anamorphic frame most, and boxes it roughly, as far as a few pixels
+// off its points. About such a sign the ink shows what it is: two points of one size one above the
+// other about the middle of the line, in columns of their own, where a semicolon's lower part is a
+// comma's stroke that reaches below its point, and a stop is one point low in the line.
+void mendColonsReadAsOtherMarks(std::vector<Word>& words, const QImage& pixels,
+                                const QRect& lineBox)
+{
+    constexpr int kMostPointToLine = 3;  // a point is at most a third of the line's height
+    static const QString kMisreadColons = QStringLiteral(";；.");
+    const int height = lineBox.height();
+    const auto isColonAt = [&](const QRect& sign) {
+        const QRect around(sign.left() - sign.width(), lineBox.top(), 3 * sign.width(), height);
+        const std::vector<QRect> blots = blotsIn(pixels, around);
+        const auto isPoint = [&](const QRect& blot) {
+            return kMostPointToLine * std::max(blot.width(), blot.height()) <= height
+                   && blot.left() > around.left() && blot.right() < around.right();
+        };
+        const auto isLike = [](int a, int b) { return 2 * std::abs(a - b) <= std::min(a, b); };
+        for (const QRect& upper : blots) {
+            for (const QRect& lower : blots) {
+                if (!isPoint(upper) || !isPoint(lower) || upper.bottom() >= lower.top()
+                    || !isLike(upper.height(), lower.height())
+                    || !isLike(upper.width(), lower.width())
+                    || 2 * std::abs(upper.center().x() - lower.center().x())
+                           > std::max(upper.width(), lower.width()))
+                    continue;
+                const int middle = (upper.top() + lower.bottom()) / 2;
+                const QRect columns(std::min(upper.left(), lower.left()), lineBox.top(),
+                                    std::max(upper.right(), lower.right())
+                                        - std::min(upper.left(), lower.left()) + 1,
+                                    height);
+                if (4 * std::abs(2 * middle - 2 * lineBox.center().y()) <= 2 * height
+                    && blotsIn(pixels, columns).size() == 2)
+                    return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<Sign*> signs = everySign(words);
+    bool mended = false;
+    for (std::size_t at = 1; at < signs.size(); ++at) {
+        Sign& sign = *signs[at];
+        if (sign.text.size() == 1 && kMisreadColons.contains(sign.text.front())
+            && holdsIdeograph(signs[at - 1]->text) && isColonAt(sign.box)) {
+            sign.text = QStringLiteral(":");
+            mended = true;
+        }
+    }
+    if (!mended)
+        return;
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
+// A quotation that a colon opens in a line of ideographs ("他说：“我不去。”") starts with its
+// curly quote, which Tesseract reads as a straight one at times, in hei faces most ("他说:'我").
+// Between the colon and a character no Latin quotation stands: the straight quote there is the
+// opening one, and the quote that closes the quotation at the line's end is then kept with it.
+void mendQuotesOpenedByAColon(std::vector<Word>& words)
+{
+    const std::vector<Sign*> signs = everySign(words);
+    bool mended = false;
+    for (std::size_t at = 1; at + 1 < signs.size(); ++at) {
+        const QString& before = signs[at - 1]->text;
+        const QString& after = signs[at + 1]->text;
+        QString& quote = signs[at]->text;
+        if ((quote == u'\'' || quote == u'"') && (before == u':' || before == u'：')
+            && !after.isEmpty() && isIdeograph(after.front().unicode())) {
+            quote = QStringLiteral("“");
+            mended = true;
+        }
+    }
+    if (!mended)
+        return;
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
+// Tesseract reads the exclamation mark that ends a line of ideographs as a 1 at times, in brush
+// and Ming faces most, and before the quote that closes the line it may read the two as that one
+// sign ("快跑1"). The ink about the sign tells it: a stroke over a point in columns of their own,
+// where a 1 is one stroke, and the quote's two small marks high beyond them.
+void mendExclamationMarksReadAsOne(std::vector<Word>& words, const QImage& pixels,
+                                   const QRect& lineBox)
+{
+    static const QString kReadAs = QStringLiteral("1lI|");
+    const std::vector<Sign*> signs = everySign(words);
+    std::size_t last = signs.size();
+    while (last > 0 && signs[last - 1]->text.size() == 1
+           && isClosingQuote(signs[last - 1]->text.front()))
+        --last;
+    if (last < 2)
+        return;
+    Sign& sign = *signs[last - 1];
+    if (sign.text.size() != 1 || !kReadAs.contains(sign.text.front())
+        || !holdsIdeograph(signs[last - 2]->text))
+        return;
+    const QRect columns(sign.box.left() - 1, lineBox.top(), sign.box.width() + 2, lineBox.height());
+    std::vector<QRect> blots = blotsIn(pixels, columns);
+    std::ranges::sort(blots, {}, &QRect::left);
+    if (blots.size() < 2 || blots[0].left() <= columns.left())
+        return;
+    const QRect& stem = blots[0].top() <= blots[1].top() ? blots[0] : blots[1];
+    const QRect& point = blots[0].top() <= blots[1].top() ? blots[1] : blots[0];
+    const bool isMark = stem.bottom() < point.top() && 2 * point.height() <= stem.height()
+                        && 2 * stem.width() <= stem.height()
+                        && 2 * stem.height() >= lineBox.height() && point.left() <= stem.right()
+                        && stem.left() <= point.right();
+    const auto isOfTheQuote = [&](const QRect& blot) {
+        return blot.left() > std::max(stem.right(), point.right())
+               && 2 * blot.bottom() < 2 * lineBox.center().y();
+    };
+    if (!isMark || !std::all_of(blots.begin() + 2, blots.end(), isOfTheQuote))
+        return;
+    const bool takesTheQuote = blots.size() > 2 && last == signs.size();
+    sign.text = takesTheQuote ? QStringLiteral("!”") : QStringLiteral("!");
+    for (Word& word : words)
+        word.text = textOf(word.signs);
+}
+
 // The rows from the top of the highest ink to the bottom of the lowest.
 struct InkRows {
     int top = 0;
@@ -257,9 +378,11 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     };
     // A comma ends the first of two lines, and a colon a line that a quotation or a list follows
     // ("他只说了一句话："). Each is smaller than a speck may be: a comma is a stroke a sixth to a
-    // third of a character high, taller than wide, in the lower half of its cell just after the
-    // character; a colon two points one over the other about the middle of a full-width cell, and
-    // seldom does the picture's grain make a pair of blots so.
+    // third of a character high, taller than wide, low in its cell: a Ming face sets it just after
+    // the character, a hei or a brush face in the middle of its full-width cell, as far from a
+    // narrow character (了) as most of a character's width and as high as the line's middle. A
+    // colon is two points one over the other about the middle of a full-width cell, and seldom
+    // does the picture's grain make a pair of blots so.
     const auto isPauseMark = [&](const Word& word, const Word& before) {
         static const QString commas = QStringLiteral("，,");
         static const QString colons = QStringLiteral("：:");
@@ -271,7 +394,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                             && box.bottom() <= inked.bottom + inked.height() / 4;
         const std::vector<QRect> blots = blotsIn(page.pixels, box);
         if (commas.contains(word.text.front()))
-            return inCell && gap <= least / 2 && 2 * box.top() >= inked.top + inked.bottom
+            return inCell && gap <= character && 2 * box.center().y() >= inked.top + inked.bottom
                    && 6 * box.height() >= inked.height() && box.height() > box.width()
                    && blots.size() == 1;
         const auto isStacked = [&] {
@@ -556,6 +679,9 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
+        mendColonsReadAsOtherMarks(words, pixels, line.box);
+        mendQuotesOpenedByAColon(words);
+        mendExclamationMarksReadAsOne(words, pixels, line.box);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {

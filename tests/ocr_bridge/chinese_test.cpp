@@ -856,8 +856,9 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 // left out as a speck with the stop ("他说“这不是我的错"). After a stop whose ring stays whole, as
 // Noto's SC faces draw it at 720p, the quote stands a cell beyond the last character and was left
 // out of the line's ink as the picture's ("“你来了。"). A brush face's narrow question mark leaves
-// the quote after it farther off than a stop's reach ("“你去哪儿？"). Tesseract sets the quotes of
-// a line of ideographs apart with spaces ("叫他 “老师 ”"), as it does its characters.
+// the quote after it farther off than a stop's reach ("“你去哪儿？"), and so does the exclamation
+// mark of a Ming face at 1080 lines ("“快跑！"). Tesseract sets the quotes of a line of ideographs
+// apart with spaces ("叫他 “老师 ”"), as it does its characters.
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
     const TempFolder folder;
@@ -885,6 +886,9 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         burntBand(folder, 540, "color=c=0x303030:s=%1x%2,noise=alls=40:allf=u",
                   {event("她问我：“你去哪儿？”", R"({\fnAR PL KaitiM GB\fs43\bord2})")});
     EXPECT_EQ(chineseOf(brush), QStringLiteral("她问我:“你去哪儿?”"));
+    const QImage ming = burntBand(
+        folder, 1080, picture, {event("她喊道“快跑！”", R"({\fnNoto Serif CJK SC\fs35\bord1.7})")});
+    EXPECT_EQ(chineseOf(ming), QStringLiteral("她喊道“快跑!”"));
 }
 
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
@@ -892,7 +896,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 // ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
 // Tesseract boxed twice as tall as it is ("快跑"), and a quotation that opens the line with its
 // quote, and so closed none ("真的吗？"). Over a plain dark picture at 720p, in Noto CJK SC faces
-// and in a Ming face, whose comma and colon are small and set low.
+// and in a Ming face, whose comma and colon are small and set low, and in a hei and a brush face,
+// which set the comma in the middle of its cell, farther from the character.
 TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
 {
     const TempFolder folder;
@@ -911,11 +916,61 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
         {R"({\fnAR PL UMing CN\fs40\bord1.5})", R"(对不起，\N我不是故意的。)",
          "对不起，\n我不是故意的。"},
         {R"({\fnAR PL UMing CN\fs40\bord1.5})", "听我说：", "听我说:"},
+        {R"({\fnWenQuanYi Zen Hei\fs36\bord2})", R"(说实话，\N我也不太清楚。)",
+         "说实话，\n我也不太清楚。"},
+        {R"({\fnAR PL UKai CN\fs36\bord2})", "天黑了，", "天黑了，"},
     };
     for (const auto& [style, text, read] : cases) {
         const QImage band = burntBand(folder, 720, picture, {event(text, style)});
         EXPECT_EQ(chineseOf(band), read) << style << ' ' << text.toStdString();
     }
+}
+
+// A bold Ming face squeezed by an anamorphic frame, over grainy bars: Tesseract read the colon
+// after 说 as a semicolon ("他说；“我再也"). Its two points of one size tell it; a semicolon's
+// lower part is a comma's stroke, and stays a semicolon.
+TEST(OcrBridge, ReadsTheColonOfALineOfChineseByItsTwoPoints)
+{
+    const TempFolder folder;
+    const QImage squeezed = burntBand(
+        folder, 576, "smptebars=s=%1x%2,noise=alls=40:allf=u",
+        {event("他说：“我再也不迟到了。”", R"({\fnNoto Serif CJK SC Bold\fs40\bord2.2\fscx70})")});
+    const QString colon = chineseOf(squeezed);
+    EXPECT_TRUE(colon.startsWith(QStringLiteral("他说:"))) << colon.toStdString();
+    const QImage semicolon =
+        burntBand(folder, 720, "color=c=0x202428:s=%1x%2",
+                  {event("我喜欢苹果；他喜欢香蕉。", R"({\fnNoto Serif CJK SC\fs36\bord2})")});
+    const QString kept = chineseOf(semicolon);
+    EXPECT_TRUE(kept.startsWith(QStringLiteral("我喜欢苹果;他喜欢"))) << kept.toStdString();
+}
+
+// The quote that opens a quotation after a colon, which Tesseract read straight in a hei face at
+// 480 lines ("她说:'我会等你"), so that the line's end closed none and lost its "。”". A Latin
+// quotation after a colon keeps its straight quotes.
+TEST(OcrBridge, ReadsTheQuoteThatAColonOpensInALineOfChinese)
+{
+    const TempFolder folder;
+    const QString bars = "smptebars=s=%1x%2,noise=alls=40:allf=u";
+    const QString style = R"({\fnWenQuanYi Zen Hei\fs39\bord2.2})";
+    EXPECT_EQ(chineseOf(burntBand(folder, 480, bars, {event("她说：“我会等你。”", style)})),
+              QStringLiteral("她说:“我会等你。”"));
+    const QString latin =
+        chineseOf(burntBand(folder, 480, bars, {event("他说：\"OK\"就走了。", style)}));
+    EXPECT_FALSE(latin.contains(QStringLiteral("“"))) << latin.toStdString();
+}
+
+// The exclamation mark that ends a line of Chinese before its closing quote, which Tesseract read
+// with the quote as a 1 in a Ming face, so that the line lost both ("妈妈说：“别忘了带伞1"). A
+// line that ends in a digit keeps it.
+TEST(OcrBridge, ReadsTheExclamationMarkThatEndsALineOfChineseByItsPoint)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x202428:s=%1x%2";
+    const QString style = R"({\fnHanaMinA\fs36\bord2})";
+    EXPECT_EQ(chineseOf(burntBand(folder, 720, picture, {event("妈妈说：“别忘了带伞！”", style)})),
+              QStringLiteral("妈妈说:“别忘了带伞!”"));
+    EXPECT_EQ(chineseOf(burntBand(folder, 720, picture, {event("我们在三楼1", style)})),
+              QStringLiteral("我们在三楼1"));
 }
 
 // A capital or a digit that begins a line of Chinese stands lower than Tesseract's rough boxes of
