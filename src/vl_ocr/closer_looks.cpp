@@ -29,17 +29,17 @@ bool holdsHalfOf(const QStringList& signs, const QString& other)
     return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(other)) >= signs.size();
 }
 
-// Whether `text` could begin a line beside `line`: among ideographs it holds one, among letters it
-// reads as a line of its own or begins as one and holds a word.
+// Whether `text` could begin a line beside `line`: it reads as a line of its own there, or, among
+// ideographs, holds one or begins with a capital at its first sign, as a Latin reply does ("OK",
+// "Hi"), or, among letters, begins as a line does and holds a word.
 bool mayBeginALineBeside(const QString& text, const QString& line)
 {
-    if (ideographCount(line) > 0)
-        return ideographCount(text) > 0;
     const QString read = text.trimmed();
-    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
-    return cue_texts::readsAsALineOfItsOwn(read)
-           || (first != read.end() && (first->isUpper() || first->isNumber() || *first == u'l')
-               && holdsWordsOfALanguage(read));
+    if (cue_texts::readsAsALineOfItsOwnBeside(read, line))
+        return true;
+    if (ideographCount(line) > 0)
+        return ideographCount(read) > 0 || (!read.isEmpty() && read.front().isUpper());
+    return cue_texts::beginsAsALine(read) && holdsWordsOfALanguage(read);
 }
 
 // Whether `text`, read between `before` and `after`, is a shape of a busy picture rather than a

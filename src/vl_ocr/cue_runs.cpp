@@ -167,26 +167,6 @@ bool blendsLetters(const QString& text, const QString& first, const QString& sec
     return blended >= kLeastBlendedLetters && blended >= kLeastBlendedShare * double(letters);
 }
 
-// Whether `text` begins as a line of its own does, however it ends: a reply often has no stop, or
-// loses it over a busy picture ("Yes", "Come on"), or ends in a quote. It begins with a capital, an
-// l (a capital I misread), a small letter that the engine may read for its capital ("okay.", "so
-// what?"), an ellipsis that carries on from the line before ("...and then?"), or a number that is
-// a word of its own ("3 o'clock.", "1 know." for "I know."). A number run into letters ("1st") is
-// a capital I or an l misread amid the pieces of a line.
-bool beginsAsALine(const QString& text)
-{
-    static const QString kSmallLikeCapitals = QStringLiteral("cosvwxz");
-    const QString read = text.trimmed();
-    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
-    if (first == read.end())
-        return false;
-    if (first->isNumber())
-        return first + 1 == read.end() || !(first + 1)->isLetter();
-    const QStringView before(read.begin(), first);
-    return first->isUpper() || *first == u'l' || kSmallLikeCapitals.contains(*first)
-           || before.contains(QStringLiteral("...")) || before.contains(u'…');
-}
-
 // Whether `text` is `line` with one of its letters read as two narrow ones, as an m is read "rn"
 // or "in", and a w "vv".
 bool readsOneLetterAsTwo(const QString& text, const QString& line)

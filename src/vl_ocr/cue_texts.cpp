@@ -419,6 +419,20 @@ bool readsAsALineOfItsOwn(const QString& text)
            && kStops.contains(read.back());
 }
 
+bool beginsAsALine(const QString& text)
+{
+    static const QString kSmallLikeCapitals = QStringLiteral("cosvwxz");
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    if (first == read.end())
+        return false;
+    if (first->isNumber())
+        return first + 1 == read.end() || !(first + 1)->isLetter();
+    const QStringView before(read.begin(), first);
+    return first->isUpper() || *first == u'l' || kSmallLikeCapitals.contains(*first)
+           || before.contains(QStringLiteral("...")) || before.contains(u'…');
+}
+
 namespace {
 
 // A stop that ends a line of letters or of ideographs.

@@ -64,6 +64,14 @@ bool isInOrderIn(const QString& part, const QString& whole);
 // l ("lt is."), so that counts as a capital too.
 bool readsAsALineOfItsOwn(const QString& text);
 
+// Whether `text` begins as a line of its own does, however it ends: a reply often has no stop, or
+// loses it over a busy picture ("Yes", "Come on"), or ends in a quote. It begins with a capital, an
+// l (a capital I misread), a small letter that the engine may read for its capital ("okay.", "so
+// what?"), an ellipsis that carries on from the line before ("...and then?"), or a number that is
+// a word of its own ("3 o'clock.", "1 know." for "I know."). A number run into letters ("1st") is
+// a capital I or an l misread amid the pieces of a line.
+bool beginsAsALine(const QString& text);
+
 // The same for `text` read beside `line`: beside ideographs, which have no capitals, a line of its
 // own is told by its stop alone.
 bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
