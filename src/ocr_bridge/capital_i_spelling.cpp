@@ -112,9 +112,10 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
         R"((?<![\p{L}\p{N}'’])I(m|ve)(?![\p{L}\p{N}'’]))");
     mended.replace(joinedContractionOfI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
     // Nor does a word begin with an apostrophe or a quote and the ending of a contraction ("'m",
-    // "''d"): a thick outline about a large I shows Tesseract a quote.
+    // "''d"): a thick outline about a large I shows Tesseract a quote. A letter in quotes ("press
+    // "m"") is no contraction.
     static const QRegularExpression contractionWithoutI(
-        R"((?<![\p{L}\p{N}'’"])(?:['’]{1,2}|")(m|d|ll|ve)(?![\p{L}\p{N}'’]))");
+        R"((?<![\p{L}\p{N}'’"])(?:['’]{1,2}|")(m|d|ll|ve)(?![\p{L}\p{N}'’"”]))");
     mended.replace(contractionWithoutI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
     // No English word ends in an apostrophe and a single stroke: in small print the two l of "'ll"
     // stand a pixel apart, and Tesseract takes them for one l, or takes the first with the
@@ -170,11 +171,14 @@ QString mendOnesInWords(const QString& line, bool beginsSentence,
     static const QRegularExpression unit(
         R"(^1(?:st|nd|rd|th|am|pm|s|m|h|k|g|x|km|kg|cm|mm|ml|ft|lb|lbs|min|sec|hr|mph|kph)$)");
     static const QRegularExpression ending(R"(['’]\p{L}*$)");
+    // A number and one of the first letters is a label, of a flat, a seat or a form ("room 1b",
+    // "seat 1f"), which Tesseract's dictionary cannot tell, for it passes every word of two.
+    static const QRegularExpression label(R"(^1[a-h]$)");
     QString mended = line;
     for (const QRegularExpressionMatch& match : word.globalMatch(line)) {
         const QString read = match.captured();
         if (!std::ranges::any_of(read, [](QChar c) { return c.isLetter(); })
-            || unit.match(read).hasMatch())
+            || unit.match(read).hasMatch() || label.match(read).hasMatch())
             continue;
         const qsizetype one = read.indexOf('1');
         const auto spelt = [&](QChar letter) {
@@ -186,9 +190,12 @@ QString mendOnesInWords(const QString& line, bool beginsSentence,
         if (!isKnown('i') && !isKnown('l'))
             continue;
         const QChar small = isKnown('i') ? QChar('i') : QChar('l');
+        // The pronoun is a capital wherever it stands ("1'm" is "I'm").
+        const bool isThePronoun =
+            small == 'i' && spelt(small).remove(ending) == QStringLiteral("i");
         const bool startsSentence =
             one == 0 && beginsSentenceAfter(line.left(match.capturedStart()), beginsSentence);
-        const QChar letter = startsSentence ? small.toUpper() : small;
+        const QChar letter = startsSentence || isThePronoun ? small.toUpper() : small;
         mended[match.capturedStart() + one] = letter;
     }
     return mended;

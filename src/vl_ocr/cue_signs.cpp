@@ -85,6 +85,22 @@ bool isApostrophe(QChar c)
     return c == '\'' || c == u'’';
 }
 
+// Whether `word` may hold an apostrophe before its letter at `after`: English sets one between
+// letters in a contraction or a possessive ("I'd", "isn't", "we'll", "Anna's") and after the
+// capital that begins a name ("O'Brien"). Amid a word otherwise ("ca'n"), or between ideographs,
+// it is a speck.
+bool isEnglishApostropheAmid(const QString& word, qsizetype after)
+{
+    static const QStringList kEndings{"s", "t", "d", "m", "ll", "re", "ve"};
+    const bool isLatin = std::ranges::all_of(
+        word, [](QChar c) { return isApostrophe(c) || (c.isLetter() && c.unicode() < 0x250); });
+    static const QRegularExpression kApostrophes("['’]");
+    const QString before = word.left(after).remove(kApostrophes);
+    return isLatin
+           && (kEndings.contains(word.mid(after).toLower())
+               || (before.size() == 1 && before.front().isUpper()));
+}
+
 // Whether an apostrophe between the letters at `left` and `right` of `text` is the line's own,
 // where `showing` readings read it there: so thin a mark fades in pictures whose letters hold, so
 // it stays where two readings or more show it, as many as read its word letter for letter without
@@ -105,6 +121,9 @@ bool isApostropheBetweenLetters(const QString& text, const std::vector<Aligned>&
     std::size_t last = right;
     while (last + 1 < std::size_t(text.size()) && isOfWord(last + 1))
         ++last;
+    if (!isEnglishApostropheAmid(text.mid(qsizetype(first), qsizetype(last - first + 1)),
+                                 qsizetype(right - first)))
+        return false;
     const auto readsTheWordWithoutIt = [&](const Aligned& one) {
         for (std::size_t at = first; at <= last; ++at) {
             const bool isBetween = at > left && at < right;

@@ -400,6 +400,7 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
               {"I do. Id and ego.", "I do. Id and ego."},
               {"Ive said Im sure, we didnt go.", "I've said I'm sure, we didn't go."},
               {"'m here, ''d say.", "I'm here, I'd say."},
+              {"Press \"m\" to mute it.", "Press \"m\" to mute it."},
               {"It doesnt matter, I cant and I wont.", "It doesn't matter, I cant and I wont."},
               {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."}};
     for (const auto& [drawn, read] : cases) {
@@ -423,7 +424,7 @@ TEST(OcrBridge, ReadsTheTwoLOfAContractionThatTesseractTookForOne)
 
 // In a bold serif face over a lit room, Tesseract read "it" as "1t", the i's serifs and dot making
 // a 1 of it. A 1 among small letters is the letter that makes the word, the
-// capital at a sentence's start; numbers, units and ordinals stay.
+// capital at a sentence's start; numbers, units, ordinals and labels ("room 1b") stay.
 TEST(OcrBridge, ReadsAOneWithinAWordOfSmallLettersAsTheLetter)
 {
     const QImage scene = filled({1280, 720}, {120, 150, 170});
@@ -433,7 +434,9 @@ TEST(OcrBridge, ReadsAOneWithinAWordOfSmallLettersAsTheLetter)
     } cases[]{{"Well, 1t is late.", "Well, it is late."},
               {"1t is late, so 1n we go.", "It is late, so in we go."},
               {"We meet at 1pm, 1st floor.", "We meet at 1pm, 1st floor."},
-              {"He has 10 items, 1 box.", "He has 10 items, 1 box."}};
+              {"He has 10 items, 1 box.", "He has 10 items, 1 box."},
+              {"Go to room 1b, seat 1f.", "Go to room 1b, seat 1f."},
+              {"So 1'm late.", "So I'm late."}};
     for (const auto& [drawn, read] : cases) {
         const Caption caption{.text = drawn, .font = "Liberation Sans"};
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
