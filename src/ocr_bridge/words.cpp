@@ -198,30 +198,6 @@ void mendColonsReadAsOtherMarks(std::vector<Word>& words, const QImage& pixels,
         word.text = textOf(word.signs);
 }
 
-// A quotation that a colon opens in a line of ideographs ("他说：“我不去。”") starts with its
-// curly quote, which Tesseract reads as a straight one at times, in hei faces most ("他说:'我").
-// Between the colon and a character no Latin quotation stands: the straight quote there is the
-// opening one, and the quote that closes the quotation at the line's end is then kept with it.
-void mendQuotesOpenedByAColon(std::vector<Word>& words)
-{
-    const std::vector<Sign*> signs = everySign(words);
-    bool mended = false;
-    for (std::size_t at = 1; at + 1 < signs.size(); ++at) {
-        const QString& before = signs[at - 1]->text;
-        const QString& after = signs[at + 1]->text;
-        QString& quote = signs[at]->text;
-        if ((quote == u'\'' || quote == u'"') && (before == u':' || before == u'：')
-            && !after.isEmpty() && isIdeograph(after.front().unicode())) {
-            quote = QStringLiteral("“");
-            mended = true;
-        }
-    }
-    if (!mended)
-        return;
-    for (Word& word : words)
-        word.text = textOf(word.signs);
-}
-
 // Tesseract reads the exclamation mark that ends a line of ideographs as a 1 at times, in brush
 // and Ming faces most, and before the quote that closes the line it may read the two as that one
 // sign ("快跑1"). The ink about the sign tells it: a stroke over a point in columns of their own,
@@ -680,7 +656,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
         mendColonsReadAsOtherMarks(words, pixels, line.box);
-        mendQuotesOpenedByAColon(words);
         mendExclamationMarksReadAsOne(words, pixels, line.box);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);

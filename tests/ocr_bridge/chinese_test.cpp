@@ -944,21 +944,6 @@ TEST(OcrBridge, ReadsTheColonOfALineOfChineseByItsTwoPoints)
     EXPECT_TRUE(kept.startsWith(QStringLiteral("我喜欢苹果;他喜欢"))) << kept.toStdString();
 }
 
-// The quote that opens a quotation after a colon, which Tesseract read straight in a hei face at
-// 480 lines ("她说:'我会等你"), so that the line's end closed none and lost its "。”". A Latin
-// quotation after a colon keeps its straight quotes.
-TEST(OcrBridge, ReadsTheQuoteThatAColonOpensInALineOfChinese)
-{
-    const TempFolder folder;
-    const QString bars = "smptebars=s=%1x%2,noise=alls=40:allf=u";
-    const QString style = R"({\fnWenQuanYi Zen Hei\fs39\bord2.2})";
-    EXPECT_EQ(chineseOf(burntBand(folder, 480, bars, {event("她说：“我会等你。”", style)})),
-              QStringLiteral("她说:“我会等你。”"));
-    const QString latin =
-        chineseOf(burntBand(folder, 480, bars, {event("他说：\"OK\"就走了。", style)}));
-    EXPECT_FALSE(latin.contains(QStringLiteral("“"))) << latin.toStdString();
-}
-
 // The exclamation mark that ends a line of Chinese before its closing quote, which Tesseract read
 // with the quote as a 1 in a Ming face, so that the line lost both ("妈妈说：“别忘了带伞1"). A
 // line that ends in a digit keeps it.
