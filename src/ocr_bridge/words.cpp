@@ -143,61 +143,6 @@ void mendPointsReadAsStops(std::vector<Word>& words)
         word.text = textOf(word.signs);
 }
 
-// Tesseract reads the colon after a character ("他说：“") as a semicolon or a full stop at times,
-// in bold faces squeezed by an anamorphic frame most, and boxes it roughly, as far as a few pixels
-// off its points. About such a sign the ink shows what it is: two points of one size one above the
-// other about the middle of the line, in columns of their own, where a semicolon's lower part is a
-// comma's stroke that reaches below its point, and a stop is one point low in the line.
-void mendColonsReadAsOtherMarks(std::vector<Word>& words, const QImage& pixels,
-                                const QRect& lineBox)
-{
-    constexpr int kMostPointToLine = 3;  // a point is at most a third of the line's height
-    static const QString kMisreadColons = QStringLiteral(";；.");
-    const int height = lineBox.height();
-    const auto isColonAt = [&](const QRect& sign) {
-        const QRect around(sign.left() - sign.width(), lineBox.top(), 3 * sign.width(), height);
-        const std::vector<QRect> blots = blotsIn(pixels, around);
-        const auto isPoint = [&](const QRect& blot) {
-            return kMostPointToLine * std::max(blot.width(), blot.height()) <= height
-                   && blot.left() > around.left() && blot.right() < around.right();
-        };
-        const auto isLike = [](int a, int b) { return 2 * std::abs(a - b) <= std::min(a, b); };
-        for (const QRect& upper : blots) {
-            for (const QRect& lower : blots) {
-                if (!isPoint(upper) || !isPoint(lower) || upper.bottom() >= lower.top()
-                    || !isLike(upper.height(), lower.height())
-                    || !isLike(upper.width(), lower.width())
-                    || 2 * std::abs(upper.center().x() - lower.center().x())
-                           > std::max(upper.width(), lower.width()))
-                    continue;
-                const int middle = (upper.top() + lower.bottom()) / 2;
-                const QRect columns(std::min(upper.left(), lower.left()), lineBox.top(),
-                                    std::max(upper.right(), lower.right())
-                                        - std::min(upper.left(), lower.left()) + 1,
-                                    height);
-                if (4 * std::abs(2 * middle - 2 * lineBox.center().y()) <= 2 * height
-                    && blotsIn(pixels, columns).size() == 2)
-                    return true;
-            }
-        }
-        return false;
-    };
-    const std::vector<Sign*> signs = everySign(words);
-    bool mended = false;
-    for (std::size_t at = 1; at < signs.size(); ++at) {
-        Sign& sign = *signs[at];
-        if (sign.text.size() == 1 && kMisreadColons.contains(sign.text.front())
-            && holdsIdeograph(signs[at - 1]->text) && isColonAt(sign.box)) {
-            sign.text = QStringLiteral(":");
-            mended = true;
-        }
-    }
-    if (!mended)
-        return;
-    for (Word& word : words)
-        word.text = textOf(word.signs);
-}
-
 // Tesseract reads the exclamation mark that ends a line of ideographs as a 1 at times, in brush
 // and Ming faces most, and before the quote that closes the line it may read the two as that one
 // sign ("快跑1"). The ink about the sign tells it: a stroke over a point in columns of their own,
@@ -655,7 +600,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendStrokesReadAsMarks(words);
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
-        mendColonsReadAsOtherMarks(words, pixels, line.box);
         mendExclamationMarksReadAsOne(words, pixels, line.box);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);

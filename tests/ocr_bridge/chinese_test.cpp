@@ -926,24 +926,6 @@ TEST(OcrBridge, KeepsTheMarksThatEndALineOfChinese)
     }
 }
 
-// A bold Ming face squeezed by an anamorphic frame, over grainy bars: Tesseract read the colon
-// after 说 as a semicolon ("他说；“我再也"). Its two points of one size tell it; a semicolon's
-// lower part is a comma's stroke, and stays a semicolon.
-TEST(OcrBridge, ReadsTheColonOfALineOfChineseByItsTwoPoints)
-{
-    const TempFolder folder;
-    const QImage squeezed = burntBand(
-        folder, 576, "smptebars=s=%1x%2,noise=alls=40:allf=u",
-        {event("他说：“我再也不迟到了。”", R"({\fnNoto Serif CJK SC Bold\fs40\bord2.2\fscx70})")});
-    const QString colon = chineseOf(squeezed);
-    EXPECT_TRUE(colon.startsWith(QStringLiteral("他说:"))) << colon.toStdString();
-    const QImage semicolon =
-        burntBand(folder, 720, "color=c=0x202428:s=%1x%2",
-                  {event("我喜欢苹果；他喜欢香蕉。", R"({\fnNoto Serif CJK SC\fs36\bord2})")});
-    const QString kept = chineseOf(semicolon);
-    EXPECT_TRUE(kept.startsWith(QStringLiteral("我喜欢苹果;他喜欢"))) << kept.toStdString();
-}
-
 // The exclamation mark that ends a line of Chinese before its closing quote, which Tesseract read
 // with the quote as a 1 in a Ming face, so that the line lost both ("妈妈说：“别忘了带伞1"). A
 // line that ends in a digit keeps it.
