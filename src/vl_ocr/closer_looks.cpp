@@ -210,7 +210,8 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
         // The look reads the frame where the line is at its strongest, the sample a blend of its
         // rise and fall with the pictures beside, which loses a small stop first: a reading as
         // clear that reads a line whole, to its stop, where the sample's does not, stands ("No."
-        // for "NN").
+        // for "NN"). One that only adds a stop to the sample's may have read a speck as one, and
+        // many a reply is written without ("好的", "Come on").
         const auto readsWhole = [&](const QString& text) {
             return cue_texts::readsAsALineOfItsOwnBeside(text, read.text);
         };
@@ -219,6 +220,7 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
                  || cue_texts::isClearerThan(read.text, lone.text)))
             || cue_texts::isCleanerThan(read.text, lone.text)
             || (readsWhole(read.text) && !readsWhole(lone.text)
+                && !read.text.startsWith(lone.text.trimmed())
                 && !cue_texts::isClearerThan(lone.text, read.text))) {
             for (OcrReading* const taking :
                  {&lone, look.alike ? &readings[*look.alike] : nullptr}) {
