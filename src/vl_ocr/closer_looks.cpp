@@ -31,7 +31,8 @@ bool holdsHalfOf(const QStringList& signs, const QString& other)
 
 // Whether `text` could begin a line beside `line`: it reads as a line of its own there, or, among
 // ideographs, holds one or begins with a capital at its first sign, as a Latin reply does ("OK",
-// "Hi"), or, among letters, begins as a line does and holds a word.
+// "Hi"), or, among letters, begins as a line does and holds a word, or is words of small letters
+// alone ("uh huh"), where the picture's shapes mix small letters and capitals ("aA", "all Er").
 bool mayBeginALineBeside(const QString& text, const QString& line)
 {
     const QString read = text.trimmed();
@@ -39,7 +40,12 @@ bool mayBeginALineBeside(const QString& text, const QString& line)
         return true;
     if (ideographCount(line) > 0)
         return ideographCount(read) > 0 || (!read.isEmpty() && read.front().isUpper());
-    return cue_texts::beginsAsALine(read) && holdsWordsOfALanguage(read);
+    const QStringList words = read.split(' ', Qt::SkipEmptyParts);
+    const bool isSmallWords =
+        words.size() > 1 && std::ranges::all_of(words, [](const QString& word) {
+            return std::ranges::all_of(word, [](QChar c) { return c.isLower(); });
+        });
+    return isSmallWords || (cue_texts::beginsAsALine(read) && holdsWordsOfALanguage(read));
 }
 
 // Whether `text`, read between `before` and `after`, is a shape of a busy picture rather than a
