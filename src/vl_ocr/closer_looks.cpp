@@ -32,7 +32,8 @@ bool holdsHalfOf(const QStringList& signs, const QString& other)
 // Whether `text` could begin a line beside `line`: it reads as a line of its own there, or, among
 // ideographs, holds one or begins with a capital at its first sign, as a Latin reply does ("OK",
 // "Hi"), or, among letters, begins as a line does and holds a word, or is words of small letters
-// alone ("uh huh"), where the picture's shapes mix small letters and capitals ("aA", "all Er").
+// alone ("uh huh"); the picture's shapes read as words mix small letters and capitals ("oR; ome",
+// "all Er").
 bool mayBeginALineBeside(const QString& text, const QString& line)
 {
     const QString read = text.trimmed();
@@ -45,7 +46,13 @@ bool mayBeginALineBeside(const QString& text, const QString& line)
         words.size() > 1 && std::ranges::all_of(words, [](const QString& word) {
             return std::ranges::all_of(word, [](QChar c) { return c.isLower(); });
         });
-    return isSmallWords || (cue_texts::beginsAsALine(read) && holdsWordsOfALanguage(read));
+    const bool mixesCases = std::ranges::any_of(words, [](const QString& word) {
+        return std::ranges::adjacent_find(
+                   word, [](QChar c, QChar next) { return c.isLower() && next.isUpper(); })
+               != word.end();
+    });
+    return isSmallWords
+           || (!mixesCases && cue_texts::beginsAsALine(read) && holdsWordsOfALanguage(read));
 }
 
 // Whether `text`, read between `before` and `after`, is a shape of a busy picture rather than a

@@ -692,6 +692,8 @@ TEST(CueBuilder, LeavesOutWhatNoLineCouldBeginWithWhereTheLookBetweenTwoLinesFou
          "Put the boxes by the door.", std::nullopt, true},
         {"words of small letters and capitals mixed", "Turn left after the second light.", "all Er",
          "Put the boxes by the door.", std::nullopt, false},
+        {"a capital amid small letters", "Turn left after the second light.", "oR; ome",
+         "Put the boxes by the door.", std::nullopt, false},
         {"a piece of the line after", "Turn left after the second light.", "meet lu",
          "Maybe we can meet for lunch tomorrow.", std::nullopt, true},
         {"a look that found a line about its time", "Turn left after the second light.", "SS",
