@@ -29,22 +29,38 @@ bool holdsHalfOf(const QStringList& signs, const QString& other)
     return 2 * cue_texts::sharedInOrder(signs, cue_texts::signsOf(other)) >= signs.size();
 }
 
+// Whether `text` is `sample` with a full stop after it, that the sample's reply may be written
+// without ("好的", "Come on"), where a look may have read a speck as one.
+bool isWithAStopAdded(const QString& text, const QString& sample)
+{
+    const QString read = text.trimmed();
+    return read.size() == sample.trimmed().size() + 1 && read.startsWith(sample.trimmed())
+           && (read.back() == u'.' || read.back() == u'。');
+}
+
 // Whether `text` could begin a line beside `line`: it reads as a line of its own there, or, among
-// ideographs, holds one or begins with a capital at its first sign, as a Latin reply does ("OK",
-// "Hi"), or, among letters, begins as a line does and holds a word, or is words of small letters
-// alone ("uh huh"); the picture's shapes read as words mix small letters and capitals ("oR; ome",
-// "all Er").
+// ideographs, holds one or is a Latin word with a capital, as a reply is ("OK", "Hi"), or, among
+// letters, begins as a line does and holds a word, or is words of small letters alone ("uh huh");
+// the picture's shapes read as words mix small letters and capitals ("oR; ome", "all Er").
 bool mayBeginALineBeside(const QString& text, const QString& line)
 {
+    static const QString kVowels = QStringLiteral("aeiouyAEIOUY");
+    // Letters alone, two or more, of which some are vowels and some not, as words are ("OK",
+    // "uh"), where the picture's strokes read as runs of one letter ("ll", "ii", "T").
+    const auto isWordLike = [](const QString& word) {
+        return word.size() > 1 && std::ranges::all_of(word, [](QChar c) { return c.isLetter(); })
+               && std::ranges::any_of(word, [](QChar c) { return kVowels.contains(c); })
+               && !std::ranges::all_of(word, [](QChar c) { return kVowels.contains(c); });
+    };
     const QString read = text.trimmed();
     if (cue_texts::readsAsALineOfItsOwnBeside(read, line))
         return true;
     if (ideographCount(line) > 0)
-        return ideographCount(read) > 0 || (!read.isEmpty() && read.front().isUpper());
+        return ideographCount(read) > 0 || (isWordLike(read) && read.front().isUpper());
     const QStringList words = read.split(' ', Qt::SkipEmptyParts);
     const bool isSmallWords =
-        words.size() > 1 && std::ranges::all_of(words, [](const QString& word) {
-            return std::ranges::all_of(word, [](QChar c) { return c.isLower(); });
+        words.size() > 1 && std::ranges::all_of(words, [&](const QString& word) {
+            return word == word.toLower() && isWordLike(word);
         });
     const bool mixesCases = std::ranges::any_of(words, [](const QString& word) {
         return std::ranges::adjacent_find(
@@ -223,8 +239,7 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
         // The look reads the frame where the line is at its strongest, the sample a blend of its
         // rise and fall with the pictures beside, which loses a small stop first: a reading as
         // clear that reads a line whole, to its stop, where the sample's does not, stands ("No."
-        // for "NN"). One that only adds a stop to the sample's may have read a speck as one, and
-        // many a reply is written without ("好的", "Come on").
+        // for "NN"), but for one that only adds a full stop to it (`isWithAStopAdded`).
         const auto readsWhole = [&](const QString& text) {
             return cue_texts::readsAsALineOfItsOwnBeside(text, read.text);
         };
@@ -233,7 +248,7 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
                  || cue_texts::isClearerThan(read.text, lone.text)))
             || cue_texts::isCleanerThan(read.text, lone.text)
             || (readsWhole(read.text) && !readsWhole(lone.text)
-                && !read.text.startsWith(lone.text.trimmed())
+                && !isWithAStopAdded(read.text, lone.text)
                 && !cue_texts::isClearerThan(lone.text, read.text))) {
             for (OcrReading* const taking :
                  {&lone, look.alike ? &readings[*look.alike] : nullptr}) {

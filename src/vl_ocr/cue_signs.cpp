@@ -86,19 +86,17 @@ bool isApostrophe(QChar c)
 }
 
 // Whether `word` may hold an apostrophe before its letter at `after`: English sets one between
-// letters in a contraction or a possessive ("I'd", "isn't", "we'll", "Anna's") and after the
-// capital that begins a name ("O'Brien"). Amid a word otherwise ("ca'n"), or between ideographs,
-// it is a speck.
+// letters in a contraction or a possessive ("I'd", "isn't", "we'll", "Anna's", "ma'am") and after
+// a word's first letter ("O'Brien", "c'mon", "o'clock", "y'all"). Amid a word otherwise ("ca'n"),
+// or between ideographs, it is a speck.
 bool isEnglishApostropheAmid(const QString& word, qsizetype after)
 {
-    static const QStringList kEndings{"s", "t", "d", "m", "ll", "re", "ve"};
+    static const QStringList kEndings{"s", "t", "d", "m", "ll", "re", "ve", "am"};
     const bool isLatin = std::ranges::all_of(
         word, [](QChar c) { return isApostrophe(c) || (c.isLetter() && c.unicode() < 0x250); });
     static const QRegularExpression kApostrophes("['’]");
     const QString before = word.left(after).remove(kApostrophes);
-    return isLatin
-           && (kEndings.contains(word.mid(after).toLower())
-               || (before.size() == 1 && before.front().isUpper()));
+    return isLatin && (kEndings.contains(word.mid(after).toLower()) || before.size() == 1);
 }
 
 // Whether an apostrophe between the letters at `left` and `right` of `text` is the line's own,
