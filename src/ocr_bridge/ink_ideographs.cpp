@@ -45,6 +45,21 @@ bool isPaleOrDarkBeside(const Luma& luma, const Row& row)
                    && quantileOf(std::move(levels), kCommonTenths) <= luma.dark()));
 }
 
+// The marks that `shapes` make, those that overlap joined in one.
+std::vector<QRect> marksOf(const std::vector<Shape>& shapes)
+{
+    std::vector<QRect> marks;
+    for (const Shape& shape : shapes) {
+        const auto same = std::ranges::find_if(
+            marks, [&](const QRect& mark) { return mark.intersects(shape.bounds); });
+        if (same == marks.end())
+            marks.push_back(shape.bounds);
+        else
+            *same |= shape.bounds;
+    }
+    return marks;
+}
+
 // Whether the shapes over the columns of `last`, the row's last shape but small marks high in it,
 // are an exclamation or a question mark after the characters `before`: a stroke or a hook above
 // its point, narrower than half a character and half as tall as one at least, within the rows of
@@ -53,20 +68,16 @@ bool isExclamationOrQuestionMark(const Row& row, const Shape& last, const QRect&
 {
     constexpr std::size_t kPartsOfTheMark = 2;
     QRect mark;
-    std::vector<QRect> parts;
+    std::vector<Shape> shapes;
     for (const Shape& shape : row.shapes) {
         const QRect& bounds = shape.bounds;
         if (bounds.left() > before.right() && bounds.left() <= last.bounds.right()
             && bounds.right() >= last.bounds.left()) {
             mark |= bounds;
-            const auto same = std::ranges::find_if(
-                parts, [&](const QRect& part) { return part.intersects(bounds); });
-            if (same == parts.end())
-                parts.push_back(bounds);
-            else
-                *same |= bounds;
+            shapes.push_back(shape);
         }
     }
+    const std::vector<QRect> parts = marksOf(shapes);
     const int height = before.height();
     const int slack = height / 8;
     const auto isAbove = [](const QRect& a, const QRect& b) { return a.bottom() < b.top(); };
@@ -114,16 +125,7 @@ std::optional<int> rightOfTheStop(const Row& row, const std::function<bool(const
 // How many marks `shapes` make, counting those that overlap as one.
 std::size_t marksIn(const std::vector<Shape>& shapes)
 {
-    std::vector<QRect> marks;
-    for (const Shape& shape : shapes) {
-        const auto same = std::ranges::find_if(
-            marks, [&](const QRect& mark) { return mark.intersects(shape.bounds); });
-        if (same == marks.end())
-            marks.push_back(shape.bounds);
-        else
-            *same |= shape.bounds;
-    }
-    return marks.size();
+    return marksOf(shapes).size();
 }
 
 // A quotation that the line opened may close after its stop, in two small commas that stand high
