@@ -294,6 +294,15 @@ struct Tally {
     std::vector<double> endsLate;
 };
 
+// An apostrophe is one sign however the face draws it: a face that draws the straight one curled
+// is read with the curled one, and neither is a misreading of the other.
+std::vector<Cue> withOneApostrophe(std::vector<Cue> cues)
+{
+    for (Cue& cue : cues)
+        cue.plainText.replace(QChar(u'’'), QChar('\''));
+    return cues;
+}
+
 // Each true cue is matched with the best reading of its time; every other reading is invented.
 void score(const std::vector<Cue>& truth, std::vector<Cue> read, Tally& tally)
 {
@@ -471,7 +480,7 @@ void readAndScore(const QString& name, const OcrMedia& media, const std::vector<
 
     Tally tally;
     Tally& all = totals.all;
-    score(truth, cues, tally);
+    score(withOneApostrophe(truth), withOneApostrophe(cues), tally);
     if (truth.empty()) {
         report.atMost(name + ": cues", once(tally.invented), 0, "");
         all.invented += tally.invented;
