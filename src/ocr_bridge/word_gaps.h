@@ -33,8 +33,8 @@ std::optional<LineSpacing> spacingOf(const std::vector<Word>& words, const QImag
 std::vector<Word> splitAtWordGaps(std::vector<Word> words, const QImage& pixels, const QRect& line,
                                   int baseline, const IsWord& isWord);
 
-// A stroke that begins a word a third of its height or more apart from the next letter is read as
-// the word I before the next one ("I am" for "Iam"). A face set with letter spacing parts every
+// A stroke that begins a word two fifths of its height or more apart from the next letter is read
+// as the word I before the next one ("I am" for "Iam"). A face set with letter spacing parts every
 // letter so far: there the stroke stays the first letter of its word ("Irene", not "I rene") where
 // the gap after it is nearer the line's gaps between letters than its spaces.
 std::vector<Word> joinedAfterSpacedStrokes(std::vector<Word> words, const QImage& pixels,
