@@ -2,6 +2,7 @@
 
 #include "ocr_bridge/letter_specks.h"
 #include "ocr_bridge/stems.h"
+#include "ocr_bridge/word_gaps.h"
 
 #include <QRegularExpression>
 
@@ -104,11 +105,15 @@ int lastInkOf(const QImage& pixels, const QRect& box)
 
 }  // namespace
 
-std::vector<Word> withSpacesBesideStrokes(std::vector<Word> words, const QImage& pixels, int ascent,
-                                          const IsWord& isWord)
+std::vector<Word> withSpacesBesideStrokes(std::vector<Word> words, const QImage& pixels,
+                                          const QRect& line, int baseline, const IsWord& isWord)
 {
     constexpr double kMostStemWidth = 0.35;  // of the ascent, as of any stem
-    const double leastSpace = kLeastSpace * ascent;
+    const int ascent = baseline - line.top();
+    const std::optional<LineSpacing> spacing = spacingOf(words, pixels, line, baseline);
+    const auto isSpace = [&](int width) {
+        return width >= kLeastSpace * ascent && (!spacing || spacing->isSpace(width));
+    };
     const auto isSmallWord = [&](const Word* word) {
         return word && word->signs.size() >= 2 && !word->text.isEmpty()
                && word->text.front().isLower();
@@ -134,7 +139,7 @@ std::vector<Word> withSpacesBesideStrokes(std::vector<Word> words, const QImage&
         // end is the first of the next word, a space apart: "Al ion", whose i took in the l's ink.
         if (!endsInAStem && isSmallWord(next)) {
             const std::optional<QRect> first = firstLetterOf(pixels, next->box);
-            if (first && first->left() - lastInkOf(pixels, word.box) - 1 >= leastSpace
+            if (first && isSpace(first->left() - lastInkOf(pixels, word.box) - 1)
                 && first->width() <= kMostStemWidth * ascent
                 && next->signs.front().box.left() <= first->right()
                 && isWord('l' + lettersOf(next->signs))) {
@@ -146,7 +151,7 @@ std::vector<Word> withSpacesBesideStrokes(std::vector<Word> words, const QImage&
                 continue;
             }
         }
-        if (!endsInAStem || last->gapBefore < leastSpace) {
+        if (!endsInAStem || !isSpace(last->gapBefore)) {
             mended.push_back(std::move(word));
             continue;
         }
@@ -156,7 +161,7 @@ std::vector<Word> withSpacesBesideStrokes(std::vector<Word> words, const QImage&
         Sign stroke{QStringLiteral("I"),
                     QRect(QPoint(last->left, read.top()), QPoint(last->right, read.bottom()))};
         before.back().box.setRight(std::min(before.back().box.right(), last->left - 1));
-        if (isSmallWord(next) && gapTo(pixels, last->right + 1, next->box) < leastSpace) {
+        if (isSmallWord(next) && !isSpace(gapTo(pixels, last->right + 1, next->box))) {
             const QString after = lettersOf(next->signs);
             if (!isWord('l' + after) && !isWord('I' + after)) {
                 mended.push_back(std::move(word));

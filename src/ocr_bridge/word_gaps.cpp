@@ -109,8 +109,14 @@ std::vector<WordGaps> gapsOfWords(const std::vector<Word>& words, const LineColu
 }
 
 // The least gap within a word that is a space: nearly as wide as the line's spaces, and clearly
-// wider than its gaps between letters. None where the line shows no space to go by.
-std::optional<double> leastSpaceOf(const std::vector<WordGaps>& gaps, int ascent)
+// wider than its gaps between letters.
+double leastSpaceOf(const LineSpacing& spacing, int ascent)
+{
+    return std::max({kLeastShareOfASpace * spacing.betweenWords,
+                     kLeastToLetterGaps * spacing.betweenLetters, kLeastSpace * ascent});
+}
+
+std::optional<LineSpacing> spacingOf(const std::vector<WordGaps>& gaps)
 {
     std::vector<int> spaces;
     std::vector<int> betweenLetters;
@@ -122,9 +128,8 @@ std::optional<double> leastSpaceOf(const std::vector<WordGaps>& gaps, int ascent
     }
     if (spaces.empty())
         return std::nullopt;
-    const int letterGap = betweenLetters.empty() ? 0 : ink::medianOf(betweenLetters);
-    return std::max({kLeastShareOfASpace * ink::medianOf(spaces), kLeastToLetterGaps * letterGap,
-                     kLeastSpace * ascent});
+    return LineSpacing{.betweenLetters = betweenLetters.empty() ? 0 : ink::medianOf(betweenLetters),
+                       .betweenWords = ink::medianOf(spaces)};
 }
 
 std::size_t letterCount(const std::vector<Sign>& signs)
@@ -164,6 +169,20 @@ partedAt(const Word& word, const Gap& gap, int farthest, const IsWord& isWord)
 
 }  // namespace
 
+bool LineSpacing::isSpace(int width) const
+{
+    return 2 * width >= betweenLetters + betweenWords;
+}
+
+std::optional<LineSpacing> spacingOf(const std::vector<Word>& words, const QImage& pixels,
+                                     const QRect& line, int baseline)
+{
+    if (words.size() < 2 || baseline <= line.top())
+        return std::nullopt;
+    const LineColumns columns(pixels, line, baseline, words);
+    return spacingOf(gapsOfWords(words, columns));
+}
+
 std::vector<Word> splitAtWordGaps(std::vector<Word> words, const QImage& pixels, const QRect& line,
                                   int baseline, const IsWord& isWord)
 {
@@ -172,15 +191,16 @@ std::vector<Word> splitAtWordGaps(std::vector<Word> words, const QImage& pixels,
         return words;
     const LineColumns columns(pixels, line, baseline, words);
     const std::vector<WordGaps> gaps = gapsOfWords(words, columns);
-    const std::optional<double> least = leastSpaceOf(gaps, ascent);
-    if (!least)
+    const std::optional<LineSpacing> spacing = spacingOf(gaps);
+    if (!spacing)
         return words;
+    const double least = leastSpaceOf(*spacing, ascent);
     std::vector<Word> kept;
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
         const std::vector<Gap>& within = gaps[index].within;
         const auto widest = std::ranges::max_element(within, {}, &Gap::width);
-        auto parts = widest == within.end() || widest->width < *least
+        auto parts = widest == within.end() || widest->width < least
                          ? std::nullopt
                          : partedAt(word, *widest, std::max(widest->width, ascent / 2), isWord);
         if (!parts) {
@@ -191,6 +211,23 @@ std::vector<Word> splitAtWordGaps(std::vector<Word> words, const QImage& pixels,
         kept.push_back(wordOf(std::move(parts->second), word.confidence));
     }
     return kept;
+}
+
+std::vector<Word> joinedAfterSpacedStrokes(std::vector<Word> words, const QImage& pixels,
+                                           const QRect& line, int baseline)
+{
+    const std::optional<LineSpacing> spacing = spacingOf(words, pixels, line, baseline);
+    if (!spacing)
+        return words;
+    for (Word& word : words) {
+        if (word.signs.size() < 2 || word.text.size() < 3 || word.text[1] != ' '
+            || word.signs.front().text.size() != 1)
+            continue;
+        const int gap = word.signs[1].box.left() - word.signs.front().box.right() - 1;
+        if (!spacing->isSpace(gap))
+            word.text.remove(1, 1);
+    }
+    return words;
 }
 
 }  // namespace vl

@@ -587,7 +587,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             splitAtHiddenSpaces(std::move(words), pixels, line.box, line.baseline, reader.isWord);
         words = splitAtWordGaps(std::move(words), pixels, line.box, line.baseline, reader.isWord);
         if (reader.isEnglish) {
-            words = withSpacesBesideStrokes(std::move(words), pixels, ascent, reader.isWord);
+            words = withSpacesBesideStrokes(std::move(words), pixels, line.box, line.baseline,
+                                            reader.isWord);
             words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
         }
         if (pitch)
@@ -615,8 +616,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendCapitalIReadAsSmallI(words, pixels, line.beginsSentence, reader.isWord);
         mendTailsLostFromY(words, reader.isWord);
     }
-    if (reader.script == Script::Letters)
+    if (reader.script == Script::Letters) {
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
+        words = joinedAfterSpacedStrokes(std::move(words), pixels, line.box, line.baseline);
+    }
     return words;
 }
 

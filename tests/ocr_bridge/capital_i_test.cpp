@@ -187,6 +187,31 @@ TEST(OcrBridge, KeepsTheSpaceBesideALoneStroke)
     }
 }
 
+// A face set with letter spacing parts its letters as far as a face set tight parts its words:
+// the stroke that begins "Irene" stood a space apart ("I rene"), and so did the second l of "call"
+// ("cal I", "I'll I call"). Its words read whole, while its own spaces beside the word I and a
+// stroke that Tesseract joined to the word before it still part them.
+TEST(OcrBridge, KeepsTheWordsOfAFaceSetWithLetterSpacingWhole)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* spacing;  // of a picture 288 high
+        QString text;
+    } cases[]{{"Open Sans", "1280x720", "0.8", "Inside the house, I'll call Irene."},
+              {"Open Sans", "1280x720", "0.8", "Iris will fall asleep, I think."},
+              {"DejaVu Sans", "1920x1080", "1", "I'll need the Iron key, Isaac."},
+              {"Inter", "1920x1080", "1", "I said I am still here."},
+              {"Open Sans", "1280x720", "0.8", "So I ran, Al."},
+              {"Lato", "854x480", "1", "So I ran to Bill."}};
+    for (const auto& [font, film, spacing, text] : cases) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                      QString("FontName=%1,FontSize=18,Spacing=%2").arg(font, spacing), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film << ' ' << spacing;
+    }
+}
+
 // Small print in a serif face blurs the serifs of a capital I, and the bar of a T, into a pixel of
 // grey, and Tesseract read the I as T, 1 or l ("T bet", "T know", "To is", "Tam sure", "lan").
 // Real T, 1 and l words, and "Tam", keep their letters, as does a 1 whose flag blurred away but
@@ -387,8 +412,9 @@ TEST(OcrBridge, PartsWordsAtAQuoteBeforeACapitalIReadAsL)
 
 // The apostrophe of a contraction of I may be lost as a speck, as in a monospaced face, where it
 // stands a cell apart from the I, and the ending then stands a space apart: "I d like"; and the m
-// of "I'm" whose last arch is faint is read as n. No English writes "I d", "I m", "I ll", "I ve"
-// or "I'n"; "I do", "Id", "Inn" and the n of "Finn's" stay as they are.
+// of "I'm" whose last arch is faint is read as n. Letter spacing sets the apostrophe of "I'll"
+// apart, and Tesseract lost it with one l ("Il tell"). No English writes "I d", "I m", "I ll",
+// "I ve", "Il" or "I'n"; "I do", "Id", "Inn", the n of "Finn's" and a numeral stay as they are.
 TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
 {
     const QImage scene = filled({1280, 720}, {120, 150, 170});
@@ -402,7 +428,9 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
               {"'m here, ''d say.", "I'm here, I'd say."},
               {"Press \"m\" to mute it.", "Press \"m\" to mute it."},
               {"It doesnt matter, I cant and I wont.", "It doesn't matter, I cant and I wont."},
-              {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."}};
+              {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."},
+              {"Il tell her, Il go.", "I'll tell her, I'll go."},
+              {"Henry II was king.", "Henry II was king."}};
     for (const auto& [drawn, read] : cases) {
         const Caption caption{.text = drawn, .font = "Liberation Sans"};
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
