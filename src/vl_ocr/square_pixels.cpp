@@ -64,7 +64,11 @@ std::optional<double> ideographCellShapeOf(const OcrLines& lines, QSize size)
 
 bool isOutOfSquare(double pixelAspect)
 {
-    constexpr double kLeast = 0.04;
+    // The shape of a line's cells strays by about a twentieth either way from its mean: the two
+    // shapes must lie further apart than that strays, or the text is judged now one way, now the
+    // other, and a line's samples read differently. Of a film of 4:3, whose pixels differ from
+    // square by a tenth or less, they do not, and its text reads as well squeezed.
+    constexpr double kLeast = 0.12;
     return pixelAspect > 0 && std::abs(std::log(pixelAspect)) > kLeast;
 }
 
@@ -108,8 +112,7 @@ QByteArray inSquarePixels(const QByteArray& image, double pixelAspect)
     const int width = widthOf(image);
     const int height = heightOf(image);
     const qsizetype pixels = qsizetype(width) * height * kChannels;
-    if (brightnessOf(image).empty() || pixels <= 0 || pixels > image.size()
-        || !isOutOfSquare(pixelAspect))
+    if (brightnessOf(image).empty() || pixels <= 0 || pixels > image.size() || pixelAspect <= 0)
         return image;
     // The band keeps its width, for the engines' measures of blur and strokes are of pictures as
     // wide as the band, and only its height is changed.

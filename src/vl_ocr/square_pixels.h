@@ -34,8 +34,9 @@ bool isDrawnOnShownPicture(const OcrLines& lines, QSize size, double pixelAspect
 // better squeezed than made smaller.
 bool isReadInSquarePixels(const OcrLines& lines, QSize size, const StoredPixels& film);
 
-// Whether pixels `pixelAspect` times wider than tall differ from square pixels by enough to read
-// the text differently.
+// Whether pixels `pixelAspect` times wider than tall differ from square pixels by enough to tell
+// from the text which way it was drawn: those of a film of 16:9 stored at 720 by 576 or 704 by 480
+// do, those of one of 4:3 do not.
 bool isOutOfSquare(double pixelAspect);
 
 // The image of a band in pixels `pixelAspect` times wider than tall, as `image`, made square: its

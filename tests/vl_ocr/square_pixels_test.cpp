@@ -21,15 +21,16 @@ OcrLine lineOf(const QString& text, double cells, double shape, bool isUnsure = 
 }
 
 // Ideographs drawn on the shown picture of an anamorphic film stand about seven tenths as wide as
-// tall in its stored pixels, those drawn on the stored frame square; in a film of 4:3 stored at
-// 704 by 480, the picture was widened to be stored, and its ideographs with it. Short lines tell
-// nothing, whose width is much of it the ink of a mark at one side of its cell, nor does Latin
-// text, nor what was read unsurely, nor anything in a film of square pixels. A band narrower than
-// the shown picture, of a film of 1440 by 1080 shown at 16:9, would lose rows in square pixels.
+// tall in its stored pixels, those drawn on the stored frame square. Short lines tell nothing,
+// whose width is much of it the ink of a mark at one side of its cell, nor does Latin text, nor
+// what was read unsurely, nor anything in a film whose pixels are square or nearly so, as one of
+// 4:3 stored at 704 by 480, where the two shapes lie closer than a line's measure strays. A band
+// narrower than the shown picture, of a film of 1440 by 1080 shown at 16:9, would lose rows in
+// square pixels.
 TEST(SquarePixels, TellsFromTheCellsOfIdeographsHowTheTextWasDrawn)
 {
     const StoredPixels pal{720, 64.0 / 45};
-    const StoredPixels ntsc{704, 10.0 / 11};
+    const StoredPixels ntsc{704, 40.0 / 33};
     const struct {
         const char* what;
         OcrLines lines;
@@ -39,9 +40,10 @@ TEST(SquarePixels, TellsFromTheCellsOfIdeographsHowTheTextWasDrawn)
         {"squeezed", {lineOf("这只猫一直在睡觉", 8, 0.74)}, pal, true},
         {"square", {lineOf("这只猫一直在睡觉", 8, 1.05)}, pal, false},
         {"a full stop at one side", {lineOf("这只猫在睡觉。", 6.3, 0.74)}, pal, true},
-        {"widened", {lineOf("摇摇头：不知道", 7, 1.16)}, ntsc, true},
-        {"square, narrow pixels", {lineOf("摇摇头：不知道", 7, 1.05)}, ntsc, false},
+        {"squeezed less", {lineOf("摇摇头：不知道", 7, 0.87)}, ntsc, true},
+        {"square, squeezed less", {lineOf("摇摇头：不知道", 7, 1.05)}, ntsc, false},
         {"square pixels", {lineOf("这只猫一直在睡觉", 8, 0.74)}, {854, 1}, false},
+        {"nearly square pixels", {lineOf("摇摇头：不知道", 7, 1.16)}, {704, 10.0 / 11}, false},
         {"wider than the band", {lineOf("这只猫一直在睡觉", 8, 0.79)}, {1440, 4.0 / 3}, false},
         {"too short", {lineOf("好的", 2, 0.5)}, pal, false},
         {"Latin", {lineOf("Good morning, doctor", 10, 0.5)}, pal, false},
