@@ -268,6 +268,23 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
 
 }  // namespace
 
+Task<StoredPixels> storedPixelsOf(QString ffmpeg, QString path)
+{
+    // ffmpeg tells these only in its log, so the first frame is made an image as many pixels wide
+    // as a thousand times its pixels' aspect and as tall as the frame is wide, which the image's
+    // header tells.
+    constexpr int kScale = 1000;
+    QStringList arguments{"-i", ffmpegLocation(path)};
+    arguments << videoOnly() << "-vf"
+              << QString("scale='trunc(%1*sar)':'iw',format=gray").arg(kScale);
+    arguments += {"-frames:v", "1", "-f", "image2pipe", "-vcodec", "pgm", "pipe:1"};
+    const ProcessResult run = co_await runFfmpeg({.program = ffmpeg, .arguments = arguments});
+    const int width = widthOf(run.output);
+    if (!run.succeeded() || width <= 0)
+        co_return {};
+    co_return StoredPixels{.width = heightOf(run.output), .aspect = double(width) / kScale};
+}
+
 qsizetype firstImageSize(QByteArrayView stream)
 {
     const auto header = headerOf(stream);

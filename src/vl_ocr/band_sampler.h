@@ -106,6 +106,14 @@ Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, 
 Task<std::optional<std::vector<Duration>>> keyFramesOf(const QString& ffmpeg, const QString& path,
                                                        Duration from, Duration to);
 
+// The pixels of a film as its first frame is stored.
+struct StoredPixels {
+    int width = 0;      // of the frame; 0 where ffmpeg cannot tell
+    double aspect = 1;  // of a pixel, its width to its height
+};
+
+Task<StoredPixels> storedPixelsOf(QString ffmpeg, QString path);
+
 // The size of the PPM or PGM file with which `stream` starts, once its header has come; none
 // before.
 qsizetype firstImageSize(QByteArrayView stream);

@@ -212,6 +212,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     if (!ffmpeg)
         co_return Err(OcrFailure("没有找到 ffmpeg，无法从画面抽帧"));
 
+    request.pixels = co_await storedPixelsOf(*ffmpeg, request.path);
     FilmReading reading(*ffmpeg, request);
     const std::vector<FilmPart> parts = partsOf(request.duration);
     const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
@@ -311,9 +312,9 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
             if (looks.empty())
                 continue;
             OcrWorker& on = *passes[edge - 1]->worker;
-            looking.push_back(lookCloser(on, std::make_shared<SampleReader>(on, request.languages),
-                                         readings, std::move(looks), std::move(shown),
-                                         on.cancelCheck()));
+            looking.push_back(lookCloser(
+                on, std::make_shared<SampleReader>(on, request.languages, request.pixels), readings,
+                std::move(looks), std::move(shown), on.cancelCheck()));
         }
         for (const Result<void>& looked : co_await whenAll(std::move(looking))) {
             if (!looked)

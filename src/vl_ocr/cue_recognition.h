@@ -39,6 +39,7 @@ struct RecognitionRequest {
     QStringList languages;  // system tags
     std::function<void(Duration)> onPosition;
     std::shared_ptr<FilmDecodedAhead> decodedAhead = nullptr;  // of `decodeFilmAhead`, if any
+    StoredPixels pixels = {};  // of the film; `recognizeFrames` finds them
 };
 
 // Begins decoding the first samples of the parts of the film at `path` that are read first, and of

@@ -223,7 +223,7 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
     Scope decoding;
     const auto decode = [&](Duration from) { return decoding.start(batchOf(part, from)); };
     const CancelCheck cancelled = cancelCheckOf(worker);
-    const auto reader = std::make_shared<SampleReader>(worker, request_.languages);
+    const auto reader = std::make_shared<SampleReader>(worker, request_.languages, request_.pixels);
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;

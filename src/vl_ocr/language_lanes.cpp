@@ -1,9 +1,14 @@
 #include "vl_ocr/language_lanes.h"
 
+#include "vl_ocr/band_sampler.h"
+#include "vl_ocr/square_pixels.h"
+
+#include <cmath>
+
 namespace vl {
 
-LanguageLanes::LanguageLanes(const OcrWorker& first, QStringList languages)
-    : languages_(std::move(languages))
+LanguageLanes::LanguageLanes(const OcrWorker& first, QStringList languages, StoredPixels pixels)
+    : languages_(std::move(languages)), pixels_(pixels)
 {
     for (qsizetype index = 1; index < languages_.size(); ++index)
         others_.push_back(first.sibling());
@@ -11,6 +16,18 @@ LanguageLanes::LanguageLanes(const OcrWorker& first, QStringList languages)
 
 Result<BandText> LanguageLanes::read(const OcrBridgeClient& bridge, const QByteArray& image,
                                      double bandTop) const
+{
+    Result<BandText> read = readAsGiven(bridge, image, bandTop);
+    if (!read || !isOutOfSquare(pixels_.aspect))
+        return read;
+    const QSize band(widthOf(image), int(std::lround(heightOf(image) * (1 - bandTop))));
+    if (!isReadInSquarePixels(read->lines, band, pixels_))
+        return read;
+    return readAsGiven(bridge, inSquarePixels(image, pixels_.aspect), bandTop);
+}
+
+Result<BandText> LanguageLanes::readAsGiven(const OcrBridgeClient& bridge, const QByteArray& image,
+                                            double bandTop) const
 {
     std::vector<std::future<Result<OcrLines>>> others;
     for (std::size_t index = 0; index < others_.size(); ++index) {

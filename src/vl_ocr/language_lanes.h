@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vl_ocr/band_sampler.h"
 #include "vl_ocr/ocr_worker.h"
 #include "vl_ocr/subtitle_reading.h"
 
@@ -15,17 +16,25 @@ namespace vl {
 class LanguageLanes {
 public:
     // `languages` are system tags; the workers of the second and later are siblings of `first`.
-    LanguageLanes(const OcrWorker& first, QStringList languages);
+    // The bands are of a film stored in `pixels`.
+    LanguageLanes(const OcrWorker& first, QStringList languages, StoredPixels pixels = {});
 
     // What the band of `image` from `bandTop` down shows, read on the asking worker's `bridge` and
-    // on the lanes' own.
+    // on the lanes' own. Of a film whose pixels are not square, where the ideographs read stand in
+    // cells squeezed as the film's pixels squeeze the shown picture, the text was drawn on that
+    // picture, and the band is read again in square pixels, where the engines take no squeezed
+    // character for a narrower one ("这" for "六").
     Result<BandText> read(const OcrBridgeClient& bridge, const QByteArray& image,
                           double bandTop) const;
 
     const QStringList& languages() const { return languages_; }
 
 private:
+    Result<BandText> readAsGiven(const OcrBridgeClient& bridge, const QByteArray& image,
+                                 double bandTop) const;
+
     QStringList languages_;
+    StoredPixels pixels_;
     std::vector<std::unique_ptr<OcrWorker>> others_;  // of the languages after the first
 };
 

@@ -24,8 +24,8 @@ namespace vl {
 // Reads one sample after another, and spares the engine those that look like one read lately.
 class SampleReader {
 public:
-    SampleReader(const OcrWorker& worker, QStringList languages)
-        : lanes_(worker, std::move(languages))
+    SampleReader(const OcrWorker& worker, QStringList languages, StoredPixels pixels = {})
+        : lanes_(worker, std::move(languages), pixels)
     {}
 
     // The sample at `index` of steps in a row.

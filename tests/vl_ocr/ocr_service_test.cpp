@@ -824,6 +824,44 @@ TEST_F(OcrService, ReadsTextOverFineGrainWithoutMarksOfItsOwn)
     }
 }
 
+// An anamorphic film of 720 by 576 shown at 16:9, its lines burnt in one way or the other: drawn on
+// the picture as it is shown and squeezed with it, ideographs then stored seven tenths as wide as
+// tall, which the engines take for narrower characters; or drawn on the stored frame, square in
+// its pixels. Each is read whole.
+TEST_F(OcrService, ReadsChineseOfAFilmWhosePixelsAreNotSquareEitherWayItWasBurnt)
+{
+    const QStringList lines{"这只猫一直在窗台上睡觉", "说实话，我也不知道"};
+    const QString srt = folder.write("lines.srt", QString("1\n00:00:00,000 --> 00:00:04,000\n%1\n\n"
+                                                          "2\n00:00:04,000 --> 00:00:08,000\n%2\n")
+                                                      .arg(lines[0], lines[1])
+                                                      .toUtf8());
+    const struct {
+        const char* what;
+        QString drawnOn;
+        QString stored;
+    } films[]{
+        {"squeezed", "1024x576", ",scale=720:576"},
+        {"stored", "720x576", ""},
+    };
+    for (const auto& [what, drawnOn, stored] : films) {
+        const QString film = folder.path(QString(what) + ".ts");
+        ffmpeg({"-f", "lavfi", "-i",
+                "smptebars=s=" + drawnOn + ":r=25:d=8,noise=alls=30:allf=t+u,subtitles=" + srt
+                    + ":original_size=" + drawnOn
+                    + ":force_style='FontName=Noto Sans CJK SC DemiLight,FontSize=17'" + stored
+                    + ",setsar=64/45",
+                "-c:v", "mpeg2video", "-b:v", "6M", film});
+        const auto read =
+            must(await(service.recognizeHardSubtitle({.media = {film, 8s}, .languages = {"zh"}}),
+                       kReadingPatience));
+        ASSERT_EQ(read.cues.size(), 2U) << what << qPrintable(summaryOf(read.cues).join(" | "));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(read.cues[i].plainText, lines[i]) << what;
+            EXPECT_LE(abs(read.cues[i].start - i * 4s), 300ms) << what;
+        }
+    }
+}
+
 TEST_F(OcrService, ReadsABitmapTrackWithWhatIsInstalledOnlyWhenAllowed)
 {
     const QString video = makeVideo(folder, "plain.mkv", {.audio = {}});
