@@ -11,13 +11,6 @@ namespace {
 
 using namespace cue_texts;
 
-QStringList ideographsOf(const QString& text)
-{
-    QStringList signs = signsOf(text);
-    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
-    return signs;
-}
-
 // How many of the ideographs of `text` the run `line` shares in their order, where it meets `run`;
 // none where it does not.
 int ideographsSharedBeside(const QString& text, const Run* line, const Run& run)
