@@ -57,6 +57,10 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("孩子在院子里玩", 2) + QStringList{"", "孩子在院秆里玩"}
              + repeated("别忘了带雨伞", 2),
          {"0-1200 孩子在院子里玩", "1200-1800 别忘了带雨伞"}},
+        {"rising, misread in half its ideographs, amid specks read as a quote and a number",
+         repeated("别忘了给奶奶打电话", 3) + QStringList{"", "“孩予伺在院驰里时7"}
+             + repeated("孩子们在院子里玩。", 3),
+         {"0-900 别忘了给奶奶打电话", "1200-2400 孩子们在院子里玩。"}},
         {"gone for two pictures",
          {"Listen!", "Listen!", "", "", "Listen!"},
          {"0-600 Listen!", "1200-1500 Listen!"}},
