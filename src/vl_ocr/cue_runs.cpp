@@ -99,11 +99,13 @@ bool isMisreading(const Run& part, const Run& whole)
 }
 
 // Of the signs of the longer text, the share that the other has in the same order, if there are
-// enough of them.
+// enough of them. Between lines of ideographs only those count: letters and numbers read amid
+// them are specks of the picture ("“孩予伺在院驰里时7" as "孩子们在院子里玩。" rises).
 double likenessOf(const QString& a, const QString& b)
 {
-    const QStringList first = signsOf(a);
-    const QStringList second = signsOf(b);
+    const bool ofIdeographs = ideographCount(a) > 0 && ideographCount(b) > 0;
+    const QStringList first = ofIdeographs ? ideographsOf(a) : signsOf(a);
+    const QStringList second = ofIdeographs ? ideographsOf(b) : signsOf(b);
     const auto longer = std::max(first.size(), second.size());
     const int shared = sharedInOrder(first, second);
     if (shared < kLeastLoneSharedSigns

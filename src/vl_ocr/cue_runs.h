@@ -84,6 +84,23 @@ bool areOneSubtitle(const Run& a, const Run& b);
 // own in a row seldom share three ideographs, and each is read as cleanly as the other.
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB);
 
+// Of `a` and `b`, single pictures in a row, the one that reads a brief reply of ideographs whole,
+// to its stop, where the other reads its ideographs amid pieces of the picture and no stop at its
+// end ("走吧吉上" before "走吧。"), and shares more of its ideographs with it than either does with
+// its other neighbour, `beforeA` or `afterB`; else none. As a brief reply rises or fades over a
+// busy picture, a picture of it reads shapes of the picture beside it, which make no line of their
+// own, while a brief line of its own that repeats a reply beside it is read to its stop
+// ("好吧，我们走。" after "好吧。").
+const Run* briefLineReadAmidPieces(const Run& a, const Run& b, const Run* beforeA,
+                                   const Run* afterB);
+
+// Whether `piece`, a single picture right after the single picture `before`, reads the same line
+// of ideographs otherwise: it shares three of its ideographs or more with it in their order. As
+// many such pictures in a row as a held line is read in are that line misread in each picture over
+// a busy picture ("图汕馆谁R关门。", "图惠馆难点关半。", "图书馆全关门。"): a brief reply is read
+// in a picture or two, and lines of their own in a row seldom share three ideographs.
+bool readsTheSameLineOtherwise(const Run& piece, const Run& before);
+
 // Whether `chain`, two single pictures or more in a row, each read otherwise, are the held line
 // `line` beside them rising or fading over a busy picture, each read amid pieces of the picture
 // ("我们晚上二吃饮子", "我个晚上史饺巴 你张人来", "我们唤上网绞呈" before "我们晚上吃匀子

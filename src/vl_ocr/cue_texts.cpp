@@ -241,6 +241,13 @@ QStringList signsOf(const QString& text)
     return signs;
 }
 
+QStringList ideographsOf(const QString& text)
+{
+    QStringList signs = signsOf(text);
+    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
+    return signs;
+}
+
 int sharedInOrder(const QStringList& a, const QStringList& b)
 {
     // What the signs of `a` so far share with each beginning of `b`.

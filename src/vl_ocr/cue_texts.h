@@ -18,6 +18,9 @@ QStringList lettersIn(const QString& text);
 // Each ideograph, and each word of other letters or numbers, in order.
 QStringList signsOf(const QString& text);
 
+// Each ideograph of a text, in order.
+QStringList ideographsOf(const QString& text);
+
 // How many signs both have in the same order, at most.
 int sharedInOrder(const QStringList& a, const QStringList& b);
 

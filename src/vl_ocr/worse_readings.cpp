@@ -36,13 +36,6 @@ constexpr int kMostMisreadLettersOfAPiece = 1;
 constexpr Duration kLongestLossOfALineReadWorse = 1s;
 constexpr qsizetype kLeastLettersOfAFarWorseReading = 6;
 
-QStringList ideographsIn(const QString& text)
-{
-    QStringList signs = signsOf(text);
-    signs.removeIf([](const QString& sign) { return !isIdeograph(sign.front().unicode()); });
-    return signs;
-}
-
 // Whether `word` is a word of its own beside the words of a line: long enough to tell, and no piece
 // of any of theirs, however it stands, nor of two of them on end, whose space a picture that shows
 // them faintly may lose ("numrill" of "an umbrella").
@@ -88,8 +81,8 @@ bool isWorseReadingOfLetters(const QString& text, const QString& line)
 // and a line of its own that differs from it by a word is read as cleanly.
 bool isWorseReadingOfIdeographs(const QString& text, const QString& line)
 {
-    const QStringList signs = ideographsIn(text);
-    const QStringList shown = ideographsIn(line);
+    const QStringList signs = ideographsOf(text);
+    const QStringList shown = ideographsOf(line);
     const int shared = sharedInOrder(signs, shown);
     return shared >= kLeastSignsOfAFaintCopy && shared < signs.size()
            && double(signs.size()) <= kMostLettersOfAWorseReading * double(shown.size())

@@ -57,6 +57,10 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("孩子在院子里玩", 2) + QStringList{"", "孩子在院秆里玩"}
              + repeated("别忘了带雨伞", 2),
          {"0-1200 孩子在院子里玩", "1200-1800 别忘了带雨伞"}},
+        {"rising, misread in half its ideographs, amid specks read as a quote and a number",
+         repeated("别忘了给奶奶打电话", 3) + QStringList{"", "“孩予伺在院驰里时7"}
+             + repeated("孩子们在院子里玩。", 3),
+         {"0-900 别忘了给奶奶打电话", "1200-2400 孩子们在院子里玩。"}},
         {"gone for two pictures",
          {"Listen!", "Listen!", "", "", "Listen!"},
          {"0-600 Listen!", "1200-1500 Listen!"}},
@@ -598,6 +602,15 @@ TEST(CueBuilder, TakesTwoPicturesThatReadABriefLineEachItsOwnWayAsIt)
          repeated("山上的风景很美", 3) + QStringList{"我不记得他的各字", "我不 2 十二他日 口"}
              + repeated("快点，我们要迟到了", 3),
          {"0-900 山上的风景很美", "900-1500 我不记得他的各字", "1500-2400 快点，我们要迟到了"}},
+        {"a brief reply read whole in one picture, and amid pieces of the picture in the other",
+         repeated("电影马上就要开始了", 3) + QStringList{"走吧吉上", "走吧。"}
+             + repeated("我们周末去海边看看吧。", 3),
+         {"0-900 电影马上就要开始了", "900-1500 走吧。", "1500-2400 我们周末去海边看看吧。"}},
+        {"a brief line of its own that repeats a brief reply before it, both to their stops",
+         repeated("电影马上就要开始了", 3) + QStringList{"好吧。", "好吧，我们走。"}
+             + repeated("桌上有一封信", 3),
+         {"0-900 电影马上就要开始了", "900-1200 好吧。", "1200-1500 好吧，我们走。",
+          "1500-2400 桌上有一封信"}},
         {"two brief lines of their own that share three ideographs, each read cleanly",
          repeated("山上的风景很美", 3) + QStringList{"今天晚上吃什么？", "晚上吃饺子吧"}
              + repeated("快点，我们要迟到了", 3),
@@ -632,6 +645,22 @@ TEST(CueBuilder, TakesPicturesInARowThatEachReadAPieceOfAHeldLineAsItsRiseOrFall
          repeated(train, 3) + QStringList{"我们周末见", "这个河二史深口占", "条名很上不斗游吧二"}
              + repeated(river, 3),
          {"0-900 " + train, "900-1200 我们周末见", "1200-2700 " + river}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
+// Over a busy picture a held line may be misread otherwise in each picture of a stretch of its
+// time, each reading sharing three ideographs or more with the next, and be lost after it for
+// longer than a loss that joins its readings.
+TEST(CueBuilder, TakesPicturesInARowThatEachMisreadOneLineAsOneLine)
+{
+    const QString train = "火车晚点了半个小时";
+    const QStringList misread{"图汕馆谁R关门。", "图惠馆难点关半。", "图书馆全关门。"};
+    const PicturesAndCues cases[]{
+        {"after another line, then lost for a second and a half",
+         repeated(train, 3) + QStringList{""} + misread + repeated("", 5)
+             + repeated("图书馆八点关门。", 3),
+         {"0-900 " + train, "1200-2100 图书馆全关门。", "3600-4500 图书馆八点关门。"}},
     };
     expectCuesOfUnsurePictures(cases);
 }
