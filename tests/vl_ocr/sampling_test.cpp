@@ -6,6 +6,7 @@
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/film_decoding.h"
 #include "vl_ocr/film_parts.h"
+#include "vl_ocr/film_reading.h"
 #include "vl_ocr/hard_subtitle_probe.h"
 #include "vl_ocr/kept_frames.h"
 #include "vl_ocr/sample_grid.h"
@@ -953,6 +954,42 @@ TEST(BandSampler, AFileOfFramesThatFailsToReadGivesNone)
     ASSERT_TRUE(QFile::resize(open.front(), 0));
     EXPECT_TRUE(kept->holds(span));
     EXPECT_FALSE(await(kept->framesOf(span)));
+}
+
+// A look whose frames were left to the file when the frames of looks were decoded ahead, and which
+// the file then fails to give back, decodes them again.
+TEST(FilmReading, DecodesAgainTheFramesOfALookThatTheFileFailsToGiveBack)
+{
+    const FilmOfLooks film;
+    const TempFolder files;
+    auto ahead = std::make_shared<FilmDecodedAhead>();
+    ahead->kept = std::make_shared<KeptFrames>();
+    ahead->kept->mostInMemory = 0;
+    ahead->kept->folder = files.path();
+    const Duration half = kSampleStep / 2;
+    const FrameSpan span{900ms + half, 1200ms + half};
+    RecognitionRequest request;
+    request.path = film.film;
+    request.duration = 7s;
+    request.decodedAhead = ahead;
+    FilmReading reading(film.program, request);
+    Scope passing;
+    passing.spawn(film.pass(ahead->kept));
+    reading.decodeFramesAhead({span});
+    ASSERT_TRUE(eventually([&] { return ahead->kept->ended.isDone(); }));
+    ASSERT_TRUE(ahead->kept->holds(span));
+    const QStringList open = filesOpenIn(files.path());
+    ASSERT_EQ(open.size(), 1);
+    ASSERT_TRUE(QFile::resize(open.front(), 0));
+    const auto frames = must(await(reading.framesOf({span})));
+    ASSERT_EQ(frames.size(), 1U);
+    ASSERT_FALSE(frames[0].empty());
+    for (const BandSample& frame : frames[0]) {
+        const auto number = std::size_t(frame.start / kFrame);
+        ASSERT_LT(number, film.frames.size());
+        EXPECT_TRUE(frame.image == film.frames[number].image)
+            << "frame at " << toSeconds(frame.start) << " s";
+    }
 }
 
 // A pass stopped while its frames go to the file keeps none of them, writes no more and lets the
