@@ -425,8 +425,7 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
         {
             if (!keep || finished || keep->ended.isDone())
                 return;
-            keep->kept.clear();
-            keep->bytes = 0;
+            keep->dropAll();
             keep->ended.resolve();
         }
     } ending{keep};
@@ -466,10 +465,8 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
             const std::optional<bool> wanted = choice.isWanted(number, ended);
             if (!wanted)
                 break;
-            // A frame where the passes of two parts overlap is the same in both.
-            if (*wanted && keep->bytes + frame.size() <= KeptFrames::kMostKeptBytes
-                && keep->kept.emplace(from / kFrame + number, frame).second)
-                keep->bytes += frame.size();
+            if (*wanted)
+                keep->keep(from / kFrame + number, frame);
             undecided.pop_front();
         }
     };
@@ -495,22 +492,22 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
         if (!samples || framesWritten < lookFramesOf(count)) {
             const std::int64_t trusted =
                 samples ? from / kFrame + framesWritten - kFramesPerSecond / 2 : from / kFrame;
-            const auto end = keep->kept.lower_bound(from / kFrame + lookFramesOf(count));
-            for (auto frame = keep->kept.lower_bound(trusted); frame != end;) {
-                keep->bytes -= frame->second.size();
-                frame = keep->kept.erase(frame);
-            }
+            keep->drop(trusted, from / kFrame + lookFramesOf(count));
         }
     }
-    ending.finished = true;
-    if (keep && --keep->passes == 0)
-        keep->ended.resolve();
     if (!samples) {
         for (const SampleRun& run : runs)
             run.samples.resolve(Result<std::vector<BandSample>>(Err(samples.error())));
-        co_return;
+    } else {
+        answer(*samples, true);
     }
-    answer(*samples, true);
+    // The looks wait for the last pass, and then for the writes of the file, so that they never
+    // take a frame as kept that the file failed to take.
+    if (keep && --keep->passes == 0) {
+        co_await keep->forgetUnwritten();
+        keep->ended.resolve();
+    }
+    ending.finished = true;
 }
 
 Task<bool> keepsFramesAsDecoded(QString ffmpeg, QString path)

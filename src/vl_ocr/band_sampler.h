@@ -39,6 +39,7 @@ struct SampleRun {
 };
 
 struct FrameSpan;
+class FrameFile;
 
 // The frames of closer looks that a pass of `sampleBandsInRuns` keeps as it decodes them. A closer
 // look falls where the subtitle changes, between samples that read differently, and takes the
@@ -46,24 +47,52 @@ struct FrameSpan;
 // the key frame before it, as in a film of P-frames alone over noise at a high rate, that costs
 // as much as the pass did. So the pass keeps the frames about each sample whose bright pixels,
 // those of white or light letters, differ from the sample before, and drops the rest: a film whose
-// subtitle changes seldom keeps few, and none is kept beyond `kMostKeptBytes`. Several passes side
-// by side, each of a part of the film, can keep theirs in one, within that one bound.
+// subtitle changes seldom keeps few. The first `mostInMemory` bytes of them are held in memory.
+// Frames kept in RGB, as those of a band wider than the frames of looks are, go beyond that to a
+// temporary file in `folder`, up to `mostInFile` bytes: a band of 1080 lines over grain fills
+// memory with them in a quarter of a minute, and where the film has a single key frame, a look
+// beyond that decoded the film again from its start. Frames kept as decoded hold twice as many
+// looks in memory, and none of them goes to the file. Several passes side by side, each of a part
+// of the film, can keep theirs in one, within those bounds.
 struct KeptFrames {
-    static constexpr qsizetype kMostKeptBytes = 160 * 1024 * 1024;
+    KeptFrames();
+    ~KeptFrames();
+
+    qsizetype mostInMemory = 160 * 1024 * 1024;
+    qint64 mostInFile = qint64{1024} * 1024 * 1024;
+    QString folder;  // of the file; the system's temporary folder if empty
 
     // Whether the frames are kept as the film decodes them, the planes of 4:2:0 YUV in a PGM file
     // (see `keepsFramesAsDecoded`), which holds half the bytes of an RGB one, and so twice the
     // looks: `framesAsLooksTakeThem` makes them what a look takes.
     bool asDecoded = false;
 
-    // The frames of `span` as `sampleFrames` gives them, where all of them are kept; none before
-    // `ended`, or where any is not.
-    std::optional<std::vector<BandSample>> framesOf(const FrameSpan& span) const;
+    // Whether every frame of `span` is kept, once every pass has ended; none is before.
+    bool holds(const FrameSpan& span) const;
+
+    // The frames of `span` as `sampleFrames` gives them, where `holds(span)`; none where it does
+    // not, or where the file fails to give them back.
+    Task<std::optional<std::vector<BandSample>>> framesOf(FrameSpan span) const;
+
+    // Keeps `frame` as the one at `number` in the film's grid of frames, where none is kept there
+    // yet and room is left: a frame where the passes of two parts overlap is the same in both.
+    // Whether it is kept.
+    bool keep(std::int64_t number, const QByteArray& frame);
+
+    // Drops the frames from `first` up to `end`, or all of them, the file too.
+    void drop(std::int64_t first, std::int64_t end);
+    void dropAll();
+
+    // Once the writes queued so far are made, forgets the frames that the file failed to take.
+    Task<> forgetUnwritten();
 
     Promise<> ended;                          // once every pass has ended
     int passes = 1;                           // that keep their frames here and have not ended
-    std::map<std::int64_t, QByteArray> kept;  // by the frame's place in the film's grid of frames
-    qsizetype bytes = 0;
+    std::map<std::int64_t, QByteArray> kept;  // in memory, by the frame's place in the grid
+    qsizetype bytes = 0;                      // of those in memory
+    // Those in `file`: where each begins in it and how long it is.
+    std::map<std::int64_t, std::pair<qint64, qsizetype>> spilled;
+    std::unique_ptr<FrameFile> file;
 };
 
 // Answers each of `runs` with its samples, as `sampleBands` of its start and count gives them, as

@@ -76,7 +76,7 @@ Task<DecodedFrames> framesNotKept(QString ffmpeg, QString path, std::vector<Fram
     std::vector<FrameSpan> unkept;
     std::vector<std::size_t> unkeptAt;
     for (std::size_t index = 0; index < spans.size(); ++index) {
-        if (!kept || !kept->framesOf(spans[index])) {
+        if (!kept || !kept->holds(spans[index])) {
             unkept.push_back(spans[index]);
             unkeptAt.push_back(index);
         }
@@ -143,7 +143,7 @@ void FilmReading::decodeFramesAhead(const std::vector<FrameSpan>& spans,
             return other.from == span.from && other.to == span.to;
         };
         if (framesAhead_.contains({span.from, span.to}) || std::ranges::any_of(ahead, taken)
-            || framesKeptAhead_ + framesIn(span) > most || (kept_ && kept_->framesOf(span)))
+            || framesKeptAhead_ + framesIn(span) > most || (kept_ && kept_->holds(span)))
             return;
         framesKeptAhead_ += framesIn(span);
         ahead.push_back(span);
@@ -170,9 +170,11 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
     if (kept_)
         co_await kept_->ended.future();
     for (std::size_t index = 0; index < spans.size(); ++index) {
+        std::optional<std::vector<BandSample>> kept;
+        if (kept_)
+            kept = co_await kept_->framesOf(spans[index]);
         const auto ahead = framesAhead_.find({spans[index].from, spans[index].to});
-        if (std::optional<std::vector<BandSample>> kept =
-                kept_ ? kept_->framesOf(spans[index]) : std::nullopt) {
+        if (kept) {
             frames[index] = std::move(*kept);
             // Decoded ahead before the passes that kept it had ended, it was not decoded again.
             if (ahead != framesAhead_.end()) {
@@ -201,11 +203,19 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
             co_return Err(made.error());
         frames = std::move(*made);
     }
+    // A span left to the kept frames when it was decoded ahead, which the file then failed to
+    // give back, is decoded now.
+    std::vector<FrameSpan> again;
+    std::vector<std::size_t> againAt;
     for (auto& [index, ahead] : taken) {
         const DecodedFrames decoded = co_await ahead.decoding;
         if (!decoded)
             co_return Err(decoded.error());
         frames[index] = (*decoded)[ahead.index];
+        if (frames[index].empty()) {
+            again.push_back(spans[index]);
+            againAt.push_back(index);
+        }
     }
     if (decoding) {
         DecodedFrames decoded = co_await std::move(*decoding);
@@ -213,6 +223,13 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
             co_return Err(decoded.error());
         for (std::size_t at = 0; at < restAt.size(); ++at)
             frames[restAt[at]] = std::move((*decoded)[at]);
+    }
+    if (!again.empty()) {
+        DecodedFrames decoded = co_await sampleFrames(ffmpeg_, request_.path, std::move(again));
+        if (!decoded)
+            co_return Err(decoded.error());
+        for (std::size_t at = 0; at < againAt.size(); ++at)
+            frames[againAt[at]] = std::move((*decoded)[at]);
     }
     co_return frames;
 }

@@ -1,5 +1,11 @@
 #include "vl_ocr/kept_frames.h"
 
+#include "vl_async/worker.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -141,20 +147,168 @@ std::optional<bool> FrameChoice::isWanted(std::int64_t number, bool ended) const
     });
 }
 
-std::optional<std::vector<BandSample>> KeptFrames::framesOf(const FrameSpan& span) const
+struct FrameFile::State {
+    QString folder;
+    std::unique_ptr<QTemporaryFile> file;
+    bool failed = false;
+    std::vector<std::int64_t> unwritten;
+    std::atomic<qint64> waiting = 0;       // bytes queued, not yet written
+    std::atomic<bool> everFailed = false;  // told to the window's thread
+    std::atomic<bool> stopped = false;
+};
+
+FrameFile::FrameFile(QString folder)
+    : state_(std::make_shared<State>()), worker_(std::make_unique<Worker>())
+{
+    state_->folder = std::move(folder);
+}
+
+FrameFile::~FrameFile()
+{
+    state_->stopped = true;
+    // The last owner of the state, and so of the file, is a job of the worker.
+    worker_->run([state = std::move(state_)]() mutable { state.reset(); });
+    freeOnWorker(std::move(worker_));
+}
+
+std::optional<std::pair<qint64, qsizetype>> FrameFile::write(std::int64_t number, QByteArray frame,
+                                                             qint64 most)
+{
+    const qsizetype size = frame.size();
+    if (state_->everFailed || end_ + size > most || state_->waiting + size > kMostWaitingBytes)
+        return std::nullopt;
+    state_->waiting += size;
+    const qint64 at = end_;
+    end_ += size;
+    worker_->run([state = state_, number, frame = std::move(frame)] {
+        const auto written = qScopeGuard([&] { state->waiting -= frame.size(); });
+        if (state->stopped)
+            return;
+        if (!state->failed && !state->file) {
+            state->file = std::make_unique<QTemporaryFile>(
+                QDir(state->folder).filePath(QStringLiteral("frames-XXXXXX")));
+            state->failed = !state->file->open();
+        }
+        // Reads move the file's place: each frame goes at its end, after those written before.
+        state->failed = state->failed || !state->file->seek(state->file->size())
+                        || state->file->write(frame) != frame.size();
+        if (state->failed) {
+            state->everFailed = true;
+            state->unwritten.push_back(number);
+        }
+    });
+    return std::pair(at, size);
+}
+
+Future<std::vector<std::int64_t>> FrameFile::unwritten()
+{
+    return worker_->run([state = state_] { return state->unwritten; });
+}
+
+Future<std::optional<std::vector<QByteArray>>>
+FrameFile::read(std::vector<std::pair<qint64, qsizetype>> places)
+{
+    return worker_->run(
+        [state = state_, places = std::move(places)]() -> std::optional<std::vector<QByteArray>> {
+            std::vector<QByteArray> read;
+            for (const auto& [offset, size] : places) {
+                if (!state->file || !state->file->seek(offset))
+                    return std::nullopt;
+                read.push_back(state->file->read(size));
+                if (read.back().size() != size)
+                    return std::nullopt;
+            }
+            return read;
+        });
+}
+
+KeptFrames::KeptFrames() = default;
+KeptFrames::~KeptFrames() = default;
+
+bool KeptFrames::holds(const FrameSpan& span) const
 {
     if (!ended.isDone() || span.from < Duration{} || span.from % kFrame != Duration{})
-        return std::nullopt;
+        return false;
+    const std::int64_t first = span.from / kFrame;
+    const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
+    for (std::int64_t at = first; at < first + count; ++at) {
+        if (!kept.contains(at) && !spilled.contains(at))
+            return false;
+    }
+    return true;
+}
+
+Task<std::optional<std::vector<BandSample>>> KeptFrames::framesOf(FrameSpan span) const
+{
+    if (!holds(span))
+        co_return std::nullopt;
     const std::int64_t first = span.from / kFrame;
     const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
     std::vector<BandSample> frames;
+    std::vector<std::size_t> inFileAt;
+    std::vector<std::pair<qint64, qsizetype>> places;
     for (std::int64_t at = first; at < first + count; ++at) {
-        const auto frame = kept.find(at);
-        if (frame == kept.end())
-            return std::nullopt;
-        frames.push_back({span.from + (at - first) * kFrame, frame->second});
+        frames.push_back({span.from + (at - first) * kFrame, {}});
+        if (const auto frame = kept.find(at); frame != kept.end()) {
+            frames.back().image = frame->second;
+        } else {
+            inFileAt.push_back(frames.size() - 1);
+            places.push_back(spilled.at(at));
+        }
     }
-    return frames;
+    if (places.empty())
+        co_return frames;
+    const std::optional<std::vector<QByteArray>> read = co_await file->read(std::move(places));
+    if (!read)
+        co_return std::nullopt;
+    for (std::size_t next = 0; next < inFileAt.size(); ++next)
+        frames[inFileAt[next]].image = (*read)[next];
+    co_return frames;
+}
+
+bool KeptFrames::keep(std::int64_t number, const QByteArray& frame)
+{
+    // Passes beside one that was stopped keep nothing more.
+    if (ended.isDone() || kept.contains(number) || spilled.contains(number))
+        return false;
+    if (bytes + frame.size() <= mostInMemory) {
+        kept.emplace(number, frame);
+        bytes += frame.size();
+        return true;
+    }
+    if (asDecoded)
+        return false;
+    if (!file)
+        file = std::make_unique<FrameFile>(folder.isEmpty() ? QDir::tempPath() : folder);
+    const auto place = file->write(number, frame, mostInFile);
+    if (place)
+        spilled.emplace(number, *place);
+    return bool(place);
+}
+
+void KeptFrames::drop(std::int64_t first, std::int64_t end)
+{
+    for (auto frame = kept.lower_bound(first); frame != kept.end() && frame->first < end;) {
+        bytes -= frame->second.size();
+        frame = kept.erase(frame);
+    }
+    spilled.erase(spilled.lower_bound(first), spilled.lower_bound(end));
+}
+
+void KeptFrames::dropAll()
+{
+    kept.clear();
+    bytes = 0;
+    spilled.clear();
+    file.reset();
+}
+
+Task<> KeptFrames::forgetUnwritten()
+{
+    if (!file)
+        co_return;
+    for (const std::int64_t number : co_await file->unwritten())
+        spilled.erase(number);
 }
 
 }  // namespace vl

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "vl_async/future.h"
 #include "vl_ocr/band_sampler.h"
 
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 namespace vl {
+
+class Worker;
 
 constexpr Duration kFrame = Duration(1s) / kFramesPerSecond;
 
@@ -41,6 +45,48 @@ private:
     std::deque<QByteArray> frames_;  // the last written, not taken
     std::int64_t written_ = 0;
     std::thread reader_;
+};
+
+// The file that the frames of looks go to beyond what memory holds. It is made, written, read and
+// removed on a worker of its own, in the order the calls come, for the window's thread may not wait
+// on the disk. A frame waits in memory until the worker has written it; while the frames that wait
+// hold `kMostWaitingBytes`, those that come are not queued, and the looks that take them decode
+// them again. Holding the pass until the disk catches up would hold up the reading of every
+// sample, which all lanes wait for, where a frame not kept costs only the looks about it. Once a
+// write fails, no frame is written after it, and none of those is in the file.
+class FrameFile {
+public:
+    static constexpr qint64 kMostWaitingBytes = 64 * 1024 * 1024;
+
+    // The file is made in `folder`, once the first frame comes.
+    explicit FrameFile(QString folder);
+    // The writes not yet made are not made: the worker closes and removes the file, and the
+    // worker's own end waits on a thread of the shared pool.
+    ~FrameFile();
+    FrameFile(const FrameFile&) = delete;
+    FrameFile& operator=(const FrameFile&) = delete;
+
+    // Queues `frame`, the one at `number` in the film's grid of frames, to be written after those
+    // queued before, unless too many bytes wait, a write has failed, or the file would grow beyond
+    // `most` bytes. Where it will lie in the file, if queued.
+    std::optional<std::pair<qint64, qsizetype>> write(std::int64_t number, QByteArray frame,
+                                                      qint64 most);
+
+    // The numbers of the frames queued that are not in the file, once every write queued before
+    // has been made or has failed.
+    Future<std::vector<std::int64_t>> unwritten();
+
+    // The bytes at `places` (where each begins and how many), read after the writes queued
+    // before; none where any read fails.
+    Future<std::optional<std::vector<QByteArray>>>
+    read(std::vector<std::pair<qint64, qsizetype>> places);
+
+private:
+    struct State;
+
+    std::shared_ptr<State> state_;  // touched by the worker alone, but for its atomics
+    std::unique_ptr<Worker> worker_;
+    qint64 end_ = 0;  // where the next frame queued will lie
 };
 
 // Chooses which frames of a pass to keep from the samples written so far: those about each sample

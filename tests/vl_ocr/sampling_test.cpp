@@ -6,11 +6,20 @@
 #include "vl_ocr/faint_lines.h"
 #include "vl_ocr/film_decoding.h"
 #include "vl_ocr/film_parts.h"
+#include "vl_ocr/film_reading.h"
 #include "vl_ocr/hard_subtitle_probe.h"
+#include "vl_ocr/kept_frames.h"
 #include "vl_ocr/sample_grid.h"
 #include "vl_ocr/subtitle_reading.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <array>
+#include <csignal>
 #include <span>
 
 namespace vl::test {
@@ -689,11 +698,11 @@ void keepsTheFramesOfLooksOver(const QString& ground, bool asDecoded)
         ASSERT_EQ(samples.size(), own.size());
         for (std::size_t index = 0; index < own.size(); ++index)
             EXPECT_TRUE(samples[index].image == own[index].image) << "sample " << index;
-        EXPECT_LE(kept->bytes, KeptFrames::kMostKeptBytes);
+        EXPECT_LE(kept->bytes, kept->mostInMemory);
         for (const FrameSpan& span : looked)
-            EXPECT_TRUE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+            EXPECT_TRUE(kept->holds(span)) << "span at " << toSeconds(span.from) << " s";
         for (const FrameSpan& span : far)
-            EXPECT_FALSE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+            EXPECT_FALSE(kept->holds(span)) << "span at " << toSeconds(span.from) << " s";
         std::vector<BandSample> keptFrames;
         for (const auto& [number, image] : kept->kept) {
             EXPECT_EQ(image.startsWith("P5"), asDecoded);
@@ -795,7 +804,7 @@ TEST(BandSampler, PassesSideBySideKeepTheFramesOfLooksInOneAsEachWould)
     const Duration half = kSampleStep / 2;
     for (const FrameSpan& span :
          {FrameSpan{2700ms + half, 3600ms + half}, FrameSpan{4800ms + half, 5400ms + half}})
-        EXPECT_TRUE(kept->framesOf(span)) << "span at " << toSeconds(span.from) << " s";
+        EXPECT_TRUE(kept->holds(span)) << "span at " << toSeconds(span.from) << " s";
     qsizetype bytes = 0;
     for (const auto& [number, image] : kept->kept) {
         ASSERT_LT(std::size_t(number), whole[0].size());
@@ -804,6 +813,202 @@ TEST(BandSampler, PassesSideBySideKeepTheFramesOfLooksInOneAsEachWould)
         bytes += image.size();
     }
     EXPECT_EQ(kept->bytes, bytes);
+}
+
+// A film of grain with two lines, whose pass keeps the frames of its looks in RGB, and the frames
+// that a look decodes from it.
+struct FilmOfLooks {
+    TempFolder folder;
+    QString film = folder.path("lines.mp4");
+    QString program = *await(FfmpegLocator().locate());
+    std::vector<BandSample> frames;
+
+    FilmOfLooks()
+    {
+        const QString picture =
+            "color=c=#506070:s=640x360:r=25:d=7,format=yuv420p,noise=alls=30:allf=t+u,"
+            "drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:fontsize=40:"
+            "x=(w-tw)/2:y=h-70:text='One line':enable='between(t,1.0,2.9)',"
+            "drawtext=font=DejaVu Sans:fontcolor=white:borderw=3:bordercolor=black:fontsize=40:"
+            "x=(w-tw)/2:y=h-70:text='Another':enable='between(t,3.4,5.2)'";
+        ffmpeg(QStringList{"-f", "lavfi", "-i", picture, "-c:v", "libx264", "-preset", "ultrafast",
+                           "-g", "250", film});
+        frames = must(await(sampleFrames(program, film, {{0s, 7s}}))).at(0);
+    }
+
+    qsizetype frameBytes() const { return frames.front().image.size(); }
+
+    Task<> pass(std::shared_ptr<KeptFrames> kept) const
+    {
+        std::vector<SampleRun> runs;
+        runs.push_back({0s, 22, {}});
+        co_await sampleBandsInRuns(program, film, std::move(runs), 7s, std::move(kept));
+    }
+};
+
+// The paths through which this process holds open files in `folder`: a temporary file made without
+// a name shows in no listing of the folder.
+QStringList filesOpenIn(const QString& folder)
+{
+    QStringList open;
+    for (const QString& descriptor : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System)) {
+        const QString path = "/proc/self/fd/" + descriptor;
+        std::array<char, 4096> target{};
+        const ssize_t length =
+            ::readlink(path.toLocal8Bit().constData(), target.data(), target.size() - 1);
+        if (length > 0 && QString::fromLocal8Bit(target.data(), length).startsWith(folder + '/'))
+            open.append(path);
+    }
+    return open;
+}
+
+// Each frame that a pass keeps, in memory or in its file, is given back as the film shows it.
+void expectKeptAsShown(const KeptFrames& kept, const std::vector<BandSample>& shown)
+{
+    std::vector<std::int64_t> numbers;
+    for (const auto& [number, image] : kept.kept)
+        numbers.push_back(number);
+    for (const auto& [number, place] : kept.spilled)
+        numbers.push_back(number);
+    for (const std::int64_t number : numbers) {
+        const FrameSpan span{number * kFrame, (number + 1) * kFrame};
+        ASSERT_TRUE(kept.holds(span));
+        const auto taken = await(kept.framesOf(span));
+        ASSERT_TRUE(taken) << "frame " << number;
+        ASSERT_EQ(taken->size(), 1U);
+        ASSERT_LT(std::size_t(number), shown.size());
+        EXPECT_TRUE(taken->front().image == shown[std::size_t(number)].image) << "frame " << number;
+    }
+}
+
+// Frames beyond what memory may hold go to a file and are read back as they were decoded, up to
+// what the file may hold. A frame that the file failed to take, where it cannot be made or a write
+// fails part way (the file may grow no further), is not held, and a look decodes it again. The
+// file goes once the frames do.
+TEST(BandSampler, KeepsTheFramesOfLooksBeyondWhatMemoryHoldsInAFileAndNoneItFailedToTake)
+{
+    const FilmOfLooks film;
+    const qsizetype frame = film.frameBytes();
+    const Duration half = kSampleStep / 2;
+    const FrameSpan first{900ms + half, 1200ms + half};
+    const FrameSpan last{4800ms + half, 5400ms + half};
+    const struct {
+        const char* name;
+        qint64 inFile;
+        bool folderThere;
+        qint64 mostFileSize;  // that the process may write, if bounded
+        bool firstKept;
+        bool lastKept;
+    } cases[]{
+        {"in a file", qint64{1} << 30, true, 0, true, true},
+        {"up to the file's bound", 12 * frame, true, 0, true, false},
+        {"no file can be made", qint64{1} << 30, false, 0, false, false},
+        {"a write fails part way", qint64{1} << 30, true, 12 * frame + frame / 2, true, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        const TempFolder files;
+        auto kept = std::make_shared<KeptFrames>();
+        kept->mostInMemory = 8 * frame;
+        kept->mostInFile = row.inFile;
+        kept->folder = row.folderThere ? files.path() : files.path("gone");
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        if (row.mostFileSize) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit bounded{rlim_t(row.mostFileSize), before.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &bounded);
+        }
+        await(film.pass(kept));
+        setrlimit(RLIMIT_FSIZE, &before);
+        ASSERT_TRUE(kept->ended.isDone());
+        EXPECT_LE(kept->bytes, kept->mostInMemory);
+        EXPECT_EQ(kept->holds(first), row.firstKept);
+        EXPECT_EQ(kept->holds(last), row.lastKept);
+        EXPECT_EQ(kept->spilled.empty(), !row.firstKept);
+        if (row.mostFileSize)
+            EXPECT_LE(qint64(kept->spilled.size()) * frame, row.mostFileSize);
+        expectKeptAsShown(*kept, film.frames);
+        EXPECT_EQ(filesOpenIn(files.path()).size(), row.firstKept ? 1 : 0);
+        kept.reset();
+        EXPECT_TRUE(eventually([&] { return filesOpenIn(files.path()).isEmpty(); }));
+    }
+}
+
+// A file that no longer gives back what was written to it gives no frames, though it held them:
+// the look decodes them again.
+TEST(BandSampler, AFileOfFramesThatFailsToReadGivesNone)
+{
+    const FilmOfLooks film;
+    const TempFolder files;
+    auto kept = std::make_shared<KeptFrames>();
+    kept->mostInMemory = 0;
+    kept->folder = files.path();
+    await(film.pass(kept));
+    ASSERT_FALSE(kept->spilled.empty());
+    const std::int64_t number = kept->spilled.begin()->first;
+    const FrameSpan span{number * kFrame, (number + 1) * kFrame};
+    ASSERT_TRUE(await(kept->framesOf(span)));
+    const QStringList open = filesOpenIn(files.path());
+    ASSERT_EQ(open.size(), 1);
+    ASSERT_TRUE(QFile::resize(open.front(), 0));
+    EXPECT_TRUE(kept->holds(span));
+    EXPECT_FALSE(await(kept->framesOf(span)));
+}
+
+// A look whose frames were left to the file when the frames of looks were decoded ahead, and which
+// the file then fails to give back, decodes them again.
+TEST(FilmReading, DecodesAgainTheFramesOfALookThatTheFileFailsToGiveBack)
+{
+    const FilmOfLooks film;
+    const TempFolder files;
+    auto ahead = std::make_shared<FilmDecodedAhead>();
+    ahead->kept = std::make_shared<KeptFrames>();
+    ahead->kept->mostInMemory = 0;
+    ahead->kept->folder = files.path();
+    const Duration half = kSampleStep / 2;
+    const FrameSpan span{900ms + half, 1200ms + half};
+    RecognitionRequest request;
+    request.path = film.film;
+    request.duration = 7s;
+    request.decodedAhead = ahead;
+    FilmReading reading(film.program, request);
+    Scope passing;
+    passing.spawn(film.pass(ahead->kept));
+    reading.decodeFramesAhead({span});
+    ASSERT_TRUE(eventually([&] { return ahead->kept->ended.isDone(); }));
+    ASSERT_TRUE(ahead->kept->holds(span));
+    const QStringList open = filesOpenIn(files.path());
+    ASSERT_EQ(open.size(), 1);
+    ASSERT_TRUE(QFile::resize(open.front(), 0));
+    const auto frames = must(await(reading.framesOf({span})));
+    ASSERT_EQ(frames.size(), 1U);
+    ASSERT_FALSE(frames[0].empty());
+    for (const BandSample& frame : frames[0]) {
+        const auto number = std::size_t(frame.start / kFrame);
+        ASSERT_LT(number, film.frames.size());
+        EXPECT_TRUE(frame.image == film.frames[number].image)
+            << "frame at " << toSeconds(frame.start) << " s";
+    }
+}
+
+// A pass stopped while its frames go to the file keeps none of them, writes no more and lets the
+// file go.
+TEST(BandSampler, APassStoppedWhileWritingItsFramesLetsTheFileGo)
+{
+    const FilmOfLooks film;
+    const TempFolder files;
+    auto kept = std::make_shared<KeptFrames>();
+    kept->mostInMemory = 0;
+    kept->folder = files.path();
+    Scope passing;
+    passing.spawn(film.pass(kept));
+    ASSERT_TRUE(eventually([&] { return !kept->spilled.empty(); }));
+    passing.cancel();
+    EXPECT_TRUE(kept->ended.isDone());
+    EXPECT_TRUE(kept->spilled.empty());
+    EXPECT_FALSE(kept->file);
+    EXPECT_TRUE(eventually([&] { return filesOpenIn(files.path()).isEmpty(); }));
 }
 
 // A film of many bits a second whose parts each begin at a key frame of their own is decoded from
