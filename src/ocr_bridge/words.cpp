@@ -337,10 +337,66 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // character's width of it. Tesseract reads it as a word of its own, or as one with the stop,
     // whose signs it then boxes no better than at random: such a word is judged as a whole, as it
     // lies within the line's height beside its last character.
+    //
+    // A quotation may run on from the line before, as in the second line of a cue: there the line
+    // closes a quote that it never opened, and the quote after its stop or mark is told by its
+    // ink, two small marks side by side, each no taller than half a character, high in the rows of
+    // the characters' ink and beyond every other blot of the word.
+    static const QString kEnds = QStringLiteral("。！？!?");
+    const auto inkShowsAQuote = [&](const QRect& box) {
+        if (inked.isEmpty())
+            return false;
+        const int height = inked.height();
+        const QRect columns(box.left(), inked.top - height / 8, box.width(), height + height / 4);
+        std::vector<QRect> blots = blotsIn(page.pixels, columns);
+        if (blots.size() < 2)
+            return false;
+        std::ranges::sort(blots, {}, &QRect::right);
+        const QRect& first = blots[blots.size() - 2];
+        const QRect& second = blots.back();
+        const auto isQuoteMark = [&](const QRect& blot) {
+            return 2 * blot.height() <= height && 2 * blot.width() <= height
+                   && 8 * blot.height() >= height && blot.top() >= inked.top - height / 8
+                   && 2 * blot.bottom() < inked.top + inked.bottom;
+        };
+        const auto isBefore = [&](const QRect& blot) { return blot.right() < first.left(); };
+        return isQuoteMark(first) && isQuoteMark(second) && first.right() < second.left()
+               && second.left() - first.right() <= height / 4
+               && std::all_of(blots.begin(), blots.end() - 2, isBefore);
+    };
+    // Tesseract reads the ring of a stop set in the middle of its cell, with the quote after it,
+    // as another small sign at times ("*”"): the page shows the ring between the last character
+    // and the quote.
+    const auto ringBeforeTheQuote = [&](const Word& word, const Word& before) {
+        if (inked.isEmpty())
+            return false;
+        const int height = inked.height();
+        // Tesseract may box the last character as the ring itself.
+        const QRect columns(before.box.left(), inked.top - height / 8,
+                            word.box.right() - before.box.left() + 1, height + height / 4);
+        std::vector<QRect> blots = blotsIn(page.pixels, columns);
+        std::ranges::sort(blots, {}, &QRect::right);
+        return blots.size() >= 3 && isRingOnPage(page.pixels, blots[blots.size() - 3]);
+    };
+    // The quotes that end the word at `at`. At the line's end, a lone quote that Tesseract read
+    // as opening closes the quotation: nothing opens after a line's last mark.
+    const auto quotesEnding = [&](std::size_t at) -> qsizetype {
+        const QString& text = words[at].text;
+        if (const qsizetype quotes = quotesAtTheEnd(text); quotes > 0)
+            return quotes;
+        return at + 1 == words.size() && text.size() == 1 && isOpeningQuote(text.front()) ? 1 : 0;
+    };
     const auto closesTheQuote = [&](std::size_t at) {
         const Word& word = words[at];
-        const qsizetype head = word.text.size() - quotesAtTheEnd(word.text);
-        if (at == 0 || head == word.text.size() || !opensAQuote(words, at))
+        const qsizetype head = word.text.size() - quotesEnding(at);
+        if (at == 0 || head == word.text.size())
+            return false;
+        const bool afterAnEnd =
+            head > 0 ? head == 1
+                           && (kEnds.contains(word.text.front())
+                               || ringBeforeTheQuote(word, words[at - 1]))
+                     : words[at - 1].text.size() == 1 && kEnds.contains(words[at - 1].text.front());
+        if (!opensAQuote(words, at) && !(afterAnEnd && inkShowsAQuote(word.box)))
             return false;
         const auto ideograph =
             std::find_if(std::make_reverse_iterator(words.begin() + qsizetype(at)), words.rend(),
@@ -361,9 +417,9 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                              || (!holdsIdeograph(before.text) && isNearBeyondTheStop))
                             && box.top() >= cell.top() - least / 4;
         if (head > 0) {
-            static const QString kEnds = QStringLiteral("。！？!?");
-            return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)
-                   && isNearBeyondTheStop;
+            return head == 1
+                   && (kEnds.contains(word.text.front()) || ringBeforeTheQuote(word, before))
+                   && holdsIdeograph(before.text) && isNearBeyondTheStop;
         }
         // The mark before it may be one that Tesseract boxed as roughly as a character, which is
         // no speck whatever its place.
@@ -391,10 +447,15 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
            && !closesTheQuote(words.size() - 1))
         words.pop_back();
     // The quote that closes the line, read as a pair whose first opens, is the one closing quote.
-    if (QString& last = words.back().text;
+    if (const qsizetype quotes = quotesEnding(words.size() - 1);
         words.size() >= 2 && closesTheQuote(words.size() - 1)
-        && std::ranges::any_of(last.last(quotesAtTheEnd(last)), isOpeningQuote))
-        last = last.chopped(quotesAtTheEnd(last)) + QChar(u'”');
+        && std::ranges::any_of(words.back().text.last(quotes), isOpeningQuote))
+        words.back().text = words.back().text.chopped(quotes) + QChar(u'”');
+    // A stop read as another sign before the quote is the stop again.
+    if (QString& last = words.back().text;
+        words.size() >= 2 && last.size() - quotesEnding(words.size() - 1) == 1
+        && !kEnds.contains(last.front()) && closesTheQuote(words.size() - 1))
+        last.replace(0, 1, QStringLiteral("。"));
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
     // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a
     // closing quote that stayed, it is the word before the quote.

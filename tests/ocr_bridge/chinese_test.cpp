@@ -891,6 +891,60 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
     EXPECT_EQ(chineseOf(ming), QStringLiteral("她喊道“快跑!”"));
 }
 
+// The events that burn `text` in Noto Sans CJK SC at `size`, scaled across to `scaleX` per cent,
+// with its stops and commas in the middle of their full-width cells, where faces for traditional
+// print set them: the line with those marks hidden, and over it the marks alone, moved up and
+// along from the low left of the cell that the face's own forms take.
+QStringList withMarksCentred(const QString& text, int size, int scaleX)
+{
+    const double em = size / 1.448;  // the face's height over its em
+    const auto hidden = [&](bool marks) {
+        QString drawn;
+        for (const QChar c : text) {
+            const bool isMark = c == u'。' || c == u'，';
+            drawn += (isMark == marks ? "{\\alpha&H00&}" : "{\\alpha&HFF&}") + QString(c);
+        }
+        return drawn;
+    };
+    const auto style = [&](double x, double y) {
+        return QString("{\\fnNoto Sans CJK SC\\fs%1\\fscx%2\\bord2\\an2\\pos(%3,%4)}")
+            .arg(size)
+            .arg(scaleX)
+            .arg(x)
+            .arg(y);
+    };
+    return {event(hidden(false), style(640, 690)),
+            event(hidden(true), style(640 + 0.3 * em * scaleX / 100, 690 - 0.29 * em))};
+}
+
+// A quotation may run on from the line before, as in the second line of a cue, and the line
+// closes a quote that it never opened. The quote after its stop, question or exclamation mark
+// was left out as a speck, with the mark where Tesseract read both as one word ("他们明天早上就走",
+// "你听我解释"), and a stop set in the middle of its cell, before the quote, was read as a sign of
+// another kind. A line that ends in a stop alone gains no quote.
+TEST(OcrBridge, KeepsTheQuoteThatClosesAQuotationRunOnFromTheLineBefore)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
+    const struct {
+        int height;
+        int size;
+        int scaleX;
+        QString text;
+        QString read;
+    } cases[]{
+        {480, 52, 85, "他们明天早上就走。”", "他们明天早上就走。”"},
+        {480, 52, 85, "你听我解释？”", "你听我解释?”"},
+        {480, 52, 85, "别担心我会回来的！”", "别担心我会回来的!”"},
+        {480, 52, 85, "火车马上就要开了。", "火车马上就要开了。"},
+    };
+    for (const auto& [height, size, scaleX, text, read] : cases) {
+        const QImage band =
+            burntBand(folder, height, picture, withMarksCentred(text, size, scaleX));
+        EXPECT_EQ(chineseOf(band), read) << height << ' ' << text.toStdString();
+    }
+}
+
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
 // and were left out as specks of the picture: the comma that ends the first of two lines
 // ("对不起"), the colon before a quotation ("他只说了一句话"), an exclamation mark whose character
