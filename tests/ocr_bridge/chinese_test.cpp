@@ -3,6 +3,7 @@
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
 
+#include <optional>
 #include <span>
 
 namespace vl::test {
@@ -898,11 +899,19 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 QStringList withMarksCentred(const QString& text, int size, int scaleX)
 {
     const double em = size / 1.448;  // the face's height over its em
-    const auto hidden = [&](bool marks) {
+    // Of the em: how far each mark's ink lies from the middle of its cell, across and down.
+    const struct {
+        QChar mark;
+        double across;
+        double down;
+    } marks[]{{u'。', 0.305, 0.285}, {u'，', 0.27, 0.315}};
+    const auto shown = [&](std::optional<QChar> mark) {
         QString drawn;
         for (const QChar c : text) {
-            const bool isMark = c == u'。' || c == u'，';
-            drawn += (isMark == marks ? "{\\alpha&H00&}" : "{\\alpha&HFF&}") + QString(c);
+            const bool isMark =
+                std::ranges::any_of(marks, [&](const auto& m) { return m.mark == c; });
+            const bool visible = mark ? c == *mark : !isMark;
+            drawn += (visible ? "{\\alpha&H00&}" : "{\\alpha&HFF&}") + QString(c);
         }
         return drawn;
     };
@@ -913,8 +922,11 @@ QStringList withMarksCentred(const QString& text, int size, int scaleX)
             .arg(x)
             .arg(y);
     };
-    return {event(hidden(false), style(640, 690)),
-            event(hidden(true), style(640 + 0.3 * em * scaleX / 100, 690 - 0.29 * em))};
+    QStringList events{event(shown(std::nullopt), style(640, 690))};
+    for (const auto& [mark, across, down] : marks) {
+        events.append(event(shown(mark), style(640 + across * em * scaleX / 100, 690 - down * em)));
+    }
+    return events;
 }
 
 // A quotation may run on from the line before, as in the second line of a cue, and the line
@@ -942,6 +954,19 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesAQuotationRunOnFromTheLineBefore)
         const QImage band =
             burntBand(folder, height, picture, withMarksCentred(text, size, scaleX));
         EXPECT_EQ(chineseOf(band), read) << height << ' ' << text.toStdString();
+    }
+}
+
+// A face for traditional print sets the comma that ends the first of two lines in the middle of
+// its cell, its head above the line's middle, where a mainland face sets it low: it was left out
+// as a speck ("今天的天气不太好").
+TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCell)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
+    for (const QString& text : {QString("今天的天气不太好，"), QString("你看见我的钥匙了吗，")}) {
+        const QImage band = burntBand(folder, 480, picture, withMarksCentred(text, 52, 85));
+        EXPECT_EQ(chineseOf(band), text);
     }
 }
 
