@@ -299,11 +299,12 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     };
     // A comma ends the first of two lines, and a colon a line that a quotation or a list follows
     // ("他只说了一句话："). Each is smaller than a speck may be: a comma is a stroke a sixth to a
-    // third of a character high, taller than wide, low in its cell: a Ming face sets it just after
-    // the character, a hei or a brush face in the middle of its full-width cell, as far from a
-    // narrow character (了) as most of a character's width and as high as the line's middle. A
-    // colon is two points one over the other about the middle of a full-width cell, and seldom
-    // does the picture's grain make a pair of blots so.
+    // third of a character high, taller than wide, reaching below the line's middle. Where it
+    // stands in its cell differs by face: a Ming face sets it low just after the character, a hei
+    // or a brush face low in the middle of its full-width cell, as far from a narrow character (了)
+    // as most of a character's width, and a face for traditional print in the very middle, its
+    // head above the line's middle. A colon is two points one over the other about the middle of a
+    // full-width cell, and seldom does the picture's grain make a pair of blots so.
     const auto isPauseMark = [&](const Word& word, const Word& before) {
         static const QString commas = QStringLiteral("，,");
         static const QString colons = QStringLiteral("：:");
@@ -315,7 +316,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                             && box.bottom() <= inked.bottom + inked.height() / 4;
         const std::vector<QRect> blots = blotsIn(page.pixels, box);
         if (commas.contains(word.text.front()))
-            return inCell && gap <= character && 2 * box.center().y() >= inked.top + inked.bottom
+            return inCell && gap <= character && 2 * box.bottom() > inked.top + inked.bottom
                    && 6 * box.height() >= inked.height() && box.height() > box.width()
                    && blots.size() == 1;
         const auto isStacked = [&] {
@@ -337,10 +338,72 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // character's width of it. Tesseract reads it as a word of its own, or as one with the stop,
     // whose signs it then boxes no better than at random: such a word is judged as a whole, as it
     // lies within the line's height beside its last character.
+    //
+    // A quotation may run on from the line before, as in the second line of a cue: there the line
+    // closes a quote that it never opened, and the quote after its stop or mark is told by its
+    // ink, two small marks side by side, each no taller than half a character, high in the rows of
+    // the characters' ink and beyond every other blot of the word.
+    static const QString kEnds = QStringLiteral("。！？!?");
+    const auto inkShowsAQuote = [&](const QRect& box) {
+        if (inked.isEmpty())
+            return false;
+        const int height = inked.height();
+        const QRect columns(box.left(), inked.top - height / 8, box.width(), height + height / 4);
+        std::vector<QRect> blots = blotsIn(page.pixels, columns);
+        if (blots.size() < 2)
+            return false;
+        std::ranges::sort(blots, {}, &QRect::right);
+        const QRect& first = blots[blots.size() - 2];
+        const QRect& second = blots.back();
+        const auto isQuoteMark = [&](const QRect& blot) {
+            return 2 * blot.height() <= height && 2 * blot.width() <= height
+                   && 8 * blot.height() >= height && blot.top() >= inked.top - height / 8
+                   && 2 * blot.bottom() < inked.top + inked.bottom;
+        };
+        const auto isBefore = [&](const QRect& blot) { return blot.right() < first.left(); };
+        return isQuoteMark(first) && isQuoteMark(second) && first.right() < second.left()
+               && second.left() - first.right() <= height / 4
+               && std::all_of(blots.begin(), blots.end() - 2, isBefore);
+    };
+    // Tesseract reads the ring of a stop set in the middle of its cell, with the quote after it,
+    // as another small sign or two at times ("*”", "*。”"): the page shows the ring between the
+    // last character and the quote.
+    const auto ringBeforeTheQuote = [&](const Word& word, const Word& before) {
+        if (inked.isEmpty())
+            return false;
+        const int height = inked.height();
+        // Tesseract may box the last character as the ring itself.
+        const QRect columns(before.box.left(), inked.top - height / 8,
+                            word.box.right() - before.box.left() + 1, height + height / 4);
+        std::vector<QRect> blots = blotsIn(page.pixels, columns);
+        std::ranges::sort(blots, {}, &QRect::right);
+        return blots.size() >= 3 && isRingOnPage(page.pixels, blots[blots.size() - 3]);
+    };
+    // The quotes that end the word at `at`. At the line's end, a lone quote that Tesseract read
+    // as opening closes the quotation: nothing opens after a line's last mark.
+    const auto quotesEnding = [&](std::size_t at) -> qsizetype {
+        const QString& text = words[at].text;
+        if (const qsizetype quotes = quotesAtTheEnd(text); quotes > 0)
+            return quotes;
+        return at + 1 == words.size() && text.size() == 1 && isOpeningQuote(text.front()) ? 1 : 0;
+    };
+    // Whether the word's signs before its quotes are the line's end mark: a stop, a question or
+    // an exclamation mark read so, or the ring of a stop read as other small signs.
+    const auto endsWithAMark = [&](std::size_t at, qsizetype head) {
+        const Word& word = words[at];
+        return (head == 1 && kEnds.contains(word.text.front()))
+               || (head <= 2 && !holdsIdeograph(word.text.first(head))
+                   && ringBeforeTheQuote(word, words[at - 1]));
+    };
     const auto closesTheQuote = [&](std::size_t at) {
         const Word& word = words[at];
-        const qsizetype head = word.text.size() - quotesAtTheEnd(word.text);
-        if (at == 0 || head == word.text.size() || !opensAQuote(words, at))
+        const qsizetype head = word.text.size() - quotesEnding(at);
+        if (at == 0 || head == word.text.size())
+            return false;
+        const bool afterAnEnd =
+            head > 0 ? endsWithAMark(at, head)
+                     : words[at - 1].text.size() == 1 && kEnds.contains(words[at - 1].text.front());
+        if (!opensAQuote(words, at) && !(afterAnEnd && inkShowsAQuote(word.box)))
             return false;
         const auto ideograph =
             std::find_if(std::make_reverse_iterator(words.begin() + qsizetype(at)), words.rend(),
@@ -361,9 +424,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                              || (!holdsIdeograph(before.text) && isNearBeyondTheStop))
                             && box.top() >= cell.top() - least / 4;
         if (head > 0) {
-            static const QString kEnds = QStringLiteral("。！？!?");
-            return head == 1 && kEnds.contains(word.text.front()) && holdsIdeograph(before.text)
-                   && isNearBeyondTheStop;
+            return endsWithAMark(at, head) && holdsIdeograph(before.text) && isNearBeyondTheStop;
         }
         // The mark before it may be one that Tesseract boxed as roughly as a character, which is
         // no speck whatever its place.
@@ -391,10 +452,15 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
            && !closesTheQuote(words.size() - 1))
         words.pop_back();
     // The quote that closes the line, read as a pair whose first opens, is the one closing quote.
-    if (QString& last = words.back().text;
+    if (const qsizetype quotes = quotesEnding(words.size() - 1);
         words.size() >= 2 && closesTheQuote(words.size() - 1)
-        && std::ranges::any_of(last.last(quotesAtTheEnd(last)), isOpeningQuote))
-        last = last.chopped(quotesAtTheEnd(last)) + QChar(u'”');
+        && std::ranges::any_of(words.back().text.last(quotes), isOpeningQuote))
+        words.back().text = words.back().text.chopped(quotes) + QChar(u'”');
+    // A stop read as other signs before the quote is the stop again.
+    if (const qsizetype head = words.back().text.size() - quotesEnding(words.size() - 1);
+        words.size() >= 2 && head > 0 && !(head == 1 && kEnds.contains(words.back().text.front()))
+        && closesTheQuote(words.size() - 1))
+        words.back().text.replace(0, head, QStringLiteral("。"));
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
     // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a
     // closing quote that stayed, it is the word before the quote.

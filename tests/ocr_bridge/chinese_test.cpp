@@ -3,6 +3,7 @@
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
 
+#include <optional>
 #include <span>
 
 namespace vl::test {
@@ -889,6 +890,84 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
     const QImage ming = burntBand(
         folder, 1080, picture, {event("她喊道“快跑！”", R"({\fnNoto Serif CJK SC\fs35\bord1.7})")});
     EXPECT_EQ(chineseOf(ming), QStringLiteral("她喊道“快跑!”"));
+}
+
+// The events that burn `text` in Noto Sans CJK SC at `size`, scaled across to `scaleX` per cent,
+// with its stops and commas in the middle of their full-width cells, where faces for traditional
+// print set them: the line with those marks hidden, and over it the marks alone, moved up and
+// along from the low left of the cell that the face's own forms take.
+QStringList withMarksCentred(const QString& text, int size, int scaleX)
+{
+    const double em = size / 1.448;  // the face's height over its em
+    // Of the em: how far each mark's ink lies from the middle of its cell, across and down.
+    const struct {
+        QChar mark;
+        double across;
+        double down;
+    } marks[]{{u'。', 0.305, 0.285}, {u'，', 0.27, 0.315}};
+    const auto shown = [&](std::optional<QChar> mark) {
+        QString drawn;
+        for (const QChar c : text) {
+            const bool isMark =
+                std::ranges::any_of(marks, [&](const auto& m) { return m.mark == c; });
+            const bool visible = mark ? c == *mark : !isMark;
+            drawn += (visible ? "{\\alpha&H00&}" : "{\\alpha&HFF&}") + QString(c);
+        }
+        return drawn;
+    };
+    const auto style = [&](double x, double y) {
+        return QString("{\\fnNoto Sans CJK SC\\fs%1\\fscx%2\\bord2\\an2\\pos(%3,%4)}")
+            .arg(size)
+            .arg(scaleX)
+            .arg(x)
+            .arg(y);
+    };
+    QStringList events{event(shown(std::nullopt), style(640, 690))};
+    for (const auto& [mark, across, down] : marks) {
+        events.append(event(shown(mark), style(640 + across * em * scaleX / 100, 690 - down * em)));
+    }
+    return events;
+}
+
+// A quotation may run on from the line before, as in the second line of a cue, and the line
+// closes a quote that it never opened. The quote after its stop, question or exclamation mark
+// was left out as a speck, with the mark where Tesseract read both as one word ("他们明天早上就走",
+// "你听我解释"), and a stop set in the middle of its cell, before the quote, was read as a sign of
+// another kind. A line that ends in a stop alone gains no quote.
+TEST(OcrBridge, KeepsTheQuoteThatClosesAQuotationRunOnFromTheLineBefore)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
+    const struct {
+        int height;
+        int size;
+        int scaleX;
+        QString text;
+        QString read;
+    } cases[]{
+        {480, 52, 85, "他们明天早上就走。”", "他们明天早上就走。”"},
+        {480, 52, 85, "你听我解释？”", "你听我解释?”"},
+        {480, 52, 85, "别担心我会回来的！”", "别担心我会回来的!”"},
+        {480, 52, 85, "火车马上就要开了。", "火车马上就要开了。"},
+    };
+    for (const auto& [height, size, scaleX, text, read] : cases) {
+        const QImage band =
+            burntBand(folder, height, picture, withMarksCentred(text, size, scaleX));
+        EXPECT_EQ(chineseOf(band), read) << height << ' ' << text.toStdString();
+    }
+}
+
+// A face for traditional print sets the comma that ends the first of two lines in the middle of
+// its cell, its head above the line's middle, where a mainland face sets it low: it was left out
+// as a speck ("今天的天气不太好").
+TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCell)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
+    for (const QString& text : {QString("今天的天气不太好，"), QString("你看见我的钥匙了吗，")}) {
+        const QImage band = burntBand(folder, 480, picture, withMarksCentred(text, 52, 85));
+        EXPECT_EQ(chineseOf(band), text);
+    }
 }
 
 // The marks that end a line of Chinese are smaller than Tesseract's rough boxes of its characters,
