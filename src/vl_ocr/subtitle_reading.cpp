@@ -292,13 +292,19 @@ QStringList withoutStrayIdeographs(QStringList texts)
 {
     // As in the pictures of a probe, a language is the track's where more than one sure line in
     // five is of it.
+    // The lines of ideographs of one cue count as one: over a picture strewn with small bright
+    // shapes, as snow on pines, the engine reads a stack of four or five lines of them at once.
     constexpr int kStrayOneIn = 5;
     qsizetype withIdeographs = 0;
     qsizetype sure = 0;
-    for (const QString& line : texts.join('\n').split('\n', Qt::SkipEmptyParts)) {
-        const bool holdsIdeographs = ideographCount(line) > 0;
-        withIdeographs += holdsIdeographs;
-        sure += holdsIdeographs || sureLanguageOf(line).has_value();
+    for (const QString& text : texts) {
+        bool cueHoldsIdeographs = false;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            const bool holdsIdeographs = ideographCount(line) > 0;
+            cueHoldsIdeographs = cueHoldsIdeographs || holdsIdeographs;
+            sure += holdsIdeographs || sureLanguageOf(line).has_value();
+        }
+        withIdeographs += cueHoldsIdeographs;
     }
     if (withIdeographs == 0 || kStrayOneIn * withIdeographs > sure)
         return texts;

@@ -192,7 +192,8 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
 
 // The pictures of a track read in both languages, and the texts of its cues: two ideographs that
 // a bright picture gave the Chinese engine beside English lines go, alone or beside a line of the
-// cue, and so does a line of its letters with an ideograph among them, where lines of both
+// cue, and so does a line of its letters with an ideograph among them, or a stack of lines of
+// ideographs read at once, which counts as one stray; where lines of both
 // languages in every cue, a Chinese track with a Latin name, or more than a stray line in five stay
 // as they were read.
 TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
@@ -212,6 +213,9 @@ TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
         {"我用 Wi-Fi 上网|他们走了|Hello there.|我们明天见",
          "我用 Wi-Fi 上网|他们走了|Hello there.|我们明天见"},
         {"Where were you?|外外|I found it.", "Where were you?|外外|I found it."},
+        {"Where were you?|I found it, finally!|一人全一 -一\n天全人一人\n一全一人公\n人一天全|Is it far?|"
+         "Yes, I do.",
+         "Where were you?|I found it, finally!|Is it far?|Yes, I do."},
     };
     for (const auto& [pictures, cues] : cases) {
         // Each line held for four pictures, a blank picture between lines.
