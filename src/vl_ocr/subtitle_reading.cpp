@@ -291,9 +291,8 @@ QStringList languagesShownBy(const QStringList& texts)
 QStringList withoutStrayIdeographs(QStringList texts)
 {
     // As in the pictures of a probe, a language is the track's where more than one sure line in
-    // five is of it.
-    // The lines of ideographs of one cue count as one: over a picture strewn with small bright
-    // shapes, as snow on pines, the engine reads a stack of four or five lines of them at once.
+    // five is of it. The lines of ideographs of one cue count as one: over a picture strewn with
+    // small bright shapes, as snow on pines, the engine reads a stack of four or five at once.
     constexpr int kStrayOneIn = 5;
     qsizetype withIdeographs = 0;
     qsizetype sure = 0;
