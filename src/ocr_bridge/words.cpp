@@ -367,7 +367,8 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     };
     // Tesseract reads the ring of a stop set in the middle of its cell, with the quote after it,
     // as another small sign or two at times ("*”", "*。”"): the page shows the ring between the
-    // last character and the quote.
+    // last character and the quote, no taller or wider than half the characters, where a letter
+    // or digit in quotes ("“B”", "“6”"), whose ink may hold a ring as well, stands taller.
     const auto ringBeforeTheQuote = [&](const Word& word, const Word& before) {
         if (inked.isEmpty())
             return false;
@@ -376,8 +377,12 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         const QRect columns(before.box.left(), inked.top - height / 8,
                             word.box.right() - before.box.left() + 1, height + height / 4);
         std::vector<QRect> blots = blotsIn(page.pixels, columns);
+        if (blots.size() < 3)
+            return false;
         std::ranges::sort(blots, {}, &QRect::right);
-        return blots.size() >= 3 && isRingOnPage(page.pixels, blots[blots.size() - 3]);
+        const QRect& ring = blots[blots.size() - 3];
+        return 2 * ring.height() <= height && 2 * ring.width() <= height
+               && isRingOnPage(page.pixels, ring);
     };
     // The quotes that end the word at `at`. At the line's end, a lone quote that Tesseract read
     // as opening closes the quotation: nothing opens after a line's last mark.

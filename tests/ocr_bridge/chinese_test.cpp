@@ -933,7 +933,8 @@ QStringList withMarksCentred(const QString& text, int size, int scaleX)
 // closes a quote that it never opened. The quote after its stop, question or exclamation mark
 // was left out as a speck, with the mark where Tesseract read both as one word ("他们明天早上就走",
 // "你听我解释"), and a stop set in the middle of its cell, before the quote, was read as a sign of
-// another kind. A line that ends in a stop alone gains no quote.
+// another kind. A line that ends in a stop alone gains no quote, and one that ends in a letter or
+// digit in quotes keeps it ("“B”" was made "。”").
 TEST(OcrBridge, KeepsTheQuoteThatClosesAQuotationRunOnFromTheLineBefore)
 {
     const TempFolder folder;
@@ -949,6 +950,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesAQuotationRunOnFromTheLineBefore)
         {480, 52, 85, "你听我解释？”", "你听我解释?”"},
         {480, 52, 85, "别担心我会回来的！”", "别担心我会回来的!”"},
         {480, 52, 85, "火车马上就要开了。", "火车马上就要开了。"},
+        {480, 52, 85, "这个字母读作“B”", "这个字母读作“B”"},
+        {480, 52, 85, "他的房间在“6”", "他的房间在“6”"},
     };
     for (const auto& [height, size, scaleX, text, read] : cases) {
         const QImage band =
