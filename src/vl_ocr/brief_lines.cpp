@@ -78,12 +78,6 @@ const Run* briefLineReadAmidPieces(const Run& a, const Run& b, const Run* before
                : nullptr;
 }
 
-bool readsTheSameLineOtherwise(const Run& piece, const Run& before)
-{
-    return piece.texts.size() == 1 && before.texts.size() == 1
-           && ideographsSharedBeside(piece.texts.first(), &before, piece) >= kLeastLoneSharedSigns;
-}
-
 bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other)
 {
     if (chain.size() < 2 || line.texts.size() < 2)

@@ -109,28 +109,6 @@ void joinBriefLinesReadAmidPieces(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
-// Each chain of single pictures in a row that read the same line otherwise, as many as a held line
-// is read in or more, becomes one run.
-void joinLinesMisreadInEachPicture(std::vector<Run>& runs)
-{
-    std::vector<Run> kept;
-    for (std::size_t from = 0; from < runs.size();) {
-        std::size_t to = from + 1;
-        while (to < runs.size() && readsTheSameLineOtherwise(runs[to], runs[to - 1]))
-            ++to;
-        if (to - from < std::size_t(kFewestPicturesOfAHeldLine))
-            to = from + 1;
-        kept.push_back(std::move(runs[from]));
-        for (std::size_t at = from + 1; at < to; ++at) {
-            endAs(kept.back(), runs[at]);
-            kept.back().texts.append(runs[at].texts);
-            kept.back().votes.append(runs[at].votes);
-        }
-        from = to;
-    }
-    runs = std::move(kept);
-}
-
 // The longest chain of single pictures before a held line, or after one, that `isChainOfPieces`
 // tells are its rise or fall becomes part of it.
 void absorbChainsOfPieces(std::vector<Run>& runs)
@@ -525,7 +503,6 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbLoneMisreadings(runs);
     joinBriefLinesReadAmidPieces(runs);
     joinBriefLinesReadTwice(runs);
-    joinLinesMisreadInEachPicture(runs);
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);

@@ -94,13 +94,6 @@ bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, co
 const Run* briefLineReadAmidPieces(const Run& a, const Run& b, const Run* beforeA,
                                    const Run* afterB);
 
-// Whether `piece`, a single picture right after the single picture `before`, reads the same line
-// of ideographs otherwise: it shares three of its ideographs or more with it in their order. As
-// many such pictures in a row as a held line is read in are that line misread in each picture over
-// a busy picture ("图汕馆谁R关门。", "图惠馆难点关半。", "图书馆全关门。"): a brief reply is read
-// in a picture or two, and lines of their own in a row seldom share three ideographs.
-bool readsTheSameLineOtherwise(const Run& piece, const Run& before);
-
 // Whether `chain`, two single pictures or more in a row, each read otherwise, are the held line
 // `line` beside them rising or fading over a busy picture, each read amid pieces of the picture
 // ("我们晚上二吃饮子", "我个晚上史饺巴 你张人来", "我们唤上网绞呈" before "我们晚上吃匀子

@@ -649,22 +649,6 @@ TEST(CueBuilder, TakesPicturesInARowThatEachReadAPieceOfAHeldLineAsItsRiseOrFall
     expectCuesOfUnsurePictures(cases);
 }
 
-// Over a busy picture a held line may be misread otherwise in each picture of a stretch of its
-// time, each reading sharing three ideographs or more with the next, and be lost after it for
-// longer than a loss that joins its readings.
-TEST(CueBuilder, TakesPicturesInARowThatEachMisreadOneLineAsOneLine)
-{
-    const QString train = "火车晚点了半个小时";
-    const QStringList misread{"图汕馆谁R关门。", "图惠馆难点关半。", "图书馆全关门。"};
-    const PicturesAndCues cases[]{
-        {"after another line, then lost for a second and a half",
-         repeated(train, 3) + QStringList{""} + misread + repeated("", 5)
-             + repeated("图书馆八点关门。", 3),
-         {"0-900 " + train, "1200-2100 图书馆全关门。", "3600-4500 图书馆八点关门。"}},
-    };
-    expectCuesOfUnsurePictures(cases);
-}
-
 // A light face over a bright busy picture loses strokes in most pictures of its line: it is read
 // whole in a picture here and there, and in those beside them, and as it rises and fades, in pieces
 // of its words with letters of the picture among them. Those pictures are the line's, and its full
