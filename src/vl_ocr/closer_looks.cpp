@@ -71,23 +71,6 @@ bool mayBeginALineBeside(const QString& text, const QString& line)
            || (!mixesCases && cue_texts::beginsAsALine(read) && holdsWordsOfALanguage(read));
 }
 
-// Whether `text` begins with the start of `line`, a line of letters, cut inside one of its words
-// after one whole word or more: a line that rises or fades beside a sample whose band is stretched
-// shows its first words there, up to where the picture hides it, and shapes of the picture after
-// them ("The ba ws seaiily" as "The bakery on the corner closes early." fades). A reply of its own
-// is read in whole words.
-bool beginsWithACutStartOf(const QString& text, const QString& line)
-{
-    if (ideographCount(line) > 0)
-        return false;
-    const QStringList signs = cue_texts::signsOf(text);
-    const QStringList shown = cue_texts::signsOf(line);
-    qsizetype at = 0;
-    while (at < signs.size() && at < shown.size() && signs[at] == shown[at])
-        ++at;
-    return at > 0 && at < signs.size() && at < shown.size() && shown[at].startsWith(signs[at]);
-}
-
 // Whether `text`, read between `before` and `after`, is a shape of a busy picture rather than a
 // line: a few signs, no piece of either line, that could begin no line beside them.
 bool isSceneryBetween(const QString& text, const QString& before, const QString& after)
@@ -302,9 +285,7 @@ void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const Closer
     if (!look.lone)
         return;
     OcrReading& lone = readings[*look.lone];
-    const bool isLineBeside = beginsWithACutStartOf(lone.text, readings[look.before].text)
-                              || beginsWithACutStartOf(lone.text, readings[look.after].text);
-    if (!lone.isReadStretched || (holdsWordsOfALanguage(lone.text) && !isLineBeside)
+    if (!lone.isReadStretched || holdsWordsOfALanguage(lone.text)
         || (found && fromMiddleOf(lone, *found) <= kHalfABriefLine))
         return;
     lone.text.clear();

@@ -74,13 +74,11 @@ void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, D
                     const BandText& read);
 
 // Leaves out the line of the sample between that a closer look stands for, `look.lone`, where that
-// line was read only with the band's contrast stretched, in too few signs to tell a language by or
-// as the start of a line beside it cut inside a word, and the closer look found no line about its
-// time, `found`: stretched, the pixel-fine edges of a busy picture that pass through the band in a
-// pause read as a sign or two too, and surely ("‘er", "I"), and so does a line beside it as it
-// fades or rises, with them after its first words ("The ba ws seaiily"), while a brief line of its
-// own shows in the frames of its time and is read where its ink peaks, or at the sample's middle,
-// or, where it never shows so clearly, in words of its own.
+// line was read only with the band's contrast stretched, in too few signs to tell a language by,
+// and the closer look found no line about its time, `found`: stretched, the pixel-fine edges of a
+// busy picture that pass through the band in a pause read as a sign or two too, and surely ("‘er",
+// "I"), while a brief line of its own shows in the frames of its time and is read where its ink
+// peaks, or at the sample's middle, or, where it never shows so clearly, in words of its own.
 void withoutUnfoundStretchedLine(std::vector<OcrReading>& readings, const CloserLook& look,
                                  std::optional<Duration> found);
 

@@ -615,8 +615,7 @@ TEST(CueBuilder, TakesTheLineThatACloserLookReadsAtItsPeak)
 }
 
 // With its contrast stretched, a sample of a pause over a busy picture may read a sign or two of it
-// surely, and a line beside it as it fades, in its first words and shapes of the picture after
-// them. Such a line, in the sample between two lines, stands only where the closer look at the
+// surely. Such a line, in the sample between two lines, stands only where the closer look at the
 // frames of its time finds a line about it; one read in words stands, as a brief line that never
 // peaks clearly is read, and so does a line that the sample read as it was.
 TEST(CueBuilder, KeepsALineReadOnlyStretchedWhereTheFramesOfItsTimeShowOne)
@@ -649,18 +648,6 @@ TEST(CueBuilder, KeepsALineReadOnlyStretchedWhereTheFramesOfItsTimeShowOne)
          std::nullopt,
          {},
          between("1200-1500 " + reply)},
-        {"read stretched as the line before cut in a word, shapes after it, and nothing found",
-         "The ba ws seaiily",
-         true,
-         std::nullopt,
-         {},
-         lines},
-        {"read stretched as a reply of the line before's first words, and nothing found",
-         "The baby!",
-         true,
-         std::nullopt,
-         {},
-         between("1200-1500 The baby!")},
         {"read as it was, and nothing found", "I", false, std::nullopt, {}, between("1200-1500 I")},
     };
     for (const auto& [what, lone, isReadStretched, peak, read, cues] : cases) {
