@@ -34,19 +34,6 @@ bool isStretchFromInside(const QStringList& letters, const QStringList& shown)
            && at > 0 && at + stretch.size() < whole.size();
 }
 
-// Whether `whole`, a picture beside `line`, a reply of ideographs read whole to its stop, reads
-// all its ideographs amid shapes of the picture and no stop at its end: a brief reply that rises or
-// fades over a busy picture is read so in one picture, for the shapes make no line of their own,
-// and cleanly in the next ("走吧吉上" before "走吧。"). A brief line of its own that repeats a
-// reply beside it is read to its stop too ("好吧，我们走。" after "好吧。").
-bool readsWithPiecesOfThePicture(const QString& whole, const QString& line)
-{
-    const QStringList signs = ideographsOf(line);
-    return signs.size() >= kLeastSignsOfAFaintCopy && readsAsALineOfItsOwnBeside(line, line)
-           && !readsAsALineOfItsOwnBeside(whole, line) && ideographsOf(whole).size() > signs.size()
-           && sharedInOrder(ideographsOf(whole), signs) == signs.size();
-}
-
 }  // namespace
 
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB)
@@ -59,23 +46,6 @@ bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, co
     return shared >= kLeastLoneSharedSigns && shared > ideographsSharedBeside(one, beforeA, a)
            && shared > ideographsSharedBeside(other, afterB, b)
            && (isCleanerThan(one, other) || isCleanerThan(other, one));
-}
-
-const Run* briefLineReadAmidPieces(const Run& a, const Run& b, const Run* beforeA,
-                                   const Run* afterB)
-{
-    if (a.texts.size() != 1 || b.texts.size() != 1 || !areAdjacent(a, b))
-        return nullptr;
-    const QString& one = a.texts.first();
-    const QString& other = b.texts.first();
-    const Run* const line = readsWithPiecesOfThePicture(one, other)   ? &b
-                            : readsWithPiecesOfThePicture(other, one) ? &a
-                                                                      : nullptr;
-    const int shared = ideographsSharedBeside(one, &b, a);
-    return line && shared > ideographsSharedBeside(one, beforeA, a)
-                   && shared > ideographsSharedBeside(other, afterB, b)
-               ? line
-               : nullptr;
 }
 
 bool isChainOfPieces(std::span<const Run> chain, const Run& line, const Run* other)

@@ -86,29 +86,6 @@ void joinBriefLinesReadTwice(std::vector<Run>& runs)
     });
 }
 
-// Two single pictures in a row, one of which reads a brief reply whole and the other reads it amid
-// pieces of the picture, become one run whose text is the whole reading's.
-void joinBriefLinesReadAmidPieces(std::vector<Run>& runs)
-{
-    std::vector<Run> kept;
-    for (std::size_t index = 0; index < runs.size(); ++index) {
-        Run& run = runs[index];
-        const Run* const beforeLast = kept.size() > 1 ? &kept[kept.size() - 2] : nullptr;
-        const Run* const after = index + 1 < runs.size() ? &runs[index + 1] : nullptr;
-        const Run* const line =
-            kept.empty() ? nullptr : briefLineReadAmidPieces(kept.back(), run, beforeLast, after);
-        if (!line) {
-            kept.push_back(std::move(run));
-            continue;
-        }
-        const QStringList votes = votesOf(*line);
-        endAs(kept.back(), run);
-        kept.back().texts.append(run.texts);
-        kept.back().votes = votes;
-    }
-    runs = std::move(kept);
-}
-
 // The longest chain of single pictures before a held line, or after one, that `isChainOfPieces`
 // tells are its rise or fall becomes part of it.
 void absorbChainsOfPieces(std::vector<Run>& runs)
@@ -501,7 +478,6 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     joinNoisyStretches(runs);
     absorbChainsOfPieces(runs);
     absorbLoneMisreadings(runs);
-    joinBriefLinesReadAmidPieces(runs);
     joinBriefLinesReadTwice(runs);
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);

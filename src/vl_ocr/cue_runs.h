@@ -84,16 +84,6 @@ bool areOneSubtitle(const Run& a, const Run& b);
 // own in a row seldom share three ideographs, and each is read as cleanly as the other.
 bool areOneBriefLineReadTwice(const Run& a, const Run& b, const Run* beforeA, const Run* afterB);
 
-// Of `a` and `b`, single pictures in a row, the one that reads a brief reply of ideographs whole,
-// to its stop, where the other reads its ideographs amid pieces of the picture and no stop at its
-// end ("走吧吉上" before "走吧。"), and shares more of its ideographs with it than either does with
-// its other neighbour, `beforeA` or `afterB`; else none. As a brief reply rises or fades over a
-// busy picture, a picture of it reads shapes of the picture beside it, which make no line of their
-// own, while a brief line of its own that repeats a reply beside it is read to its stop
-// ("好吧，我们走。" after "好吧。").
-const Run* briefLineReadAmidPieces(const Run& a, const Run& b, const Run* beforeA,
-                                   const Run* afterB);
-
 // Whether `chain`, two single pictures or more in a row, each read otherwise, are the held line
 // `line` beside them rising or fading over a busy picture, each read amid pieces of the picture
 // ("我们晚上二吃饮子", "我个晚上史饺巴 你张人来", "我们唤上网绞呈" before "我们晚上吃匀子

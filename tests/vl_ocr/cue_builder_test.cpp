@@ -602,15 +602,6 @@ TEST(CueBuilder, TakesTwoPicturesThatReadABriefLineEachItsOwnWayAsIt)
          repeated("山上的风景很美", 3) + QStringList{"我不记得他的各字", "我不 2 十二他日 口"}
              + repeated("快点，我们要迟到了", 3),
          {"0-900 山上的风景很美", "900-1500 我不记得他的各字", "1500-2400 快点，我们要迟到了"}},
-        {"a brief reply read whole in one picture, and amid pieces of the picture in the other",
-         repeated("电影马上就要开始了", 3) + QStringList{"走吧吉上", "走吧。"}
-             + repeated("我们周末去海边看看吧。", 3),
-         {"0-900 电影马上就要开始了", "900-1500 走吧。", "1500-2400 我们周末去海边看看吧。"}},
-        {"a brief line of its own that repeats a brief reply before it, both to their stops",
-         repeated("电影马上就要开始了", 3) + QStringList{"好吧。", "好吧，我们走。"}
-             + repeated("桌上有一封信", 3),
-         {"0-900 电影马上就要开始了", "900-1200 好吧。", "1200-1500 好吧，我们走。",
-          "1500-2400 桌上有一封信"}},
         {"two brief lines of their own that share three ideographs, each read cleanly",
          repeated("山上的风景很美", 3) + QStringList{"今天晚上吃什么？", "晚上吃饺子吧"}
              + repeated("快点，我们要迟到了", 3),
