@@ -111,23 +111,6 @@ QString mendCapitalI(const QString& line, bool beginsSentence,
     static const QRegularExpression joinedContractionOfI(
         R"((?<![\p{L}\p{N}'’])I(m|ve)(?![\p{L}\p{N}'’]))");
     mended.replace(joinedContractionOfI, QString(u'I') + apostrophe + QStringLiteral("\\1"));
-    // Nor is a word an I and one stroke: a face set with letter spacing sets the apostrophe of
-    // "I'll" apart from both strokes, and Tesseract loses it with one of the two l ("Il tell", "II
-    // go"). Where it begins a sentence or a clause before a word of small letters it is the
-    // contraction; a numeral, as of "Henry II was", follows a name.
-    static const QRegularExpression strokeOfIAndOneL(R"((?<![\p{L}\p{N}'’])I[lI|](?= \p{Ll}))");
-    for (qsizetype from = 0;;) {
-        const QRegularExpressionMatch match = strokeOfIAndOneL.match(mended, from);
-        if (!match.hasMatch())
-            break;
-        const QString before = mended.left(match.capturedStart());
-        from = match.capturedEnd();
-        if (!beginsSentenceAfter(before, beginsSentence) && !before.trimmed().endsWith(','))
-            continue;
-        mended.replace(match.capturedStart(), match.capturedLength(),
-                       QString(u'I') + apostrophe + QStringLiteral("ll"));
-        from = match.capturedStart() + 4;
-    }
     // Nor does a word begin with an apostrophe or a quote and the ending of a contraction ("'m",
     // "''d"): a thick outline about a large I shows Tesseract a quote. A letter in quotes ("press
     // "m"") is no contraction.

@@ -412,9 +412,8 @@ TEST(OcrBridge, PartsWordsAtAQuoteBeforeACapitalIReadAsL)
 
 // The apostrophe of a contraction of I may be lost as a speck, as in a monospaced face, where it
 // stands a cell apart from the I, and the ending then stands a space apart: "I d like"; and the m
-// of "I'm" whose last arch is faint is read as n. Letter spacing sets the apostrophe of "I'll"
-// apart, and Tesseract lost it with one l ("Il tell"). No English writes "I d", "I m", "I ll",
-// "I ve", "Il" or "I'n"; "I do", "Id", "Inn", the n of "Finn's" and a numeral stay as they are.
+// of "I'm" whose last arch is faint is read as n. No English writes "I d", "I m", "I ll", "I ve"
+// or "I'n"; "I do", "Id", "Inn" and the n of "Finn's" stay as they are.
 TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
 {
     const QImage scene = filled({1280, 720}, {120, 150, 170});
@@ -428,9 +427,7 @@ TEST(OcrBridge, ReadsAContractionOfIWhoseApostropheWasLost)
               {"'m here, ''d say.", "I'm here, I'd say."},
               {"Press \"m\" to mute it.", "Press \"m\" to mute it."},
               {"It doesnt matter, I cant and I wont.", "It doesn't matter, I cant and I wont."},
-              {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."},
-              {"Il tell her, Il go.", "I'll tell her, I'll go."},
-              {"Henry II was king.", "Henry II was king."}};
+              {"Tell him I'n out at Finn's Inn.", "Tell him I'm out at Finn's Inn."}};
     for (const auto& [drawn, read] : cases) {
         const Caption caption{.text = drawn, .font = "Liberation Sans"};
         EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
