@@ -294,12 +294,14 @@ struct Tally {
     std::vector<double> endsLate;
 };
 
-// An apostrophe is one sign however the face draws it: a face that draws the straight one curled
-// is read with the curled one, and neither is a misreading of the other.
+// An apostrophe within a word is one sign however the face draws it: a face that draws the
+// straight one curled is read with the curled one, and neither is a misreading of the other. A
+// closing quote stays a sign of its own.
 std::vector<Cue> withOneApostrophe(std::vector<Cue> cues)
 {
+    static const QRegularExpression curled(R"((?<=\p{L})’(?=\p{L}))");
     for (Cue& cue : cues)
-        cue.plainText.replace(QChar(u'’'), QChar('\''));
+        cue.plainText.replace(curled, QStringLiteral("'"));
     return cues;
 }
 
