@@ -49,7 +49,8 @@ class FrameFile;
 // those of white or light letters, differ from the sample before, and drops the rest: a film whose
 // subtitle changes seldom keeps few. The first `mostInMemory` bytes of them are held in memory.
 // Frames kept in RGB, as those of a band wider than the frames of looks are, go beyond that to a
-// temporary file in `folder`, up to `mostInFile` bytes: a band of 1080 lines over grain fills
+// temporary file on a disk, up to `mostInFile` bytes and half the room free there: a band of 1080
+// lines over grain fills
 // memory with them in a quarter of a minute, and where the film has a single key frame, a look
 // beyond that decoded the film again from its start. Frames kept as decoded hold twice as many
 // looks in memory, and none of them goes to the file. Several passes side by side, each of a part
@@ -60,7 +61,7 @@ struct KeptFrames {
 
     qsizetype mostInMemory = 160 * 1024 * 1024;
     qint64 mostInFile = qint64{1024} * 1024 * 1024;
-    QString folder;  // of the file; the system's temporary folder if empty
+    QString folder;  // of the file; the system's temporary folder or the user's cache if empty
 
     // Whether the frames are kept as the film decodes them, the planes of 4:2:0 YUV in a PGM file
     // (see `keepsFramesAsDecoded`), which holds half the bytes of an RGB one, and so twice the

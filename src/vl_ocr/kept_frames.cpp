@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
@@ -44,6 +46,40 @@ bool differs(const std::vector<int>& a, const std::vector<int>& b)
             std::max(a[at], b[at]) >= kBright && std::abs(a[at] - b[at]) > kGrainStep ? 1 : 0;
     }
     return differing > kStrayPixels;
+}
+
+// A folder on a file system held in memory, as a temporary folder often is, would hold the frames
+// in memory after all.
+bool isOnDisk(const QString& folder)
+{
+    const QStorageInfo storage(folder);
+    const QByteArray type = storage.fileSystemType();
+    return storage.isValid() && storage.isReady() && type != "tmpfs" && type != "ramfs";
+}
+
+// The file of frames, made in `folder`, or, where none is given, in the system's temporary folder
+// or the user's cache, whichever is on a disk. It may take at most `most` bytes and half the room
+// that its disk has free, so that the player's own writes and others' still find room; `room` is
+// what it may take. None where no folder on a disk can take it.
+std::unique_ptr<QTemporaryFile> fileForFrames(const QString& folder, qint64 most, qint64& room)
+{
+    QStringList folders{folder};
+    if (folder.isEmpty()) {
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        folders = {QDir::tempPath(), cache};
+        QDir().mkpath(cache);
+    }
+    for (const QString& candidate : folders) {
+        if (candidate.isEmpty() || !isOnDisk(candidate))
+            continue;
+        auto file = std::make_unique<QTemporaryFile>(
+            QDir(candidate).filePath(QStringLiteral("frames-XXXXXX")));
+        if (!file->open())
+            continue;
+        room = std::min(most, QStorageInfo(candidate).bytesAvailable() / 2);
+        return file;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -150,6 +186,7 @@ std::optional<bool> FrameChoice::isWanted(std::int64_t number, bool ended) const
 struct FrameFile::State {
     QString folder;
     std::unique_ptr<QTemporaryFile> file;
+    qint64 room = 0;  // that the file may take
     bool failed = false;
     std::vector<std::int64_t> unwritten;
     std::atomic<qint64> waiting = 0;       // bytes queued, not yet written
@@ -180,17 +217,17 @@ std::optional<std::pair<qint64, qsizetype>> FrameFile::write(std::int64_t number
     state_->waiting += size;
     const qint64 at = end_;
     end_ += size;
-    worker_->run([state = state_, number, frame = std::move(frame)] {
+    worker_->run([state = state_, number, most, frame = std::move(frame)] {
         const auto written = qScopeGuard([&] { state->waiting -= frame.size(); });
         if (state->stopped)
             return;
         if (!state->failed && !state->file) {
-            state->file = std::make_unique<QTemporaryFile>(
-                QDir(state->folder).filePath(QStringLiteral("frames-XXXXXX")));
-            state->failed = !state->file->open();
+            state->file = fileForFrames(state->folder, most, state->room);
+            state->failed = !state->file;
         }
         // Reads move the file's place: each frame goes at its end, after those written before.
-        state->failed = state->failed || !state->file->seek(state->file->size())
+        state->failed = state->failed || state->file->size() + frame.size() > state->room
+                        || !state->file->seek(state->file->size())
                         || state->file->write(frame) != frame.size();
         if (state->failed) {
             state->everFailed = true;
@@ -279,7 +316,7 @@ bool KeptFrames::keep(std::int64_t number, const QByteArray& frame)
     if (asDecoded)
         return false;
     if (!file)
-        file = std::make_unique<FrameFile>(folder.isEmpty() ? QDir::tempPath() : folder);
+        file = std::make_unique<FrameFile>(folder);
     const auto place = file->write(number, frame, mostInFile);
     if (place)
         spilled.emplace(number, *place);

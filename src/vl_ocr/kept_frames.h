@@ -58,7 +58,8 @@ class FrameFile {
 public:
     static constexpr qint64 kMostWaitingBytes = 64 * 1024 * 1024;
 
-    // The file is made in `folder`, once the first frame comes.
+    // The file is made in `folder`, once the first frame comes; where `folder` is empty, in the
+    // system's temporary folder or the user's cache, whichever is on a disk.
     explicit FrameFile(QString folder);
     // The writes not yet made are not made: the worker closes and removes the file, and the
     // worker's own end waits on a thread of the shared pool.

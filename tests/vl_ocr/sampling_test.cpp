@@ -899,15 +899,17 @@ TEST(BandSampler, KeepsTheFramesOfLooksBeyondWhatMemoryHoldsInAFileAndNoneItFail
     const struct {
         const char* name;
         qint64 inFile;
-        bool folderThere;
+        const char* folder;   // within the test's own, or elsewhere where it begins with a slash
         qint64 mostFileSize;  // that the process may write, if bounded
         bool firstKept;
         bool lastKept;
     } cases[]{
-        {"in a file", qint64{1} << 30, true, 0, true, true},
-        {"up to the file's bound", 12 * frame, true, 0, true, false},
-        {"no file can be made", qint64{1} << 30, false, 0, false, false},
-        {"a write fails part way", qint64{1} << 30, true, 12 * frame + frame / 2, true, false},
+        {"in a file", qint64{1} << 30, "", 0, true, true},
+        {"up to the file's bound", 12 * frame, "", 0, true, false},
+        {"no file can be made", qint64{1} << 30, "gone", 0, false, false},
+        {"a write fails part way", qint64{1} << 30, "", 12 * frame + frame / 2, true, false},
+        // A file there would hold the frames in memory after all.
+        {"a folder held in memory", qint64{1} << 30, "/dev/shm", 0, false, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
@@ -915,7 +917,8 @@ TEST(BandSampler, KeepsTheFramesOfLooksBeyondWhatMemoryHoldsInAFileAndNoneItFail
         auto kept = std::make_shared<KeptFrames>();
         kept->mostInMemory = 8 * frame;
         kept->mostInFile = row.inFile;
-        kept->folder = row.folderThere ? files.path() : files.path("gone");
+        kept->folder =
+            QString(row.folder).startsWith('/') ? QString(row.folder) : files.path(row.folder);
         rlimit before{};
         getrlimit(RLIMIT_FSIZE, &before);
         if (row.mostFileSize) {
