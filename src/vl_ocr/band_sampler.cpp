@@ -216,9 +216,6 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
 {
     const Duration frame = Duration(1s) / kFramesPerSecond;
     const Duration from = spans[pass.front()].from;
-    const auto countOf = [&](const FrameSpan& span) {
-        return std::max<std::int64_t>(1, (span.to - span.from) / frame);
-    };
     const auto firstOf = [&](const FrameSpan& span) {
         return (span.from - from + frame / 2) / frame;
     };
@@ -226,9 +223,10 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
     QStringList ranges;
     for (const std::size_t index : pass) {
         const std::int64_t first = firstOf(spans[index]);
-        for (std::int64_t at = first; at < first + countOf(spans[index]); ++at)
+        for (std::int64_t at = first; at < first + framesIn(spans[index]); ++at)
             taken.push_back(at);
-        ranges << QString("between(n\\,%1\\,%2)").arg(first).arg(first + countOf(spans[index]) - 1);
+        ranges
+            << QString("between(n\\,%1\\,%2)").arg(first).arg(first + framesIn(spans[index]) - 1);
     }
     std::ranges::sort(taken);
     taken.erase(std::ranges::unique(taken).begin(), taken.end());
@@ -255,7 +253,7 @@ Task<Result<void>> framesOfPass(const QString& ffmpeg, const QString& path,
     for (const std::size_t index : pass) {
         const std::int64_t first = firstOf(spans[index]);
         const auto begin = std::ranges::lower_bound(taken, first);
-        for (auto at = begin; at != taken.end() && *at < first + countOf(spans[index]); ++at) {
+        for (auto at = begin; at != taken.end() && *at < first + framesIn(spans[index]); ++at) {
             const auto image = std::size_t(at - taken.begin());
             if (image >= images->size())
                 break;

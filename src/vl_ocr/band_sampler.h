@@ -5,6 +5,7 @@
 #include "vl_core/result.h"
 #include "vl_core/time.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,6 +129,12 @@ struct FrameSpan {
     Duration from;
     Duration to;
 };
+
+// The frames of the looks' grid that a span holds, one at least.
+inline std::int64_t framesIn(const FrameSpan& span)
+{
+    return std::max<std::int64_t>(1, (span.to - span.from) * kFramesPerSecond / Duration(1s));
+}
 Task<Result<std::vector<std::vector<BandSample>>>> sampleFrames(QString ffmpeg, QString path,
                                                                 std::vector<FrameSpan> spans);
 

@@ -61,11 +61,6 @@ Task<Result<void>> settle(OcrWorker& worker, std::shared_ptr<SampleReader> reade
     co_return {};
 }
 
-std::int64_t framesIn(const FrameSpan& span)
-{
-    return std::max<std::int64_t>(1, (span.to - span.from) * kFramesPerSecond / Duration(1s));
-}
-
 // The frames of those of `spans` that the passes of `kept` did not keep, decoded once they have
 // ended; none of those they kept, which are taken from there.
 Task<DecodedFrames> framesNotKept(QString ffmpeg, QString path, std::vector<FrameSpan> spans,

@@ -267,7 +267,7 @@ bool KeptFrames::holds(const FrameSpan& span) const
     if (!ended.isDone() || span.from < Duration{} || span.from % kFrame != Duration{})
         return false;
     const std::int64_t first = span.from / kFrame;
-    const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
+    const std::int64_t count = framesIn(span);
     for (std::int64_t at = first; at < first + count; ++at) {
         if (!kept.contains(at) && !spilled.contains(at))
             return false;
@@ -280,7 +280,7 @@ Task<std::optional<std::vector<BandSample>>> KeptFrames::framesOf(FrameSpan span
     if (!holds(span))
         co_return std::nullopt;
     const std::int64_t first = span.from / kFrame;
-    const std::int64_t count = std::max<std::int64_t>(1, (span.to - span.from) / kFrame);
+    const std::int64_t count = framesIn(span);
     std::vector<BandSample> frames;
     std::vector<std::size_t> inFileAt;
     std::vector<std::pair<qint64, qsizetype>> places;
