@@ -320,6 +320,7 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
         std::vector<Shape> quote = quoteAfterTheStop(row);
         // After specks of a ring, the quote stays only where they joined the row as its stop.
         const bool stopOfSpecks = !row.stopOfIdeographs.empty();
+        keepRingSetApart(luma, row);
         dropFarSpecks(row, luma.rect().width());
         joinStopOfIdeographs(row);
         for (Shape& mark : quote) {

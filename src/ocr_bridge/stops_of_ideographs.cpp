@@ -74,6 +74,64 @@ bool isWholeRingOfAStop(const Luma& luma, std::span<const Shape> specks, const Q
     return isRoundAbout(specks, middle, 4) && luma.contains(middle) && luma.at(middle) < level;
 }
 
+namespace {
+
+// Whether the specks meet every way out of the middle of `bounds`, left, right, up and down, as a
+// ring does about its hole; a comma's head and tail, which lie in all four quarters about the
+// middle too, leave ways out.
+bool enclosesItsMiddle(std::span<const Shape> specks, const QRect& bounds)
+{
+    const QPoint middle = bounds.center();
+    bool left = false;
+    bool right = false;
+    bool up = false;
+    bool down = false;
+    for (const Shape& speck : specks) {
+        for (const QPoint at : speck.pixels) {
+            left = left || (at.y() == middle.y() && at.x() < middle.x());
+            right = right || (at.y() == middle.y() && at.x() > middle.x());
+            up = up || (at.x() == middle.x() && at.y() < middle.y());
+            down = down || (at.x() == middle.x() && at.y() > middle.y());
+        }
+    }
+    return left && right && up && down;
+}
+
+}  // namespace
+
+void keepRingSetApart(const Luma& luma, Row& row)
+{
+    if (row.shapes.size() < 2 || !row.stopOfIdeographs.empty())
+        return;
+    int tallest = 0;
+    for (const Shape& shape : row.shapes)
+        tallest = std::max(tallest, shape.bounds.height());
+    QRect characters;
+    for (const Shape& shape : row.shapes) {
+        if (shape.bounds.height() > kMostRing * tallest)
+            characters |= shape.bounds;
+    }
+    // The quote after the stop hangs in the upper half of the line; the ring lies below it, as one
+    // shape or as the pieces of it found both bright and faint.
+    const int middle = characters.center().y();
+    const auto isBeyond = [&](const Shape& shape) {
+        return shape.bounds.left() > characters.right() && shape.bounds.bottom() >= middle;
+    };
+    std::vector<Shape> ring;
+    QRect bounds;
+    for (const Shape& shape : row.shapes) {
+        if (isBeyond(shape)) {
+            ring.push_back(shape);
+            bounds |= shape.bounds;
+        }
+    }
+    if (ring.empty() || !liesWhereAStopOfIdeographsDoes(bounds, characters)
+        || !isWholeRingOfAStop(luma, ring, characters) || !enclosesItsMiddle(ring, bounds))
+        return;
+    std::erase_if(row.shapes, isBeyond);
+    row.stopOfIdeographs = std::move(ring);
+}
+
 void joinStopOfIdeographs(Row& row)
 {
     if (!row.shapes.empty() && !row.stopOfIdeographs.empty()) {

@@ -27,6 +27,12 @@ bool isStopOfIdeographs(std::span<const Shape> specks, const QRect& line);
 // of the ground shows.
 bool isWholeRingOfAStop(const Luma& luma, std::span<const Shape> specks, const QRect& line);
 
+// Takes what lies beyond the row's characters, below their middle, for the row's stop where it
+// makes a whole ring lying where a stop does: a face that sets the stop in the middle of its
+// full-width cell, the more so with letter spacing, sets it farther off than the specks that the
+// row keeps, and its ring was left out with them.
+void keepRingSetApart(const Luma& luma, Row& row);
+
 // Joins the row's stop to it, where the row kept any of its characters.
 void joinStopOfIdeographs(Row& row);
 

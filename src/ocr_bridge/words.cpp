@@ -480,6 +480,27 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         words[stop].confidence = words[stop - 1].confidence;
     }
 
+    // The page's ink may show the ring of the line's stop where Tesseract read none: a face that
+    // sets the stop in the middle of its full-width cell, the more so with letter spacing, leaves
+    // it so far from the last character that the line Tesseract finds ends with that character,
+    // or it reads the two as the character alone, boxed as the ring ("再等了" for "再等了。").
+    // Specks of a bright picture may lie round about as a ring's pieces do: the page shows the
+    // ring whole, or Tesseract boxed it as the last character.
+    const auto isUnreadStop = [&](const QRect& ring) {
+        const Word& last = words.back();
+        const bool boxedAsTheCharacter =
+            last.box.intersects(ring) && last.box.height() < least && last.signs.size() == 1;
+        return holdsIdeograph(last.text.right(1)) && ring.center().x() > last.box.left()
+               && (words.size() < 2 || ring.left() > words[words.size() - 2].box.right())
+               && (boxedAsTheCharacter || isRingOnPage(page.pixels, ring));
+    };
+    if (const std::optional<QRect>& ring = page.stopOfIdeographs; ring && isUnreadStop(*ring)) {
+        Word unread{
+            .text = QStringLiteral("。"), .box = *ring, .confidence = words.back().confidence};
+        unread.signs.push_back(Sign{.text = unread.text, .box = *ring});
+        words.push_back(std::move(unread));
+    }
+
     static const QString neverFirst = QStringLiteral("，。、：；！？）》」』”’.,:;!?)]}'\"");
     static const QString neverLast = QStringLiteral("（《「『“‘([{");
     while (!words.empty()) {

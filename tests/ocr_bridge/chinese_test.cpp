@@ -960,6 +960,30 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesAQuotationRunOnFromTheLineBefore)
     }
 }
 
+// A brush face sets the stop in the middle of its full-width cell, and letter spacing sets it
+// farther off still: it was left out with the specks beyond the line's last character, or read
+// with the character as the character alone ("火车马上就要开了", "她说她不想再等了"). A line
+// without a stop gains none from the picture's grain about its end.
+TEST(OcrBridge, KeepsTheStopSetFarFromTheLastCharacter)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
+    const struct {
+        int height;
+        int spacing;
+        QString text;
+    } cases[]{
+        {720, 8, "火车马上就要开了。"},
+        {480, 6, "她说她不想再等了。"},
+        {720, 8, "我们先回家吧"},
+    };
+    for (const auto& [height, spacing, text] : cases) {
+        const QString style = QString(R"({\fnAR PL UKai CN\fs48\fsp%1\bord2})").arg(spacing);
+        const QImage band = burntBand(folder, height, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << text.toStdString();
+    }
+}
+
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
 // as a speck ("今天的天气不太好").
