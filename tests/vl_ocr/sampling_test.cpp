@@ -1018,6 +1018,27 @@ TEST(BandSampler, APassStoppedWhileWritingItsFramesLetsTheFileGo)
     EXPECT_TRUE(eventually([&] { return filesOpenIn(files.path()).isEmpty(); }));
 }
 
+// The frames that wait in memory for the file's worker hold at most a bound: a frame that would
+// hold more is not queued (its look decodes it again), one within it is, and once written it waits
+// no longer, so that the next is queued too.
+TEST(FrameFile, QueuesNoFrameBeyondTheBytesThatMayWaitToBeWritten)
+{
+    const TempFolder files;
+    FrameFile file(files.path());
+    constexpr qint64 kRoom = qint64{1} << 30;
+    EXPECT_FALSE(file.write(0, QByteArray(FrameFile::kMostWaitingBytes + 1, 'a'), kRoom));
+    for (const std::int64_t number : {1, 2}) {
+        SCOPED_TRACE(number);
+        const QByteArray frame(FrameFile::kMostWaitingBytes, char('a' + number));
+        const auto place = file.write(number, frame, kRoom);
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(await(file.unwritten()).empty());
+        const auto read = await(file.read({*place}));
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->front() == frame);
+    }
+}
+
 // A film of many bits a second whose parts each begin at a key frame of their own is decoded from
 // a seek of each part, as a VP9 film over noise, and each of those passes keeps the frames of its
 // looks all the same, which a look would else decode again from the key frame before it.
