@@ -1009,14 +1009,25 @@ TEST(OcrBridge, KeepsTheStopSetFarFromTheLastCharacter)
 
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
-// as a speck ("今天的天气不太好").
+// as a speck ("今天的天气不太好"). Its head and tail lie all round its middle, as the pieces of a
+// ring do, but leave ways out of it that a ring closes: a small one was taken for the row's stop
+// ("快点。").
 TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCell)
 {
     const TempFolder folder;
     const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
-    for (const QString& text : {QString("今天的天气不太好，"), QString("你看见我的钥匙了吗，")}) {
-        const QImage band = burntBand(folder, 480, picture, withMarksCentred(text, 52, 85));
-        EXPECT_EQ(chineseOf(band), text);
+    const struct {
+        int height;
+        int size;
+        QString text;
+    } cases[]{
+        {480, 52, "今天的天气不太好，"},
+        {480, 52, "你看见我的钥匙了吗，"},
+        {720, 40, "快点，"},
+    };
+    for (const auto& [height, size, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, withMarksCentred(text, size, 85));
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << size;
     }
 }
 
