@@ -18,6 +18,13 @@ bool isSmallMark(const QString& text)
     return text.size() == 1 && kMarks.contains(text.front());
 }
 
+// Whether `text` is the ellipsis of a line of ideographs, "…" or "……".
+bool isEllipsis(const QString& text)
+{
+    return !text.isEmpty() && text.size() <= 2
+           && std::ranges::all_of(text, [](QChar c) { return c == QChar(u'…'); });
+}
+
 // How many quotation marks, opening or closing, `text` ends with.
 qsizetype quotesEndingIn(const QString& text)
 {
@@ -273,10 +280,11 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
                    : 0;
     };
     // Whether the word's signs before its quotes are the line's end mark: a stop, a question or
-    // an exclamation mark read so, or the ring of a stop read as other small signs.
+    // an exclamation mark or an ellipsis read so ("……”"), or the ring of a stop read as other
+    // small signs.
     const auto endsWithAMark = [&](std::size_t at, qsizetype head) {
         const Word& word = words[at];
-        return (head == 1 && kEnds.contains(word.text.front()))
+        return (head == 1 && kEnds.contains(word.text.front())) || isEllipsis(word.text.first(head))
                || (head <= 2 && !holdsIdeograph(word.text.first(head))
                    && ringBeforeTheQuote(word, words[at - 1]));
     };
@@ -344,7 +352,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // A stop read as other signs before the quote is the stop again.
     if (const qsizetype head = words.back().text.size() - quotesEnding(words.size() - 1);
         words.size() >= 2 && head > 0 && !(head == 1 && kEnds.contains(words.back().text.front()))
-        && closesTheQuote(words.size() - 1))
+        && !isEllipsis(words.back().text.first(head)) && closesTheQuote(words.size() - 1))
         words.back().text.replace(0, head, QStringLiteral("。"));
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
     // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a

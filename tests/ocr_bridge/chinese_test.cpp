@@ -859,7 +859,8 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 // out of the line's ink as the picture's ("“你来了。"). A brush face's narrow question mark leaves
 // the quote after it farther off than a stop's reach ("“你去哪儿？"), and so does the exclamation
 // mark of a Ming face at 1080 lines ("“快跑！"). Tesseract sets the quotes of a line of ideographs
-// apart with spaces ("叫他 “老师 ”"), as it does its characters.
+// apart with spaces ("叫他 “老师 ”"), as it does its characters. Read with the ellipsis before it
+// as one word ("……”"), it was left out with the ellipsis ("他说“我们先回家吧").
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
     const TempFolder folder;
@@ -875,6 +876,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "“你来了。”"},
         {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "妈妈说“早点回家。”"},
         {720, R"({\fnNoto Sans CJK SC Bold\fs40\bord2})", "她笑着说“没关系。”"},
+        {576, R"({\fnNoto Serif CJK SC SemiBold\fs35\bord2.5})", "他说“我们先回家吧……”"},
+        {576, R"({\fnNoto Serif CJK SC SemiBold\fs35\bord2.5})", "他说“我们先回家吧……"},
     };
     for (const auto& [height, style, text] : cases) {
         const QImage band = burntBand(folder, height, picture, {event(text, style)});
