@@ -18,18 +18,31 @@ bool isSmallMark(const QString& text)
     return text.size() == 1 && kMarks.contains(text.front());
 }
 
-// How many quotation marks `text` ends with, where its last closes a quotation. Tesseract reads
-// the closing quote after a stop as a pair of quotes at times ("。“”"), whose first can open none.
-qsizetype quotesAtTheEnd(const QString& text)
+// Whether `text` is the ellipsis of a line of ideographs, "…" or "……".
+bool isEllipsis(const QString& text)
 {
-    if (text.isEmpty() || !isClosingQuote(text.back()))
-        return 0;
+    return !text.isEmpty() && text.size() <= 2
+           && std::ranges::all_of(text, [](QChar c) { return c == QChar(u'…'); });
+}
+
+// How many quotation marks, opening or closing, `text` ends with.
+qsizetype quotesEndingIn(const QString& text)
+{
     qsizetype count = 0;
     while (count < text.size()
            && (isClosingQuote(text[text.size() - 1 - count])
                || isOpeningQuote(text[text.size() - 1 - count])))
         ++count;
     return count;
+}
+
+// How many quotation marks `text` ends with, where its last closes a quotation. Tesseract reads
+// the closing quote after a stop as a pair of quotes at times ("。“”"), whose first can open none.
+qsizetype quotesAtTheEnd(const QString& text)
+{
+    if (text.isEmpty() || !isClosingQuote(text.back()))
+        return 0;
+    return quotesEndingIn(text);
 }
 
 // Whether the words before `end` leave a quotation open.
@@ -255,19 +268,23 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         return 2 * ring.height() <= height && 2 * ring.width() <= height
                && isRingOnPage(page.pixels, ring);
     };
-    // The quotes that end the word at `at`. At the line's end, a lone quote that Tesseract read
-    // as opening closes the quotation: nothing opens after a line's last mark.
+    // The quotes that end the word at `at`. At the line's end, a quote that Tesseract read as
+    // opening closes the quotation, alone or read with the mark before it ("?“"): nothing opens
+    // after a line's last mark.
     const auto quotesEnding = [&](std::size_t at) -> qsizetype {
         const QString& text = words[at].text;
         if (const qsizetype quotes = quotesAtTheEnd(text); quotes > 0)
             return quotes;
-        return at + 1 == words.size() && text.size() == 1 && isOpeningQuote(text.front()) ? 1 : 0;
+        return at + 1 == words.size() && !text.isEmpty() && isOpeningQuote(text.back())
+                   ? quotesEndingIn(text)
+                   : 0;
     };
     // Whether the word's signs before its quotes are the line's end mark: a stop, a question or
-    // an exclamation mark read so, or the ring of a stop read as other small signs.
+    // an exclamation mark or an ellipsis read so ("……”"), or the ring of a stop read as other
+    // small signs.
     const auto endsWithAMark = [&](std::size_t at, qsizetype head) {
         const Word& word = words[at];
-        return (head == 1 && kEnds.contains(word.text.front()))
+        return (head == 1 && kEnds.contains(word.text.front())) || isEllipsis(word.text.first(head))
                || (head <= 2 && !holdsIdeograph(word.text.first(head))
                    && ringBeforeTheQuote(word, words[at - 1]));
     };
@@ -335,7 +352,7 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
     // A stop read as other signs before the quote is the stop again.
     if (const qsizetype head = words.back().text.size() - quotesEnding(words.size() - 1);
         words.size() >= 2 && head > 0 && !(head == 1 && kEnds.contains(words.back().text.front()))
-        && closesTheQuote(words.size() - 1))
+        && !isEllipsis(words.back().text.first(head)) && closesTheQuote(words.size() - 1))
         words.back().text.replace(0, head, QStringLiteral("。"));
     // A stop told by its ring is one whatever Tesseract read it as, and however unsure it was of
     // it: the line is as sure as its characters, as a lone "对。" is as sure as 对. Before a

@@ -859,7 +859,8 @@ TEST(OcrBridge, KeepsTheThinRingOfTheStopOfAWideFilm)
 // out of the line's ink as the picture's ("“你来了。"). A brush face's narrow question mark leaves
 // the quote after it farther off than a stop's reach ("“你去哪儿？"), and so does the exclamation
 // mark of a Ming face at 1080 lines ("“快跑！"). Tesseract sets the quotes of a line of ideographs
-// apart with spaces ("叫他 “老师 ”"), as it does its characters.
+// apart with spaces ("叫他 “老师 ”"), as it does its characters. Read with the ellipsis before it
+// as one word ("……”"), it was left out with the ellipsis ("他说“我们先回家吧").
 TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
 {
     const TempFolder folder;
@@ -875,6 +876,8 @@ TEST(OcrBridge, KeepsTheQuoteThatClosesALineOfChinese)
         {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "“你来了。”"},
         {720, R"({\fnNoto Serif CJK SC\fs40\bord2})", "妈妈说“早点回家。”"},
         {720, R"({\fnNoto Sans CJK SC Bold\fs40\bord2})", "她笑着说“没关系。”"},
+        {576, R"({\fnNoto Serif CJK SC SemiBold\fs35\bord2.5})", "他说“我们先回家吧……”"},
+        {576, R"({\fnNoto Serif CJK SC SemiBold\fs35\bord2.5})", "他说“我们先回家吧……"},
     };
     for (const auto& [height, style, text] : cases) {
         const QImage band = burntBand(folder, height, picture, {event(text, style)});
@@ -927,6 +930,29 @@ QStringList withMarksCentred(const QString& text, int size, int scaleX)
         events.append(event(shown(mark), style(640 + across * em * scaleX / 100, 690 - down * em)));
     }
     return events;
+}
+
+// A bold brush face at 480 lines runs the two commas of the quote after the stop into one mark,
+// which was left out as a speck of the picture: a pair of them is a quote ("她笑着说：“这件事我早
+// 就知道了。"). After a question mark, Tesseract read the quote as opening with the mark ("?“"),
+// and the line lost both. A quotation that goes on in the next line gains no quote.
+TEST(OcrBridge, KeepsTheQuoteAfterTheMarkOfABoldFaceInSmallPrint)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x404040:s=%1x%2,noise=alls=20:allf=u";
+    const struct {
+        QString text;
+        QString read;
+    } cases[]{
+        {"她笑着说：“这件事我早就知道了。”", "她笑着说:“这件事我早就知道了。”"},
+        {"她笑着说：“他们明天早上就走？”", "她笑着说:“他们明天早上就走?”"},
+        {"她笑着说：“这件事我早就知道了。", "她笑着说:“这件事我早就知道了。"},
+    };
+    for (const auto& [text, read] : cases) {
+        const QImage band =
+            burntBand(folder, 480, picture, {event(text, R"({\fnLXGW WenKai\b1\fs39\bord2.2})")});
+        EXPECT_EQ(chineseOf(band), read) << text.toStdString();
+    }
 }
 
 // A quotation may run on from the line before, as in the second line of a cue, and the line
@@ -986,14 +1012,25 @@ TEST(OcrBridge, KeepsTheStopSetFarFromTheLastCharacter)
 
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
-// as a speck ("今天的天气不太好").
+// as a speck ("今天的天气不太好"). Its head and tail lie all round its middle, as the pieces of a
+// ring do, but leave ways out of it that a ring closes: a small one was taken for the row's stop
+// ("快点。").
 TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCell)
 {
     const TempFolder folder;
     const QString picture = "color=c=0x181a20:s=%1x%2,noise=alls=8:allf=u";
-    for (const QString& text : {QString("今天的天气不太好，"), QString("你看见我的钥匙了吗，")}) {
-        const QImage band = burntBand(folder, 480, picture, withMarksCentred(text, 52, 85));
-        EXPECT_EQ(chineseOf(band), text);
+    const struct {
+        int height;
+        int size;
+        QString text;
+    } cases[]{
+        {480, 52, "今天的天气不太好，"},
+        {480, 52, "你看见我的钥匙了吗，"},
+        {720, 40, "快点，"},
+    };
+    for (const auto& [height, size, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, withMarksCentred(text, size, 85));
+        EXPECT_EQ(chineseOf(band), text) << height << ' ' << size;
     }
 }
 
