@@ -3,6 +3,7 @@
 #include "ocr_bridge/bridge_error.h"
 #include "ocr_bridge/capital_i_spelling.h"
 #include "ocr_bridge/ellipses.h"
+#include "ocr_bridge/ideograph_cells.h"
 #include "ocr_bridge/upright.h"
 #include "ocr_bridge/words.h"
 #include "vl_core/cjk.h"
@@ -272,7 +273,116 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
     // page is a few pixels otherwise than one it reads surely, is read at twice the size.
     if (surest.lines.empty() && script() == Script::Ideographs && set.isOneLine)
         surest.lines = readEnlarged(set);
+    if (script() == Script::Ideographs)
+        for (RecognizedLine& line : surest.lines)
+            line = readInCells(set, std::move(line));
     return readByKindred(set, std::move(surest.lines));
+}
+
+// Tesseract may read a sign that no ink of the line holds between two ideographs it reads
+// rightly ("帮我" as "帮有我"), or one ideograph as two ("具" as "上县"), and is as sure of it as
+// of the others. A line of ideographs and full-width marks whose ink holds one cell fewer than it
+// read signs is read again a cell at a time, and the sign of the first reading that the cells' sure
+// readings leave out goes; where its neighbour differs from the sure reading of its cell, the
+// cell's is taken. The readings of the cells alone lack the line's context, so they choose among
+// the first reading's signs only where they agree with nearly all of them and leave one way
+// open. Read again together, the cells around the extra sign are read with it again: Tesseract
+// reads "家餐厅" as "家和餐厅" however it is cut.
+RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
+{
+    const auto isInCells = [](QChar c) {
+        const char16_t code = c.unicode();
+        return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
+               || (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20)
+               || code == u'…' || QStringView(u"?!,.:;").contains(c);
+    };
+    std::vector<qsizetype> at;  // of each sign in the text
+    for (qsizetype index = 0; index < line.text.size(); ++index) {
+        if (line.text[index].isSpace())
+            continue;
+        if (!isInCells(line.text[index]))
+            return line;
+        at.push_back(index);
+    }
+    const QRect box(line.left, line.top, line.width, line.height);
+    const std::optional<ink::Cells> cells =
+        ink::cellsOfIdeographs(page.pixels, box, int(at.size()));
+    if (!cells || cells->count + 1 != int(at.size()))
+        return line;
+    // A sign alone is read at twice its size, as small lines are, and where Tesseract is not sure
+    // of it there, at other sizes.
+    constexpr float kSure = 80;
+    constexpr double kScales[]{2, 3, 1.5};
+    QString alone;  // a space for a cell read unsurely or as no ideograph
+    for (int index = 0; index < cells->count; ++index) {
+        QChar sure(u' ');
+        for (const double scale : kScales) {
+            const auto [read, confidence] = readAlone(page.pixels, cells->cell(index, box), scale);
+            const QString sign = read.trimmed();
+            if (sign.size() == 1 && isIdeograph(sign.front().unicode()) && confidence >= kSure) {
+                sure = sign.front();
+                break;
+            }
+        }
+        alone.append(sure);
+    }
+    QString signs;
+    for (const qsizetype index : at)
+        signs.append(line.text[index]);
+
+    struct Choice {
+        qsizetype dropped;
+        QString text;
+        int disagreements;
+    };
+    std::vector<Choice> choices;
+    for (qsizetype dropped = 0; dropped < signs.size(); ++dropped) {
+        QString text = QString(signs).remove(dropped, 1);
+        int disagreements = 0;
+        for (qsizetype index = 0; index < text.size(); ++index) {
+            if (alone[index].isSpace() || text[index] == alone[index])
+                continue;
+            if (index == dropped || index + 1 == dropped)
+                text[index] = alone[index];
+            else
+                ++disagreements;
+        }
+        choices.push_back({dropped, std::move(text), disagreements});
+    }
+    const int fewest = std::ranges::min(choices, {}, &Choice::disagreements).disagreements;
+    if (fewest > cells->count / 4)
+        return line;
+    std::erase_if(choices, [&](const Choice& choice) { return choice.disagreements > fewest; });
+    const bool isClear = std::ranges::all_of(
+        choices, [&](const Choice& choice) { return choice.text == choices.front().text; });
+    if (!isClear)
+        return line;
+    const Choice& best = choices.front();
+    QString text = line.text;
+    for (qsizetype index = 0; index < best.text.size(); ++index)
+        text[at[index < best.dropped ? index : index + 1]] = best.text[index];
+    line.text = text.remove(at[best.dropped], 1);
+    return line;
+}
+
+std::pair<QString, float> OcrEngine::readAlone(const QImage& pixels, const QRect& area,
+                                               double scale)
+{
+    constexpr int kMargin = 16;
+    const QRect inside = area & pixels.rect();
+    QImage alone(inside.size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_Grayscale8);
+    alone.fill(255);
+    for (int y = 0; y < inside.height(); ++y)
+        std::copy_n(pixels.constScanLine(inside.top() + y) + inside.left(), inside.width(),
+                    alone.scanLine(kMargin + y) + kMargin);
+    alone = alone.scaled(alone.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    tesseract::TessBaseAPI& tesseract = started();
+    tesseract.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    tesseract.SetImage(alone.constBits(), alone.width(), alone.height(), 1,
+                       int(alone.bytesPerLine()));
+    tesseract.SetSourceResolution(300);
+    const std::unique_ptr<char[]> text(tesseract.GetUTF8Text());
+    return {text ? QString::fromUtf8(text.get()) : QString(), float(tesseract.MeanTextConf())};
 }
 
 std::vector<RecognizedLine> OcrEngine::readEnlarged(const InkPage& page)

@@ -76,6 +76,10 @@ private:
     PageReading read(const InkPage& page);
     // The lines of `page` read at twice its size, placed on the page as it is.
     std::vector<RecognizedLine> readEnlarged(const InkPage& page);
+    RecognizedLine readInCells(const InkPage& page, RecognizedLine line);
+    // What Tesseract reads in `area` of `pixels` alone, enlarged by `scale`, and how sure it is of
+    // it (of 100).
+    std::pair<QString, float> readAlone(const QImage& pixels, const QRect& area, double scale);
 
     const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;

@@ -199,6 +199,23 @@ TEST(OcrBridge, ReadsTheFirstAndLastCharactersOfSmallChinese)
     expectSmallChineseRead("color=c=0x5a4630:s=854x480,noise=alls=10:allf=u", cases);
 }
 
+// Tesseract read a sign that no ink of the line holds between two characters it read rightly,
+// and was as sure of it as of them: "帮我" as "帮有我", "家餐厅" as "家和餐厅". The line's ink
+// holds a cell fewer, and the characters of the cells alone tell which sign goes. Lines whose
+// cells hold their reading, as one of an ellipsis and one of spaced letters, stay whole.
+TEST(OcrBridge, LeavesOutASignThatNoCellOfALineOfChineseHolds)
+{
+    const SmallChinese cases[]{
+        {"Noto Sans CJK SC", "14.4", "你能帮我把灯打开吗"},
+        {"Noto Sans CJK SC", "14.4", "那家餐厅的菜又贵又难吃"},
+        {"Noto Sans CJK SC", "14.4", "别着急……慢慢说"},
+    };
+    expectSmallChineseRead("color=c=0x202830:s=854x480,noise=alls=6:allf=u", cases);
+    const SmallChinese spaced[]{{"WenQuanYi Zen Hei", "13.2", "你能帮我把灯打开吗"}};
+    expectSmallChineseRead("color=c=0x202830:s=854x480,noise=alls=6:allf=u", spaced,
+                           ",Spacing=1.8");
+}
+
 // At 480 lines over a pale, busy picture, what shows of the picture between the outlines of two
 // strokes of a character is as bright as a thin stroke that blur parted from its character, and
 // outlined as it is: Tesseract read it as a stroke of its own, and 去 as 专. A Ming face, in white
