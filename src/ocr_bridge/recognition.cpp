@@ -27,8 +27,9 @@ constexpr int kMaxImageDimension = 10'000;
 
 constexpr LeastConfidence kWhenShadowed{60, 55};
 
-// A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line of
-// single strokes alone ("一一").
+// A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line most
+// of whose ideographs are single strokes: the tiers of snow on pines, or drifts of white ground,
+// read so ("一一一 -一一一一.全王一一"), where a line of print holds half at most ("一一对应").
 bool isSingleStroke(QChar c)
 {
     static const QString kSingleStrokes = QStringLiteral("一丨丶丿乀乁乙乚亅");
@@ -162,7 +163,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                 letterCount(line.text) < 2
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
                           && strokes == 0
-                    : (strokes < ideographs || ideographs == 0)
+                    : (2 * strokes <= ideographs || ideographs == 0)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
             if (isCredible && !page.lacksLetters && !page.runsOn && page.leavesOutLetters)

@@ -577,15 +577,18 @@ TEST(OcrBridge, LeavesOutSpecksAlongTheLineOfAStillPicture)
 }
 
 // Bars of a busy picture are read as surely as 一, and no subtitle is made of single strokes
-// alone: such a line is only unsure. Lines that hold other characters beside them stay.
+// alone, nor mostly of them: such a line is only unsure. Lines that hold as many other characters
+// beside them stay.
 TEST(OcrBridge, TakesALineOfSingleStrokesAsUnsure)
 {
     const TempFolder folder;
     const QString plain = "color=c=0x4a5a48:s=%1x%2";
     const QString style = R"({\fnNoto Sans CJK SC\fs42})";
-    const QImage bars = burntBand(folder, 720, plain, {event("一一", style)});
-    EXPECT_EQ(readBand(bars, 0, "zh"), "");
-    for (const QString text : {"十一", "一天"}) {
+    for (const QString text : {"一一", "一一一人"}) {
+        const QImage bars = burntBand(folder, 720, plain, {event(text, style)});
+        EXPECT_EQ(readBand(bars, 0, "zh"), "") << text.toStdString();
+    }
+    for (const QString text : {"十一", "一天", "一一对应"}) {
         const QImage band = burntBand(folder, 480, plain, {event(text, style)});
         EXPECT_EQ(chineseOf(band), text);
     }
