@@ -13,7 +13,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <ranges>
 
 namespace vl::ink {
 namespace {
@@ -129,37 +128,10 @@ std::size_t marksIn(const std::vector<Shape>& shapes)
     return marksOf(shapes).size();
 }
 
-// Whether the pixels of `mark` show two commas side by side, as a closing quote does where a bold
-// face or the blur runs them together into one mark: at least as wide as three quarters of its
-// height, where a comma is taller than wide, and split in two by a gap across a third of its rows
-// at least, heads or tails.
-bool isPairOfCommasRunTogether(const std::vector<Shape>& mark)
-{
-    QRect bounds;
-    for (const Shape& shape : mark)
-        bounds |= shape.bounds;
-    if (bounds.isEmpty() || 4 * bounds.width() < 3 * bounds.height())
-        return false;
-    std::vector<std::vector<bool>> rows(bounds.height(), std::vector<bool>(bounds.width()));
-    for (const Shape& shape : mark) {
-        for (const QPoint at : shape.pixels)
-            rows[at.y() - bounds.top()][at.x() - bounds.left()] = true;
-    }
-    const auto isSplit = [](const std::vector<bool>& row) {
-        const auto first = std::ranges::find(row, true);
-        if (first == row.end())
-            return false;
-        const auto last = std::ranges::find(row | std::views::reverse, true).base();
-        return std::find(first, last, false) != last;
-    };
-    return 3 * std::ranges::count_if(rows, isSplit) >= bounds.height();
-}
-
 // A quotation that the line opened may close after its stop, in two small commas that stand high
 // in a cell of their own, beyond the ring: farther from the last character than a sign's reach,
 // where the specks of the picture are left out. Those beside the ring are the stop's, kept with it;
-// after a whole ring, only a pair of them is taken for a quote, or one mark that shows the pair run
-// together.
+// after a whole ring, only a pair of them is taken for a quote.
 std::vector<Shape> quoteAfterTheStop(const Row& row)
 {
     constexpr std::size_t kMarksOfAQuote = 2;
@@ -192,8 +164,7 @@ std::vector<Shape> quoteAfterTheStop(const Row& row)
         reached = std::max(reached, mark->bounds.right());
         quote.push_back(*mark);
     }
-    if (row.stopOfIdeographs.empty() && marksIn(quote) < kMarksOfAQuote
-        && !(marksIn(quote) == 1 && isPairOfCommasRunTogether(quote)))
+    if (row.stopOfIdeographs.empty() && marksIn(quote) < kMarksOfAQuote)
         return {};
     return quote;
 }

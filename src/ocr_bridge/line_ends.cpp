@@ -25,24 +25,18 @@ bool isEllipsis(const QString& text)
            && std::ranges::all_of(text, [](QChar c) { return c == QChar(u'…'); });
 }
 
-// How many quotation marks, opening or closing, `text` ends with.
-qsizetype quotesEndingIn(const QString& text)
-{
-    qsizetype count = 0;
-    while (count < text.size()
-           && (isClosingQuote(text[text.size() - 1 - count])
-               || isOpeningQuote(text[text.size() - 1 - count])))
-        ++count;
-    return count;
-}
-
 // How many quotation marks `text` ends with, where its last closes a quotation. Tesseract reads
 // the closing quote after a stop as a pair of quotes at times ("。“”"), whose first can open none.
 qsizetype quotesAtTheEnd(const QString& text)
 {
     if (text.isEmpty() || !isClosingQuote(text.back()))
         return 0;
-    return quotesEndingIn(text);
+    qsizetype count = 0;
+    while (count < text.size()
+           && (isClosingQuote(text[text.size() - 1 - count])
+               || isOpeningQuote(text[text.size() - 1 - count])))
+        ++count;
+    return count;
 }
 
 // Whether the words before `end` leave a quotation open.
@@ -268,16 +262,13 @@ std::vector<Word> withoutSceneryAtEnds(std::vector<Word> words, const InkPage& p
         return 2 * ring.height() <= height && 2 * ring.width() <= height
                && isRingOnPage(page.pixels, ring);
     };
-    // The quotes that end the word at `at`. At the line's end, a quote that Tesseract read as
-    // opening closes the quotation, alone or read with the mark before it ("?“"): nothing opens
-    // after a line's last mark.
+    // The quotes that end the word at `at`. At the line's end, a lone quote that Tesseract read
+    // as opening closes the quotation: nothing opens after a line's last mark.
     const auto quotesEnding = [&](std::size_t at) -> qsizetype {
         const QString& text = words[at].text;
         if (const qsizetype quotes = quotesAtTheEnd(text); quotes > 0)
             return quotes;
-        return at + 1 == words.size() && !text.isEmpty() && isOpeningQuote(text.back())
-                   ? quotesEndingIn(text)
-                   : 0;
+        return at + 1 == words.size() && text.size() == 1 && isOpeningQuote(text.front()) ? 1 : 0;
     };
     // Whether the word's signs before its quotes are the line's end mark: a stop, a question or
     // an exclamation mark or an ellipsis read so ("……”"), or the ring of a stop read as other

@@ -949,29 +949,6 @@ QStringList withMarksCentred(const QString& text, int size, int scaleX)
     return events;
 }
 
-// A bold brush face at 480 lines runs the two commas of the quote after the stop into one mark,
-// which was left out as a speck of the picture: a pair of them is a quote ("她笑着说：“这件事我早
-// 就知道了。"). After a question mark, Tesseract read the quote as opening with the mark ("?“"),
-// and the line lost both. A quotation that goes on in the next line gains no quote.
-TEST(OcrBridge, KeepsTheQuoteAfterTheMarkOfABoldFaceInSmallPrint)
-{
-    const TempFolder folder;
-    const QString picture = "color=c=0x404040:s=%1x%2,noise=alls=20:allf=u";
-    const struct {
-        QString text;
-        QString read;
-    } cases[]{
-        {"她笑着说：“这件事我早就知道了。”", "她笑着说:“这件事我早就知道了。”"},
-        {"她笑着说：“他们明天早上就走？”", "她笑着说:“他们明天早上就走?”"},
-        {"她笑着说：“这件事我早就知道了。", "她笑着说:“这件事我早就知道了。"},
-    };
-    for (const auto& [text, read] : cases) {
-        const QImage band =
-            burntBand(folder, 480, picture, {event(text, R"({\fnLXGW WenKai\b1\fs39\bord2.2})")});
-        EXPECT_EQ(chineseOf(band), read) << text.toStdString();
-    }
-}
-
 // A quotation may run on from the line before, as in the second line of a cue, and the line
 // closes a quote that it never opened. The quote after its stop, question or exclamation mark
 // was left out as a speck, with the mark where Tesseract read both as one word ("他们明天早上就走",
