@@ -290,11 +290,13 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
 // reads "家餐厅" as "家和餐厅" however it is cut.
 RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
 {
+    // Half-width marks take half a cell or less, two of them one ("??", "!!"): a line that holds
+    // them is not of one pitch, and is left as read.
     const auto isInCells = [](QChar c) {
         const char16_t code = c.unicode();
         return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
                || (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20)
-               || code == u'…' || QStringView(u"?!,.:;").contains(c);
+               || code == u'…';
     };
     std::vector<qsizetype> at;  // of each sign in the text
     for (qsizetype index = 0; index < line.text.size(); ++index) {
