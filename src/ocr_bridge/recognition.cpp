@@ -12,11 +12,9 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 
 namespace vl {
 namespace {
@@ -36,38 +34,6 @@ bool isSingleStroke(QChar c)
 {
     static const QString kSingleStrokes = QStringLiteral("一丨丶丿乀乁乙乚亅");
     return kSingleStrokes.contains(c);
-}
-
-// Rows of white shapes edged in dark, as pines laden with snow, read as a line of a few simple
-// signs over and over in no order ("人人.全一一一公全全"). Speech repeats a sign or a phrase too,
-// but whole and in its order ("哈哈哈哈哈哈", "快点快点快点"), or parted by the marks of its
-// clauses ("我等了又等，等了又等"); a sentence of six ideographs or more holds more different ones
-// than repeated.
-bool isFewSignsRepeated(const QString& text)
-{
-    constexpr qsizetype kLeastIdeographs = 6;
-    static const QString kClauseMarks = QStringLiteral("，。？！；");
-    if (std::ranges::any_of(text, [](QChar c) { return kClauseMarks.contains(c); }))
-        return false;
-    QString ideographs;
-    for (const QChar c : text)
-        if (isIdeograph(c.unicode()))
-            ideographs.append(c);
-    if (ideographs.size() < kLeastIdeographs)
-        return false;
-    const auto distinct = QSet<QChar>(ideographs.begin(), ideographs.end()).size();
-    if (2 * distinct > ideographs.size())
-        return false;
-    // A phrase said again and again: the signs repeat at the phrase's length.
-    for (qsizetype phrase = 1; 2 * phrase <= ideographs.size(); ++phrase) {
-        const bool repeats =
-            std::ranges::all_of(std::views::iota(phrase, ideographs.size()), [&](qsizetype at) {
-                return ideographs[at] == ideographs[at - phrase];
-            });
-        if (repeats)
-            return false;
-    }
-    return true;
 }
 
 int letterCount(const QString& text)
@@ -198,7 +164,6 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
                           && strokes == 0
                     : (2 * strokes <= ideographs || ideographs == 0)
-                          && !isFewSignsRepeated(line.text)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
             if (isCredible && !page.lacksLetters && !page.runsOn && page.leavesOutLetters)
