@@ -237,25 +237,4 @@ QString mendNegativeContractions(const QString& line,
     }
 }
 
-// The apostrophe of "'s", lost over a busy picture, leaves its s a space apart: "It s late", "Ivy s
-// turn". No English word is a lone small s, and so it is the ending of the word before. The
-// endings of the pronouns' contractions ("we ll", "you re", "they ve", "she d") are so only after
-// a pronoun, where "re" or "d" alone are no words either.
-QString mendEndingsSetApart(const QString& line)
-{
-    static const QRegularExpression possessive(
-        R"((?<![\p{L}\p{N}'’])(\p{L}{2,}) (s)(?![\p{L}\p{N}'’]))");
-    static const QString kPronoun = QStringLiteral(
-        R"((?<![\p{L}\p{N}'’])((?i:you|he|she|we|they|it|that|who|what|there|here|where)) )");
-    static const QRegularExpression ofPronoun(kPronoun + R"((re|ve|d)(?![\p{L}\p{N}'’]))");
-    // The two l of "ll", alone, are two strokes that the rules for a capital I may have made "Il".
-    static const QRegularExpression willOfPronoun(kPronoun + R"([lI]{2}(?![\p{L}\p{N}'’]))");
-    const QChar apostrophe = line.contains(u'’') && !line.contains('\'') ? u'’' : u'\'';
-    const QString joined = QStringLiteral("\\1") + apostrophe + QStringLiteral("\\2");
-    return QString(line)
-        .replace(possessive, joined)
-        .replace(ofPronoun, joined)
-        .replace(willOfPronoun, QStringLiteral("\\1") + apostrophe + QStringLiteral("ll"));
-}
-
 }  // namespace vl

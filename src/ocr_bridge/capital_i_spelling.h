@@ -44,10 +44,4 @@ QString mendOnesInWords(const QString& line, bool beginsSentence,
 QString mendNegativeContractions(const QString& line,
                                  const std::function<bool(const QString&)>& isWord);
 
-// The ending of a contraction or a possessive whose apostrophe was lost, a space apart from its
-// word: a lone small s after a word of letters ("Ivy s turn" read as "Ivy's turn"), and "ll",
-// "re", "ve" or "d" after a pronoun ("we ll", or "we Il" where the two strokes were taken for a
-// capital I, as "we'll").
-QString mendEndingsSetApart(const QString& line);
-
 }  // namespace vl

@@ -559,8 +559,7 @@ QString OcrEngine::mended(const QString& text, bool beginsSentence, const QStrin
         return text;
     const auto known = [&](const QString& word) { return isWord(word); };
     const QString letters = mendOnesInWords(text, beginsSentence, known);
-    return mendEndingsSetApart(
-        mendNegativeContractions(mendCapitalI(letters, beginsSentence, known, lineAbove), known));
+    return mendNegativeContractions(mendCapitalI(letters, beginsSentence, known, lineAbove), known);
 }
 
 OcrEngine& OcrEngines::engineFor(const QString& language)

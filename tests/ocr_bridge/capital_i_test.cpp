@@ -494,29 +494,6 @@ TEST(OcrBridge, ReadsAnIReadAsOneAndANegativeWhoseApostropheWasLost)
     }
 }
 
-// Over fruit on a market stall the apostrophe of "'s" or of a pronoun's contraction is lost and
-// its ending stands a space apart: "Isn't it Ivy s turn?", "It s been". A lone small s is no
-// word, nor are "ll", "re", "ve" and "d" after a pronoun; a capital, a unit after a number and an
-// ending after another word stay as drawn.
-TEST(OcrBridge, ReadsAnEndingWhoseApostropheWasLostAsPartOfItsWord)
-{
-    const QImage scene = filled({1280, 720}, {120, 150, 170});
-    const struct {
-        QString drawn;
-        QString read;
-    } cases[]{{"Isn't it Ivy s turn?", "Isn't it Ivy's turn?"},
-              {"It s been a long week.", "It's been a long week."},
-              {"We ll see if you re right.", "We'll see if you're right."},
-              {"They ve gone, she d say.", "They've gone, she'd say."},
-              {"Vitamin D is in milk.", "Vitamin D is in milk."},
-              {"It took 5 s to load.", "It took 5 s to load."},
-              {"Plan d is off.", "Plan d is off."}};
-    for (const auto& [drawn, read] : cases) {
-        const Caption caption{.text = drawn, .font = "Liberation Sans"};
-        EXPECT_EQ(textOf(readBand(withCaption(scene, caption), 0.7)), read) << drawn.toStdString();
-    }
-}
-
 // Blur asked of a boxed line softens its letters with the box, and Tesseract read the capital I
 // that begins a word as a small i where no dot stands apart above it ("italy", "its", "irene"),
 // or as a t without its bar ("ts Inside"). Words that begin with a true small i or t keep it,
