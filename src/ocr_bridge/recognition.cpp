@@ -12,6 +12,7 @@
 
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -29,11 +30,52 @@ constexpr LeastConfidence kWhenShadowed{60, 55};
 
 // A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line most
 // of whose ideographs are single strokes: the tiers of snow on pines, or drifts of white ground,
-// read so ("一一一 -一一一一.全王一一"), where a line of print holds half at most ("一一对应").
+// read so ("一一一 -一一一一.全王一一"), where a line of speech seldom holds more than half
+// ("一一对应").
 bool isSingleStroke(QChar c)
 {
     static const QString kSingleStrokes = QStringLiteral("一丨丶丿乀乁乙乚亅");
     return kSingleStrokes.contains(c);
+}
+
+// The most ideographs of `ideographs` that one phrase said twice or more in a row covers: "快走" in
+// "快走快走快走啊", "谢" in "谢谢谢谢谢谢你".
+qsizetype longestRepeat(const QString& ideographs)
+{
+    qsizetype longest = 0;
+    for (qsizetype phrase = 1; 2 * phrase <= ideographs.size(); ++phrase) {
+        for (qsizetype start = 0; start + 2 * phrase <= ideographs.size(); ++start) {
+            qsizetype times = 1;
+            while (start + (times + 1) * phrase <= ideographs.size()
+                   && QStringView(ideographs).sliced(start + times * phrase, phrase)
+                          == QStringView(ideographs).sliced(start, phrase))
+                ++times;
+            if (times >= 2)
+                longest = std::max(longest, times * phrase);
+        }
+    }
+    return longest;
+}
+
+// Rows of white shapes edged in dark, as pines laden with snow, read as a line of a few simple
+// signs over and over in no order ("人人.全一一一公全全"). Speech repeats a sign or a phrase too,
+// but in a row, over most of the line ("快走快走快走啊", "不不不不不要", "妈妈妈妈你看"), or parted
+// by the marks of its clauses ("我等了又等，等了又等"); a sentence of six ideographs or more holds
+// more different ones than repeated.
+bool isFewSignsRepeated(const QString& text)
+{
+    constexpr qsizetype kLeastIdeographs = 6;
+    static const QString kClauseMarks = QStringLiteral("，。？！；");
+    if (std::ranges::any_of(text, [](QChar c) { return kClauseMarks.contains(c); }))
+        return false;
+    QString ideographs;
+    for (const QChar c : text)
+        if (isIdeograph(c.unicode()))
+            ideographs.append(c);
+    if (ideographs.size() < kLeastIdeographs)
+        return false;
+    const auto distinct = QSet<QChar>(ideographs.begin(), ideographs.end()).size();
+    return 2 * distinct <= ideographs.size() && 2 * longestRepeat(ideographs) <= ideographs.size();
 }
 
 int letterCount(const QString& text)
@@ -164,6 +206,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
                     ? ideographs == 1 && line.confidence >= kLeastConfidenceOfALoneIdeograph
                           && strokes == 0
                     : (2 * strokes <= ideographs || ideographs == 0)
+                          && !isFewSignsRepeated(line.text)
                           && line.confidence
                                  >= (ideographs > 0 ? leastHere.ideographs : leastHere.letters);
             if (isCredible && !page.lacksLetters && !page.runsOn && page.leavesOutLetters)

@@ -594,6 +594,56 @@ TEST(OcrBridge, TakesALineOfSingleStrokesAsUnsure)
     }
 }
 
+// Rows of pines laden with snow read as a line of a few signs over and over in no order, as surely
+// as a subtitle: such a line is only unsure. Speech that repeats a sign or a phrase in a row, with
+// a word or two before or after it, or within clauses, stays.
+TEST(OcrBridge, TakesALineOfAFewSignsRepeatedAsUnsure)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x4a5a48:s=%1x%2";
+    const QString style = R"({\fnNoto Sans CJK SC\fs42})";
+    for (const QString text : {"全人人全一全人全全", "人全全个全人全个全"}) {
+        const QImage band = burntBand(folder, 720, plain, {event(text, style)});
+        EXPECT_EQ(readBand(band, 0, "zh"), "") << text.toStdString();
+    }
+    for (const QString text :
+         {"快点快点快点", "哈哈哈哈哈哈", "我等了又等，等了又等", "快走快走快走啊",
+          "谢谢谢谢谢谢你", "不不不不不要", "妈妈妈妈你看", "好了好了好了啦"}) {
+        const QImage band = burntBand(folder, 720, plain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text);
+    }
+}
+
+// Rows of pines laden with snow, each tier a white chevron edged in dark, above a line of
+// Chinese: Tesseract reads the rows as lines of a few signs ("wii 人 rr 人人 rr 人人"), fairly
+// surely, above the subtitle, which alone is the band's text.
+TEST(OcrBridge, LeavesOutRowsOfSnowyPinesAboveALineOfChinese)
+{
+    const TempFolder folder;
+    QStringList events{
+        event("你能不能小声一点", R"({\fnNoto Sans CJK SC\fs48\bord2\pos(640,680)})")};
+    QRandomGenerator random(3);
+    for (int row = 0; row < 5; ++row) {
+        const int y = 520 + row * 38;
+        for (double x = random.bounded(40.0); x < 1280;) {
+            const double width = 50 + random.bounded(30.0);
+            const int rise = int(width * 0.22);
+            const int w = int(width);
+            // The rows beside the line leave it room.
+            if (x + width <= 300 || x >= 980 || y <= 590)
+                events.append(event(QString("m 0 %1 l %2 0 l %3 %1 l %3 %4 l %2 7 l 0 %4")
+                                        .arg(rise)
+                                        .arg(w / 2)
+                                        .arg(w)
+                                        .arg(rise + 7),
+                                    QString(R"({\an7\pos(%1,%2)\bord2\p1})").arg(int(x)).arg(y)));
+            x += width + 8 + random.bounded(32.0);
+        }
+    }
+    const QImage band = burntBand(folder, 720, "color=c=0x16301f:s=%1x%2", events);
+    EXPECT_EQ(chineseOf(band), "你能不能小声一点");
+}
+
 // A still picture strewn with small bright dots, each outlined as letters are, but for a strip
 // from `clearTop` to `clearBottom` where a line of text goes.
 QImage speckled(QSize size, int clearTop, int clearBottom)
