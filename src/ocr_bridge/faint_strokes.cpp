@@ -470,27 +470,28 @@ void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
 // the line's ink by most of a character: a flat bar, low beside the line's height, that grows out
 // of the ink reaches as far as a character before the line. What grows so far beyond the end of a
 // line is the picture beside it, as sparkle is.
-void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
+void addDimStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& dim)
 {
     constexpr int kFlatness = 3;  // of a bar's length to its height, and of a line's height to it
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
-    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+    std::erase_if(dim, [&](Shape& shape) {
         const auto seeded = std::ranges::find_if(
             shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; });
         if (seeded == shape.pixels.end())
-            continue;
+            return false;
         Row& row = rows[rowOfPixel[seeded->y() * width + seeded->x()]];
         const QRect& bar = shape.bounds;
         QRect reach = reachOf(row.bounds);
         if (kFlatness * bar.height() <= bar.width()
             && kFlatness * bar.height() <= row.bounds.height())
             reach.setLeft(reachOf(row.bounds, Script::Ideographs).left());
-        if (reach.contains(bar)) {
-            row.bounds |= bar;
-            row.shapes.push_back(std::move(shape));
-        }
-    }
+        if (!reach.contains(bar))
+            return false;
+        row.bounds |= bar;
+        row.shapes.push_back(std::move(shape));
+        return true;
+    });
 }
 
 // In a face of hairlines a character of flat strokes alone, as 一, 二 or 三, blurs into bars far
@@ -506,12 +507,13 @@ void addDimStrokes(const Luma& luma, std::vector<Row>& rows)
 // outlined all round, at least half a character high, is taken. Any of these is taken as
 // strokes apart from the line's ink are, where the line is blurred by scaling or where the line's
 // ink stands on both sides of it within a character's width, and marked as they are.
-void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart)
+void addHairlineBars(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
+                     const std::vector<bool>& takesApart)
 {
     constexpr int kFlatness = 4;  // of a bar's length to its height, at least
     const std::size_t width = luma.rect().width();
     const std::vector<int> rowOfPixel = rowOfEachPixel(luma, rows);
-    for (Shape& shape : shapesOf(luma, kDimStroke)) {
+    for (Shape& shape : dim) {
         const QRect& bar = shape.bounds;
         if (std::ranges::any_of(
                 shape.pixels, [&](QPoint at) { return rowOfPixel[at.y() * width + at.x()] >= 0; }))

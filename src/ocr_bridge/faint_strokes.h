@@ -28,13 +28,16 @@ void addLoneStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& 
 void addFaintStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> faint,
                      Script script, bool takesStrokesApart = true);
 
-// Joins to the rows of small ideographs the dim strokes that grow out of a character's ink.
-void addDimStrokes(const Luma& luma, std::vector<Row>& rows);
+// Joins to the rows of small ideographs the dim strokes that grow out of a character's ink, of the
+// band's shapes at kDimStroke, `dim`, and takes them out of `dim`.
+void addDimStrokes(const Luma& luma, std::vector<Row>& rows, std::vector<Shape>& dim);
 
 // Joins to the rows the outlined flat bars of a face of hairlines, the upright strokes of a thin
 // face that stand alone in their character, and the characters of thin strokes alone, where
-// `takesApart` marks the row or the row's ink stands on both sides of them.
-void addHairlineBars(const Luma& luma, std::vector<Row>& rows, const std::vector<bool>& takesApart);
+// `takesApart` marks the row or the row's ink stands on both sides of them. They are found among
+// `dim`, the band's shapes at kDimStroke that no row holds yet.
+void addHairlineBars(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
+                     const std::vector<bool>& takesApart);
 
 // Joins to the rows blurred by scaling the stems in `dim` that blur kept below the ink, and to
 // those of letters their apostrophes and quotes, and the bars of their exclamation marks, whose

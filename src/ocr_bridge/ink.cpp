@@ -342,7 +342,8 @@ struct OutlinedShapes {
         byLuma = inkLike(plain, bright, script, &verdicts);
         const QImage channels = brightestChannelOf(colours);
         const Luma peaks(channels);
-        channelShapes = shapesOf(peaks, kBright);
+        // The brightest channel of a grey band is its brightness, whose shapes are found already.
+        channelShapes = channels == image ? bright : shapesOf(peaks, kBright);
         byChannel = inkLike(peaks, channelShapes, script);
         if (script == Script::Letters)
             byChannel = letterSizedOf(std::move(byChannel), image.width());
@@ -416,6 +417,18 @@ std::vector<Shape> brightChannelShapesOf(const QImage& colours)
     if (found != keptShapes().end() && !colours.isNull())
         return found->shapes->channelShapes;
     return shapesOf(Luma(brightestChannelOf(colours)), kBright);
+}
+
+// The faint shapes of `image` with no colour left out, as found already for its outlined shapes,
+// or found now.
+std::vector<Shape> faintShapesOf(const QImage& image)
+{
+    const auto found = std::ranges::find_if(keptShapes(), [&](const FoundShapes& each) {
+        return each.image.cacheKey() == image.cacheKey() && each.shapes->faintIfFound();
+    });
+    if (found != keptShapes().end() && !image.isNull())
+        return *found->shapes->faintIfFound();
+    return shapesOf(Luma(image), kFaint);
 }
 
 // The ink of text of a colour found by the brightest channel, judged by that colour's brightness.
@@ -595,7 +608,7 @@ InkPages whiteInk(const QImage& image, Script script, const QImage& patchColours
     const int white = pictureWhite ? *pictureWhite + 1 : kWhite;
     if (script == Script::Ideographs) {
         const std::vector<Row> rows =
-            rowsOfIdeographs(luma, shapesOf(luma, white), shapesOf(luma, kFaint), false);
+            rowsOfIdeographs(luma, shapesOf(luma, white), faintShapesOf(image), false);
         if (patchColours.isNull())
             return pagesOf(luma, rows, pictureWhite.value_or(0));
         return pagesOf(Luma(image, offColourPixels(patchColours, {}, kFaint)), rows, 0,

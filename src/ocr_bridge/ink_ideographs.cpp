@@ -314,8 +314,11 @@ std::vector<Row> rowsOfIdeographs(const Luma& luma, std::vector<Shape> shapes,
     const std::vector<bool> blurred =
         takesStrokesApart ? blurredRowsOf(luma, rows) : std::vector<bool>(rows.size());
     addFaintStrokes(luma, rows, std::move(faint), Script::Ideographs, takesStrokesApart);
-    addDimStrokes(luma, rows);
-    addHairlineBars(luma, rows, blurred);
+    // The dim shapes that grow out of a row's ink join it; of the rest, the bars and thin
+    // characters that stand apart.
+    std::vector<Shape> dim = shapesOf(luma, kDimStroke);
+    addDimStrokes(luma, rows, dim);
+    addHairlineBars(luma, rows, std::move(dim), blurred);
     for (Row& row : rows) {
         std::vector<Shape> quote = quoteAfterTheStop(row);
         // After specks of a ring, the quote stays only where they joined the row as its stop.
