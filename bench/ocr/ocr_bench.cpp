@@ -148,6 +148,25 @@ bool drawnAlike(const Picture& picture)
     return checksums({"-filter_complex_threads", "1"}) == checksums({});
 }
 
+// A number of the film's first video stream or of its container, as ffprobe tells it.
+double probed(const QString& path, const QString& entry, bool ofStream)
+{
+    QStringList arguments{"-v",  "error", "-show_entries",
+                          entry, "-of",   "default=noprint_wrappers=1:nokey=1"};
+    if (ofStream)
+        arguments << "-select_streams" << "v:0";
+    // A transport stream lists its streams once in each program and once more on their own.
+    return runTool("ffprobe", arguments << path).split('\n').value(0).toDouble();
+}
+
+// The film as the player opens it, of the length that its container gives, which the player reads
+// as ffprobe does: the length asked of the encoder falls short of it by up to a frame, and the
+// reading's times are shares of it.
+OcrMedia mediaOf(const QString& path)
+{
+    return {path, fromSeconds(probed(path, "format=duration", false))};
+}
+
 // A short name of the film's bytes, by which two runs can be seen to have read the same film.
 QString fingerprintOf(const OcrMedia& media)
 {
@@ -161,7 +180,7 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
               const Picture& picture, const std::vector<Cue>& cues)
 {
     const Duration length = cues.back().end + 2s;
-    const OcrMedia media{folder.filePath("film.mp4"), length};
+    const QString path = folder.filePath("film.mp4");
     const QStringList& inputs = picture.inputs;
     QString graph = picture.graph;
 
@@ -198,8 +217,8 @@ OcrMedia burn(const QTemporaryDir& folder, const Film& film, const FilmSet& set,
             QStringList{"-v", "error", "-y"} + inputs
                 + QStringList{"-filter_complex", graph, "-t", QString::number(toSeconds(length)),
                               "-preset", "ultrafast", "-crf", "24", "-threads", "1", "-pix_fmt",
-                              "yuv420p", media.path});
-    return media;
+                              "yuv420p", path});
+    return mediaOf(path);
 }
 
 Duration overlap(const Cue& a, const Cue& b)
@@ -450,17 +469,6 @@ QString languageOfScript(const std::vector<Cue>& cues)
     return std::ranges::any_of(cues, holdsIdeograph) ? "zh" : "en";
 }
 
-// A number of the film's first video stream or of its container, as ffprobe tells it.
-double probed(const QString& path, const QString& entry, bool ofStream)
-{
-    QStringList arguments{"-v",  "error", "-show_entries",
-                          entry, "-of",   "default=noprint_wrappers=1:nokey=1"};
-    if (ofStream)
-        arguments << "-select_streams" << "v:0";
-    // A transport stream lists its streams once in each program and once more on their own.
-    return runTool("ffprobe", arguments << path).split('\n').value(0).toDouble();
-}
-
 // What the films read came to, beside their truths.
 struct Totals {
     Tally all;
@@ -468,15 +476,19 @@ struct Totals {
     int mislabelled = 0;
 };
 
-// Reads the film through the whole service, as a viewer's request would, and scores the reading
-// against `truth`, or against no cue at all when the film has no text.
+// Reads the film through the whole service as the player's subtitle dialog does: it tells the
+// film's languages first, and a reading in those follows. The time is the viewer's wait for both.
+// The reading is scored against `truth`, or against no cue at all when the film has no text.
 void readAndScore(const QString& name, const OcrMedia& media, const std::vector<Cue>& truth,
                   const QString& language, double target, Report& report, Totals& totals)
 {
     const OcrSubtitleService service;
     Result<RecognizedSubtitle> read = Err(Failure());
-    const double seconds =
-        secondsOf([&] { read = await(service.recognizeHardSubtitle({.media = media})); });
+    const double seconds = secondsOf([&] {
+        const OcrLanguagePlan plan = await(service.resolveHardSubtitleLanguage(media));
+        read =
+            await(service.recognizeHardSubtitle({.media = media, .languages = plan.languages()}));
+    });
     totals.secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
     const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();
 
@@ -525,7 +537,7 @@ void readOutsideFilms(const std::vector<OutsideFilm>& films, Report& report, Tot
     for (const OutsideFilm& film : films) {
         const std::vector<Cue> truth = cuesOfScript(film.script);
         const QString language = film.language.isEmpty() ? languageOfScript(truth) : film.language;
-        const OcrMedia media{film.path, fromSeconds(probed(film.path, "format=duration", false))};
+        const OcrMedia media = mediaOf(film.path);
         const int height = int(probed(film.path, "stream=height", true));
         const QString name = QFileInfo(film.path).fileName();
         std::printf("        %s: film %s, %dp, %s\n", qUtf8Printable(name),

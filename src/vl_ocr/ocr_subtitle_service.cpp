@@ -361,7 +361,7 @@ OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> tr
     if (!language && !track)
         co_return Err(nothingRead);
     RecognizedSubtitle subtitle{.cues = std::move(*cues),
-                                .language = language.value_or(job.languages.value(0))};
+                                .language = trackLanguageOf(texts, job.languages)};
     if (plan->needsInstall())
         subtitle.note = missingPacksText(*plan) + "，已改用 " + *plan->engineLanguage + " 模型";
     co_return subtitle;

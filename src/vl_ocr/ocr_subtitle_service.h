@@ -37,8 +37,8 @@ struct OcrJob {
 };
 
 struct RecognizedSubtitle {
-    std::vector<Cue> cues;  // not empty; without ids
-    QString language;
+    std::vector<Cue> cues;        // not empty; without ids
+    QString language;             // the track's label
     std::optional<QString> note;  // for the learner, about languages that were missing
 };
 

@@ -1,6 +1,7 @@
 #include "vl_ocr/subtitle_reading.h"
 
 #include "vl_core/cjk.h"
+#include "vl_language/script_language.h"
 #include "vl_ocr/cue_texts.h"
 
 #include <QRegularExpression>
@@ -333,6 +334,12 @@ std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringLis
         return language.startsWith("zh") == mostlyChinese;
     });
     return found == languages.end() ? languages.value(0) : *found;
+}
+
+QString trackLanguageOf(const QStringList& texts, const QStringList& languages)
+{
+    return detectScriptLanguage(texts.join('\n'))
+        .value_or(mainLanguageOf(texts, languages).value_or(languages.value(0)));
 }
 
 }  // namespace vl

@@ -190,6 +190,28 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
     }
 }
 
+// The cues of a track and its label: a Chinese track of long lines keeps its label among as many
+// short English replies, where four fifths of its letters are ideographs; a bilingual track, or
+// one of few letters, takes the language of most sure lines, and one of none the first read.
+TEST(SubtitleLanguage, LabelsATrackByTheScriptOfMostOfItsLetters)
+{
+    const struct {
+        QString cues;
+        QString label;
+    } cases[]{
+        {"我不知道他们明天早上几点出发去机场|Yes|这件事你最好先问问你的妈妈再说吧|Hey|我们现在就走吧|"
+         "Wow",
+         "zh"},
+        {"我们明天见\nSee you tomorrow.|我们明天见\nSee you tomorrow.", "en"},
+        {"Yes.|好的", "en"},
+        {"好的|Yes.|你好", "zh"},
+        {"HE?|Aw?", "en"},
+    };
+    for (const auto& [cues, label] : cases)
+        EXPECT_EQ(trackLanguageOf(cues.split('|'), {"en", "zh"}), label) << qPrintable(cues);
+    EXPECT_EQ(trackLanguageOf({"HE?"}, {"zh", "en"}), "zh");
+}
+
 // The pictures of a track read in both languages, and the texts of its cues: two ideographs that
 // a bright picture gave the Chinese engine beside English lines go, alone or beside a line of the
 // cue, and so does a line of its letters with an ideograph among them, or a stack of lines of
