@@ -197,11 +197,20 @@ bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord)
 }
 
 std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
-                                           const QRect& line, int baseline, const IsWord& isWord)
+                                           const QRect& line, const QRect& letters, int baseline,
+                                           const IsWord& isWord)
 {
     std::vector<Word> kept;
     for (Word& word : words) {
-        const std::vector<bool> specks = specksReadAsMarks(word.signs, pixels, line, baseline);
+        std::vector<bool> specks = specksReadAsMarks(word.signs, pixels, line, baseline);
+        if (letters != line && std::ranges::find(specks, true) != specks.end()) {
+            const std::vector<bool> ofLetters =
+                specksReadAsMarks(word.signs, pixels, letters, baseline);
+            for (std::size_t index = 1; index < specks.size(); ++index) {
+                if (isLetter(word.signs[index - 1]))
+                    specks[index] = ofLetters[index];
+            }
+        }
         if (std::ranges::find(specks, true) == specks.end())
             kept.push_back(std::move(word));
         else
