@@ -13,9 +13,13 @@ Word wordOf(std::vector<Sign> signs, float confidence);
 // Whether a word's letters are a word the language knows, whichever apostrophe it is written with.
 bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord);
 
-// Specks read as marks between or inside the words of a line are dropped.
+// Specks read as marks between or inside the words of a line are dropped. A mark that follows a
+// letter of its word, an apostrophe or the comma or stop after it, is measured against the line of
+// its letters, `letters`; a quote before a word or a mark on its own against the whole `line`,
+// whose height tells them from the specks that a bright shape beside the line leaves.
 std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
-                                           const QRect& line, int baseline, const IsWord& isWord);
+                                           const QRect& line, const QRect& letters, int baseline,
+                                           const IsWord& isWord);
 
 // Over a busy picture the dot of a thin i is lost in the scenery, and its stem is read as an
 // apostrophe: "Illino’s" for "Illinois", or with the l before it read as a capital, "I'kes" for

@@ -276,6 +276,57 @@ void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOu
         line.confidence = std::max(line.confidence, weightedConfidence / float(line.text.size()));
 }
 
+namespace {
+
+// The line from the tops of its capitals, digits and tall letters down to its baseline. A bright
+// shape of the picture that touches the letters, outlined as they are, is taken into the line,
+// and the line's box then reaches far above them; measured against that height, an apostrophe
+// hangs too low for one, a space is narrower than a space and a speck is as small as a mark.
+// A box a little above its letters, where a quote or an accent reaches, stays as it is.
+QRect lineOfItsLetters(const std::vector<Word>& words, const QRect& line, int baseline)
+{
+    static const QString kTallSmallLetters = QStringLiteral("bdfhklt");
+    constexpr double kStretched = 1.5;  // of the letters' height above the baseline
+    std::vector<int> tops;
+    for (const Word& word : words) {
+        for (const Sign& sign : word.signs) {
+            const QChar c = sign.text.size() == 1 ? sign.text.front() : QChar();
+            if (c.unicode() < 0x80 && (c.isUpper() || c.isDigit() || kTallSmallLetters.contains(c))
+                && sign.box.bottom() >= line.top() && sign.box.top() < baseline)
+                tops.push_back(sign.box.top());
+        }
+    }
+    if (tops.empty())
+        return line;
+    const int top = ink::medianOf(tops);
+    return baseline - line.top() > kStretched * (baseline - top)
+               ? line.adjusted(0, top - line.top(), 0, 0)
+               : line;
+}
+
+// The bright shape that stretched a line's box, read as a sign or two of its own at one end of
+// the line ("@ It's the twins' party.", "It's Ian. Oo"): each of its signs rises far above the
+// letters, where no sign of the line reaches but for an accent or a quote. A word that the shape
+// joined ("@It's") holds the line's letters too, and stays.
+std::vector<Word> withoutShapesRisingAboveTheLetters(std::vector<Word> words, const QRect& letters,
+                                                     int baseline)
+{
+    constexpr double kHighestRise = 0.5;  // above the letters, of their height over the baseline
+    const int highest = letters.top() - int(kHighestRise * (baseline - letters.top()));
+    const auto rises = [&](const Word& word) {
+        return !word.signs.empty() && std::ranges::all_of(word.signs, [&](const Sign& sign) {
+            return sign.box.top() < highest;
+        });
+    };
+    while (words.size() > 1 && rises(words.front()))
+        words.erase(words.begin());
+    while (words.size() > 1 && rises(words.back()))
+        words.pop_back();
+    return words;
+}
+
+}  // namespace
+
 // The words of a line of letters or ideographs, with what the picture added to them left out
 // and what it hid mended.
 std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
@@ -291,16 +342,22 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         reader.script == Script::Letters ? pitchOfCells(words) : std::nullopt;
     if (pitch)
         words = joinedInCells(std::move(words), *pitch);
+    // A line of letters is measured by its letters, not by a shape of the picture that joins it.
+    const QRect letters = reader.script == Script::Letters
+                              ? lineOfItsLetters(words, line.box, line.baseline)
+                              : line.box;
     if (reader.script == Script::Letters) {
-        const int ascent = line.baseline - line.box.top();
+        if (letters != line.box)
+            words = withoutShapesRisingAboveTheLetters(std::move(words), letters, line.baseline);
+        const int ascent = line.baseline - letters.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);
-        words = withoutSpecksReadAsMarks(std::move(words), pixels, line.box, line.baseline,
+        words = withoutSpecksReadAsMarks(std::move(words), pixels, line.box, letters, line.baseline,
                                          reader.isWord);
         words =
-            splitAtHiddenSpaces(std::move(words), pixels, line.box, line.baseline, reader.isWord);
-        words = splitAtWordGaps(std::move(words), pixels, line.box, line.baseline, reader.isWord);
+            splitAtHiddenSpaces(std::move(words), pixels, letters, line.baseline, reader.isWord);
+        words = splitAtWordGaps(std::move(words), pixels, letters, line.baseline, reader.isWord);
         if (reader.isEnglish) {
-            words = withSpacesBesideStrokes(std::move(words), pixels, line.box, line.baseline,
+            words = withSpacesBesideStrokes(std::move(words), pixels, letters, line.baseline,
                                             reader.isWord);
             words = withoutSpecksTouchingLetters(std::move(words), line.page, reader.isWord);
         }
@@ -319,7 +376,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {
         words = withoutSpecksReadAsSecondStops(withMarksJoinedToTheirWords(std::move(words)));
-        words = withoutSpecksReadAsFullStops(std::move(words), line.page, line.box, line.baseline);
+        words = withoutSpecksReadAsFullStops(std::move(words), line.page, letters, line.baseline);
     }
     if (reader.isEnglish) {
         mendAccentsOverVowels(words, line.page);
@@ -331,7 +388,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     }
     if (reader.script == Script::Letters) {
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
-        words = joinedAfterSpacedStrokes(std::move(words), pixels, line.box, line.baseline);
+        words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }
     return words;
 }

@@ -1,6 +1,7 @@
 #include "bands.h"
 #include "support/test.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 
 namespace vl::test {
@@ -458,6 +459,58 @@ TEST(OcrBridge, LeavesOutSpecksReadAsApostrophesAndStops)
         const QString band = folder.path("band.png");
         ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2", "-frames:v", "1", band});
         EXPECT_EQ(textOf(readBand(QImage(band), 0)), read) << qPrintable(font);
+    }
+}
+
+// A bright round of the picture beside a line, outlined by the dark around it as the letters are,
+// is taken into the line and sets its box far above the letters. Measured against that height the
+// apostrophes hung too low and were left out as specks ("Its Ian."), and the round itself was
+// read as a sign of its own before or after the words ("@ It's Ian."). The line is measured by its
+// letters: its marks stay and the round goes.
+TEST(OcrBridge, MeasuresALineByItsLettersNotByAShapeThatJoinsIt)
+{
+    const struct {
+        const char* text;
+        int left;      // of the line
+        QPoint round;  // its middle
+    } cases[] = {
+        {"It's Ian.", 300, {420, 418}},
+        {"Ivy's here, isn't she?", 300, {560, 418}},
+        {"We'll ask Ida's son.", 340, {300, 418}},
+        {"The twins’ party.", 340, {300, 418}},
+    };
+    for (const auto& [text, left, round] : cases) {
+        QImage scene = withCaption(
+            filled({854, 480}, {40, 44, 52}),
+            {.text = text, .baseline = 440, .size = 22, .font = "Linux Libertine O", .left = left});
+        QPainter painter(&scene);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.setBrush(QColor(250, 240, 200));
+        painter.drawEllipse(round, 30, 30);
+        painter.end();
+        EXPECT_EQ(textOf(readBand(scene, 0.7)), QString(text));
+    }
+}
+
+// A speck of the picture on the baseline in the space between two words is read as a full stop
+// that joins them, "the.twins": text sets a space after a stop, so one amid the small letters of
+// a word that parts two words is the space. The stops of a short form stay.
+TEST(OcrBridge, ReadsAStopBetweenTwoWordsWithoutASpaceAsTheSpace)
+{
+    const struct {
+        const char* drawn;
+        const char* read;
+    } cases[] = {
+        {"We met the.twins at noon.", "We met the twins at noon."},
+        {"She sat.down and waited.", "She sat down and waited."},
+        {"We left at ten a.m. today.", "We left at ten a.m. today."},
+    };
+    for (const auto& [drawn, read] : cases) {
+        const QImage scene = withCaption(
+            filled({854, 480}, {40, 44, 52}),
+            {.text = drawn, .baseline = 440, .size = 24, .font = "Linux Libertine O", .left = 200});
+        EXPECT_EQ(textOf(readBand(scene, 0.7)), QString(read)) << drawn;
     }
 }
 
