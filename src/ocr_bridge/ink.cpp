@@ -277,6 +277,41 @@ void holdBoxesOf(Luma& luma, const QImage& picture)
         luma.setBoxes(held.boxes);
 }
 
+// The pixels of `colours` off the colour `text` (`offColourPixels`). A band that reads nothing is
+// read again in other ways, several of which ask this of the same colours with the same bounds:
+// the answers for the band are kept until it is read. The colours are kept with them, so that no
+// other image takes their cache key.
+struct OffColourAsked {
+    QImage colours;
+    Chroma text;
+    int least = 0;
+    int strokeLevel = 0;
+    int dimLeast = 0;
+    std::vector<char> off;
+};
+
+std::vector<OffColourAsked>& askedOffColour()
+{
+    thread_local std::vector<OffColourAsked> asked;
+    return asked;
+}
+
+std::vector<char> offColourOf(const QImage& colours, Chroma text, int least, int strokeLevel,
+                              int dimLeast)
+{
+    std::vector<OffColourAsked>& asked = askedOffColour();
+    const auto same = std::ranges::find_if(asked, [&](const OffColourAsked& each) {
+        return each.colours.cacheKey() == colours.cacheKey() && each.text == text
+               && each.least == least && each.strokeLevel == strokeLevel
+               && each.dimLeast == dimLeast;
+    });
+    if (same != asked.end() && !colours.isNull())
+        return same->off;
+    std::vector<char> off = offColourPixels(colours, text, least, strokeLevel, dimLeast);
+    asked.push_back({colours, text, least, strokeLevel, dimLeast, off});
+    return off;
+}
+
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
 // `image` and `dark` that of its outline: the picture's own brightness where `least` is kBright.
 // Text judged by that brightness is white where its shapes are white at heart, though its thin
@@ -292,7 +327,7 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour =
-        offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
+        offColourOf(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
     if (offColour.empty()) {
         Luma luma(image, {}, dark);
         holdBoxesOf(luma, picture);
@@ -446,6 +481,7 @@ InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma
 void forgetOutlinedShapes()
 {
     keptShapes().clear();
+    askedOffColour().clear();
 }
 
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is
