@@ -125,6 +125,18 @@ int saturationOf(QRgb pixel)
     return most * 255 / std::max(level, kBright);
 }
 
+// The boxes seen in a picture, kept with it so that no other image takes its cache key.
+struct SeenBoxes {
+    QImage picture;
+    std::vector<QRect> boxes;
+};
+
+std::vector<SeenBoxes>& seenBoxes()
+{
+    thread_local std::vector<SeenBoxes> seen;
+    return seen;
+}
+
 // As judgedBy, but a box's plate keeps its own brightness. A translucent box over a bright
 // picture, as over a white bar, is lit to half the brightness of white, and orange or green
 // strokes are little brighter: judged by their colour's brightness, the plate beside them reached
@@ -138,7 +150,7 @@ QImage judgedOnBoxes(const QImage& luma, int lightness, const QImage& colours, C
     QImage judged = judgedBy(luma, lightness);
     if (groundFloorOf(luma))
         return judged;
-    const std::vector<QRect> boxes = boxesOf(luma);
+    const std::vector<QRect> boxes = boxesSeenIn(luma);
     const int ofText = std::max({std::abs(text.red), std::abs(text.green), std::abs(text.blue)});
     if (boxes.empty() || ofText == 0)
         return judged;
@@ -270,7 +282,7 @@ void holdBoxesOf(Luma& luma, const QImage& picture)
     if (picture.isNull() || held.picture != picture.cacheKey()) {
         held = {picture.cacheKey(), !groundFloorOf(picture), {}};
         if (held.mayHoldBoxes)
-            held.boxes = boxesOf(picture);
+            held.boxes = boxesSeenIn(picture);
     }
     luma.setMayHoldBoxes(held.mayHoldBoxes);
     if (held.mayHoldBoxes)
@@ -482,6 +494,22 @@ void forgetOutlinedShapes()
 {
     keptShapes().clear();
     askedOffColour().clear();
+    seenBoxes().clear();
+}
+
+// A band that reads nothing is read again in other ways, several of which ask for the boxes of the
+// same picture: its brightness, or the brightness its text is judged by.
+std::vector<QRect> boxesSeenIn(const QImage& luma)
+{
+    if (luma.isNull())
+        return boxesOf(luma);
+    std::vector<SeenBoxes>& seen = seenBoxes();
+    const auto same = std::ranges::find_if(
+        seen, [&](const SeenBoxes& each) { return each.picture.cacheKey() == luma.cacheKey(); });
+    if (same != seen.end())
+        return same->boxes;
+    seen.push_back({luma, boxesOf(luma)});
+    return seen.back().boxes;
 }
 
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is
