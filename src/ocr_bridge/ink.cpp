@@ -125,6 +125,18 @@ int saturationOf(QRgb pixel)
     return most * 255 / std::max(level, kBright);
 }
 
+// The boxes seen in a picture, kept with it so that no other image takes its cache key.
+struct SeenBoxes {
+    QImage picture;
+    std::vector<QRect> boxes;
+};
+
+std::vector<SeenBoxes>& seenBoxes()
+{
+    thread_local std::vector<SeenBoxes> seen;
+    return seen;
+}
+
 // As judgedBy, but a box's plate keeps its own brightness. A translucent box over a bright
 // picture, as over a white bar, is lit to half the brightness of white, and orange or green
 // strokes are little brighter: judged by their colour's brightness, the plate beside them reached
@@ -138,7 +150,7 @@ QImage judgedOnBoxes(const QImage& luma, int lightness, const QImage& colours, C
     QImage judged = judgedBy(luma, lightness);
     if (groundFloorOf(luma))
         return judged;
-    const std::vector<QRect> boxes = boxesOf(luma);
+    const std::vector<QRect> boxes = boxesSeenIn(luma);
     const int ofText = std::max({std::abs(text.red), std::abs(text.green), std::abs(text.blue)});
     if (boxes.empty() || ofText == 0)
         return judged;
@@ -270,11 +282,46 @@ void holdBoxesOf(Luma& luma, const QImage& picture)
     if (picture.isNull() || held.picture != picture.cacheKey()) {
         held = {picture.cacheKey(), !groundFloorOf(picture), {}};
         if (held.mayHoldBoxes)
-            held.boxes = boxesOf(picture);
+            held.boxes = boxesSeenIn(picture);
     }
     luma.setMayHoldBoxes(held.mayHoldBoxes);
     if (held.mayHoldBoxes)
         luma.setBoxes(held.boxes);
+}
+
+// The pixels of `colours` off the colour `text` (`offColourPixels`). A band that reads nothing is
+// read again in other ways, several of which ask this of the same colours with the same bounds:
+// the answers for the band are kept until it is read. The colours are kept with them, so that no
+// other image takes their cache key.
+struct OffColourAsked {
+    QImage colours;
+    Chroma text;
+    int least = 0;
+    int strokeLevel = 0;
+    int dimLeast = 0;
+    std::vector<char> off;
+};
+
+std::vector<OffColourAsked>& askedOffColour()
+{
+    thread_local std::vector<OffColourAsked> asked;
+    return asked;
+}
+
+std::vector<char> offColourOf(const QImage& colours, Chroma text, int least, int strokeLevel,
+                              int dimLeast)
+{
+    std::vector<OffColourAsked>& asked = askedOffColour();
+    const auto same = std::ranges::find_if(asked, [&](const OffColourAsked& each) {
+        return each.colours.cacheKey() == colours.cacheKey() && each.text == text
+               && each.least == least && each.strokeLevel == strokeLevel
+               && each.dimLeast == dimLeast;
+    });
+    if (same != asked.end() && !colours.isNull())
+        return same->off;
+    std::vector<char> off = offColourPixels(colours, text, least, strokeLevel, dimLeast);
+    asked.push_back({colours, text, least, strokeLevel, dimLeast, off});
+    return off;
 }
 
 // The outlined ink of text of the colour `text`, of which `least` is the brightness of ink in
@@ -292,7 +339,7 @@ InkPages inkOfColour(const QImage& image, const QImage& picture, std::vector<Sha
 {
     const bool isWhite = (text == Chroma{} || isWhiteAtHeart) && least == kBright;
     std::vector<char> offColour =
-        offColourPixels(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
+        offColourOf(colours, text, least, isWhiteAtHeart ? 255 : strokeLevel, kFaint);
     if (offColour.empty()) {
         Luma luma(image, {}, dark);
         holdBoxesOf(luma, picture);
@@ -446,6 +493,23 @@ InkPages inkJudgedByItsColour(const QImage& image, const QImage& colours, Chroma
 void forgetOutlinedShapes()
 {
     keptShapes().clear();
+    askedOffColour().clear();
+    seenBoxes().clear();
+}
+
+// A band that reads nothing is read again in other ways, several of which ask for the boxes of the
+// same picture: its brightness, or the brightness its text is judged by.
+std::vector<QRect> boxesSeenIn(const QImage& luma)
+{
+    if (luma.isNull())
+        return boxesOf(luma);
+    std::vector<SeenBoxes>& seen = seenBoxes();
+    const auto same = std::ranges::find_if(
+        seen, [&](const SeenBoxes& each) { return each.picture.cacheKey() == luma.cacheKey(); });
+    if (same != seen.end())
+        return same->boxes;
+    seen.push_back({luma, boxesOf(luma)});
+    return seen.back().boxes;
 }
 
 // The colour of the text is the one that most bright outlined shapes share. Coloured text is

@@ -61,8 +61,11 @@ enum class Rim { Kept, Dropped };
 InkPages outlinedInk(const QImage& luma, const QImage& colours, Script script, Rim rim = Rim::Kept);
 
 // The outlined shapes of the pictures last read on this thread are kept for the other readings of
-// the same band; this lets go of them, once the band is read.
+// the same band, as are the boxes seen in them; this lets go of them, once the band is read.
 void forgetOutlinedShapes();
+
+// The boxes seen in `luma` (`boxesOf`), found once for each picture of the band being read.
+std::vector<QRect> boxesSeenIn(const QImage& luma);
 
 // The outlined ink of letters in the colour that the outlined shapes of a letter's size share, a
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.

@@ -1,6 +1,7 @@
 #include "ocr_bridge/second_readings.h"
 
 #include "ocr_bridge/band_bitmap.h"
+#include "ocr_bridge/ink.h"
 #include "ocr_bridge/shadows.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/text_colour.h"
@@ -227,7 +228,7 @@ Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
     if (engine.script() != Script::Letters)
         return {};
     Lines found;
-    for (const QRect& box : ink::boxesOf(luma)) {
+    for (const QRect& box : boxesSeenIn(luma)) {
         if (!isDarkPlate(luma, box) || !holdsSoftenedLetters(luma, box))
             continue;
         InkPage page = plainInk(stretchedWithin(luma, box));

@@ -465,9 +465,10 @@ bool isOfTextColour(const Luma& luma, const std::vector<QPoint>& pixels)
 }
 
 // A band holds hundreds of thousands of pixels, and most bands are flooded several times at
-// several levels, so the fill walks rows of bytes and keeps the bounds as it goes. It takes the
-// pixels in the order of a fill from each shape's first pixel, its sides left, right, above and
-// below, which is the order in which the rules that follow meet them.
+// several levels, so the fill walks a row of flags, one for each pixel at the level not yet
+// reached, and keeps the bounds as it goes. It takes the pixels in the order of a fill from each
+// shape's first pixel, its sides left, right, above and below, which is the order in which the
+// rules that follow meet them.
 std::vector<Shape> shapesOf(const Luma& luma, int level)
 {
     const int width = luma.rect().width();
@@ -476,19 +477,24 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
     // A band a pixel or two across has no inside: shrunk, its rectangle would be turned inside out
     // and reach beyond its edges.
     const QRect inside = width > 2 && height > 2 ? luma.rect().adjusted(1, 1, -1, -1) : QRect();
-    std::vector<char> seen(std::size_t(width) * height);
-    const auto isNew = [&](int x, int y) {
-        return luma.scanLine(y)[x] >= level && !std::exchange(seen[std::size_t(y) * width + x], 1);
-    };
+    std::vector<char> open(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = luma.scanLine(y);
+        char* flags = open.data() + std::size_t(y) * width;
+        for (int x = 0; x < width; ++x)
+            flags[x] = line[x] >= level;
+    }
+    const auto take = [&](std::size_t at) { return std::exchange(open[at], 0) != 0; };
+    // Kept at hand, for the compiler cannot tell that growing the list of pixels leaves them be.
+    const uchar* const levels = luma.scanLine(0);
+    const qsizetype stride = height > 1 ? luma.scanLine(1) - levels : 0;
     std::vector<QPoint> pixels;
     std::vector<int> core;
     std::vector<Shape> shapes;
     for (int y = 0; y < height; ++y) {
-        const uchar* line = luma.scanLine(y);
         for (int x = 0; x < width; ++x) {
-            if (line[x] < level || seen[std::size_t(y) * width + x])
+            if (!take(std::size_t(y) * width + x))
                 continue;
-            seen[std::size_t(y) * width + x] = 1;
             pixels.push_back({x, y});
             int left = x;
             int right = x;
@@ -498,18 +504,19 @@ std::vector<Shape> shapesOf(const Luma& luma, int level)
             for (std::size_t next = 0; next < pixels.size(); ++next) {
                 const int px = pixels[next].x();
                 const int py = pixels[next].y();
-                peak = std::max(peak, int(luma.scanLine(py)[px]));
+                const std::size_t at = std::size_t(py) * width + px;
+                peak = std::max(peak, int(levels[py * stride + px]));
                 left = std::min(left, px);
                 right = std::max(right, px);
                 top = std::min(top, py);
                 bottom = std::max(bottom, py);
-                if (px > 0 && isNew(px - 1, py))
+                if (px > 0 && take(at - 1))
                     pixels.push_back({px - 1, py});
-                if (px + 1 < width && isNew(px + 1, py))
+                if (px + 1 < width && take(at + 1))
                     pixels.push_back({px + 1, py});
-                if (py > 0 && isNew(px, py - 1))
+                if (py > 0 && take(at - width))
                     pixels.push_back({px, py - 1});
-                if (py + 1 < height && isNew(px, py + 1))
+                if (py + 1 < height && take(at + width))
                     pixels.push_back({px, py + 1});
             }
             if (const QRect bounds(QPoint(left, top), QPoint(right, bottom));

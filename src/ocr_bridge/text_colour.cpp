@@ -423,6 +423,24 @@ void markGroundWithinOutline(const QImage& colours, Chroma text, int least, int 
     }
 }
 
+// Whether a pixel of `colours` at least `least` bright is of a colour that white text is not.
+// Only such a pixel is off the colour of white text: no ground is paler than white, and a dim
+// ground is flagged only where such a pixel is. A page of levels, as a band's brightness or one of
+// its channels is, holds none, and it is told so without the work of weighing each pixel against
+// its ground.
+bool holdsBrightPixelsOffWhite(const QImage& colours, int least)
+{
+    const OfColour ofWhite(Chroma{});
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x) {
+            if (lumaOf(row[x]) >= least && !ofWhite(chromaOf(row[x])))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Chroma textColourOf(const QImage& colours, std::span<const std::span<const QPoint>> shapes)
@@ -443,6 +461,8 @@ bool isWhiteAtHeart(const QImage& colours, std::span<const std::span<const QPoin
 std::vector<char> offColourPixels(const QImage& colours, Chroma text, int least, int strokeLevel,
                                   int dimLeast)
 {
+    if (text == Chroma{} && !holdsBrightPixelsOffWhite(colours, least))
+        return {};
     std::vector<char> off(std::size_t(colours.width()) * colours.height());
     const DeepGround deepGround(colours);
     // Only where the band's own ground is paler than the strokes: over a dark picture, what is
