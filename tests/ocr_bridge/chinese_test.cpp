@@ -1004,6 +1004,29 @@ TEST(OcrBridge, KeepsTheStopSetFarFromTheLastCharacter)
     }
 }
 
+// Over a ground of middling brightness, the outline that a face setting its stop in the middle of
+// its cell draws within the ring's small hole leaves a pixel of the ground at its very middle, as
+// bright as the ring's blurred rim: the ring was taken for a solid speck, and the line lost its
+// stop ("明天要考试，我还没复习"). A line without a stop gains none.
+TEST(OcrBridge, KeepsTheStopWhoseHoleShowsTheGroundAtItsMiddle)
+{
+    const TempFolder folder;
+    const QString style = R"({\fnAR PL UKai CN\fs38\bord2})";
+    const struct {
+        const char* ground;
+        QString text;
+    } cases[]{
+        {"0xd050c0", "明天要考试，我还没复习。"},
+        {"0x6a8090", "客厅的灯又不亮了。"},
+        {"0xd050c0", "我们先回家吧"},
+    };
+    for (const auto& [ground, text] : cases) {
+        const QString picture = QString("color=c=") + ground + ":s=%1x%2";
+        const QImage band = burntBand(folder, 720, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << ground << ' ' << text.toStdString();
+    }
+}
+
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
 // as a speck ("今天的天气不太好"). Its head and tail lie all round its middle, as the pieces of a
