@@ -1027,6 +1027,21 @@ TEST(OcrBridge, KeepsTheStopWhoseHoleShowsTheGroundAtItsMiddle)
     }
 }
 
+// A brush face breaks its characters into strokes about half a character tall, and sets its comma
+// in the middle of its full-width cell, farther from the strokes on either side than that: over a
+// ground of middling brightness the comma was dropped with the picture's specks, and Tesseract
+// read a quote in the gap it left ("别担心“我会保密的").
+TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCellBetweenBrushStrokes)
+{
+    const TempFolder folder;
+    const QString style = R"({\fnAR PL UKai CN\fs38\bord2})";
+    for (const char* ground : {"0xa898d8", "0xc070b0"}) {
+        const QString picture = QString("color=c=") + ground + ":s=%1x%2";
+        const QImage band = burntBand(folder, 720, picture, {event("别担心，我会保密的。", style)});
+        EXPECT_EQ(chineseOf(band), QStringLiteral("别担心，我会保密的。")) << ground;
+    }
+}
+
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
 // as a speck ("今天的天气不太好"). Its head and tail lie all round its middle, as the pieces of a
