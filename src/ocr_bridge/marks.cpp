@@ -4,6 +4,7 @@
 #include "vl_core/cjk.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -224,6 +225,144 @@ std::vector<bool> strokesReadAsMarks(const std::vector<Sign>& signs)
             && (!isFirst || kGapOfAStroke * (character.left() - mark.right()) <= height);
     }
     return strokes;
+}
+
+namespace {
+
+bool isQuoteSign(const QString& text)
+{
+    return text.size() == 1 && QStringLiteral("“”‘’\"'`").contains(text.front());
+}
+
+bool isDoubleQuoteSign(const QString& text)
+{
+    return text.size() == 1 && QStringLiteral("“”\"").contains(text.front());
+}
+
+// The marks of the line that stand apart from its characters, from left to right, each as the
+// blots of its ink: the blots no taller than two thirds of a character and narrower than half of
+// one that no character's blot comes near across, gathered where no character lies between them. A
+// stroke of a character that stands alone as small, the short one of 刂, lies close beside the rest
+// of it.
+std::vector<std::vector<QRect>> marksStandingApart(const QImage& pixels, const QRect& line)
+{
+    constexpr double kMostHeight = 0.65;  // of the line's
+    constexpr double kMostWidth = 0.5;
+    constexpr double kLeastGap = 0.2;
+    const double height = line.height();
+    std::vector<QRect> characters;
+    std::vector<QRect> small;
+    for (const QRect& blot : blotsIn(pixels, line.adjusted(0, -2, 0, 2))) {
+        if (blot.width() <= 1 && blot.height() <= 1)
+            continue;  // the picture's grain
+        const bool isSmall =
+            blot.height() <= kMostHeight * height && blot.width() <= kMostWidth * height;
+        (isSmall ? small : characters).push_back(blot);
+    }
+    const int reach = int(std::ceil(kLeastGap * height));
+    std::vector<QRect> marks;
+    for (const QRect& blot : small) {
+        const bool apart = std::ranges::none_of(characters, [&](const QRect& character) {
+            return character.left() <= blot.right() + reach
+                   && character.right() >= blot.left() - reach;
+        });
+        if (apart)
+            marks.push_back(blot);
+    }
+    std::ranges::sort(marks, {}, &QRect::left);
+    std::vector<std::vector<QRect>> groups;
+    for (const QRect& mark : marks) {
+        const bool parted =
+            groups.empty() || std::ranges::any_of(characters, [&](const QRect& character) {
+                const int middle = character.center().x();
+                return middle > groups.back().back().right() && middle < mark.left();
+            });
+        if (parted)
+            groups.emplace_back();
+        groups.back().push_back(mark);
+    }
+    return groups;
+}
+
+// Whether the ink of `blot` turns down to the left, as a comma's tail does: its lowest ink lies
+// left of its highest.
+bool turnsDownLeft(const QImage& pixels, const QRect& blot)
+{
+    const int third = std::max(1, blot.height() / 3);
+    const auto middleOf = [&](int from, int to) {
+        double sum = 0;
+        int count = 0;
+        for (int y = from; y <= to; ++y) {
+            const uchar* row = pixels.constScanLine(y);
+            for (int x = blot.left(); x <= blot.right(); ++x) {
+                if (row[x] < kInk) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        }
+        return count > 0 ? sum / count : blot.center().x();
+    };
+    return middleOf(blot.bottom() - third + 1, blot.bottom())
+           < middleOf(blot.top(), blot.top() + third - 1);
+}
+
+}  // namespace
+
+std::vector<QString> marksByTheirInk(const std::vector<Sign>& signs, const QImage& pixels,
+                                     const QRect& line)
+{
+    constexpr double kHeadBelow = 0.25;  // of the line's height, below its top
+    std::vector<QString> texts;
+    for (const Sign& sign : signs)
+        texts.push_back(sign.text);
+    std::vector<std::vector<std::size_t>> runs;
+    bool inRun = false;
+    for (std::size_t at = 0; at < signs.size(); ++at) {
+        const Sign& sign = signs[at];
+        if (sign.text.isEmpty())
+            continue;
+        if (sign.text.size() == 1 && isIdeograph(sign.text.front().unicode())) {
+            inRun = false;
+            continue;
+        }
+        if (std::ranges::any_of(sign.text, [](QChar c) { return c.isLetterOrNumber(); }))
+            return texts;
+        if (!inRun)
+            runs.emplace_back();
+        inRun = true;
+        runs.back().push_back(at);
+    }
+    if (runs.empty() || std::ranges::none_of(signs, [](const Sign& sign) {
+            return isDoubleQuoteSign(sign.text);
+        }))
+        return texts;
+    const std::vector<std::vector<QRect>> marks = marksStandingApart(pixels, line);
+    if (marks.size() != runs.size())
+        return texts;
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const std::vector<std::size_t>& run = runs[index];
+        if (marks[index].size() != 1 || std::ranges::none_of(run, [&](std::size_t at) {
+                return isDoubleQuoteSign(texts[at]);
+            }))
+            continue;
+        const QRect& blot = marks[index].front();
+        if (blot.bottom() <= line.center().y())
+            continue;  // a quote or two, run together, high in the cell
+        const bool beside =
+            std::ranges::any_of(run, [&](std::size_t at) { return !isQuoteSign(texts[at]); });
+        if (!beside && blot.top() < line.top() + kHeadBelow * line.height())
+            continue;
+        bool first = !beside;
+        for (const std::size_t at : run) {
+            if (!isQuoteSign(texts[at]))
+                continue;
+            texts[at] = std::exchange(first, false)
+                            ? QString(turnsDownLeft(pixels, blot) ? u'，' : u'、')
+                            : QString();
+        }
+    }
+    return texts;
 }
 
 }  // namespace vl

@@ -452,6 +452,56 @@ std::vector<Shape> pointsOfAnEllipsisIn(const Row& row)
     return shapes;
 }
 
+// The small shapes of a row that stand alone in the middle of a gap between its characters, as a
+// mark does in its full-width cell: within the characters' height, the gap at least half a
+// character wide and at most a character and a half, the mark about its middle, and no other ink
+// in it. The picture's specks lie anywhere, and over a busy picture many to a gap.
+template <class IsLetter>
+std::vector<Shape> marksAloneBetweenCharactersOf(const Row& row, IsLetter isLetter, int top,
+                                                 int bottom)
+{
+    const int character = bottom - top + 1;
+    std::vector<QRect> letters;
+    std::vector<QRect> small;
+    for (const Shape& shape : row.shapes)
+        (isLetter(shape) ? letters : small).push_back(shape.bounds);
+    std::vector<Shape> marks;
+    for (const Shape& shape : row.shapes) {
+        const QRect& sign = shape.bounds;
+        if (isLetter(shape) || sign.top() < top || sign.bottom() > bottom)
+            continue;
+        std::optional<int> gapLeft;
+        std::optional<int> gapRight;
+        bool crossed = false;
+        for (const QRect& letter : letters) {
+            if (letter.right() < sign.left())
+                gapLeft = std::max(gapLeft.value_or(letter.right()), letter.right());
+            else if (letter.left() > sign.right())
+                gapRight = std::min(gapRight.value_or(letter.left()), letter.left());
+            else
+                crossed = true;
+        }
+        if (crossed || !gapLeft || !gapRight)
+            continue;
+        const int gap = *gapRight - *gapLeft - 1;
+        const double middle = (*gapLeft + *gapRight) / 2.0;
+        if (2 * gap < character || 2 * gap > 3 * character
+            || 4 * std::abs(sign.center().x() - middle) > gap)
+            continue;
+        const QRect near =
+            sign.adjusted(-character / 4, -character / 4, character / 4, character / 4);
+        const bool alone = std::ranges::all_of(small, [&](const QRect& other) {
+            const bool inGap = other.left() > *gapLeft && other.right() < *gapRight
+                               && other.bottom() >= top - character / 4
+                               && other.top() <= bottom + character / 4;
+            return !inGap || near.contains(other);
+        });
+        if (alone)
+            marks.push_back(shape);
+    }
+    return marks;
+}
+
 }  // namespace
 
 void dropFarSpecks(Row& row, int width)
@@ -477,6 +527,11 @@ void dropFarSpecks(Row& row, int width)
     // height that they make is less than a character's: the first point of an ellipsis after the
     // last character lies beyond its reach, and the points were dropped with the specks.
     std::vector<Shape> ellipsis = pointsOfAnEllipsisIn(row);
+    // So are its strokes shorter than the gap on either side of a mark that the face sets in the
+    // middle of its full-width cell, as faces for traditional print set the comma: such a mark
+    // was dropped with the specks.
+    std::ranges::move(marksAloneBetweenCharactersOf(row, isLetterSized, bandTop, bandBottom),
+                      std::back_inserter(ellipsis));
     dropSpecksBeyondLetters(row, isLetterSized, letter);
     for (Shape& point : ellipsis) {
         if (std::ranges::none_of(row.shapes,

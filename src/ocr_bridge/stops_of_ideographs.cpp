@@ -40,6 +40,21 @@ bool hasTheSizeOfAStop(const QRect& ring, std::size_t pixels, const QRect& line)
            && longer <= kMostRing * height && kMostRingElongation * shorter >= longer;
 }
 
+// The darkest of the pixels at `middle` and about it. An outline drawn within a ring's hole may
+// leave a pixel of the ground at its very middle, as bright as the ring's blurred rim.
+int darkestAbout(const Luma& luma, QPoint middle)
+{
+    int darkest = 255;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint at = middle + QPoint(dx, dy);
+            if (luma.contains(at))
+                darkest = std::min(darkest, luma.at(at));
+        }
+    }
+    return darkest;
+}
+
 }  // namespace
 
 bool liesWhereAStopOfIdeographsDoes(const QRect& speck, const QRect& line)
@@ -71,7 +86,7 @@ bool isWholeRingOfAStop(const Luma& luma, std::span<const Shape> specks, const Q
         level = std::min(level, speck.level);
     }
     const QPoint middle = ring.center();
-    return isRoundAbout(specks, middle, 4) && luma.contains(middle) && luma.at(middle) < level;
+    return isRoundAbout(specks, middle, 4) && darkestAbout(luma, middle) < level;
 }
 
 namespace {

@@ -1004,6 +1004,69 @@ TEST(OcrBridge, KeepsTheStopSetFarFromTheLastCharacter)
     }
 }
 
+// Over a ground of middling brightness, the outline that a face setting its stop in the middle of
+// its cell draws within the ring's small hole leaves a pixel of the ground at its very middle, as
+// bright as the ring's blurred rim: the ring was taken for a solid speck, and the line lost its
+// stop ("明天要考试，我还没复习"). A line without a stop gains none.
+TEST(OcrBridge, KeepsTheStopWhoseHoleShowsTheGroundAtItsMiddle)
+{
+    const TempFolder folder;
+    const QString style = R"({\fnAR PL UKai CN\fs38\bord2})";
+    const struct {
+        const char* ground;
+        QString text;
+    } cases[]{
+        {"0xd050c0", "明天要考试，我还没复习。"},
+        {"0x6a8090", "客厅的灯又不亮了。"},
+        {"0xd050c0", "我们先回家吧"},
+    };
+    for (const auto& [ground, text] : cases) {
+        const QString picture = QString("color=c=") + ground + ":s=%1x%2";
+        const QImage band = burntBand(folder, 720, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << ground << ' ' << text.toStdString();
+    }
+}
+
+// A brush face breaks its characters into strokes about half a character tall, and sets its comma
+// in the middle of its full-width cell, farther from the strokes on either side than that: over a
+// ground of middling brightness the comma was dropped with the picture's specks, and Tesseract
+// read a quote in the gap it left ("别担心“我会保密的").
+TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCellBetweenBrushStrokes)
+{
+    const TempFolder folder;
+    const QString style = R"({\fnAR PL UKai CN\fs38\bord2})";
+    for (const char* ground : {"0xa898d8", "0xc070b0"}) {
+        const QString picture = QString("color=c=") + ground + ":s=%1x%2";
+        const QImage band = burntBand(folder, 720, picture, {event("别担心，我会保密的。", style)});
+        EXPECT_EQ(chineseOf(band), QStringLiteral("别担心，我会保密的。")) << ground;
+    }
+}
+
+// A brush face sets its stop in the middle of its cell, and Tesseract read a quote before it
+// ("我们回去吧“。"): the cell holds one blot, where a pair of quotes is two strokes high in the
+// cell. Real quotes stay, at a line's start, after its comma and after its colon, and so does "、".
+TEST(OcrBridge, ReadsTheMarksSetInTheMiddleOfTheirCellsByTheirInk)
+{
+    const TempFolder folder;
+    const QString style = R"({\fnAR PL UKai CN\fs38\bord2})";
+    const struct {
+        const char* ground;
+        QString text;
+        QString read;
+    } cases[]{
+        {"0xc070b0", "天已经黑了，我们回去吧。", "天已经黑了，我们回去吧。"},
+        {"0x6a8090", "天已经黑了，我们回去吧。", "天已经黑了，我们回去吧。"},
+        {"0xa898d8", "“走吧，”他说。", "“走吧，”他说。"},
+        {"0xa898d8", "她说：“好的。”", "她说:“好的。”"},
+        {"0xa898d8", "书、笔、本子都在桌上。", "书、笔、本子都在桌上。"},
+    };
+    for (const auto& [ground, text, read] : cases) {
+        const QString picture = QString("color=c=") + ground + ":s=%1x%2";
+        const QImage band = burntBand(folder, 720, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), read) << ground << ' ' << text.toStdString();
+    }
+}
+
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
 // as a speck ("今天的天气不太好"). Its head and tail lie all round its middle, as the pieces of a
