@@ -38,6 +38,17 @@ std::optional<QString> sureLanguageOf(const QString& line)
     return std::nullopt;
 }
 
+// `texts` without each of their lines that holds an ideograph.
+QStringList withoutLinesOfIdeographs(QStringList texts)
+{
+    for (QString& text : texts) {
+        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return ideographCount(line) > 0; });
+        text = lines.join('\n');
+    }
+    return texts;
+}
+
 // Over a picture strewn with small white shapes edged in dark, as rows of pines laden with snow,
 // the Chinese engine reads lines of a few simple signs over and over ("个一全一一这一会",
 // "一一生人一从"), as surely as a subtitle, beside the English lines and in the pictures between
@@ -84,12 +95,7 @@ QStringList withoutIdeographsOfScenery(QStringList texts)
         qsizetype(0));
     if (2 * commonest < ideographs)
         return texts;
-    for (QString& text : texts) {
-        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-        lines.removeIf([](const QString& line) { return ideographCount(line) > 0; });
-        text = lines.join('\n');
-    }
-    return texts;
+    return withoutLinesOfIdeographs(std::move(texts));
 }
 
 // Over a busy picture the engine reads specks of it between the characters of a Chinese line as
@@ -365,12 +371,7 @@ QStringList withoutStrayIdeographs(QStringList texts)
         return texts;
     // The English engine writes no ideograph: a line that holds one, among letters or not, is the
     // Chinese engine's reading of the picture where the English one read nothing surely.
-    for (QString& text : texts) {
-        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-        lines.removeIf([](const QString& line) { return ideographCount(line) > 0; });
-        text = lines.join('\n');
-    }
-    return texts;
+    return withoutLinesOfIdeographs(std::move(texts));
 }
 
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages)
