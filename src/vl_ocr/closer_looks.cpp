@@ -224,47 +224,6 @@ bool standsApart(const std::vector<BandSample>& frames, std::size_t peak)
            && isBare(*std::min_element(ink.begin() + std::ptrdiff_t(peak) + 1, ink.end()));
 }
 
-QByteArray medianAround(const std::vector<BandSample>& frames, std::size_t peak)
-{
-    // Frames on either side of the peak, at the looks' rate: a tenth of a second.
-    constexpr std::size_t kFramesBeside = kFramesPerSecond / 10;
-    const std::size_t first = peak > kFramesBeside ? peak - kFramesBeside : 0;
-    const std::size_t last = std::min(peak + kFramesBeside, frames.size() - 1);
-    const QByteArray& shown = frames[peak].image;
-    const auto pixels = qsizetype(3 * brightnessOf(shown).size());
-    if (pixels == 0 || last == first)
-        return shown;
-    for (std::size_t at = first; at <= last; ++at) {
-        if (frames[at].image.size() != shown.size())
-            return shown;
-    }
-    QByteArray median = shown;
-    std::vector<uchar> values(last - first + 1);
-    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
-    for (qsizetype at = shown.size() - pixels; at < shown.size(); ++at) {
-        for (std::size_t frame = first; frame <= last; ++frame)
-            values[frame - first] = uchar(frames[frame].image[at]);
-        std::nth_element(values.begin(), middle, values.end());
-        median[at] = char(*middle);
-    }
-    return median;
-}
-
-std::vector<std::size_t> stillFramesToReadOf(std::size_t count, std::size_t first)
-{
-    if (first >= count)
-        return {};
-    std::vector<std::size_t> frames{first};
-    const std::size_t quarter = count / 4;
-    if (quarter == 0)
-        return frames;
-    if (first + quarter < count)
-        frames.push_back(first + quarter);
-    if (first >= quarter)
-        frames.push_back(first - quarter);
-    return frames;
-}
-
 void withCloserLook(std::vector<OcrReading>& readings, const CloserLook& look, Duration time,
                     const BandText& read)
 {

@@ -61,19 +61,6 @@ std::vector<std::size_t> framesToReadOf(const std::vector<BandSample>& frames,
 // the driver to wait outside.", "来了" after "今晚自己带毯子来").
 bool standsApart(const std::vector<BandSample>& frames, std::size_t peak);
 
-// The image of the frames about `peak`, of those of a closer look in a row, each pixel the median
-// of its values over the frames of a fifth of a second around it, fewer at either end: a brief
-// line holds still for them at nearly its full strength, while a busy picture moves, so that the
-// ground behind its letters is blended as a sample's is, without the rise and fall of the lines
-// on either side that a sample's longer span takes in. The peak's own image where the frames are
-// of other sizes.
-QByteArray medianAround(const std::vector<BandSample>& frames, std::size_t peak);
-
-// Of `count` frames of a closer look in a row, those about which the median of the frames around
-// is read where `first`, the first read, read nothing new surely: `first`, then the frames a
-// quarter of the span after and before it, where the span holds them.
-std::vector<std::size_t> stillFramesToReadOf(std::size_t count, std::size_t first);
-
 // Gives the line that a closer look read, at `time`, to the samples between that it stands for:
 // the one that read a line of its own about that time where it reads a shorter one, as a few of
 // its letters, or reads it less clearly, amid specks of the picture (its median blends the frames

@@ -96,8 +96,7 @@ public:
     // a line of its own, whatever words of theirs it repeats. Where no frame shows a line's
     // letters as brightly as a line shown whole, the peak is sought in dimmer ones, and a peak
     // that reads nothing new is read again with its contrast stretched: a brief line may never
-    // show at its full strength. Where none does, a busy picture may hide it in every frame, and
-    // the medians of the frames about the peak are read. A frame and its time, or none.
+    // show at its full strength. A frame and its time, or none.
     template <typename Cancelled>
     Result<std::optional<std::pair<Duration, BandText>>>
     lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
@@ -105,9 +104,6 @@ public:
                const Cancelled& cancelled)
     {
         const std::vector<std::size_t> peaks = framesToReadOf(frames, lone);
-        const auto isNew = [&](const QString& text) {
-            return !isShownBeside(text, before) && !isShownBeside(text, after);
-        };
         for (const std::size_t peak : peaks) {
             if (cancelled())
                 return Err(CancelledFailure("字幕识别已取消"));
@@ -117,23 +113,10 @@ public:
                 Result<BandText> read = lanes_.read(bridge, image, 0);
                 if (!read)
                     return Err(read.error());
-                if (!read->text.isEmpty() && (isApart || isNew(read->text)))
-                    return std::optional(std::pair(frames[peak].start, std::move(*read)));
-            }
-        }
-        // Where no frame read a line new, a brief line may still be there, hidden in each frame
-        // by a busy picture that moves about its letters: the median of the frames around holds it
-        // still over a blended ground. It is sought about the first frame read, then a quarter of
-        // the span after and before it, for a line that rises and fades at once between two others
-        // seldom lies right where the frames' ink tells, or at the middle of the pause.
-        if (!peaks.empty()) {
-            for (const std::size_t peak : stillFramesToReadOf(frames.size(), peaks.front())) {
-                if (cancelled())
-                    return Err(CancelledFailure("字幕识别已取消"));
-                Result<BandText> read = lanes_.read(bridge, medianAround(frames, peak), 0);
-                if (!read)
-                    return Err(read.error());
-                if (!read->text.isEmpty() && (standsApart(frames, peak) || isNew(read->text)))
+                if (!read->text.isEmpty()
+                    && (isApart
+                        || (!isShownBeside(read->text, before)
+                            && !isShownBeside(read->text, after))))
                     return std::optional(std::pair(frames[peak].start, std::move(*read)));
             }
         }

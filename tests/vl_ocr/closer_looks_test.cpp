@@ -221,41 +221,6 @@ TEST(CloserLooks, TellsABriefLineThatStandsApartFromItsNeighbours)
 // A line that rises or fades is read in part, in a stretch of its words or ideographs, or cut
 // inside one; a brief line of its own beside it may share a common word or ideograph with it, but
 // holds others and reads as a line of its own.
-// Over a busy picture a brief line is hidden in every frame by what moves about its letters; the
-// median of the frames around its peak holds it still over a blended ground. A look that read
-// nothing new surely seeks it so about the first frame it read, then a quarter of the span after
-// and before it.
-TEST(CloserLooks, HoldsABriefLineStillOverAPictureThatMoves)
-{
-    constexpr int kWidth = 200;
-    constexpr int kHeight = 20;
-    // A line in frames 1 to 5 under bright bars two pixels wide, ten apart, that move two pixels
-    // a frame: each pixel lies under a bar in one frame of five.
-    const auto frame = [&](int at) {
-        QByteArray image = bandWithLine(20, at >= 1 && at <= 5 ? 60 : 0);
-        char* const pixels = image.end() - kWidth * kHeight * 3;
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                if ((x + 2 * at) % 10 < 2)
-                    std::fill_n(pixels + (y * kWidth + x) * 3, 3, char(240));
-            }
-        }
-        return BandSample{at * 50ms, image};
-    };
-    std::vector<BandSample> frames;
-    for (int at = 0; at < 7; ++at)
-        frames.push_back(frame(at));
-    EXPECT_EQ(medianAround(frames, 3), bandWithLine(20, 60));
-    EXPECT_NE(frames[3].image, bandWithLine(20, 60));
-    // A frame of another size among them: the peak's own.
-    frames[4].image = "P6\n10 10\n255\n" + QByteArray(300, char(40));
-    EXPECT_EQ(medianAround(frames, 3), frames[3].image);
-
-    EXPECT_EQ(stillFramesToReadOf(18, 9), (std::vector<std::size_t>{9, 13, 5}));
-    EXPECT_EQ(stillFramesToReadOf(18, 15), (std::vector<std::size_t>{15, 11}));
-    EXPECT_EQ(stillFramesToReadOf(3, 1), (std::vector<std::size_t>{1}));
-}
-
 TEST(FaintLines, TellsALineReadInPartFromABriefLineBesideIt)
 {
     const struct {
