@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include <map>
-#include <numeric>
 #include <set>
 
 namespace vl {
@@ -37,66 +36,6 @@ std::optional<QString> sureLanguageOf(const QString& line)
             return "en";
     }
     return std::nullopt;
-}
-
-// `texts` without each of their lines that holds an ideograph.
-QStringList withoutLinesOfIdeographs(QStringList texts)
-{
-    for (QString& text : texts) {
-        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-        lines.removeIf([](const QString& line) { return ideographCount(line) > 0; });
-        text = lines.join('\n');
-    }
-    return texts;
-}
-
-// Over a picture strewn with small white shapes edged in dark, as rows of pines laden with snow,
-// the Chinese engine reads lines of a few simple signs over and over ("个一全一一这一会",
-// "一一生人一从"), as surely as a subtitle, beside the English lines and in the pictures between
-// them. Speech holds many different ideographs, and over the lines of a track no few of them make
-// up half: where the three commonest do, the track's lines of ideographs are the picture's, and
-// where English lines stand in more than one text in five they are no language of the track.
-// A Chinese track that repeats itself ("不不不不不要", "哈哈哈哈") holds no such share of
-// English, and a track of both languages holds Chinese of every kind.
-QStringList withoutIdeographsOfScenery(QStringList texts)
-{
-    constexpr int kStrayOneIn = 5;
-    constexpr qsizetype kLeastIdeographsToTell = 12;
-    constexpr qsizetype kCommonest = 3;
-    std::map<QChar, qsizetype> signs;
-    qsizetype ideographs = 0;
-    qsizetype withText = 0;
-    qsizetype withEnglish = 0;
-    // A line shown in many pictures, or said again, counts once.
-    std::set<QString> counted;
-    for (const QString& text : texts) {
-        bool english = false;
-        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
-            english = english || (ideographCount(line) == 0 && sureLanguageOf(line) == "en");
-            if (!counted.insert(line).second)
-                continue;
-            for (const QChar c : line) {
-                if (isIdeograph(c.unicode())) {
-                    ++signs[c];
-                    ++ideographs;
-                }
-            }
-        }
-        withText += !text.isEmpty();
-        withEnglish += english;
-    }
-    if (ideographs < kLeastIdeographsToTell || kStrayOneIn * withEnglish <= withText)
-        return texts;
-    std::vector<qsizetype> counts;
-    for (const auto& [sign, count] : signs)
-        counts.push_back(count);
-    std::ranges::sort(counts, std::greater());
-    const qsizetype commonest = std::accumulate(
-        counts.begin(), counts.begin() + std::min<std::ptrdiff_t>(kCommonest, std::ssize(counts)),
-        qsizetype(0));
-    if (2 * commonest < ideographs)
-        return texts;
-    return withoutLinesOfIdeographs(std::move(texts));
 }
 
 // Over a busy picture the engine reads specks of it between the characters of a Chinese line as
@@ -330,7 +269,7 @@ QStringList languagesShownBy(const QStringList& texts)
     std::map<QString, int> pictures;
     std::map<QString, int> lines;
     int sureLines = 0;
-    for (const QString& text : withoutIdeographsOfScenery(texts)) {
+    for (const QString& text : texts) {
         std::set<QString> shown;
         for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
             if (const std::optional<QString> language = sureLanguageOf(line)) {
@@ -352,7 +291,6 @@ QStringList languagesShownBy(const QStringList& texts)
 
 QStringList withoutStrayIdeographs(QStringList texts)
 {
-    texts = withoutIdeographsOfScenery(std::move(texts));
     // As in the pictures of a probe, a language is the track's where more than one sure line in
     // five is of it. The lines of ideographs of one cue count as one: over a picture strewn with
     // small bright shapes, as snow on pines, the engine reads a stack of four or five at once.
@@ -372,15 +310,19 @@ QStringList withoutStrayIdeographs(QStringList texts)
         return texts;
     // The English engine writes no ideograph: a line that holds one, among letters or not, is the
     // Chinese engine's reading of the picture where the English one read nothing surely.
-    return withoutLinesOfIdeographs(std::move(texts));
+    for (QString& text : texts) {
+        QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& line) { return ideographCount(line) > 0; });
+        text = lines.join('\n');
+    }
+    return texts;
 }
 
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages)
 {
     qsizetype chinese = 0;
     qsizetype english = 0;
-    for (const QString& line :
-         withoutIdeographsOfScenery(texts).join('\n').split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : texts.join('\n').split('\n', Qt::SkipEmptyParts)) {
         const std::optional<QString> language = sureLanguageOf(line);
         chinese += language == "zh";
         english += language == "en";

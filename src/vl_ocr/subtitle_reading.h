@@ -45,9 +45,6 @@ QStringList languagesShownBy(const QStringList& texts);
 // pieces of its letters, as two or three ideographs surely ("外外"), or as letters with an
 // ideograph among them ("NaelCdNv et hme 191 es习"), which no English track holds. A track of both
 // languages, or a Chinese one with a Latin name, keeps every line; a cue left with none is empty.
-// However many, lines of ideographs go where a few simple signs make up half of them beside
-// English lines, as a snowy picture reads; the same test comes before `languagesShownBy` and
-// `mainLanguageOf` count.
 QStringList withoutStrayIdeographs(QStringList texts);
 
 // Of `languages` that were read, the one in whose script most lines of `texts` read surely; none

@@ -166,8 +166,7 @@ TEST(HardSubtitleProbe, WantsTextThatIsOftenThereAndChanges)
 // The pictures of a probe, and the cues read from them: the letters that the engines make of a
 // maze's walls under unreadable Chinese lines are no language's, nor is a word that one picture
 // alone shows; a film of few lines that no two pictures show is read in both and labelled by its
-// cues. Rows of snowy pines read as lines of a few simple signs over and over beside English lines,
-// in as many pictures, show no Chinese and do not outvote the English.
+// cues.
 TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
 {
     const struct {
@@ -183,10 +182,6 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
         {"Where were you?|||", {}, "en"},
         {"我们明天见\nSee you tomorrow.|我们明天见\nSee you tomorrow.", {"en", "zh"}, "en"},
         {"Yes.|No.|Yes.", {"en"}, "en"},
-        {"个一全一一这一会\nWe've walked all day.|一：一：全：一全 -人|Where were you?\n一一生人一从|"
-         "-一工人一 -一 -到一人|I found it.",
-         {"en"},
-         "en"},
     };
     for (const auto& [pictures, shown, label] : cases) {
         const QStringList texts = pictures.split('|');
@@ -222,9 +217,7 @@ TEST(SubtitleLanguage, LabelsATrackByTheScriptOfMostOfItsLetters)
 // cue, and so does a line of its letters with an ideograph among them, or a stack of lines of
 // ideographs read at once, which counts as one stray; where lines of both
 // languages in every cue, a Chinese track with a Latin name, or more than a stray line in five stay
-// as they were read. Lines of a few simple signs over and over, as a snowy picture gives, go
-// however many there are beside English lines; a Chinese track that repeats its words, and a
-// track of both languages whose Chinese is simple, keep theirs.
+// as they were read.
 TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
 {
     const struct {
@@ -245,13 +238,6 @@ TEST(SubtitleLanguage, AnEnglishTrackTakesNoStrayIdeographs)
         {"Where were you?|I found it, finally!|一人全一 -一\n天全人一人\n一全一人公\n人一天全|Is it far?|"
          "Yes, I do.",
          "Where were you?|I found it, finally!|Is it far?|Yes, I do."},
-        {"个一全一一这一会\nWhere were you?|一：一：全：一全 -人|I found it.|一一生人一从|"
-         "-一工人一 -一 -到一人\nIs it far?",
-         "Where were you?|I found it.|Is it far?"},
-        {"不不不不不要|哈哈哈哈哈哈|快走快走快走啊|谢谢谢谢谢谢你|Okay, fine.",
-         "不不不不不要|哈哈哈哈哈哈|快走快走快走啊|谢谢谢谢谢谢你|Okay, fine."},
-        {"我们明天见\nSee you tomorrow.|一个人\nOne man.|一二三\nOne, two, three.|人人\nAll of us.",
-         "我们明天见\nSee you tomorrow.|一个人\nOne man.|一二三\nOne, two, three.|人人\nAll of us."},
     };
     for (const auto& [pictures, cues] : cases) {
         // Each line held for four pictures, a blank picture between lines.
