@@ -482,9 +482,6 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
     absorbPartialReadings(runs);
-    // A line lost over a busy picture for a moment, read on one side of a misreading in a single
-    // picture, is held there only once its pieces are joined: the misreading is then part of it.
-    absorbMisreadingsBetween(runs);
     dropPiecesBesideHeldLines(runs);
 
     std::vector<OcrReading> merged;

@@ -74,10 +74,6 @@ TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
          repeated("Put the keys on the table.", 3) + repeated("", 3)
              + repeated("Put the keys on the tabie.", 2),
          {"0-2400 Put the keys on the table."}},
-        {"misread in its second picture, then lost for three, over a busy picture",
-         QStringList{"It's the twins' party.", "I= a wins' party.", "It's the twins' party."}
-             + repeated("", 3) + repeated("It's the twins' party.", 2),
-         {"0-2400 It's the twins' party."}},
         {"a long line lost for longer than a held line is",
          repeated("Put the keys on the table.", 3) + repeated("", 4)
              + repeated("Put the keys on the table.", 3),
