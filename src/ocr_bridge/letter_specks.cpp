@@ -180,26 +180,6 @@ bool beginsInACapital(const QString& text)
     return letter != text.end() && letter->isUpper();
 }
 
-// Whether the sign at `index` is a full stop that a speck of the picture in the space between two
-// words made, "the.twins": text sets a space after a stop, and a stop amid the small letters of
-// one word ends neither a sentence nor a short form ("a.m.", "e.g.") where it parts two words.
-bool isStopInTheSpace(const std::vector<Sign>& signs, std::size_t index, const IsWord& isWord)
-{
-    constexpr qsizetype kFewestLetters = 2;  // on each side
-    if (signs[index].text != QStringLiteral(".") || !isLetter(signs[index - 1])
-        || !isLetter(signs[index + 1]) || !signs[index - 1].text.front().isLower()
-        || !signs[index + 1].text.front().isLower())
-        return false;
-    QString before;
-    for (std::size_t at = index; at-- > 0 && isLetter(signs[at]);)
-        before.prepend(signs[at].text);
-    QString after;
-    for (std::size_t at = index + 1; at < signs.size() && isLetter(signs[at]); ++at)
-        after += signs[at].text;
-    return before.size() >= kFewestLetters && after.size() >= kFewestLetters && isWord(before)
-           && isWord(after);
-}
-
 }  // namespace
 
 Word wordOf(std::vector<Sign> signs, float confidence)
@@ -231,8 +211,6 @@ std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage
                     specks[index] = ofLetters[index];
             }
         }
-        for (std::size_t index = 1; index + 1 < specks.size(); ++index)
-            specks[index] = specks[index] || isStopInTheSpace(word.signs, index, isWord);
         if (std::ranges::find(specks, true) == specks.end())
             kept.push_back(std::move(word));
         else

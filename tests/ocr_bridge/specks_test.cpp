@@ -493,27 +493,6 @@ TEST(OcrBridge, MeasuresALineByItsLettersNotByAShapeThatJoinsIt)
     }
 }
 
-// A speck of the picture on the baseline in the space between two words is read as a full stop
-// that joins them, "the.twins": text sets a space after a stop, so one amid the small letters of
-// a word that parts two words is the space. The stops of a short form stay.
-TEST(OcrBridge, ReadsAStopBetweenTwoWordsWithoutASpaceAsTheSpace)
-{
-    const struct {
-        const char* drawn;
-        const char* read;
-    } cases[] = {
-        {"We met the.twins at noon.", "We met the twins at noon."},
-        {"She sat.down and waited.", "She sat down and waited."},
-        {"We left at ten a.m. today.", "We left at ten a.m. today."},
-    };
-    for (const auto& [drawn, read] : cases) {
-        const QImage scene = withCaption(
-            filled({854, 480}, {40, 44, 52}),
-            {.text = drawn, .baseline = 440, .size = 24, .font = "Linux Libertine O", .left = 200});
-        EXPECT_EQ(textOf(readBand(scene, 0.7)), QString(read)) << drawn;
-    }
-}
-
 // Over a bright, detailed picture, a speck of it low in the gap after a word, as bright as the
 // letters and outlined as they are, is read as a full stop, "ready. kids". The line's own marks
 // stay, and so do the full stops of a short form, "a.m." or a title before a small word.
