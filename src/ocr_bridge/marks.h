@@ -37,18 +37,4 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
 // and a speaker's dash at the line's start stands a space apart from the words it leads.
 std::vector<bool> strokesReadAsMarks(const std::vector<Sign>& signs);
 
-// Faces for traditional print, and some brush faces, set each full-width mark in the middle of its
-// cell, apart from the characters on either side: a comma there, its head on the middle of the
-// line and its tail below, is read as a quote ("快跑”公交车要开了") or a quote and an apostrophe
-// ("下周要搬家“' 我还没收拾"), and a stop as a quote and the stop ("回家吧“。"). The ink tells the
-// marks apart: a pair of quotes is two strokes high in the cell, where a comma or a stop is one
-// blot that reaches below the middle, and a comma's tail turns down to the left where the stroke
-// of "、" runs down to the right. Where the marks of a line of ideographs (`signs`, of the line at
-// `line` of `pixels`, dark ink on white) stand apart from its characters, run for run, the text of
-// each sign as its mark's ink reads it: a quote read where one blot reaching below the middle
-// stands is that blot's comma or "、", or nothing beside the other mark read there. Signs keep
-// their text where the marks do not stand so, or a line holds letters or digits.
-std::vector<QString> marksByTheirInk(const std::vector<Sign>& signs, const QImage& pixels,
-                                     const QRect& line);
-
 }  // namespace vl

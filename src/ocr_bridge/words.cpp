@@ -96,22 +96,6 @@ void mendPointsReadAsStops(std::vector<Word>& words)
         word.text = textOf(word.signs);
 }
 
-// The marks of a line of ideographs as the ink of their cells reads them (`marksByTheirInk`).
-void mendMarksByTheirInk(std::vector<Word>& words, const QImage& pixels, const QRect& lineBox)
-{
-    const std::vector<Sign*> signs = everySign(words);
-    std::vector<Sign> read;
-    for (const Sign* sign : signs)
-        read.push_back(*sign);
-    const std::vector<QString> texts = marksByTheirInk(read, pixels, lineBox);
-    if (std::ranges::equal(texts, read, {}, {}, &Sign::text))
-        return;
-    for (std::size_t at = 0; at < signs.size(); ++at)
-        signs[at]->text = texts[at];
-    for (Word& word : words)
-        word.text = textOf(word.signs);
-}
-
 // Tesseract reads the exclamation mark that ends a line of ideographs as a 1 at times, in brush
 // and Ming faces most, and before the quote that closes the line it may read the two as that one
 // sign ("快跑1"). The ink about the sign tells it: a stroke over a point in columns of their own,
@@ -388,7 +372,6 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         mendPointsReadAsStops(words);
         mendDashes(words, pixels);
         mendExclamationMarksReadAsOne(words, pixels, line.box);
-        mendMarksByTheirInk(words, pixels, line.box);
     }
     words = withoutSceneryAtEnds(std::move(words), line.page, line.box);
     if (reader.script == Script::Letters) {

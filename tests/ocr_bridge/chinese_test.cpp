@@ -1042,31 +1042,6 @@ TEST(OcrBridge, KeepsTheCommaSetInTheMiddleOfItsCellBetweenBrushStrokes)
     }
 }
 
-// A brush face sets its stop in the middle of its cell, and Tesseract read a quote before it
-// ("我们回去吧“。"): the cell holds one blot, where a pair of quotes is two strokes high in the
-// cell. Real quotes stay, at a line's start, after its comma and after its colon, and so does "、".
-TEST(OcrBridge, ReadsTheMarksSetInTheMiddleOfTheirCellsByTheirInk)
-{
-    const TempFolder folder;
-    const QString style = R"({\fnAR PL UKai CN\fs38\bord2})";
-    const struct {
-        const char* ground;
-        QString text;
-        QString read;
-    } cases[]{
-        {"0xc070b0", "天已经黑了，我们回去吧。", "天已经黑了，我们回去吧。"},
-        {"0x6a8090", "天已经黑了，我们回去吧。", "天已经黑了，我们回去吧。"},
-        {"0xa898d8", "“走吧，”他说。", "“走吧，”他说。"},
-        {"0xa898d8", "她说：“好的。”", "她说:“好的。”"},
-        {"0xa898d8", "书、笔、本子都在桌上。", "书、笔、本子都在桌上。"},
-    };
-    for (const auto& [ground, text, read] : cases) {
-        const QString picture = QString("color=c=") + ground + ":s=%1x%2";
-        const QImage band = burntBand(folder, 720, picture, {event(text, style)});
-        EXPECT_EQ(chineseOf(band), read) << ground << ' ' << text.toStdString();
-    }
-}
-
 // A face for traditional print sets the comma that ends the first of two lines in the middle of
 // its cell, its head above the line's middle, where a mainland face sets it low: it was left out
 // as a speck ("今天的天气不太好"). Its head and tail lie all round its middle, as the pieces of a
