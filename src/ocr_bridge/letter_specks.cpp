@@ -84,6 +84,21 @@ bool isLetter(const Sign& sign)
     return sign.text.size() == 1 && sign.text.front().isLetter();
 }
 
+// The marks that follow a letter of a word: an apostrophe or a closing quote, the comma or stop
+// that ends the word, and a hyphen within it. A bar at the end of a word, a semicolon or any other
+// sign run into it is far more often a piece of the picture glued to it, as the sparks of
+// fireworks after "lands" read as ";", and is judged by the whole line, as a mark on its own is.
+bool isMarkAfterALetter(const std::vector<Sign>& signs, std::size_t index)
+{
+    const Sign& sign = signs[index];
+    if (index == 0 || !isLetter(signs[index - 1]) || sign.text.size() != 1)
+        return false;
+    const QChar mark = sign.text.front();
+    if (mark.category() == QChar::Punctuation_Dash)
+        return index + 1 < signs.size() && isLetter(signs[index + 1]);
+    return QStringLiteral("'’\"”.,").contains(mark);
+}
+
 constexpr int kInk = 128;  // darker is ink
 
 struct InkInBox {
@@ -207,7 +222,7 @@ std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage
             const std::vector<bool> ofLetters =
                 specksReadAsMarks(word.signs, pixels, letters, baseline);
             for (std::size_t index = 1; index < specks.size(); ++index) {
-                if (isLetter(word.signs[index - 1]))
+                if (isMarkAfterALetter(word.signs, index))
                     specks[index] = ofLetters[index];
             }
         }

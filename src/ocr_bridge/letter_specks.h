@@ -14,9 +14,10 @@ Word wordOf(std::vector<Sign> signs, float confidence);
 bool isKnown(const std::vector<Sign>& signs, const IsWord& isWord);
 
 // Specks read as marks between or inside the words of a line are dropped. A mark that follows a
-// letter of its word, an apostrophe or the comma or stop after it, is measured against the line of
-// its letters, `letters`; a quote before a word or a mark on its own against the whole `line`,
-// whose height tells them from the specks that a bright shape beside the line leaves.
+// letter of its word, an apostrophe or closing quote, the comma or stop after it or a hyphen
+// within it, is measured against the line of its letters, `letters`; a quote before a word, a mark
+// on its own or any other sign glued to a word against the whole `line`, whose height tells them
+// from the specks that a bright shape beside the line leaves.
 std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage& pixels,
                                            const QRect& line, const QRect& letters, int baseline,
                                            const IsWord& isWord);

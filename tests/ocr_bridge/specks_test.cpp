@@ -493,6 +493,81 @@ TEST(OcrBridge, MeasuresALineByItsLettersNotByAShapeThatJoinsIt)
     }
 }
 
+// Bursts of thin coloured rays and sparks, as of fireworks, low over the picture where the line
+// stands.
+void drawBursts(QImage& scene, QRandomGenerator& random)
+{
+    const QColor colours[] = {{255, 80, 80},   {255, 220, 80},  {80, 200, 255},
+                              {255, 255, 255}, {255, 100, 255}, {240, 240, 200}};
+    QPainter painter(&scene);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int burst = 0; burst < 3; ++burst) {
+        const QPointF middle(150 + random.bounded(700), 440 + random.bounded(60));
+        const double reach = 20 + random.bounded(40);
+        const QColor colour = colours[random.bounded(6)];
+        for (int ray = 0; ray < 12; ++ray) {
+            const double angle = random.generateDouble() * 6.283;
+            const double from = (0.1 + 0.3 * random.generateDouble()) * reach;
+            const double to = (0.6 + 0.4 * random.generateDouble()) * reach;
+            const QPointF along(std::cos(angle), std::sin(angle));
+            painter.setPen(QPen(colour, 1 + random.bounded(3)));
+            painter.drawLine(middle + from * along, middle + to * along);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        for (int spark = 0; spark < 15; ++spark) {
+            const double angle = random.generateDouble() * 6.283;
+            const double distance = 1.2 * reach * random.generateDouble();
+            const double radius = 1 + random.bounded(3);
+            painter.drawEllipse(middle + distance * QPointF(std::cos(angle), std::sin(angle)),
+                                radius, radius);
+        }
+    }
+}
+
+// Where a bright round of the picture stretches a line's box, the marks after a letter are
+// measured by the letters: an apostrophe, a closing quote, a comma or stop, a hyphen within a
+// word. A bar or a semicolon that a burst of fireworks glues to the end of a word is not among
+// them, and is judged by the whole box, as it was before the line was measured by its letters
+// ("lands;" over the sparks after the line).
+TEST(OcrBridge, JudgesPiecesGluedToAWordsEndByTheWholeLine)
+{
+    {
+        QRandomGenerator random(18);
+        QImage scene = filled({960, 540}, {8, 8, 20});
+        drawBursts(scene, random);
+        scene = withCaption(scene, {.text = "I'll call you when the plane lands.",
+                                    .baseline = 500,
+                                    .size = 26,
+                                    .font = "Nimbus Roman",
+                                    .left = 200 + random.bounded(150)});
+        // The bright round that stretches the line's box, at its start.
+        const int round = 170 + random.bounded(40);
+        QPainter painter(&scene);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPoint(round, 478), 14 + random.bounded(14), 14 + random.bounded(14));
+        painter.end();
+        const QString read = textOf(readBand(scene, 0.7));
+        EXPECT_TRUE(read.startsWith(QStringLiteral("I'll call you when"))) << qPrintable(read);
+        EXPECT_FALSE(read.contains(';')) << qPrintable(read);
+    }
+    // A hyphen within a word, after a letter, is still measured by the letters.
+    for (const char* font : {"Linux Libertine O", "Lato"}) {
+        QImage scene = withCaption(
+            filled({854, 480}, {40, 44, 52}),
+            {.text = "It's well-known.", .baseline = 440, .size = 22, .font = font, .left = 320});
+        QPainter painter(&scene);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.setBrush(QColor(250, 240, 200));
+        painter.drawEllipse(QPoint(560, 418), 30, 30);
+        painter.end();
+        EXPECT_EQ(textOf(readBand(scene, 0.7)), QStringLiteral("It's well-known.")) << font;
+    }
+}
+
 // Over a bright, detailed picture, a speck of it low in the gap after a word, as bright as the
 // letters and outlined as they are, is read as a full stop, "ready. kids". The line's own marks
 // stay, and so do the full stops of a short form, "a.m." or a title before a small word.
