@@ -254,7 +254,7 @@ Future<Result<OpenedSubtitle>> TrackStore::saveOcrSubtitle(const OpenedMedia& me
                              .trackId = ocrTrackId(media.ref.id, containerTrackNumber),
                              .kind = SubtitleTrackKind::Ocr,
                              .source = media.playableUri,
-                             .language = language};
+                             .language = scriptLanguageOf(cues).value_or(language)};
     return writes_.run(writeOcrCues(origin, std::move(cues)));
 }
 
