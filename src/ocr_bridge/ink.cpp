@@ -269,24 +269,21 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
 
 // Whether a line in `luma` of the band `picture` may be set on a box, and where boxes are seen.
 // A band that reads nothing is read again in other ways, each of which asks this of the same
-// picture: the answer for the picture last asked of on this thread is kept. An image's cache key
-// is new whenever its pixels may have changed.
+// picture: whether it may hold boxes is kept for the picture last asked of on this thread, and
+// its boxes are those seen in it while the band is read. An image's cache key is new whenever
+// its pixels may have changed.
 void holdBoxesOf(Luma& luma, const QImage& picture)
 {
     struct Held {
         qint64 picture = 0;
         bool mayHoldBoxes = false;
-        std::vector<QRect> boxes;
     };
     thread_local Held held;
-    if (picture.isNull() || held.picture != picture.cacheKey()) {
-        held = {picture.cacheKey(), !groundFloorOf(picture), {}};
-        if (held.mayHoldBoxes)
-            held.boxes = boxesSeenIn(picture);
-    }
+    if (picture.isNull() || held.picture != picture.cacheKey())
+        held = {picture.cacheKey(), !groundFloorOf(picture)};
     luma.setMayHoldBoxes(held.mayHoldBoxes);
     if (held.mayHoldBoxes)
-        luma.setBoxes(held.boxes);
+        luma.setBoxes(boxesSeenIn(picture));
 }
 
 // The pixels of `colours` off the colour `text` (`offColourPixels`). A band that reads nothing is
