@@ -32,13 +32,33 @@ TEST(SeekPin, DropsStaleReportsUntilArrivalOrForASecond)
     const SeekPin::Instant start;
     SeekPin pin;
     pin.set(60s, start);
-    EXPECT_FALSE(pin.accept(10s, start + 999ms));
+    EXPECT_FALSE(pin.accept(10s, false, start + 999ms));
     EXPECT_EQ(pin.target(start + 999ms), 60s);
-    EXPECT_TRUE(pin.accept(59800ms, start));
+    EXPECT_TRUE(pin.accept(59800ms, false, start));
     EXPECT_FALSE(pin.isSet());
 
     pin.set(60s, start);
-    EXPECT_TRUE(pin.accept(10s, start + 1s));
+    EXPECT_TRUE(pin.accept(10s, false, start + 1s));
+}
+
+TEST(SeekPin, APausedPlayerShowsTheTargetItArrivedAtUntilItPlays)
+{
+    const SeekPin::Instant start;
+    SeekPin pin;
+    pin.set(9s, start);
+    EXPECT_FALSE(pin.accept(2s, true, start));
+    EXPECT_TRUE(pin.accept(8850ms, true, start + 50ms));
+    EXPECT_EQ(pin.target(start + 1h), 9s);
+
+    pin.resume(start + 1h);
+    EXPECT_EQ(pin.target(start + 1h + 999ms), 9s);
+    EXPECT_FALSE(pin.target(start + 1h + 1s));
+    pin.resume(start + 2h);
+    EXPECT_FALSE(pin.target(start + 2h));
+
+    pin.set(9s, start);
+    EXPECT_TRUE(pin.accept(8850ms, false, start));
+    EXPECT_FALSE(pin.isSet());
 }
 
 TEST(TrackMemory, KeepsTheFullestListThroughAnEmptyOne)

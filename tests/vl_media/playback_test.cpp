@@ -80,6 +80,17 @@ TEST_F(Playback, ASeekReportsASteadyPositionEvenBeforeTheMediumIsReady)
     }
 }
 
+TEST_F(Playback, APausedSeekInSoundAloneStaysAtItsTargetUntilItPlays)
+{
+    open(makeTone(folder, "a.wav", 20s));
+    must(await(engine->seek(9s)));
+    // The player's own clock leaves the target by the output's buffer a moment after it arrives.
+    (void)eventually([&] { return abs(player->status().position.value_or(9s) - 9s) > 20ms; }, 2s);
+    EXPECT_EQ(now().position, 9s);
+    must(await(engine->play()));
+    ASSERT_TRUE(eventually([&] { return now().position > 9500ms; }));
+}
+
 TEST_F(Playback, ALoopWrapsOverItsWholeLengthOnVideoAndOnAudioAlone)
 {
     must(await(engine->setDesync()));

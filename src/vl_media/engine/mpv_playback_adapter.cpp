@@ -115,7 +115,7 @@ void MpvPlaybackAdapter::emitState()
 
 void MpvPlaybackAdapter::onPosition(Duration position)
 {
-    if (!pin_.accept(position))
+    if (!pin_.accept(position, !player_->status().playing))
         return;
     if (const auto loopStart = loop_.seekTargetFor(position))
         scope_.spawn(jumpTo(*loopStart));
@@ -276,6 +276,8 @@ Future<Result<>> MpvPlaybackAdapter::play()
         videoSync_.followAudio();
     if (player_->status().ended)
         pin_.set(0s);
+    else
+        pin_.resume();
     const Future<Result<>> playing = scope_.start(guard("播放", player_->play()));
     if (restarts)
         videoSync_.resyncAfterRestart(kRestartSettle);
