@@ -599,6 +599,78 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
                        Script::Letters, whiteAtHeart, found.faintIfFound(), &found.verdicts);
 }
 
+// Learners' films often show two lines at once in two colours, the spoken line in white and its
+// translation in yellow. The band is judged in one colour of text, and the other line's strokes are
+// left out as off that colour. The outlined shapes of a letter's size, found by their brightest
+// channel, are grouped by colour: where the two largest groups each lie in a row of their own, one
+// above the other, the band is cut between them. Scenery strewn over the band lies in no row.
+std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colours, Script script)
+{
+    constexpr std::size_t kLeastShapesOfALine = 3;
+    constexpr double kLeastShareOfAGroup = 0.2;  // of the pixels of the shapes grouped
+    const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
+    const auto letters = letterSizedOf(shapes->byChannel, image.width());
+    struct Group {
+        Chroma colour;
+        std::vector<QRect> bounds;
+        std::size_t pixels = 0;
+    };
+    std::vector<Group> groups;
+    std::size_t all = 0;
+    for (const auto shape : letters) {
+        const Chroma colour = textColourOf(colours, std::span(&shape, 1));
+        const auto group = std::ranges::find_if(
+            groups, [&](const Group& each) { return isSameColour(each.colour, colour); });
+        Group& of = group != groups.end() ? *group : groups.emplace_back(Group{colour, {}, 0});
+        const auto [left, right] = std::ranges::minmax(shape | std::views::transform(&QPoint::x));
+        const auto [top, bottom] = std::ranges::minmax(shape | std::views::transform(&QPoint::y));
+        of.bounds.push_back(QRect(QPoint(left, top), QPoint(right, bottom)));
+        of.pixels += shape.size();
+        all += shape.size();
+    }
+    if (groups.size() < 2)
+        return std::nullopt;
+    std::ranges::sort(groups, std::ranges::greater(), &Group::pixels);
+    // The rows a group's shapes lie in: all of them within a line's height of their median middle,
+    // the line being twice as tall as the median shape, for ascenders, descenders and marks.
+    struct Rows {
+        int top;
+        int bottom;
+    };
+    const auto rowsOf = [&](const Group& group) -> std::optional<Rows> {
+        if (group.bounds.size() < kLeastShapesOfALine
+            || double(group.pixels) < kLeastShareOfAGroup * double(all))
+            return std::nullopt;
+        std::vector<int> middles;
+        std::vector<int> heights;
+        for (const QRect& bounds : group.bounds) {
+            middles.push_back(bounds.center().y());
+            heights.push_back(bounds.height());
+        }
+        std::ranges::nth_element(middles, middles.begin() + middles.size() / 2);
+        std::ranges::nth_element(heights, heights.begin() + heights.size() / 2);
+        const int middle = middles[middles.size() / 2];
+        const int height = heights[heights.size() / 2];
+        Rows rows{image.height(), -1};
+        for (const QRect& bounds : group.bounds) {
+            if (std::abs(bounds.center().y() - middle) > height)
+                return std::nullopt;
+            rows.top = std::min(rows.top, bounds.top());
+            rows.bottom = std::max(rows.bottom, bounds.bottom());
+        }
+        return rows;
+    };
+    const std::optional<Rows> first = rowsOf(groups[0]);
+    const std::optional<Rows> second = rowsOf(groups[1]);
+    if (!first || !second)
+        return std::nullopt;
+    const Rows& upper = first->top < second->top ? *first : *second;
+    const Rows& lower = first->top < second->top ? *second : *first;
+    if (upper.bottom >= lower.top)
+        return std::nullopt;
+    return (upper.bottom + lower.top + 1) / 2;
+}
+
 // Over cells as bright as ink and as large as its strokes, as those of a cellular automaton, a
 // line of coloured letters on a translucent box is never outlined: the box over the bright cells
 // is nearly as bright as cyan or pink, and the letters' edges meet it as a picture's edges meet

@@ -71,6 +71,10 @@ std::vector<QRect> boxesSeenIn(const QImage& luma);
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.
 std::optional<InkPages> outlinedInkOfLetters(const QImage& luma, const QImage& colours);
 
+// Where a band holding two lines of two colours, one above the other, is cut between them, each
+// to be read in its own colour; none where its outlined shapes of a letter's size do not lie so.
+std::optional<int> cutBetweenColoursOf(const QImage& luma, const QImage& colours, Script script);
+
 // The band as the share of the text's hue that each pixel holds, as bright as the text at most:
 // grey, white and black hold none of it. The hue is the one that most bright shapes of a colour
 // and of a letter's size share, by the brightest channel; none where no such shape is found.

@@ -385,7 +385,7 @@ float confidenceOf(const Lines& lines)
 // ideographs read surely vouches for the white ink that holds it, which is held to the confidence
 // of outlined ink; white letters read so among a bright, detailed picture take in its specks as
 // signs, and are held to that of white text.
-Reading subtitleLines(const QImage& band, OcrEngine& engine)
+Reading linesOfOneColour(const QImage& band, OcrEngine& engine)
 {
     const QImage luma = lumaOf(band);
     const InkPages outlined = outlinedInk(luma, band, engine.script());
@@ -530,6 +530,27 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
         reading.credible.clear();
     }
     return reading;
+}
+
+// A band of two lines of two colours, one above the other, is read as two bands, each line in its
+// own colour: judged in one, the band loses the other line. The two stand where each reads a line
+// and together they read more than the band did as it stands.
+Reading subtitleLines(const QImage& band, OcrEngine& engine)
+{
+    Reading whole = linesOfOneColour(band, engine);
+    const std::optional<int> cut = cutBetweenColoursOf(lumaOf(band), band, engine.script());
+    if (!cut)
+        return whole;
+    Reading upper = linesOfOneColour(band.copy(0, 0, band.width(), *cut), engine);
+    Reading lower = linesOfOneColour(band.copy(0, *cut, band.width(), band.height() - *cut), engine);
+    if (upper.credible.empty() || lower.credible.empty()
+        || signCount(upper.credible) + signCount(lower.credible) <= signCount(whole.credible))
+        return whole;
+    for (RecognizedLine& line : lower.credible)
+        line.top += *cut;
+    std::ranges::move(lower.credible, std::back_inserter(upper.credible));
+    upper.unsure.clear();
+    return upper;
 }
 
 bool isSmall(const Lines& lines, QSize band)
