@@ -631,8 +631,9 @@ std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colour
     if (groups.size() < 2)
         return std::nullopt;
     std::ranges::sort(groups, std::ranges::greater(), &Group::pixels);
-    // The rows a group's shapes lie in: all of them within a line's height of their median middle,
-    // the line being twice as tall as the median shape, for ascenders, descenders and marks.
+    // The row of a line of one colour: its shapes all lie within a line's height of their median
+    // middle, the line being twice as tall as the median shape, for ascenders, descenders and
+    // marks.
     struct Rows {
         int top;
         int bottom;
@@ -660,15 +661,41 @@ std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colour
         }
         return rows;
     };
-    const std::optional<Rows> first = rowsOf(groups[0]);
-    const std::optional<Rows> second = rowsOf(groups[1]);
-    if (!first || !second)
-        return std::nullopt;
-    const Rows& upper = first->top < second->top ? *first : *second;
-    const Rows& lower = first->top < second->top ? *second : *first;
-    if (upper.bottom >= lower.top)
-        return std::nullopt;
-    return (upper.bottom + lower.top + 1) / 2;
+    // The other colour may be that of the bright cells of a busy picture too, as white is, strewn
+    // all over the band: its line is the row as tall as the first line, beside it, that holds the
+    // most of its shapes.
+    const auto cutBeside = [&](const Rows& line, const Group& other) -> std::optional<int> {
+        const int height = line.bottom - line.top + 1;
+        std::optional<int> cut;
+        std::size_t most = kLeastShapesOfALine - 1;
+        for (const QRect& from : other.bounds) {
+            const bool isAbove = from.bottom() < line.top;
+            if (!isAbove && from.top() <= line.bottom)
+                continue;
+            std::size_t count = 0;
+            int nearest = isAbove ? -1 : image.height();
+            for (const QRect& bounds : other.bounds) {
+                const int offset = bounds.center().y() - from.center().y();
+                const bool onSide =
+                    isAbove ? bounds.bottom() < line.top : bounds.top() > line.bottom;
+                if (onSide && offset >= 0 && offset < height) {
+                    ++count;
+                    nearest = isAbove ? std::max(nearest, bounds.bottom())
+                                      : std::min(nearest, bounds.top());
+                }
+            }
+            if (count > most) {
+                most = count;
+                cut = isAbove ? (nearest + line.top + 1) / 2 : (line.bottom + nearest + 1) / 2;
+            }
+        }
+        return cut;
+    };
+    for (const auto [line, other] : {std::pair(0, 1), std::pair(1, 0)}) {
+        if (const std::optional<Rows> rows = rowsOf(groups[line]))
+            return cutBeside(*rows, groups[other]);
+    }
+    return std::nullopt;
 }
 
 // Over cells as bright as ink and as large as its strokes, as those of a cellular automaton, a
