@@ -542,7 +542,8 @@ Reading subtitleLines(const QImage& band, OcrEngine& engine)
     if (!cut)
         return whole;
     Reading upper = linesOfOneColour(band.copy(0, 0, band.width(), *cut), engine);
-    Reading lower = linesOfOneColour(band.copy(0, *cut, band.width(), band.height() - *cut), engine);
+    Reading lower =
+        linesOfOneColour(band.copy(0, *cut, band.width(), band.height() - *cut), engine);
     if (upper.credible.empty() || lower.credible.empty()
         || signCount(upper.credible) + signCount(lower.credible) <= signCount(whole.credible))
         return whole;

@@ -1074,5 +1074,54 @@ TEST(OcrBridge, ReadsSubtitlesOfDarkerColours)
     }
 }
 
+// Films for learners show two lines at once in two colours, one above the other: the spoken line
+// in white and its translation in yellow or green, in one event with a colour between the lines or
+// in two events at once. Judged in the colour of one line, the band lost the other. Over a plain
+// ground and over the white cells of a game of life, which lie all round the white line.
+TEST(OcrBridge, ReadsTwoLinesOfTwoColoursShownTogether)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x34404a:s=%1x%2";
+    const QString life = "life=s=%1x%2:seed=7:ratio=0.2:mold=10:life_color=#ffffff:"
+                         "death_color=#202020:mold_color=#606060";
+    const struct {
+        const char* language;
+        int height;
+        QString picture;
+        QStringList events;
+        QStringList lines;
+    } cases[]{
+        {"en",
+         480,
+         plain,
+         {event(R"(Where did you put the keys?\N{\c&H00FFFF&}The shop closes at nine.)")},
+         {"Where did you put the keys?", "The shop closes at nine."}},
+        {"en",
+         720,
+         plain,
+         {event("Tell me the truth, just once.", R"({\c&H00FFFF&})"),
+          event("Our neighbours moved away.")},
+         {"Our neighbours moved away.", "Tell me the truth, just once."}},
+        {"en",
+         720,
+         life,
+         {event(R"({\bord2}Bring me a cup of tea.\N{\c&HA0FFA0&}We can talk about it later.)")},
+         {"Bring me a cup of tea.", "We can talk about it later."}},
+        {"zh",
+         720,
+         plain,
+         {event(
+             R"({\fnNoto Sans CJK SC\c&H00FFFF&}我们明天再谈吧\N{\c&HFFFFFF&}商店今晚九点关门)")},
+         {"我们明天再谈吧", "商店今晚九点关门"}},
+    };
+    for (const auto& [language, height, picture, events, lines] : cases) {
+        QStringList read = readBand(burntBand(folder, height, picture, events), 0, language)
+                               .split('\n', Qt::SkipEmptyParts);
+        for (QString& line : read)
+            line = QString(language) == "zh" ? textOf(line).remove(' ') : textOf(line);
+        EXPECT_EQ(read, lines) << language << ' ' << height << ' ' << qPrintable(lines.front());
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
