@@ -607,7 +607,7 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
 std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colours, Script script)
 {
     constexpr std::size_t kLeastShapesOfALine = 3;
-    constexpr double kLeastShareOfAGroup = 0.2;  // of the pixels of the shapes grouped
+    constexpr double kLeastShareOfAGroup = 0.05;  // of the pixels of the shapes grouped
     const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
     const auto letters = letterSizedOf(shapes->byChannel, image.width());
     struct Group {
