@@ -664,6 +664,7 @@ std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colour
     // The other colour may be that of the bright cells of a busy picture too, as white is, strewn
     // all over the band: its line is the row as tall as the first line, beside it, that holds the
     // most of its shapes.
+    constexpr double kMostGapOfLines = 0.8;  // of the line's height
     const auto cutBeside = [&](const Rows& line, const Group& other) -> std::optional<int> {
         const int height = line.bottom - line.top + 1;
         std::optional<int> cut;
@@ -684,7 +685,10 @@ std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colour
                                       : std::min(nearest, bounds.top());
                 }
             }
-            if (count > most) {
+            // The lines of one subtitle are set a line apart: a lit sign of another colour set
+            // well above the subtitle is the picture's.
+            const int gap = isAbove ? line.top - nearest : nearest - line.bottom;
+            if (count > most && gap <= kMostGapOfLines * height) {
                 most = count;
                 cut = isAbove ? (nearest + line.top + 1) / 2 : (line.bottom + nearest + 1) / 2;
             }
