@@ -385,9 +385,8 @@ float confidenceOf(const Lines& lines)
 // ideographs read surely vouches for the white ink that holds it, which is held to the confidence
 // of outlined ink; white letters read so among a bright, detailed picture take in its specks as
 // signs, and are held to that of white text.
-Reading linesOfOneColour(const QImage& band, OcrEngine& engine)
+Reading linesOfOneColour(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
-    const QImage luma = lumaOf(band);
     const InkPages outlined = outlinedInk(luma, band, engine.script());
     Reading reading = readInk(outlined, engine, kWhenOutlined, band.size());
     // A hairline face in an outline thicker than its strokes, over grain, is read again without the
@@ -537,13 +536,19 @@ Reading linesOfOneColour(const QImage& band, OcrEngine& engine)
 // and together they read more than the band did as it stands.
 Reading subtitleLines(const QImage& band, OcrEngine& engine)
 {
-    Reading whole = linesOfOneColour(band, engine);
-    const std::optional<int> cut = cutBetweenColoursOf(lumaOf(band), band, engine.script());
+    // The cut is sought with the luma the band is read in, so that both take the band's outlined
+    // shapes as found once.
+    const QImage luma = lumaOf(band);
+    const std::optional<int> cut = cutBetweenColoursOf(luma, band, engine.script());
+    Reading whole = linesOfOneColour(band, luma, engine);
     if (!cut)
         return whole;
-    Reading upper = linesOfOneColour(band.copy(0, 0, band.width(), *cut), engine);
-    Reading lower =
-        linesOfOneColour(band.copy(0, *cut, band.width(), band.height() - *cut), engine);
+    const auto linesOfPart = [&](int top, int height) {
+        const QImage part = band.copy(0, top, band.width(), height);
+        return linesOfOneColour(part, lumaOf(part), engine);
+    };
+    Reading upper = linesOfPart(0, *cut);
+    Reading lower = linesOfPart(*cut, band.height() - *cut);
     if (upper.credible.empty() || lower.credible.empty()
         || signCount(upper.credible) + signCount(lower.credible) <= signCount(whole.credible))
         return whole;
