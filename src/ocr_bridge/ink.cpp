@@ -599,6 +599,26 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
                        Script::Letters, whiteAtHeart, found.faintIfFound(), &found.verdicts);
 }
 
+// The outlined shapes of a letter's size found by the brightest channel, and those found by
+// brightness alone that lie in none of them. An outline of a strong colour, as red round yellow, is
+// dark to the eye but bright in its own channel, where the letters and their outline make one
+// shape: there the letters are outlined only by their brightness.
+std::vector<std::span<const QPoint>> lettersOfEitherBrightness(const OutlinedShapes& shapes,
+                                                               QSize size)
+{
+    std::vector<std::span<const QPoint>> letters = letterSizedOf(shapes.byChannel, size.width());
+    std::vector<char> byChannel(std::size_t(size.width()) * size.height());
+    for (const auto shape : letters) {
+        for (const QPoint at : shape)
+            byChannel[std::size_t(at.y()) * size.width() + at.x()] = 1;
+    }
+    for (const auto shape : letterSizedOf(shapes.byLuma, size.width())) {
+        if (!byChannel[std::size_t(shape.front().y()) * size.width() + shape.front().x()])
+            letters.push_back(shape);
+    }
+    return letters;
+}
+
 // Learners' films often show two lines at once in two colours, the spoken line in white and its
 // translation in yellow. The band is judged in one colour of text, and the other line's strokes are
 // left out as off that colour. The outlined shapes of a letter's size, found by their brightest
@@ -609,7 +629,7 @@ std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colour
     constexpr std::size_t kLeastShapesOfALine = 3;
     constexpr double kLeastShareOfAGroup = 0.05;  // of the pixels of the shapes grouped
     const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
-    const auto letters = letterSizedOf(shapes->byChannel, image.width());
+    const auto letters = lettersOfEitherBrightness(*shapes, image.size());
     struct Group {
         Chroma colour;
         std::vector<QRect> bounds;

@@ -1077,7 +1077,8 @@ TEST(OcrBridge, ReadsSubtitlesOfDarkerColours)
 // Films for learners show two lines at once in two colours, one above the other: the spoken line
 // in white and its translation in yellow or green, in one event with a colour between the lines or
 // in two events at once. Judged in the colour of one line, the band lost the other. Over a plain
-// ground and over the white cells of a game of life, which lie all round the white line.
+// ground and over the white cells of a game of life, which lie all round the white line. The
+// coloured line may have an outline of a strong colour of its own.
 TEST(OcrBridge, ReadsTwoLinesOfTwoColoursShownTogether)
 {
     const TempFolder folder;
@@ -1113,6 +1114,18 @@ TEST(OcrBridge, ReadsTwoLinesOfTwoColoursShownTogether)
          {event(
              R"({\fnNoto Sans CJK SC\c&H00FFFF&}我们明天再谈吧\N{\c&HFFFFFF&}商店今晚九点关门)")},
          {"我们明天再谈吧", "商店今晚九点关门"}},
+        // A yellow line outlined in red: dark to the eye, but as bright as the letters in red.
+        {"en",
+         720,
+         plain,
+         {event(R"(Our neighbours moved away.\N{\c&H00FFFF&\3c&H0000C0&}Tell me the truth.)")},
+         {"Our neighbours moved away.", "Tell me the truth."}},
+        {"zh",
+         480,
+         plain,
+         {event(
+             R"({\fnNoto Sans CJK SC}商店今晚九点关门\N{\c&H00FFFF&\3c&H2020B0&}我们明天再谈吧)")},
+         {"商店今晚九点关门", "我们明天再谈吧"}},
     };
     for (const auto& [language, height, picture, events, lines] : cases) {
         QStringList read = readBand(burntBand(folder, height, picture, events), 0, language)
