@@ -599,6 +599,8 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
                        Script::Letters, whiteAtHeart, found.faintIfFound(), &found.verdicts);
 }
 
+namespace {
+
 // The outlined shapes of a letter's size found by the brightest channel, and those found by
 // brightness alone that lie in none of them. An outline of a strong colour, as red round yellow, is
 // dark to the eye but bright in its own channel, where the letters and their outline make one
@@ -619,17 +621,14 @@ std::vector<std::span<const QPoint>> lettersOfEitherBrightness(const OutlinedSha
     return letters;
 }
 
-// Learners' films often show two lines at once in two colours, the spoken line in white and its
-// translation in yellow. The band is judged in one colour of text, and the other line's strokes are
-// left out as off that colour. The outlined shapes of a letter's size, found by their brightest
-// channel, are grouped by colour: where the two largest groups each lie in a row of their own, one
-// above the other, the band is cut between them. Scenery strewn over the band lies in no row.
-std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colours, Script script)
+// Where to cut the band between two lines of two colours, told by `letters` grouped by colour:
+// where the two largest groups each lie in a row of their own, one above the other, the band is cut
+// between them. Scenery strewn over the band lies in no row.
+std::optional<int> cutBetweenColoursAmong(const QImage& image, const QImage& colours,
+                                          std::span<const std::span<const QPoint>> letters)
 {
     constexpr std::size_t kLeastShapesOfALine = 3;
     constexpr double kLeastShareOfAGroup = 0.05;  // of the pixels of the shapes grouped
-    const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
-    const auto letters = lettersOfEitherBrightness(*shapes, image.size());
     struct Group {
         Chroma colour;
         std::vector<QRect> bounds;
@@ -720,6 +719,25 @@ std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colour
             return cutBeside(*rows, groups[other]);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+// Learners' films often show two lines at once in two colours, the spoken line in white and its
+// translation in yellow. The band is judged in one colour of text, and the other line's strokes are
+// left out as off that colour. The outlined shapes of a letter's size, found by their brightest
+// channel, are grouped by colour; where they tell no two lines, so are those found by brightness
+// too, for the letters of a line outlined in a strong colour are found by brightness alone.
+std::optional<int> cutBetweenColoursOf(const QImage& image, const QImage& colours, Script script)
+{
+    const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
+    const auto byChannel = letterSizedOf(shapes->byChannel, image.width());
+    if (const std::optional<int> cut = cutBetweenColoursAmong(image, colours, byChannel))
+        return cut;
+    const auto either = lettersOfEitherBrightness(*shapes, image.size());
+    if (either.size() == byChannel.size())
+        return std::nullopt;
+    return cutBetweenColoursAmong(image, colours, either);
 }
 
 // Over cells as bright as ink and as large as its strokes, as those of a cellular automaton, a
