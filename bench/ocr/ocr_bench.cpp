@@ -3,6 +3,7 @@
 #include "vl_async/worker.h"
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
+#include "vl_ocr/cue_recognition.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_platform/files.h"
 #include "vl_subtitle_core/srt_serializer.h"
@@ -477,7 +478,8 @@ struct Totals {
 };
 
 // Reads the film through the whole service as the player's subtitle dialog does: it tells the
-// film's languages first, and a reading in those follows. The time is the viewer's wait for both.
+// film's languages from the film decoded ahead, and a reading in those follows, taking over what
+// was decoded. The time is the viewer's wait for both.
 // The reading is scored against `truth`, or against no cue at all when the film has no text.
 void readAndScore(const QString& name, const OcrMedia& media, const std::vector<Cue>& truth,
                   const QString& language, double target, Report& report, Totals& totals)
@@ -485,9 +487,11 @@ void readAndScore(const QString& name, const OcrMedia& media, const std::vector<
     const OcrSubtitleService service;
     Result<RecognizedSubtitle> read = Err(Failure());
     const double seconds = secondsOf([&] {
-        const OcrLanguagePlan plan = await(service.resolveHardSubtitleLanguage(media));
-        read =
-            await(service.recognizeHardSubtitle({.media = media, .languages = plan.languages()}));
+        std::shared_ptr<FilmDecodedAhead> ahead =
+            await(decodeFilmAhead(media.path, media.duration));
+        const OcrLanguagePlan plan = await(service.resolveHardSubtitleLanguage(media, ahead));
+        read = await(service.recognizeHardSubtitle(
+            {.media = media, .languages = plan.languages(), .decodedAhead = std::move(ahead)}));
     });
     totals.secondsPerMinute.push_back(seconds / (toSeconds(media.duration) / 60));
     const std::vector<Cue> cues = read ? read->cues : std::vector<Cue>();

@@ -263,14 +263,8 @@ Task<OcrLanguagePlan> OcrSubtitleService::checkOcrLanguages(QStringList tags) co
     co_return (co_await planOn(worker, tags)).value_or(OcrLanguagePlan());
 }
 
-Task<OcrLanguagePlan> OcrSubtitleService::resolveHardSubtitleLanguage(OcrMedia media) const
-{
-    return resolveFrameLanguage(std::move(media), nullptr);
-}
-
-Task<OcrLanguagePlan>
-OcrSubtitleService::resolveFrameLanguage(OcrMedia media,
-                                         std::shared_ptr<FilmDecodedAhead> decodedAhead) const
+Task<OcrLanguagePlan> OcrSubtitleService::resolveHardSubtitleLanguage(
+    OcrMedia media, std::shared_ptr<FilmDecodedAhead> decodedAhead) const
 {
     // Without their pack, Chinese lines would pass for English ones or for none.
     const OcrLanguagePlan both = co_await checkOcrLanguages(kLikelyLanguages);
@@ -315,12 +309,14 @@ OcrSubtitleService::recognizePgsTrack(OcrJob job, EmbeddedSubtitleInfo track) co
 Task<Result<RecognizedSubtitle>>
 OcrSubtitleService::recognize(OcrJob job, std::optional<EmbeddedSubtitleInfo> track) const
 {
-    std::shared_ptr<FilmDecodedAhead> decodedAhead;
-    if (!track)
+    std::shared_ptr<FilmDecodedAhead> decodedAhead = std::exchange(job.decodedAhead, nullptr);
+    if (track)
+        decodedAhead.reset();
+    else if (!decodedAhead)
         decodedAhead = co_await decodeFilmAhead(job.media.path, job.media.duration);
     if (job.languages.isEmpty()) {
         job.languages = (co_await (track ? resolvePgsLanguage(job.media, *track)
-                                         : resolveFrameLanguage(job.media, decodedAhead)))
+                                         : resolveHardSubtitleLanguage(job.media, decodedAhead)))
                             .languages();
     }
     OcrWorker worker(bridgePath_);

@@ -34,6 +34,9 @@ struct OcrJob {
     QStringList languages;               // none: find out from the subtitles
     bool allowLanguageFallback = false;  // go on with what is installed when a language is not
     std::function<void(const OcrJobProgress&)> onProgress;
+    // The film's picture as its languages were told from it, taken over by the reading of the
+    // picture rather than decoded again; none: the reading decodes it.
+    std::shared_ptr<FilmDecodedAhead> decodedAhead = nullptr;
 };
 
 struct RecognizedSubtitle {
@@ -53,8 +56,12 @@ public:
     // As the system is now: a language that was just installed counts.
     Task<OcrLanguagePlan> checkOcrLanguages(QStringList tags) const;
 
-    // The languages that the subtitles are in; English and Chinese when that cannot be told.
-    Task<OcrLanguagePlan> resolveHardSubtitleLanguage(OcrMedia media) const;
+    // The languages that the subtitles are in; English and Chinese when that cannot be told. Told
+    // from the bands of `decodedAhead` where it holds them, so that the reading which takes it over
+    // decodes the film once.
+    Task<OcrLanguagePlan>
+    resolveHardSubtitleLanguage(OcrMedia media,
+                                std::shared_ptr<FilmDecodedAhead> decodedAhead = nullptr) const;
     Task<OcrLanguagePlan> resolvePgsLanguage(OcrMedia media, EmbeddedSubtitleInfo track) const;
 
     Task<Result<RecognizedSubtitle>> recognizeHardSubtitle(OcrJob job) const;
@@ -68,9 +75,6 @@ private:
     // Stops early once `enough(texts read, frames left unread)` answers true.
     using EnoughTexts = std::function<bool(const QStringList&, int)>;
     Task<QStringList> readProbeFrames(OcrMedia media, EnoughTexts enough = {}) const;
-    // The languages of the film's frames, told from `decodedAhead` where it holds the bands.
-    Task<OcrLanguagePlan>
-    resolveFrameLanguage(OcrMedia media, std::shared_ptr<FilmDecodedAhead> decodedAhead) const;
     Task<Result<RecognizedSubtitle>> recognize(OcrJob job,
                                                std::optional<EmbeddedSubtitleInfo> track) const;
 

@@ -4,6 +4,7 @@
 #include "support/test.h"
 #include "vl_core/edit_distance.h"
 #include "vl_media/ffmpeg/ffmpeg_locator.h"
+#include "vl_ocr/cue_recognition.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 #include "vl_ocr/sample_memory.h"
 #include "vl_platform/folders.h"
@@ -210,6 +211,23 @@ public:
                    : QStringList();
     }
 
+    // The seconds of a film of `length` that the runs so far sampled the band over: each such run,
+    // the median of its frames, covers its steps from the first, at which its times start, up to
+    // the film's end.
+    double secondsSampled(double length) const
+    {
+        static const QRegularExpression sampling(
+            R"(tmedian.*setpts=PTS-([0-9.]+)/TB.* -frames:v (\d+))");
+        double sampled = 0;
+        for (const QString& run : runs()) {
+            if (const QRegularExpressionMatch match = sampling.match(run); match.hasMatch()) {
+                const double from = match.captured(1).toDouble();
+                sampled += std::min(length, from + 0.3 * match.captured(2).toDouble()) - from;
+            }
+        }
+        return sampled;
+    }
+
 private:
     QString log_;
     QByteArray before_;
@@ -233,19 +251,34 @@ TEST_F(OcrService, SamplesAShortFilmOnceOnTwoCores)
             must(await(service.recognizeHardSubtitle({.media = film}), kReadingPatience)).cues);
     }();
 
-    // Each run that samples the band, the median of its frames, covers its steps from the first,
-    // at which its times start, up to the film's end.
-    static const QRegularExpression sampling(
-        R"(tmedian.*setpts=PTS-([0-9.]+)/TB.* -frames:v (\d+))");
-    double sampled = 0;
-    for (const QString& run : noting.runs()) {
-        if (const QRegularExpressionMatch match = sampling.match(run); match.hasMatch()) {
-            const double from = match.captured(1).toDouble();
-            sampled += std::min(20.0, from + 0.3 * match.captured(2).toDouble()) - from;
-        }
-    }
+    const double sampled = noting.secondsSampled(20);
     EXPECT_EQ(onTwoCores, summaryOf(read.cues));
     // Each part's first batch ends with the step with which the next part begins.
+    EXPECT_LE(sampled, 20 + 3 * 0.3 + 0.01) << qPrintable(noting.runs().join('\n'));
+}
+
+// The subtitle dialog tells the film's languages before it is read: the question begins decoding
+// the film for its reading and takes its samples from it, and the reading that follows takes it
+// over, so the film is decoded once (the dialog's question sampled it again by seeking, which
+// where key frames lie far apart decodes most of it). The reading is the same as without it.
+TEST_F(OcrService, DecodesAFilmOnceForItsLanguagesAndItsReading)
+{
+    const QByteArray ass = assOf({}, {dialogue(2s, 5s, "Where were you last night?"),
+                                      dialogue(12s, 15s, "Give me five more minutes.")});
+    const RecognizedSubtitle alone = readBurnt(ass, 20);
+    const OcrMedia film{folder.path("film.mp4"), 20s};
+    const NotingFfmpeg noting(folder);
+    std::shared_ptr<FilmDecodedAhead> ahead = await(decodeFilmAhead(film.path, film.duration));
+    ASSERT_TRUE(ahead);
+    const OcrLanguagePlan plan = await(service.resolveHardSubtitleLanguage(film, ahead));
+    const auto read = must(
+        await(service.recognizeHardSubtitle(
+                  {.media = film, .languages = plan.languages(), .decodedAhead = std::move(ahead)}),
+              kReadingPatience));
+
+    EXPECT_EQ(plan.languages(), QStringList{"en"});
+    EXPECT_EQ(summaryOf(read.cues), summaryOf(alone.cues));
+    const double sampled = noting.secondsSampled(20);
     EXPECT_LE(sampled, 20 + 3 * 0.3 + 0.01) << qPrintable(noting.runs().join('\n'));
 }
 

@@ -53,5 +53,32 @@ TEST_F(OcrSession, AResultDoesNotReplaceAnotherKindOfTrack)
     EXPECT_EQ(session->timeline().track()->kind, SubtitleTrackKind::Sidecar);
 }
 
+// The film decoded while its languages are told is held for the reading of its picture alone:
+// that reading takes it over, and asking about a bitmap track or opening another film drops it.
+TEST_F(OcrSession, HoldsTheFilmDecodedForItsLanguagesOnlyUntilItsReading)
+{
+    const QString film = filmWithBitmaps();
+    open(film);
+    const std::vector<EmbeddedSubtitleInfo> tracks = await(session->ocr().listPgsTracks());
+    ASSERT_EQ(tracks.size(), 1U);
+
+    await(session->ocr().previewLanguage(std::nullopt));
+    EXPECT_TRUE(session->ocr().holdsDecodedFilm());
+    await(session->ocr().previewLanguage(tracks[0]));
+    EXPECT_FALSE(session->ocr().holdsDecodedFilm());
+
+    await(session->ocr().previewLanguage(std::nullopt));
+    open(makeVideo(folder, "other.mp4"));
+    EXPECT_FALSE(session->ocr().holdsDecodedFilm());
+
+    open(film);
+    await(session->ocr().previewLanguage(std::nullopt));
+    session->ocr().runOcr(std::nullopt, {.languages = {"en"}});
+    EXPECT_TRUE(session->ocr().ocrRunning());
+    EXPECT_FALSE(session->ocr().holdsDecodedFilm());
+    session->ocr().cancelOcr();
+    ASSERT_TRUE(noticed("OCR 识别已取消"));
+}
+
 }  // namespace
 }  // namespace vl::test

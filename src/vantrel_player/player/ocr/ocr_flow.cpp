@@ -52,9 +52,12 @@ Task<> OcrFlow::start(OcrSource source)
 
     const auto choice = co_await (new OcrPackMissingDialog(plan))->ask(context_);
     if (choice == PackChoice::Fallback)
-        session_.ocr().runOcr(source,
-                              {.languages = plan.languages(), .allowLanguageFallback = true});
-    else if (choice == PackChoice::Install)
+        co_return session_.ocr().runOcr(
+            source, {.languages = plan.languages(), .allowLanguageFallback = true});
+    // Cancelled, or read once the packs are in: the film decoded for its reading is not held
+    // meanwhile.
+    session_.ocr().forgetDecodedFilm();
+    if (choice == PackChoice::Install)
         installing_.spawn(installPacks(plan, source));
 }
 

@@ -3,6 +3,7 @@
 #include "vantrel_player/app/reports/error_reporting.h"
 #include "vantrel_player/library/media_library.h"
 #include "vl_async/waiting.h"
+#include "vl_ocr/cue_recognition.h"
 
 namespace vl {
 
@@ -37,19 +38,48 @@ Future<std::vector<EmbeddedSubtitleInfo>> OcrRunner::listPgsTracks()
 
 Future<OcrLanguagePlan> OcrRunner::previewLanguage(const OcrSource& source)
 {
+    forgetDecodedFilm();
     return questions_.start(source ? service_.resolvePgsLanguage(media(), *source)
-                                   : service_.resolveHardSubtitleLanguage(media()));
+                                   : previewFrameLanguage(media()));
+}
+
+// Where key frames lie far apart, sampling the band at the question's times by seeking decodes
+// most of the film, and the reading would then decode it all again: the question begins the
+// reading's decoding and takes its samples from it.
+Task<OcrLanguagePlan> OcrRunner::previewFrameLanguage(OcrMedia media)
+{
+    std::shared_ptr<FilmDecodedAhead> frames = co_await decodeFilmAhead(media.path, media.duration);
+    if (frames)
+        decodedFilm_ = std::make_unique<DecodedFilm>(media, frames);
+    co_return co_await service_.resolveHardSubtitleLanguage(std::move(media), std::move(frames));
+}
+
+void OcrRunner::forgetDecodedFilm()
+{
+    decodedFilm_.reset();
+}
+
+std::shared_ptr<FilmDecodedAhead> OcrRunner::takeDecodedFilm(const OcrMedia& media)
+{
+    const std::unique_ptr<DecodedFilm> held = std::move(decodedFilm_);
+    if (!held || held->media.path != media.path || held->media.duration != media.duration)
+        return nullptr;
+    return held->frames;
 }
 
 void OcrRunner::runOcr(OcrSource source, OcrOptions options)
 {
     if (job_)
         return;
+    // A bitmap track is read from its pictures, not from the film's.
+    std::shared_ptr<FilmDecodedAhead> decoded = takeDecodedFilm(media());
+    if (source)
+        decoded.reset();
     if (core_.state().duration <= 0s)
         return core_.showFailure(OcrFailure("视频时长未知，无法识别字幕"));
     job_ = Job{.trackNumber = source ? std::optional(source->number) : std::nullopt};
     showProgress({.stage = OcrJobStage::Preparing});
-    running_.spawn(run(std::move(source), std::move(options)));
+    running_.spawn(run(std::move(source), std::move(options), std::move(decoded)));
 }
 
 void OcrRunner::cancelOcr()
@@ -72,7 +102,8 @@ OcrMedia OcrRunner::media() const
     return {library_.analysisPath(core_.media()), core_.state().duration};
 }
 
-Task<> OcrRunner::run(OcrSource source, OcrOptions options)
+Task<> OcrRunner::run(OcrSource source, OcrOptions options,
+                      std::shared_ptr<FilmDecodedAhead> decoded)
 {
     const Json attributes{{"ocr.mode", job_->mode()},
                           {"ocr.duration_ms", wholeMilliseconds(core_.state().duration)},
@@ -81,8 +112,8 @@ Task<> OcrRunner::run(OcrSource source, OcrOptions options)
         return Json{{"ocr.result", result ? "ok" : "failure"},
                     {"ocr.cue_count", result ? result->subtitle.cues.size() : 0}};
     };
-    auto outcome =
-        co_await traceStage("ocr_detect", recognizeAndSave(source, options), attributes, describe);
+    auto outcome = co_await traceStage(
+        "ocr_detect", recognizeAndSave(source, options, std::move(decoded)), attributes, describe);
     if (!outcome)
         co_return finishFailed(outcome.error());
 
@@ -93,14 +124,17 @@ Task<> OcrRunner::run(OcrSource source, OcrOptions options)
     co_await present(std::move(*outcome));
 }
 
-Task<Result<OcrRunner::Outcome>> OcrRunner::recognizeAndSave(OcrSource source, OcrOptions options)
+Task<Result<OcrRunner::Outcome>>
+OcrRunner::recognizeAndSave(OcrSource source, OcrOptions options,
+                            std::shared_ptr<FilmDecodedAhead> decoded)
 {
-    const OcrJob job{.media = media(),
-                     .languages = options.languages,
-                     .allowLanguageFallback = options.allowLanguageFallback,
-                     .onProgress = std::bind_front(&OcrRunner::showProgress, this)};
-    auto recognized = co_await (source ? service_.recognizePgsTrack(job, *source)
-                                       : service_.recognizeHardSubtitle(job));
+    OcrJob job{.media = media(),
+               .languages = options.languages,
+               .allowLanguageFallback = options.allowLanguageFallback,
+               .onProgress = std::bind_front(&OcrRunner::showProgress, this),
+               .decodedAhead = std::move(decoded)};
+    auto recognized = co_await (source ? service_.recognizePgsTrack(std::move(job), *source)
+                                       : service_.recognizeHardSubtitle(std::move(job)));
     if (!recognized)
         co_return Err(recognized.error());
 

@@ -31,8 +31,12 @@ public:
     // Empty when they cannot be read.
     Future<std::vector<EmbeddedSubtitleInfo>> listPgsTracks();
 
-    // The languages that a run would need.
+    // The languages that a run would need. For the picture, they are told from the film decoded
+    // ahead for its reading, which is held until a run of the picture of the same film takes it
+    // over or `forgetDecodedFilm` drops it.
     Future<OcrLanguagePlan> previewLanguage(const OcrSource& source);
+    void forgetDecodedFilm();
+    bool holdsDecodedFilm() const { return decodedFilm_ != nullptr; }
 
     // Does nothing while a job runs.
     void runOcr(OcrSource source, OcrOptions options = {});
@@ -58,9 +62,18 @@ private:
         std::optional<QString> note;
     };
 
+    // The film decoded ahead for the reading of the picture, and the media it is of.
+    struct DecodedFilm {
+        OcrMedia media;
+        std::shared_ptr<FilmDecodedAhead> frames;
+    };
+
     OcrMedia media() const;
-    Task<> run(OcrSource source, OcrOptions options);
-    Task<Result<Outcome>> recognizeAndSave(OcrSource source, OcrOptions options);
+    Task<OcrLanguagePlan> previewFrameLanguage(OcrMedia media);
+    std::shared_ptr<FilmDecodedAhead> takeDecodedFilm(const OcrMedia& media);
+    Task<> run(OcrSource source, OcrOptions options, std::shared_ptr<FilmDecodedAhead> decoded);
+    Task<Result<Outcome>> recognizeAndSave(OcrSource source, OcrOptions options,
+                                           std::shared_ptr<FilmDecodedAhead> decoded);
     Task<> present(Outcome outcome);
     Task<> finishCancelled();
     void finishFailed(const Failure& failure);
@@ -73,6 +86,7 @@ private:
     const OcrSubtitleService& service_;
     Apply apply_;
     std::optional<Job> job_;
+    std::unique_ptr<DecodedFilm> decodedFilm_;
     Scope running_;
     Scope questions_;
 };

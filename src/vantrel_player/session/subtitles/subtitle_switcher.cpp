@@ -188,6 +188,7 @@ Task<> SubtitleSwitcher::apply(OpenedSubtitle subtitle, QString message, Applied
 
 Future<> SubtitleSwitcher::takeOpening(OpenedMedia opened)
 {
+    ocr_.forgetDecodedFilm();  // of the film before
     return scope_.start(applyOpening(std::move(opened)));
 }
 
