@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <deque>
+#include <iterator>
 
 namespace vl {
 namespace {
@@ -119,53 +120,59 @@ public:
     }
 
     // One text for each of `times`, in their order; an empty one where the band could not be
-    // read. Runs are sampled side by side, as many at once as there are lanes, and the bands of
-    // each are read once it is sampled, each on the lane of its place among `times`: where key
+    // read. A time that a batch of the film's reading decoded ahead holds is taken from it: the
+    // sample is the one that sampling it here would make, and the film is decoded once for it. The
+    // others are sampled in runs, side by side, as many at once as there are lanes, and the bands
+    // of each are read once it is sampled, each on the lane of its place among `times`: where key
     // frames lie far apart one run holds most of the times, and its bands read on one lane would
     // wait for each other while the others had nothing to do. So each engine also sees its bands
     // in the order of their times, however the sampling went.
     Task<QStringList> read(std::vector<Duration> times)
     {
-        if (times.empty())
-            co_return {};
-        if (isDecodedAhead(times))
-            co_return co_await readDecodedAhead(std::move(times));
-        const std::vector<std::vector<Duration>> runs =
-            runsOf(times, (times.size() + workers_.size() - 1) / workers_.size(),
-                   co_await keyFramesAbout(media_.path, times));
+        std::vector<Duration> sought;  // those that no batch decoded ahead holds
+        std::ranges::copy_if(times, std::back_inserter(sought),
+                             [&](Duration time) { return batchAheadHolding(time) == nullptr; });
+        std::vector<std::vector<Duration>> runs;
+        if (!sought.empty()) {
+            runs = runsOf(sought, (sought.size() + workers_.size() - 1) / workers_.size(),
+                          co_await keyFramesAbout(media_.path, sought));
+        }
         Scope sampling;
-        std::deque<Future<Result<std::vector<BandSample>>>> sampled;   // of the runs from `run` on
-        std::vector<std::optional<Future<Result<BandText>>>> reading;  // of the times so far
-        for (std::size_t run = 0; run < runs.size(); ++run) {
+        std::deque<Future<Result<std::vector<BandSample>>>> sampled;  // of the runs from `run` on
+        std::size_t run = 0;
+        const auto sampleAhead = [&] {
             while (run + sampled.size() < runs.size() && sampled.size() < workers_.size())
                 sampled.push_back(sampling.start(samplesOf(runs[run + sampled.size()])));
-            const Result<std::vector<BandSample>> bands = co_await sampled.front();
-            sampled.pop_front();
-            for (const Duration time : runs[run])
-                reading.push_back(readAt(time, firstStepOf(runs[run]), bands, reading.size()));
+        };
+        sampleAhead();
+        std::vector<std::optional<Future<Result<BandText>>>> reading;  // of the times so far
+        Result<std::vector<BandSample>> bands = Err(Failure());        // of `runs[run]`
+        std::size_t inRun = 0;                                         // of its times read
+        for (const Duration time : times) {
+            if (const FilmDecodedAhead::Batch* batch = batchAheadHolding(time)) {
+                reading.push_back(
+                    readAt(time, batch->from, co_await batch->samples, reading.size()));
+                continue;
+            }
+            if (inRun == 0) {
+                bands = co_await sampled.front();
+                sampled.pop_front();
+            }
+            reading.push_back(readAt(time, firstStepOf(runs[run]), bands, reading.size()));
+            if (++inRun == runs[run].size()) {
+                inRun = 0;
+                ++run;
+                sampleAhead();
+            }
         }
         co_return co_await textsOf(std::move(reading));
     }
 
 private:
-    bool isDecodedAhead(const std::vector<Duration>& times) const
+    // The batch of the film's reading decoded ahead that holds the step of `time`, if one does.
+    const FilmDecodedAhead::Batch* batchAheadHolding(Duration time) const
     {
-        return decodedAhead_ && std::ranges::all_of(times, [&](Duration time) {
-                   return decodedAhead_->batchHolding(time) != nullptr;
-               });
-    }
-
-    // The texts at `times`, each held by a batch of the film's reading decoded ahead: the samples
-    // are those that sampling them here would make, and the film is decoded once. Each is read
-    // once its batch is decoded, on the lane of its place among `times`, as above.
-    Task<QStringList> readDecodedAhead(std::vector<Duration> times)
-    {
-        std::vector<std::optional<Future<Result<BandText>>>> reading;
-        for (const Duration time : times) {
-            const FilmDecodedAhead::Batch& batch = *decodedAhead_->batchHolding(time);
-            reading.push_back(readAt(time, batch.from, co_await batch.samples, reading.size()));
-        }
-        co_return co_await textsOf(std::move(reading));
+        return decodedAhead_ ? decodedAhead_->batchHolding(time) : nullptr;
     }
 
     // The reading of the band at `time` of `bands`, sampled from the step at `from` on, on the lane

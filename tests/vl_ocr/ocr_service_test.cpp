@@ -211,20 +211,27 @@ public:
                    : QStringList();
     }
 
-    // The seconds of a film of `length` that the runs so far sampled the band over: each such run,
-    // the median of its frames, covers its steps from the first, at which its times start, up to
-    // the film's end.
-    double secondsSampled(double length) const
+    // The runs so far that sampled the band, the median of its frames, each by the second of its
+    // first step, at which its times start, and its count of steps.
+    std::vector<std::pair<double, int>> samplings() const
     {
         static const QRegularExpression sampling(
             R"(tmedian.*setpts=PTS-([0-9.]+)/TB.* -frames:v (\d+))");
-        double sampled = 0;
+        std::vector<std::pair<double, int>> found;
         for (const QString& run : runs()) {
-            if (const QRegularExpressionMatch match = sampling.match(run); match.hasMatch()) {
-                const double from = match.captured(1).toDouble();
-                sampled += std::min(length, from + 0.3 * match.captured(2).toDouble()) - from;
-            }
+            if (const QRegularExpressionMatch match = sampling.match(run); match.hasMatch())
+                found.emplace_back(match.captured(1).toDouble(), match.captured(2).toInt());
         }
+        return found;
+    }
+
+    // The seconds of a film of `length` that the runs so far sampled the band over: each covers
+    // its steps up to the film's end.
+    double secondsSampled(double length) const
+    {
+        double sampled = 0;
+        for (const auto& [from, steps] : samplings())
+            sampled += std::min(length, from + 0.3 * steps) - from;
         return sampled;
     }
 
@@ -280,6 +287,53 @@ TEST_F(OcrService, DecodesAFilmOnceForItsLanguagesAndItsReading)
     EXPECT_EQ(summaryOf(read.cues), summaryOf(alone.cues));
     const double sampled = noting.secondsSampled(20);
     EXPECT_LE(sampled, 20 + 3 * 0.3 + 0.01) << qPrintable(noting.runs().join('\n'));
+}
+
+// In a film of minutes the batches decoded ahead hold some of the question's times: those are
+// taken from them, and only the others are sampled by seeking, each once. The languages told are
+// those that sampling every time by seeking tells.
+TEST_F(OcrService, SamplesByASeekOnlyTheTimesThatTheFilmDecodedAheadDoesNotHold)
+{
+    QStringList events;
+    for (int line = 0; line < 30; ++line) {
+        events.append(
+            QString("Dialogue: 0,0:%1:%2.00,0:%3:%4.50,Default,Line %5 of the long road\n")
+                .arg(line * 5 / 60, 2, 10, QChar('0'))
+                .arg(line * 5 % 60, 2, 10, QChar('0'))
+                .arg((line * 5 + 4) / 60, 2, 10, QChar('0'))
+                .arg((line * 5 + 4) % 60, 2, 10, QChar('0'))
+                .arg(line + 1));
+    }
+    const QString burn = "subtitles=" + folder.write("long.ass", assOf({}, events));
+    const OcrMedia film{
+        makeVideo(folder, "long.mp4",
+                  {.seconds = 150, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        150s};
+    const OcrLanguagePlan sought = await(service.resolveHardSubtitleLanguage(film));
+
+    const NotingFfmpeg noting(folder);
+    std::shared_ptr<FilmDecodedAhead> ahead = await(decodeFilmAhead(film.path, film.duration));
+    ASSERT_TRUE(ahead);
+    std::vector<double> notHeld;
+    for (const Duration time : hardSubtitleProbeTimestamps(film.duration)) {
+        if (!ahead->batchHolding(time))
+            notHeld.push_back(toSeconds(time / kSampleStep * kSampleStep));
+    }
+    ASSERT_FALSE(notHeld.empty());
+    ASSERT_LT(notHeld.size(), 12U);
+    const OcrLanguagePlan told = await(service.resolveHardSubtitleLanguage(film, ahead));
+
+    EXPECT_EQ(told.languages(), QStringList{"en"});
+    EXPECT_EQ(told.languages(), sought.languages());
+    std::vector<double> seeks;  // the runs of the question, each of one time
+    for (const auto& [from, steps] : noting.samplings()) {
+        if (steps == 1)
+            seeks.push_back(from);
+    }
+    std::ranges::sort(seeks);
+    ASSERT_EQ(seeks.size(), notHeld.size()) << qPrintable(noting.runs().join('\n'));
+    for (std::size_t index = 0; index < seeks.size(); ++index)
+        EXPECT_NEAR(seeks[index], notHeld[index], 0.01);
 }
 
 // Print that grows through the band across where a part begins shows moving only with the
