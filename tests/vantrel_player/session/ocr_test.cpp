@@ -80,5 +80,16 @@ TEST_F(OcrSession, HoldsTheFilmDecodedForItsLanguagesOnlyUntilItsReading)
     ASSERT_TRUE(noticed("OCR 识别已取消"));
 }
 
+// A viewer who leaves the dialog while its question still runs, as its film is decoded ahead,
+// leaves nothing held once the question ends.
+TEST_F(OcrSession, HoldsNoFilmForAQuestionLeftWhileItRuns)
+{
+    open(filmWithBitmaps());
+    const Future<OcrLanguagePlan> asking = session->ocr().previewLanguage(std::nullopt);
+    session->ocr().forgetDecodedFilm();
+    await(asking);
+    EXPECT_FALSE(session->ocr().holdsDecodedFilm());
+}
+
 }  // namespace
 }  // namespace vl::test

@@ -48,8 +48,10 @@ Future<OcrLanguagePlan> OcrRunner::previewLanguage(const OcrSource& source)
 // reading's decoding and takes its samples from it.
 Task<OcrLanguagePlan> OcrRunner::previewFrameLanguage(OcrMedia media)
 {
+    const int forgotten = filmsForgotten_;
     std::shared_ptr<FilmDecodedAhead> frames = co_await decodeFilmAhead(media.path, media.duration);
-    if (frames)
+    // Not where it was dropped meanwhile, as when the viewer left the dialog.
+    if (frames && forgotten == filmsForgotten_)
         decodedFilm_ = std::make_unique<DecodedFilm>(media, frames);
     co_return co_await service_.resolveHardSubtitleLanguage(std::move(media), std::move(frames));
 }
@@ -57,6 +59,7 @@ Task<OcrLanguagePlan> OcrRunner::previewFrameLanguage(OcrMedia media)
 void OcrRunner::forgetDecodedFilm()
 {
     decodedFilm_.reset();
+    ++filmsForgotten_;
 }
 
 std::shared_ptr<FilmDecodedAhead> OcrRunner::takeDecodedFilm(const OcrMedia& media)

@@ -87,6 +87,7 @@ private:
     Apply apply_;
     std::optional<Job> job_;
     std::unique_ptr<DecodedFilm> decodedFilm_;
+    int filmsForgotten_ = 0;  // by `forgetDecodedFilm`, so that a question asked before holds none
     Scope running_;
     Scope questions_;
 };
