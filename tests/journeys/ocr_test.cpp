@@ -41,10 +41,11 @@ protected:
 TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
 {
     const QString film = makeSubtitledVideo(folder, "film.mp4", kDialogue.first(2));
-    // Decoding from the film's start waits for release(), so the reading is still going when it
-    // is cancelled.
-    standIn("ffmpeg", "case \"$*\" in *'-ss 0.000 '*ppm*) " + held()
-                          + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
+    // The reading's look at the film's stored pixels waits for release(), so the reading is still
+    // going when it is cancelled. The language question never looks at them: holding the film's
+    // decoding instead would hold the question too, which takes its samples from that decoding.
+    standIn("ffmpeg",
+            "case \"$*\" in *' pgm pipe:1') " + held() + ";; esac; exec /usr/bin/ffmpeg \"$@\"");
     startPaused(film);
     const auto begin = [this] {
         click("字幕");
