@@ -1,5 +1,6 @@
 #include "journeys/transcript_journey.h"
 #include "support/pgs.h"
+#include "vantrel_player/player/ocr/ocr_flow.h"
 #include "vl_ocr/ocr_subtitle_service.h"
 
 namespace vl::test {
@@ -73,6 +74,25 @@ TEST_F(Ocr, BurntInSubtitlesBecomeATrackWhoseWordsCanBeLookedUp)
     EXPECT_TRUE(showedProgress);
     screenshot("ocr-done");
     session().disconnect(&window());
+}
+
+// The film decoded for the question is held only for the reading that follows it: a request that
+// cuts the flow short, here while it asks about the missing pack, drops it.
+TEST_F(Ocr, AFlowCutShortByAnotherRequestHoldsNoFilm)
+{
+    qputenv("TESSDATA_PREFIX", folder.path().toUtf8());
+    QFile::link(kSystemData + "eng.traineddata", folder.path("eng.traineddata"));
+    startPaused(makeVideo(folder, "plain.mkv"));
+    // The player's own flow takes its requests from dialogs that the missing pack's covers; one
+    // of its own over the same page stands for a request that comes meanwhile.
+    OcrFlow flow(session(), findVisible<PlayerPage>(window()));
+    flow.startOcr(std::nullopt);
+    waitForWidget("缺少 OCR 语言包");
+    ASSERT_TRUE(session().ocr().holdsDecodedFilm());
+
+    flow.runOcr();
+    waitForWidget("画面抽帧识别（硬字幕）");
+    EXPECT_FALSE(session().ocr().holdsDecodedFilm());
 }
 
 TEST_F(Ocr, AMissingBridgeIsTold)

@@ -46,18 +46,19 @@ Task<> OcrFlow::start(OcrSource source)
     if (install_.view())
         co_return session_.showNotice("正在安装 OCR 语言包，请稍候");
 
+    // The film decoded for the question is held for the reading that follows it at once. Where
+    // none does, it is dropped: the viewer cancelled, the film is read once the packs are in, or
+    // another request cut this one short, while its question ran or its dialog was open.
+    const auto dropDecodedFilm = qScopeGuard([this] { session_.ocr().forgetDecodedFilm(); });
     const OcrLanguagePlan plan = co_await findPlan(source);
     if (!plan.needsInstall())
         co_return session_.ocr().runOcr(source, {.languages = plan.languages()});
 
     const auto choice = co_await (new OcrPackMissingDialog(plan))->ask(context_);
     if (choice == PackChoice::Fallback)
-        co_return session_.ocr().runOcr(
-            source, {.languages = plan.languages(), .allowLanguageFallback = true});
-    // Cancelled, or read once the packs are in: the film decoded for its reading is not held
-    // meanwhile.
-    session_.ocr().forgetDecodedFilm();
-    if (choice == PackChoice::Install)
+        session_.ocr().runOcr(source,
+                              {.languages = plan.languages(), .allowLanguageFallback = true});
+    else if (choice == PackChoice::Install)
         installing_.spawn(installPacks(plan, source));
 }
 
