@@ -291,9 +291,11 @@ TEST_F(OcrService, DecodesAFilmOnceForItsLanguagesAndItsReading)
 
 // In a film of minutes the batches decoded ahead hold some of the question's times: those are
 // taken from them, and only the others are sampled by seeking, each once. The languages told are
-// those that sampling every time by seeking tells.
+// those that sampling every time by seeking tells. On four cores two parts are decoded ahead of
+// the film's four; on eight or more all four would be, and they hold every time of the question.
 TEST_F(OcrService, SamplesByASeekOnlyTheTimesThatTheFilmDecodedAheadDoesNotHold)
 {
+    const OnFewerCores four(4);
     QStringList events;
     for (int line = 0; line < 30; ++line) {
         events.append(
