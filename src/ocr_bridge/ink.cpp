@@ -384,7 +384,7 @@ struct OutlinedShapes {
         holdBoxesOf(plain, image);
         bright = shapesOf(plain, kBright);
         byLuma = inkLike(plain, bright, script, &verdicts);
-        const QImage channels = brightestChannelOf(colours);
+        const QImage channels = inkChannelOf(colours);
         const Luma peaks(channels);
         // The brightest channel of a grey band is its brightness, whose shapes are found already.
         channelShapes = channels == image ? bright : shapesOf(peaks, kBright);
@@ -460,7 +460,7 @@ std::vector<Shape> brightChannelShapesOf(const QImage& colours)
     });
     if (found != keptShapes().end() && !colours.isNull())
         return found->shapes->channelShapes;
-    return shapesOf(Luma(brightestChannelOf(colours)), kBright);
+    return shapesOf(Luma(inkChannelOf(colours)), kBright);
 }
 
 // The faint shapes of `image` with no colour left out, as found already for its outlined shapes,
@@ -602,9 +602,9 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
 namespace {
 
 // The outlined shapes of a letter's size found by the brightest channel, and those found by
-// brightness alone that lie in none of them. An outline of a strong colour, as red round yellow, is
-// dark to the eye but bright in its own channel, where the letters and their outline make one
-// shape: there the letters are outlined only by their brightness.
+// brightness alone that lie in none of them. An outline of a strong colour at full strength, as red
+// round yellow, is dark to the eye but bright in its own channel, where the letters and their
+// outline make one shape: there the letters are outlined only by their brightness.
 std::vector<std::span<const QPoint>> lettersOfEitherBrightness(const OutlinedShapes& shapes,
                                                                QSize size)
 {

@@ -548,12 +548,19 @@ int levelOfShare(const std::array<qsizetype, 256>& counts, double share)
     return 255;
 }
 
-QImage brightestChannelOf(const QImage& colours)
+QImage inkChannelOf(const QImage& colours)
 {
+    // Text of a colour is at full strength in its brightest channel, as pure blue is; a channel
+    // short of this is a deep colour's, or the blur of one.
+    constexpr int kLeastFullChannel = 225;
     QImage peaks(colours.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < colours.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
-        std::transform(row, row + colours.width(), peaks.scanLine(y), brightestOf);
+        std::transform(row, row + colours.width(), peaks.scanLine(y), [](QRgb pixel) {
+            const int brightest = brightestOf(pixel);
+            return brightest >= kLeastFullChannel ? brightest
+                                                  : std::min(brightest, 3 * lumaOf(pixel) / 2);
+        });
     }
     return peaks;
 }

@@ -70,8 +70,12 @@ inline int medianOfCounts(const std::array<qsizetype, 256>& counts)
     return levelOfShare(counts, 0.5);
 }
 
-// Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
-QImage brightestChannelOf(const QImage& colours);
+// Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8, in which text of any
+// colour is as bright as white ink; but a deep colour, as blue, navy or violet, whose brightest
+// channel falls short of full, is at most half again as bright as it is to the eye. An outline of
+// such a colour is dark to the eye, yet in its own channel too bright to outline pale letters
+// within it, as cyan or pink, and may be as bright as they are, making one shape with them.
+QImage inkChannelOf(const QImage& colours);
 
 // Pixel by pixel, the dimmest channel of `colours`, in Format_Grayscale8: white stays as bright as
 // it is, and a strong colour, as yellow, gold or green, is as dark as its weakest channel.

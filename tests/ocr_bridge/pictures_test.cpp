@@ -1074,6 +1074,43 @@ TEST(OcrBridge, ReadsSubtitlesOfDarkerColours)
     }
 }
 
+// Pale letters outlined in a deep colour, as cyan in blue, navy or violet, or pink in navy: the
+// outline is dark to the eye, but in its own channel too bright to outline the letters, or as
+// bright as they are, and they were never read. Outlines of other colours read as before.
+TEST(OcrBridge, ReadsPaleTextOutlinedInADeepColour)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x28323c:s=%1x%2";
+    const QString busy = "mandelbrot=s=%1x%2:maxiter=400:start_x=-0.1011:start_y=0.9563:"
+                         "start_scale=0.02";
+    const struct {
+        const char* language;
+        int height;
+        QString picture;
+        const char* look;
+        QString text;
+    } cases[]{
+        {"en", 480, plain, R"({\fnOpen Sans\c&HFFFF00&\3c&HC00000&})",
+         "Turn left after the bridge."},
+        {"en", 720, busy, R"({\fnLiberation Serif\c&HFFFF00&\3c&H800000&})",
+         "We should have left an hour ago."},
+        {"en", 720, plain, R"({\fnRoboto\c&HC0A0FF&\3c&H800000&})", "Nobody told me about it."},
+        {"en", 480, busy, R"({\fnOpen Sans\c&HFFFF00&\3c&H800060&})", "Keep the change, please."},
+        {"zh", 720, plain, R"({\fnWenQuanYi Zen Hei\c&HFFFF00&\3c&HC00000&})", "我们明天再谈吧"},
+        {"zh", 480, busy, R"({\fnWenQuanYi Zen Hei\c&HFFFF00&\3c&H800060&})", "商店今晚九点关门"},
+        // Yellow in red, white in navy and green in dark green.
+        {"en", 480, plain, R"({\fnRoboto\c&H00FFFF&\3c&H0000C0&})", "Turn left after the bridge."},
+        {"en", 720, busy, R"({\fnLiberation Serif\3c&H800000&})", "Nobody told me about it."},
+        {"en", 720, plain, R"({\fnOpen Sans\c&H00FF00&\3c&H004000&})", "Keep the change, please."},
+    };
+    for (const auto& [language, height, picture, look, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, look)});
+        const QString read =
+            QString(language) == "zh" ? chineseOf(band) : textOf(readBand(band, 0, language));
+        EXPECT_EQ(read, text) << height << ' ' << look << ' ' << qPrintable(picture.left(5));
+    }
+}
+
 // Films for learners show two lines at once in two colours, one above the other: the spoken line
 // in white and its translation in yellow or green, in one event with a colour between the lines or
 // in two events at once. Judged in the colour of one line, the band lost the other. Over a plain
