@@ -11,10 +11,9 @@
 
 namespace vl {
 
-std::size_t lanesFor(qsizetype languages)
+std::size_t lanesFor()
 {
-    const auto threads = std::max<qsizetype>(1, (QThread::idealThreadCount() + 1) / 2);
-    return std::size_t(std::max<qsizetype>(1, threads / std::max<qsizetype>(1, languages)));
+    return std::size_t(std::max(1, (QThread::idealThreadCount() + 1) / 2));
 }
 
 int stepsOfBatch(const FilmPart& part, Duration from)

@@ -338,6 +338,43 @@ TEST_F(OcrService, SamplesByASeekOnlyTheTimesThatTheFilmDecodedAheadDoesNotHold)
         EXPECT_NEAR(seeks[index], notHeld[index], 0.01);
 }
 
+// A film in two languages is read in as many parts at once as one in one: a part's engine of its
+// second language waits for the band while the rest of the band's work is done. On four cores a
+// film of 150 s is read two parts at a time (cut at 37.2 s, 74.4 s and 111.6 s, each longer than
+// a batch of 36 s), so the third part's first batch is decoded ahead as soon as the second part is
+// taken, before the first part's second batch; read one part at a time it came after that.
+TEST_F(OcrService, ReadsAFilmInTwoLanguagesInAsManyPartsAtOnceAsInOne)
+{
+    const OnFewerCores four(4);
+    const QString burn =
+        "subtitles="
+        + folder.write("long.ass", assOf({}, {dialogue(20s, 23s, "Where were you last night?"),
+                                              dialogue(50s, 53s, "我们明天早上出发")}));
+    const OcrMedia film{
+        makeVideo(folder, "long.mp4",
+                  {.seconds = 150, .size = {640, 360}, .outputOptions = {"-vf", burn}}),
+        150s};
+    const NotingFfmpeg noting(folder);
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = film, .languages = {"en", "zh"}}),
+                   kReadingPatience));
+
+    QStringList texts;
+    for (const Cue& cue : read.cues)
+        texts.append(cue.plainText);
+    EXPECT_EQ(texts, QStringList({"Where were you last night?", "我们明天早上出发"}));
+    std::vector<double> starts;
+    for (const auto& [from, steps] : noting.samplings())
+        starts.push_back(from);
+    const auto third =
+        std::ranges::find_if(starts, [](double s) { return std::abs(s - 74.4) < 0.01; });
+    const auto secondOfFirst =
+        std::ranges::find_if(starts, [](double s) { return std::abs(s - 36) < 0.01; });
+    ASSERT_NE(secondOfFirst, starts.end()) << qPrintable(noting.runs().join('\n'));
+    EXPECT_LT(third - starts.begin(), secondOfFirst - starts.begin())
+        << qPrintable(noting.runs().join('\n'));
+}
+
 // Print that grows through the band across where a part begins shows moving only with the
 // readings of the part before (a 16 s film is cut at 4.8 s and 10.8 s): it is no cue of either
 // part, and the lines about it are read as they are.
