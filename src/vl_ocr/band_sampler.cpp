@@ -395,18 +395,17 @@ QStringList bandArguments(const QString& path, Duration from, int count, Duratio
     return arguments;
 }
 
-// How far back from `from` decoding must reach for the median of the first sample.
-Duration leadOf(Duration from)
-{
-    return std::min(from, kMedianReach);
-}
-
 }  // namespace
+
+Duration firstFrameNeededFor(Duration from)
+{
+    return from - std::min(from, kMedianReach);
+}
 
 Task<Result<std::vector<BandSample>>> sampleBands(QString ffmpeg, QString path, Duration from,
                                                   int count, Duration length)
 {
-    const Duration seek = co_await seekBefore(ffmpeg, path, from - leadOf(from));
+    const Duration seek = co_await seekBefore(ffmpeg, path, firstFrameNeededFor(from));
     co_return co_await imagesOf(ffmpeg, bandArguments(path, from, count, length, seek), from,
                                 kSampleStep);
 }
@@ -445,7 +444,7 @@ Task<> sampleBandsInRuns(QString ffmpeg, QString path, std::vector<SampleRun> ru
                                                         samples.begin() + std::min(end, written)));
         }
     };
-    const Duration seek = co_await seekBefore(ffmpeg, path, from - leadOf(from));
+    const Duration seek = co_await seekBefore(ffmpeg, path, firstFrameNeededFor(from));
     std::optional<FramesFromPipe> frames;
     if (keep && from % kFrame == Duration{})
         frames.emplace();

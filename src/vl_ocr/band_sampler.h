@@ -25,6 +25,10 @@ struct BandSample {
     QByteArray image;  // a PPM file
 };
 
+// The time of the first frame that the samples from `from` on are made of: the median of the
+// first reaches back.
+Duration firstFrameNeededFor(Duration from);
+
 // The samples of up to `count` steps from `from` on; fewer where the video ends. `length` is how
 // long the film is thought to be, or zero where that is not known. Cancelling the task kills
 // ffmpeg.

@@ -173,32 +173,46 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     if (firstBatchesFollow(parts, first))
         ahead->decodingIsDear = co_await isDecodingDear(*ffmpeg, path, duration);
     const bool follow = ahead->decodingIsDear.value_or(false);
-    // Elsewhere each batch is a pass of its own, which keeps the frames of its looks all the same
-    // where the one pass would: a look would else decode them again from the key frame before it,
-    // and a film's AV1 decoding takes a core a second for each second of it over heavy grain.
+    // Elsewhere each batch is a pass of its own, but where a key frame lies far enough back that
+    // its pass would decode again all that the pass of the batch before decodes.
+    std::vector<std::vector<std::size_t>> passes{{}};
+    if (follow) {
+        for (std::size_t index = 0; index < first; ++index)
+            passes.front().push_back(index);
+    } else {
+        const std::optional<std::vector<Duration>> keys =
+            first > 1 && firstBatchesFollow(parts, first)
+                ? co_await keyFramesOf(*ffmpeg, path, parts.front().from, parts[first - 1].from)
+                : std::nullopt;
+        passes = passesOfFirstBatches(parts, first, keys);
+    }
+    // Each pass keeps the frames of its looks all the same where the one pass would: a look would
+    // else decode them again from the key frame before it, and a film's AV1 decoding takes a core
+    // a second for each second of it over heavy grain.
     if (keepsFramesOfLooks(path, duration)) {
         ahead->kept = std::make_shared<KeptFrames>();
-        ahead->kept->passes = follow ? 1 : int(first);
+        ahead->kept->passes = int(passes.size());
         ahead->kept->asDecoded = co_await keepsFramesAsDecoded(*ffmpeg, path);
     }
-    std::vector<SampleRun> runs;
-    for (std::size_t index = 0; index < first; ++index) {
-        const FilmPart& part = parts[index];
-        const int steps = stepsOfBatch(part, part.from) + 1;
-        const auto samples = [&]() -> Future<Result<std::vector<BandSample>>> {
-            if (follow)
-                return runs.emplace_back(SampleRun{part.from, steps, {}}).samples.future();
-            if (!ahead->kept)
-                return ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from));
-            std::vector<SampleRun> own;
-            auto future = own.emplace_back(SampleRun{part.from, steps, {}}).samples.future();
-            ahead->decoding.spawn(
-                sampleBandsInRuns(*ffmpeg, path, std::move(own), duration, ahead->kept));
-            return future;
-        };
-        ahead->firstBatches.emplace(index, FilmDecodedAhead::Batch{part.from, steps, samples()});
-    }
-    if (!runs.empty()) {
+    for (const std::vector<std::size_t>& pass : passes) {
+        if (pass.size() == 1 && !follow && !ahead->kept) {
+            const FilmPart& part = parts[pass.front()];
+            ahead->firstBatches.emplace(
+                pass.front(),
+                FilmDecodedAhead::Batch{
+                    part.from, stepsOfBatch(part, part.from) + 1,
+                    ahead->decoding.start(batchOf(*ffmpeg, path, duration, part, part.from))});
+            continue;
+        }
+        std::vector<SampleRun> runs;
+        for (const std::size_t index : pass) {
+            const FilmPart& part = parts[index];
+            const int steps = stepsOfBatch(part, part.from) + 1;
+            ahead->firstBatches.emplace(
+                index, FilmDecodedAhead::Batch{
+                           part.from, steps,
+                           runs.emplace_back(SampleRun{part.from, steps, {}}).samples.future()});
+        }
         ahead->decoding.spawn(
             sampleBandsInRuns(*ffmpeg, path, std::move(runs), duration, ahead->kept));
     }

@@ -32,6 +32,26 @@ bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count)
         });
 }
 
+std::vector<std::vector<std::size_t>>
+passesOfFirstBatches(const std::vector<FilmPart>& parts, std::size_t count,
+                     const std::optional<std::vector<Duration>>& keys)
+{
+    const bool joins = keys && count > 0 && firstBatchesFollow(parts, count);
+    const auto isKeyFrameBetween = [&](Duration after, Duration upTo) {
+        const auto next = std::ranges::upper_bound(*keys, after);
+        return next != keys->end() && *next <= upTo;
+    };
+    std::vector<std::vector<std::size_t>> passes;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (passes.empty() || !joins
+            || isKeyFrameBetween(firstFrameNeededFor(parts[index - 1].from),
+                                 firstFrameNeededFor(parts[index].from)))
+            passes.emplace_back();
+        passes.back().push_back(index);
+    }
+    return passes;
+}
+
 Task<bool> isDecodingDear(QString ffmpeg, QString path, Duration duration)
 {
     constexpr qint64 kDearBitsPerSecond = 16'000'000;

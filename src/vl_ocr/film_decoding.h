@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace vl {
@@ -40,6 +41,17 @@ int stepsOfBatch(const FilmPart& part, Duration from);
 // Whether the first batch of each of the first `count` parts but the last reaches the next part,
 // as in a film of a few minutes.
 bool firstBatchesFollow(const std::vector<FilmPart>& parts, std::size_t count);
+
+// The passes that decode the first batches of the first `count` parts, each the places of its
+// parts in order. Where those batches follow each other, a batch is decoded on in the pass of the
+// one before unless a key frame of `keys`, those of the film from its start, lies between where
+// the two begin to be decoded (`firstFrameNeededFor`): a pass of its own would begin at the key
+// frame at which the one before begins, and decode again all that that one decodes, a part's
+// length where key frames lie ten seconds apart, for no sample that it would not make alike. Where
+// the batches do not follow, or `keys` are not known, each batch is a pass of its own.
+std::vector<std::vector<std::size_t>>
+passesOfFirstBatches(const std::vector<FilmPart>& parts, std::size_t count,
+                     const std::optional<std::vector<Duration>>& keys);
 
 // Whether decoding the film at `path` is dear, as that of one that holds many bits a second is:
 // over grain or noise at a high rate a film takes longer to decode than its engines take to read

@@ -420,6 +420,43 @@ TEST(FilmParts, CutsNoLongerFilmIntoFewerPartsThanAShorterOne)
     EXPECT_EQ(partsOf(30s).size(), 4u);
 }
 
+// A part's first batch is decoded on in the pass of the part before wherever no key frame lies
+// between where the two begin to be decoded, 0.2 s before their starts for the median of their
+// first samples, for its own pass would begin at that part's key frame and decode again all of
+// it: a key frame at a part's very start lies after that. Where the batches do not reach each
+// other (a film of minutes), or the key frames are not known, each batch is a pass of its own.
+// The parts of a film of 40 s begin at 0, 9.6, 20.4 and 30 s.
+TEST(FilmParts, DecodesAFirstBatchOnFromThePartBeforeWhereNoKeyFrameLiesBetween)
+{
+    using Passes = std::vector<std::vector<std::size_t>>;
+    const auto secondsOf = [](std::initializer_list<double> seconds) {
+        std::vector<Duration> keys;
+        for (const double second : seconds)
+            keys.push_back(Duration(std::llround(second * 1e6)));
+        return std::optional(keys);
+    };
+    std::vector<Duration> everyTwoSeconds;
+    for (Duration key{}; key < 40s; key += 2s)
+        everyTwoSeconds.push_back(key);
+    const struct {
+        const char* what;
+        Duration duration;
+        std::size_t count;
+        std::optional<std::vector<Duration>> keys;
+        Passes passes;
+    } cases[]{
+        {"every 10 s", 40s, 4, secondsOf({0, 10, 20, 30}), {{0, 1}, {2, 3}}},
+        {"one alone", 40s, 4, secondsOf({0}), {{0, 1, 2, 3}}},
+        {"every 2 s", 40s, 4, everyTwoSeconds, {{0}, {1}, {2}, {3}}},
+        {"one where a part begins to be decoded", 40s, 4, secondsOf({0, 9.4}), {{0}, {1, 2, 3}}},
+        {"one at a part's start", 40s, 4, secondsOf({0, 9.6}), {{0, 1}, {2, 3}}},
+        {"not known", 40s, 4, std::nullopt, {{0}, {1}, {2}, {3}}},
+        {"a film of minutes", 200s, 2, secondsOf({0}), {{0}, {1}}},
+    };
+    for (const auto& [what, duration, count, keys, passes] : cases)
+        EXPECT_EQ(passesOfFirstBatches(partsOf(duration), count, keys), passes) << what;
+}
+
 // Blanks near a part's edge are read as soon as the parts that may hold a line within their reach
 // are read: a part passed over that held one would leave them unread, and the film would read
 // otherwise than in one pass. Every interval that a line may begin at, within the film or past
