@@ -160,14 +160,15 @@ Task<std::shared_ptr<FilmDecodedAhead>> decodeFilmAhead(QString path, Duration d
     if (!ffmpeg)
         co_return nullptr;
     auto ahead = std::make_shared<FilmDecodedAhead>();
-    // As many as the lanes take first, in any number of languages; they take the others next.
-    // But where the first batches of all the parts follow each other, as in a film of up to two
-    // minutes or so, all are decoded: they hold the times at which the film's languages are told,
-    // which would else be decoded once for that and again for the parts that the lanes take
-    // later, and those parts would wait for ffmpeg.
+    // As many as the lanes of a film in one language take first; a film in two may read fewer at
+    // once, and its lanes take the others next. But where the first batches of all the parts follow
+    // each other, as in a film of up to two minutes or so, all are decoded: they hold the times at
+    // which the film's languages are told, which would else be decoded once for that and again for
+    // the parts that the lanes take later, and those parts would wait for ffmpeg.
     const std::vector<FilmPart> parts = partsOf(duration);
-    const std::size_t first =
-        firstBatchesFollow(parts, parts.size()) ? parts.size() : std::min(parts.size(), lanesFor());
+    const std::size_t first = firstBatchesFollow(parts, parts.size())
+                                  ? parts.size()
+                                  : std::min(parts.size(), lanesFor(1));
     // Where each of those batches reaches the next part, as in a film of a few minutes, they are
     // decoded in one pass where decoding is dear.
     if (firstBatchesFollow(parts, first))
@@ -228,7 +229,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     request.pixels = co_await storedPixelsOf(*ffmpeg, request.path);
     FilmReading reading(*ffmpeg, request);
     const std::vector<FilmPart> parts = partsOf(request.duration);
-    const auto lanes = std::min(parts.size(), lanesFor());
+    const auto lanes = std::min(parts.size(), lanesFor(std::ssize(request.languages)));
     PartQueue queue(parts.size());
     std::vector<Task<>> readers;
     // In a short film the parts are read in about the same time; where its decoding is dear, the

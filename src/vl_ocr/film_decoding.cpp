@@ -11,9 +11,11 @@
 
 namespace vl {
 
-std::size_t lanesFor()
+std::size_t lanesFor(qsizetype languages)
 {
-    return std::size_t(std::max(1, (QThread::idealThreadCount() + 1) / 2));
+    const int threads = std::max(1, (QThread::idealThreadCount() + 1) / 2);
+    const double coresOfALane = 1 + 0.25 * double(std::max<qsizetype>(0, languages - 1));
+    return std::size_t(std::max(1L, std::lround(threads / coresOfALane)));
 }
 
 int stepsOfBatch(const FilmPart& part, Duration from)

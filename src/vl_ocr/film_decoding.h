@@ -26,13 +26,13 @@ constexpr Duration kBatchLength = kIntervalsPerBatch * kSampleInterval;
 // own, and a thread more for each language after the first. Playback keeps half of the cores:
 // parts beyond them wait for one that ends.
 
-// How many parts are read at once: as many as half of the cores, rounded up, hold, in any number
-// of languages. A part's first thread does all of a band's work but the other languages' engines,
-// which read the band while its own engine does and then wait for the next: in English and
-// Chinese a part kept a core and a quarter busy, where one in a language keeps one. Counted as a
-// thread for each language, a film in two languages on three or four cores was read one part at
-// a time, and a core stood idle while it was.
-std::size_t lanesFor();
+// How many parts are read at once: as many as half of the cores, rounded up, hold, where each
+// language after the first counts a quarter of a core, to the nearest. A part's first thread does
+// all of a band's work but the other languages' engines, which read the band while its own engine
+// does and then wait for the next: in English and Chinese a part kept a core and a quarter busy,
+// not two. Counted as a thread for each language, a film in two languages on three or four cores
+// was read one part at a time, and a core stood idle while it was.
+std::size_t lanesFor(qsizetype languages);
 
 // How many steps the batch of `part` from `from` on decodes. The last part reads on where the video
 // is longer than it was thought to be.

@@ -338,12 +338,13 @@ TEST_F(OcrService, SamplesByASeekOnlyTheTimesThatTheFilmDecodedAheadDoesNotHold)
         EXPECT_NEAR(seeks[index], notHeld[index], 0.01);
 }
 
-// A film in two languages is read in as many parts at once as one in one: a part's engine of its
-// second language waits for the band while the rest of the band's work is done. On four cores a
-// film of 150 s is read two parts at a time (cut at 37.2 s, 74.4 s and 111.6 s, each longer than
-// a batch of 36 s), so the third part's first batch is decoded ahead as soon as the second part is
-// taken, before the first part's second batch; read one part at a time it came after that.
-TEST_F(OcrService, ReadsAFilmInTwoLanguagesInAsManyPartsAtOnceAsInOne)
+// A film in two languages is read in nearly as many parts at once as one in one: a part's engine
+// of its second language waits for the band while the rest of the band's work is done. On four
+// cores a film of 150 s is read two parts at a time (cut at 37.2 s, 74.4 s and 111.6 s, each
+// longer than a batch of 36 s), so the third part's first batch is decoded ahead as soon as the
+// second part is taken, before the first part's second batch; read one part at a time it came
+// after that.
+TEST_F(OcrService, ReadsAFilmInTwoLanguagesTwoPartsAtOnceOnFourCores)
 {
     const OnFewerCores four(4);
     const QString burn =
