@@ -365,6 +365,14 @@ int outlineOfFaintStrokes(const QImage& image, int lightness)
     return floor > ofInk ? (ofInk + 2 * floor) / 3 : ofInk;
 }
 
+// The shapes among `shapes` outlined as ink in `peaks`, of a letter's size where they are letters.
+std::vector<std::span<const QPoint>> lettersIn(const Luma& peaks, const std::vector<Shape>& shapes,
+                                               Script script, int width)
+{
+    auto letters = inkLike(peaks, shapes, script);
+    return script == Script::Letters ? letterSizedOf(std::move(letters), width) : letters;
+}
+
 // The bright outlined shapes of a band, found by brightness and by the brightest channel, and the
 // colour of text that they tell.
 struct OutlinedShapes {
@@ -384,13 +392,21 @@ struct OutlinedShapes {
         holdBoxesOf(plain, image);
         bright = shapesOf(plain, kBright);
         byLuma = inkLike(plain, bright, script, &verdicts);
-        const QImage channels = inkChannelOf(colours);
-        const Luma peaks(channels);
+        const QImage channels = brightestChannelOf(colours);
         // The brightest channel of a grey band is its brightness, whose shapes are found already.
-        channelShapes = channels == image ? bright : shapesOf(peaks, kBright);
-        byChannel = inkLike(peaks, channelShapes, script);
-        if (script == Script::Letters)
-            byChannel = letterSizedOf(std::move(byChannel), image.width());
+        channelShapes = channels == image ? bright : shapesOf(Luma(channels), kBright);
+        byChannel = lettersIn(Luma(channels), channelShapes, script, image.width());
+        // Deep text outlined in black is found in its brightest channel, pale text outlined in a
+        // deep colour only with that colour dimmed: the one that finds more ink is kept.
+        const QImage dimmedDeep = inkChannelOf(colours);
+        if (dimmedDeep != channels) {
+            std::vector<Shape> shapes = shapesOf(Luma(dimmedDeep), kBright);
+            auto letters = lettersIn(Luma(dimmedDeep), shapes, script, image.width());
+            if (pixelsOf(letters) > pixelsOf(byChannel)) {
+                channelShapes = std::move(shapes);
+                byChannel = std::move(letters);
+            }
+        }
         coloured = textColourOf(colours, byChannel);
         share = shareOf(colours, byChannel, coloured);
     }

@@ -565,6 +565,16 @@ QImage inkChannelOf(const QImage& colours)
     return peaks;
 }
 
+QImage brightestChannelOf(const QImage& colours)
+{
+    QImage peaks(colours.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < colours.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        std::transform(row, row + colours.width(), peaks.scanLine(y), brightestOf);
+    }
+    return peaks;
+}
+
 QImage dimmestChannelOf(const QImage& colours)
 {
     QImage dimmest(colours.size(), QImage::Format_Grayscale8);

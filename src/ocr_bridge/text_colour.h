@@ -77,6 +77,9 @@ inline int medianOfCounts(const std::array<qsizetype, 256>& counts)
 // within it, as cyan or pink, and may be as bright as they are, making one shape with them.
 QImage inkChannelOf(const QImage& colours);
 
+// Pixel by pixel, the brightest channel of `colours`, in Format_Grayscale8.
+QImage brightestChannelOf(const QImage& colours);
+
 // Pixel by pixel, the dimmest channel of `colours`, in Format_Grayscale8: white stays as bright as
 // it is, and a strong colour, as yellow, gold or green, is as dark as its weakest channel.
 QImage dimmestChannelOf(const QImage& colours);

@@ -1083,6 +1083,7 @@ TEST(OcrBridge, ReadsPaleTextOutlinedInADeepColour)
     const QString plain = "color=c=0x28323c:s=%1x%2";
     const QString busy = "mandelbrot=s=%1x%2:maxiter=400:start_x=-0.1011:start_y=0.9563:"
                          "start_scale=0.02";
+    const QString bright = "gradients=s=%1x%2:c0=0xd0c080:c1=0x40a0c0:c2=0xa04060:seed=4";
     const struct {
         const char* language;
         int height;
@@ -1102,6 +1103,9 @@ TEST(OcrBridge, ReadsPaleTextOutlinedInADeepColour)
         {"en", 480, plain, R"({\fnRoboto\c&H00FFFF&\3c&H0000C0&})", "Turn left after the bridge."},
         {"en", 720, busy, R"({\fnLiberation Serif\3c&H800000&})", "Nobody told me about it."},
         {"en", 720, plain, R"({\fnOpen Sans\c&H00FF00&\3c&H004000&})", "Keep the change, please."},
+        // Dark red outlined in black over a bright picture: its own channel, dimmed as a deep
+        // outline is, falls short of ink.
+        {"en", 720, bright, R"({\fnLiberation Sans\c&H0000B0&\3c&H000000&})", "Hold on, please."},
     };
     for (const auto& [language, height, picture, look, text] : cases) {
         const QImage band = burntBand(folder, height, picture, {event(text, look)});
