@@ -467,8 +467,8 @@ std::shared_ptr<const OutlinedShapes> outlinedShapesOf(const QImage& image, cons
     return kept.front().shapes;
 }
 
-// The bright shapes of the brightest channel of `colours`, as found already for its outlined
-// shapes, or found now.
+// The bright shapes of `colours` in which its outlined shapes were found, in its brightest channel
+// or with its deep colours dimmed; or those of its brightest channel, found now.
 std::vector<Shape> brightChannelShapesOf(const QImage& colours)
 {
     const auto found = std::ranges::find_if(keptShapes(), [&](const FoundShapes& each) {
@@ -476,7 +476,7 @@ std::vector<Shape> brightChannelShapesOf(const QImage& colours)
     });
     if (found != keptShapes().end() && !colours.isNull())
         return found->shapes->channelShapes;
-    return shapesOf(Luma(inkChannelOf(colours)), kBright);
+    return shapesOf(Luma(brightestChannelOf(colours)), kBright);
 }
 
 // The faint shapes of `image` with no colour left out, as found already for its outlined shapes,
