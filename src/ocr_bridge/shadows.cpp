@@ -276,13 +276,16 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
         }
         found = std::move(grown);
     }
+    // All else lies at one dark, the shadow too: the letters are then ringed alike all round, as
+    // by an outline. Where the shadow kept its own, deeper dark, the letters that it rings more
+    // than the rest stood out as the line, and the others, ringed only by the lighter dimmed
+    // ground, passed for the walls of a bright maze and were left out: whole lines were lost.
     QImage ringed(luma.size(), QImage::Format_Grayscale8);
     for (int y = 0; y < height; ++y) {
         const uchar* from = luma.constScanLine(y);
         uchar* to = ringed.scanLine(y);
         for (int x = 0; x < width; ++x)
-            to[x] =
-                found[std::size_t(y) * width + x] ? from[x] : std::min<uchar>(from[x], kDark / 2);
+            to[x] = found[std::size_t(y) * width + x] ? from[x] : uchar(kDark / 2);
     }
     return ringed;
 }

@@ -16,7 +16,7 @@ std::optional<QPoint> shadowOffsetOf(const QImage& luma);
 // A soft shadow over a picture as bright as the text rings no letter: the picture meets the
 // strokes on the sides away from it. The band with only the bright pixels that stand over the
 // dark of such a shadow, or over another such pixel nearer it, kept as they are, and all else
-// dimmed to the dark of an outline; none where the band shows no shadow cast to one side.
+// set to one dark, as of an outline; none where the band shows no shadow cast to one side.
 std::optional<QImage> shadowRingedOf(const QImage& luma);
 
 }  // namespace vl::ink

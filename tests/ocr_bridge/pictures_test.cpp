@@ -93,6 +93,28 @@ TEST(OcrBridge, ReadsTextWithOnlyASoftShadowOverABrightPicture)
         EXPECT_EQ(readBand(softlyShadowedBand("DejaVu Sans", "", 3), 0, language), "");
 }
 
+// White letters that cast a hard shadow of black and have no outline, over a bright gradient under
+// heavy grain: the shadow rings each letter on one side only, the grain meets it on the others,
+// and the shadow is all that tells the line. Its dark is deeper under some letters than under
+// others, and the letters that it rang less deeply were taken for the walls of a bright maze and
+// left out with the grain: whole lines were lost. Each is read surely, a sign or two wrong at most;
+// the grain alone gives no line.
+TEST(OcrBridge, ReadsLinesWithAHardShadowOverBrightGrain)
+{
+    constexpr int kMostWrong = 2;
+    const QString gradient = "color=c=gray:s=1280x720,format=yuv420p,"
+                             "geq=lum='165+70*X/W':cb=128:cr=128,noise=alls=40:allf=t+u";
+    const QString style =
+        "FontName=Liberation Sans,FontSize=18.4,Outline=0,Shadow=0.8,BackColour=&H00000000";
+    for (const QString text : {"I think Oliver knows the way.", "It was quiet, almost too quiet.",
+                               "I owe you more than an apology."}) {
+        const QString read = textOf(readBand(burntBand(gradient, style, text), 0));
+        EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+            << text.toStdString() << " read as " << read.toStdString();
+    }
+    EXPECT_EQ(readBand(burntBand(gradient, style, " "), 0), "");
+}
+
 // White text with a shadow of black and no outline. Over a plain ground about as dark as an
 // outline, the grain outlined some letters of a line and not others ("think helampi brok .", "he
 // la"); darker and brighter grounds, and outlined text, read whole.
