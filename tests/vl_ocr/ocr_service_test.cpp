@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sched.h>
 
@@ -343,10 +344,13 @@ TEST_F(OcrService, SamplesByASeekOnlyTheTimesThatTheFilmDecodedAheadDoesNotHold)
 // cores a film of 150 s is read two parts at a time (cut at 37.2 s, 74.4 s and 111.6 s, each
 // longer than a batch of 36 s), so the third part's first batch is decoded ahead as soon as the
 // second part is taken, before the first part's second batch; read one part at a time it came
-// after that.
+// after that. Fewer cores than three, as a machine of two, read one part at a time in any
+// language, and the order tells nothing there.
 TEST_F(OcrService, ReadsAFilmInTwoLanguagesTwoPartsAtOnceOnFourCores)
 {
     const OnFewerCores four(4);
+    if (QThread::idealThreadCount() < 3)
+        GTEST_SKIP() << "two parts are read at once only on three cores or more";
     const QString burn =
         "subtitles="
         + folder.write("long.ass", assOf({}, {dialogue(20s, 23s, "Where were you last night?"),
