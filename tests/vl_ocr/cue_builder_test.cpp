@@ -351,6 +351,15 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
          {"0-900 我们明天早上出发", "900-1200 你去吗", "1200-1500 好",
           "1500-2400 那我先回家收拾东西", "2400-2700 换什么工作", "2700-3000 不知道",
           "3000-3900 他们已经结婚十年了"}},
+        // The brief line still shown as the next comes, read whole with a speck of the next's ink
+        // beside it, is the change; a reply that takes the brief line up again ends in its stop.
+        {"a brief line read with a sign more as a held one rises after it",
+         repeated("我已经告诉他真相了", 3) + QStringList{"是。", "是全"}
+             + repeated("这件事已经不重要了。", 3),
+         {"0-900 我已经告诉他真相了", "900-1350 是。", "1350-2400 这件事已经不重要了。"}},
+        {"a reply that takes up a brief line beside it, with its stop",
+         repeated("你别走", 3) + QStringList{"不。", "不要！"} + repeated("那我先回家收拾东西", 3),
+         {"0-900 你别走", "900-1200 不。", "1200-1500 不要！", "1500-2400 那我先回家收拾东西"}},
         {"a line of letters fading as the next rises, read in a few letters where it has them",
          repeated("Listen!", 4) + QStringList{"1st n."}
              + repeated("Idris never learned to swim.", 3),
