@@ -222,15 +222,18 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
 
 namespace {
 
-// Scenery read alone as two or three small letters ("ag", "ae", "sof") passes Tesseract's
-// dictionary, which takes nearly any word so short; a subtitle of a word so short starts with a
-// capital, or carries a mark, as "No.", "OK", "Hey" and "Oh!" do.
+// Scenery read alone as two or three small letters ("ag", "ae", "sof"), or as words of them that
+// begin with a small one ("a I", "i Il"), passes Tesseract's dictionary, which takes nearly any
+// word so short; a subtitle so short starts with a capital, or carries a mark, as "No.", "OK",
+// "Hey", "I am" and "Oh!" do.
 constexpr int kLongestBareWord = 3;
 
 bool isBareWordOfSmallLetters(const RecognizedLine& line)
 {
-    return line.text.size() >= 2 && line.text.size() <= kLongestBareWord
-           && std::ranges::all_of(line.text, [](QChar c) { return c.isLower(); });
+    const QString text = line.text.simplified();
+    const int letters = letterCount(text);
+    return letters >= 2 && letters <= kLongestBareWord && text.front().isLower()
+           && std::ranges::all_of(text, [](QChar c) { return c.isLetter() || c == u' '; });
 }
 
 void mend(Lines& lines, OcrEngine& engine)

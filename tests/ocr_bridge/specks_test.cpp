@@ -1,6 +1,7 @@
 #include "bands.h"
 #include "support/test.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -825,8 +826,9 @@ TEST(OcrBridge, KeepsAThinLetterThatTheWordWouldCloseUpAround)
 }
 
 // A busy picture seen in a pause between two subtitles can be read as two or three small letters,
-// which Tesseract's dictionary passes as it does nearly every word so short: such a line is only
-// unsure. A reply so short starts with a capital or carries a mark.
+// or words of them that begin with a small one, which Tesseract's dictionary passes as it does
+// nearly every word so short: such a line is only unsure. A reply so short starts with a capital
+// or carries a mark.
 TEST(OcrBridge, TakesALoneShortWordOfSmallLettersAsUnsure)
 {
     const QString plain = "color=c=0x35506a:s=1280x720,noise=alls=10:allf=u";
@@ -836,10 +838,31 @@ TEST(OcrBridge, TakesALoneShortWordOfSmallLettersAsUnsure)
         EXPECT_THAT(allLinesOf(band, 0).join('\n').toStdString(),
                     testing::EndsWith((scenery + "\x1f?").toStdString()));
     }
-    for (const QString reply : {"OK", "No.", "Oh", "Hey", "ag, ag"}) {
+    for (const QString scenery : {"a I", "i Il"}) {
+        const QImage band = burntBand(plain, "FontName=DejaVu Serif,FontSize=22", scenery);
+        EXPECT_EQ(readBand(band, 0), "") << qPrintable(scenery);
+        EXPECT_THAT(allLinesOf(band, 0).join('\n').toStdString(), testing::EndsWith("\x1f?"));
+    }
+    for (const QString reply : {"OK", "No.", "Oh", "Hey", "ag, ag", "I am", "a, I"}) {
         const QImage band = burntBand(plain, "FontName=DejaVu Serif,FontSize=22", reply);
         EXPECT_EQ(textOf(readBand(band, 0)), reply);
     }
+}
+
+// The median of a sample's frames just before a brief reply over bright, fine grain shows the reply
+// faintly, without its outline, and the engine read it surely as words of single letters ("a I" for
+// "No."): a cue of its own before the reply. The reply itself, shown over the same grain a moment
+// later, is read.
+TEST(OcrBridge, ReadsNoLineInTheFaintRiseOfAReplyOverFineGrain)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + "/ocr_bands/";
+    const auto overGrain = [&](const char* patch) {
+        QImage band = filled({1280, 216}, {0xd8, 0xd0, 0xc0});
+        QPainter(&band).drawImage(576, 78, QImage(folder + patch + ".png"));
+        return band;
+    };
+    EXPECT_EQ(readBand(overGrain("reply_rising_over_grain"), 0), "");
+    EXPECT_EQ(textOf(readBand(overGrain("reply_over_grain"), 0)), "No.");
 }
 
 }  // namespace
