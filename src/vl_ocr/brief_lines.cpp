@@ -139,12 +139,15 @@ bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief
     if (letters.isEmpty() || readsAsALineOfItsOwnBeside(text, shown)
         || isMadeOfWordsOfItsOwn(text, shown, other))
         return false;
-    // The brief line whole with a single sign more on one side, and no stop after it, is the
-    // brief line still shown there as the held one comes or goes: the frames of the picture show a
-    // speck of the other's ink beside it ("是全" between "是。" and "这件事已经不重要了。").
+    // The brief line whole with its stop, then read with a single sign more on one side and no
+    // stop after it, is the brief line still shown there as the held one comes or goes: the frames
+    // of the picture show a speck of the other's ink beside it ("是全" between "是。" and
+    // "这件事已经不重要了。"). Where the lines carry no stops, a reply that takes the brief line up
+    // again reads just so ("不要" after "不"), and stays.
     const QString whole = inScriptOf(lettersOf(other), shown);
     if (!whole.isEmpty() && letters.size() == whole.size() + 1
-        && (letters.startsWith(whole) || letters.endsWith(whole)))
+        && (letters.startsWith(whole) || letters.endsWith(whole))
+        && readsAsALineOfItsOwnBeside(other, shown))
         return true;
     const bool isReadWhole = ideographCount(text) == text.trimmed().size()
                              && 3 * letters.size() >= inScriptOf(lettersOf(other), shown).size();

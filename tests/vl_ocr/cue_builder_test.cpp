@@ -360,6 +360,13 @@ TEST(CueBuilder, TakesAPictureThatBlendsTwoLinesAsTheChangeBetweenThem)
         {"a reply that takes up a brief line beside it, with its stop",
          repeated("你别走", 3) + QStringList{"不。", "不要！"} + repeated("那我先回家收拾东西", 3),
          {"0-900 你别走", "900-1200 不。", "1200-1500 不要！", "1500-2400 那我先回家收拾东西"}},
+        // Where the lines carry no stops, a reply that takes up a brief one beside it reads as
+        // such a change would, and stays.
+        {"replies without stops that take up a brief line without its stop",
+         repeated("你别走", 3) + QStringList{"不", "不要"} + repeated("那我先回家收拾东西", 3)
+             + QStringList{"对", "对啊"} + repeated("你怎么知道的", 3),
+         {"0-900 你别走", "900-1200 不", "1200-1500 不要", "1500-2400 那我先回家收拾东西",
+          "2400-2700 对", "2700-3000 对啊", "3000-3900 你怎么知道的"}},
         {"a line of letters fading as the next rises, read in a few letters where it has them",
          repeated("Listen!", 4) + QStringList{"1st n."}
              + repeated("Idris never learned to swim.", 3),
