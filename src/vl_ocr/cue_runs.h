@@ -143,9 +143,9 @@ bool isPartOfALineBesideABriefOne(const Run& part, const Run* line, const Run* b
 // its stop or in words of its own ("Wait"), or in ideographs alone and a third of the brief line's
 // signs or more ("好" after "你去吗"), or repeats the start or the end of one of them ("好吧"
 // before "好吧，我们走"). A reply of one word of two letters ("No", "OK") beside a longer brief
-// line reads as such a change would, and is taken as one. So is the brief line read whole with a
-// single sign more on one side and no stop after it ("是全" after "是。"): the brief line still
-// shown, with a speck of the other's ink as it comes or goes.
+// line reads as such a change would, and is taken as one. So is a brief line that ends in its stop
+// read whole with a single sign more on one side and no stop after it ("是全" after "是。"): the
+// brief line still shown, with a speck of the other's ink as it comes or goes.
 bool isChangeBesideABriefLine(const Run& part, const Run* line, const Run* brief);
 
 // Whether `part`, a single picture beside `line`, a line of ideographs, is that line rising or
