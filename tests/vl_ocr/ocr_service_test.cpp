@@ -344,13 +344,12 @@ TEST_F(OcrService, SamplesByASeekOnlyTheTimesThatTheFilmDecodedAheadDoesNotHold)
 // cores a film of 150 s is read two parts at a time (cut at 37.2 s, 74.4 s and 111.6 s, each
 // longer than a batch of 36 s), so the third part's first batch is decoded ahead as soon as the
 // second part is taken, before the first part's second batch; read one part at a time it came
-// after that. Fewer cores than three, as a machine of two, read one part at a time in any
-// language, and the order tells nothing there.
+// after that, as it still does on a machine of fewer than three cores, which reads one part at a
+// time in any language.
 TEST_F(OcrService, ReadsAFilmInTwoLanguagesTwoPartsAtOnceOnFourCores)
 {
     const OnFewerCores four(4);
-    if (QThread::idealThreadCount() < 3)
-        GTEST_SKIP() << "two parts are read at once only on three cores or more";
+    const bool twoAtOnce = QThread::idealThreadCount() >= 3;
     const QString burn =
         "subtitles="
         + folder.write("long.ass", assOf({}, {dialogue(20s, 23s, "Where were you last night?"),
@@ -375,9 +374,9 @@ TEST_F(OcrService, ReadsAFilmInTwoLanguagesTwoPartsAtOnceOnFourCores)
         std::ranges::find_if(starts, [](double s) { return std::abs(s - 74.4) < 0.01; });
     const auto secondOfFirst =
         std::ranges::find_if(starts, [](double s) { return std::abs(s - 36) < 0.01; });
+    ASSERT_NE(third, starts.end()) << qPrintable(noting.runs().join('\n'));
     ASSERT_NE(secondOfFirst, starts.end()) << qPrintable(noting.runs().join('\n'));
-    EXPECT_LT(third - starts.begin(), secondOfFirst - starts.begin())
-        << qPrintable(noting.runs().join('\n'));
+    EXPECT_EQ(third < secondOfFirst, twoAtOnce) << qPrintable(noting.runs().join('\n'));
 }
 
 // Print that grows through the band across where a part begins shows moving only with the
