@@ -336,8 +336,38 @@ std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringLis
     return found == languages.end() ? languages.value(0) : *found;
 }
 
+namespace {
+
+// Whether most cues of `texts` that hold a sure line hold one of each script: a Chinese line with
+// its English one, as bilingual subtitles are written.
+bool isMostlyBilingual(const QStringList& texts)
+{
+    qsizetype sure = 0;
+    qsizetype bilingual = 0;
+    for (const QString& text : texts) {
+        bool chinese = false;
+        bool english = false;
+        for (const QString& line : text.split('\n', Qt::SkipEmptyParts)) {
+            const std::optional<QString> language = sureLanguageOf(line);
+            chinese = chinese || language == "zh";
+            english = english || language == "en";
+        }
+        sure += chinese || english;
+        bilingual += chinese && english;
+    }
+    return bilingual > 0 && 2 * bilingual >= sure;
+}
+
+}  // namespace
+
 QString trackLanguageOf(const QStringList& texts, const QStringList& languages)
 {
+    // A bilingual track is a Chinese one that shows the English too, however long its English
+    // lines: the learner's Chinese subtitles, which a language code of both languages stands for.
+    const auto chinese = std::ranges::find_if(
+        languages, [](const QString& language) { return language.startsWith("zh"); });
+    if (chinese != languages.end() && isMostlyBilingual(texts))
+        return *chinese;
     return detectScriptLanguage(texts.join('\n'))
         .value_or(mainLanguageOf(texts, languages).value_or(languages.value(0)));
 }

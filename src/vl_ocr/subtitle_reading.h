@@ -52,9 +52,10 @@ QStringList withoutStrayIdeographs(QStringList texts);
 // are no language's.
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages);
 
-// The language that a track of `texts`, read in `languages`, is labelled with: the script of four
-// fifths of its letters where one has them, for a Chinese track of long lines keeps its label
-// among many short English replies; else its main language, else the first language read.
+// The language that a track of `texts`, read in `languages`, is labelled with: Chinese where most
+// of its cues are bilingual, a Chinese line with an English one; else the script of four fifths of
+// its letters where one has them, for a Chinese track of long lines keeps its label among many
+// short English replies; else its main language, else the first language read.
 QString trackLanguageOf(const QStringList& texts, const QStringList& languages);
 
 }  // namespace vl

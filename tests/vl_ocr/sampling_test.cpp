@@ -191,8 +191,9 @@ TEST(SubtitleLanguage, BelievesOnlyLinesReadSurelyAndOftenEnough)
 }
 
 // The cues of a track and its label: a Chinese track of long lines keeps its label among as many
-// short English replies, where four fifths of its letters are ideographs; a bilingual track, or
-// one of few letters, takes the language of most sure lines, and one of none the first read.
+// short English replies, where four fifths of its letters are ideographs; a bilingual track is
+// Chinese, however long its English lines, where most of its cues show both; one of few letters
+// takes the language of most sure lines, and one of none the first read.
 TEST(SubtitleLanguage, LabelsATrackByTheScriptOfMostOfItsLetters)
 {
     const struct {
@@ -202,7 +203,13 @@ TEST(SubtitleLanguage, LabelsATrackByTheScriptOfMostOfItsLetters)
         {"我不知道他们明天早上几点出发去机场|Yes|这件事你最好先问问你的妈妈再说吧|Hey|我们现在就走吧|"
          "Wow",
          "zh"},
-        {"我们明天见\nSee you tomorrow.|我们明天见\nSee you tomorrow.", "en"},
+        {"我们明天见\nSee you tomorrow.|我们明天见\nSee you tomorrow.", "zh"},
+        {"别担心\nDon't worry about any of that for now.|你好\nHello there, how have you been?|"
+         "Wait.|谢谢\nThank you so much for coming all this way.",
+         "zh"},
+        {"我们走吧\nLet's go.|Where have you been all this time?|I was looking everywhere.|"
+         "Never mind, we can talk about it later.",
+         "en"},
         {"Yes.|好的", "en"},
         {"好的|Yes.|你好", "zh"},
         {"HE?|Aw?", "en"},
