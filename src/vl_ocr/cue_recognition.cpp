@@ -307,6 +307,7 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
     std::vector<std::size_t> edges;
     std::vector<OcrReading> readings = joinedReadings(read, edges);
     const std::vector<CloserLook> acrossEdges = looksAcrossEdges(readings, edges);
+    reading.noteLooks(passes.size(), acrossEdges.size());
     if (!acrossEdges.empty()) {
         DecodedFrames frames = co_await reading.framesOf(spansOf(readings, acrossEdges));
         if (!frames)
@@ -328,7 +329,8 @@ Task<Result<std::vector<Cue>>> recognizeFrames(OcrWorker* worker, RecognitionReq
             OcrWorker& on = *passes[edge - 1]->worker;
             looking.push_back(lookCloser(
                 on, std::make_shared<SampleReader>(on, request.languages, request.pixels), readings,
-                std::move(looks), std::move(shown), on.cancelCheck()));
+                std::move(looks), std::move(shown), on.cancelCheck(),
+                [&reading] { reading.noteLooked(); }));
         }
         for (const Result<void>& looked : co_await whenAll(std::move(looking))) {
             if (!looked)

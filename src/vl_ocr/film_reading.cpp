@@ -103,7 +103,8 @@ std::vector<FrameSpan> spansOf(const std::vector<OcrReading>& readings,
 
 Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
                               std::vector<OcrReading>& readings, std::vector<CloserLook> looks,
-                              DecodedFrames decoded, CancelCheck cancelled)
+                              DecodedFrames decoded, CancelCheck cancelled,
+                              std::function<void()> looked)
 {
     if (!decoded)
         co_return Err(decoded.error());
@@ -125,6 +126,7 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
         withoutUnseenLine(readings, look, *found);
         if (*found && !look.confirms)
             withCloserLook(readings, look, (*found)->first, (*found)->second);
+        looked();
     }
     co_return {};
 }
@@ -227,6 +229,26 @@ Task<DecodedFrames> FilmReading::framesOf(std::vector<FrameSpan> spans)
             frames[againAt[at]] = std::move((*decoded)[at]);
     }
     co_return frames;
+}
+
+void FilmReading::noteRead(std::size_t index, Duration length,
+                           const std::vector<OcrReading>& readings)
+{
+    if (changes_.size() <= index)
+        changes_.resize(index + 1);
+    LineChanges& seen = changes_[index];
+    for (; seen.counted < readings.size(); ++seen.counted) {
+        if (readings[seen.counted].text.isEmpty())
+            continue;
+        if (seen.lastSure) {
+            const std::size_t between = seen.counted - *seen.lastSure - 1;
+            seen.changes +=
+                between > 0 && between <= kLongestRunOfACloserLook
+                && !isSameSubtitle(readings[*seen.lastSure].text, readings[seen.counted].text);
+        }
+        seen.lastSure = seen.counted;
+    }
+    request_.onPosition(progress_.read(index, length, seen.changes));
 }
 
 Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part,
@@ -337,7 +359,7 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
                 fail(done.error());
                 co_return Err(done.error());
             }
-            noteRead(partIndex, std::clamp(readTo, part.from, part.to) - part.from);
+            noteRead(partIndex, std::clamp(readTo, part.from, part.to) - part.from, readings);
             if (last == size - 1)
                 break;
         }
@@ -361,6 +383,7 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
         }
     }
     co_return PartPass{.part = part,
+                       .index = partIndex,
                        .readings = std::move(readings),
                        .lineStarts = std::move(lineStarts),
                        .blanksNearEdges = std::move(blanksNearEdges),
@@ -428,10 +451,11 @@ Task<Result<void>> FilmReading::lookCloserWithin(PartPass& pass, std::span<const
 {
     removeMovingPrint(pass.readings, moving);
     std::vector<CloserLook> looks = closerLooksOf(pass.readings);
+    noteLooks(pass.index, looks.size());
     DecodedFrames frames = co_await framesOf(spansOf(pass.readings, looks));
-    if (Result<void> looked =
-            co_await lookCloser(*pass.worker, pass.reader, pass.readings, std::move(looks),
-                                std::move(frames), cancelCheckOf(*pass.worker));
+    if (Result<void> looked = co_await lookCloser(
+            *pass.worker, pass.reader, pass.readings, std::move(looks), std::move(frames),
+            cancelCheckOf(*pass.worker), [this] { noteLooked(); });
         !looked) {
         fail(looked.error());
         co_return looked;

@@ -11,12 +11,13 @@
 #include "vl_ocr/film_decoding.h"
 #include "vl_ocr/film_parts.h"
 #include "vl_ocr/moving_print.h"
+#include "vl_ocr/reading_progress.h"
 #include "vl_ocr/sample_reader.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <span>
 #include <utility>
@@ -47,6 +48,7 @@ constexpr std::size_t kTakenBesideAnEdge = 2 * FaintLines::kReach;
 // it, which read those blanks and take its closer looks.
 struct PartPass {
     FilmPart part;
+    std::size_t index = 0;  // of the part among the film's
     std::vector<OcrReading> readings;
     std::vector<Duration> lineStarts;  // of the intervals that held a line
     std::vector<HeldInterval> blanksNearEdges;
@@ -69,17 +71,18 @@ std::vector<FrameSpan> spansOf(const std::vector<OcrReading>& readings,
                                const std::vector<CloserLook>& looks);
 
 // Takes the closer looks at `readings` that `looks` call for, on `worker` with the engines of
-// `reader`, in `decoded`, the frames of each look's span, in turn. Each job shares `reader`, which
-// stopping the reading may destroy while it runs.
+// `reader`, in `decoded`, the frames of each look's span, in turn, and tells `looked` of each.
+// Each job shares `reader`, which stopping the reading may destroy while it runs.
 Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> reader,
                               std::vector<OcrReading>& readings, std::vector<CloserLook> looks,
-                              DecodedFrames decoded, CancelCheck cancelled);
+                              DecodedFrames decoded, CancelCheck cancelled,
+                              std::function<void()> looked);
 
 // The parts of one film being read. The first failure of a part stops the others.
 class FilmReading {
 public:
     FilmReading(QString ffmpeg, const RecognitionRequest& request)
-        : ffmpeg_(std::move(ffmpeg)), request_(request)
+        : ffmpeg_(std::move(ffmpeg)), request_(request), progress_(request.duration)
     {
         if (request.decodedAhead) {
             for (auto& [part, batch] : std::exchange(request.decodedAhead->firstBatches, {}))
@@ -143,6 +146,14 @@ public:
 
     // Resolved once part `index` tells of another interval, or ends.
     Future<> nextToldBy(std::size_t index) { return toldOf(index).next.future(); }
+
+    // The closer looks that part `index` takes, or those across the edges between parts where
+    // `index` is beyond them, and each one taken: the reading's progress.
+    void noteLooks(std::size_t index, std::size_t looks)
+    {
+        request_.onPosition(progress_.willLook(index, looks));
+    }
+    void noteLooked() { request_.onPosition(progress_.looked()); }
 
     // Wakes whoever waits for part `index` to tell more, as it ended.
     void noteEnded(std::size_t index) { std::exchange(toldOf(index).next, Promise<>()).resolve(); }
@@ -209,20 +220,23 @@ private:
         return told_[index];
     }
 
-    // How far each part has read, from its start: their sum grows steadily.
-    void noteRead(std::size_t index, Duration length)
-    {
-        read_.resize(std::max(read_.size(), index + 1));
-        read_[index] = length;
-        request_.onPosition(
-            std::min(std::accumulate(read_.begin(), read_.end(), Duration{}), request_.duration));
-    }
+    // The changes from one line to another that a part's readings show so far across samples
+    // that read nothing, where closer looks are called for: counted as they come.
+    struct LineChanges {
+        std::size_t counted = 0;              // readings
+        std::optional<std::size_t> lastSure;  // the last that read a line
+        std::size_t changes = 0;
+    };
+
+    // How far part `index` has read, from its start, and its `readings` so far.
+    void noteRead(std::size_t index, Duration length, const std::vector<OcrReading>& readings);
 
     QString ffmpeg_;
     const RecognitionRequest& request_;
     std::stop_source failed_;
-    std::vector<Duration> read_;
-    std::vector<Told> told_;  // of each part
+    ReadingProgress progress_;
+    std::vector<LineChanges> changes_;  // of each part
+    std::vector<Told> told_;            // of each part
     std::map<std::size_t, Future<Result<std::vector<BandSample>>>> ahead_;
     std::map<SpanKey, FramesAhead> framesAhead_;
     std::int64_t framesKeptAhead_ = 0;
