@@ -336,10 +336,6 @@ std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringLis
     return found == languages.end() ? languages.value(0) : *found;
 }
 
-namespace {
-
-// Whether most cues of `texts` that hold a sure line hold one of each script: a Chinese line with
-// its English one, as bilingual subtitles are written.
 bool isMostlyBilingual(const QStringList& texts)
 {
     qsizetype sure = 0;
@@ -357,8 +353,6 @@ bool isMostlyBilingual(const QStringList& texts)
     }
     return bilingual > 0 && 2 * bilingual >= sure;
 }
-
-}  // namespace
 
 QString trackLanguageOf(const QStringList& texts, const QStringList& languages)
 {

@@ -52,6 +52,10 @@ QStringList withoutStrayIdeographs(QStringList texts);
 // are no language's.
 std::optional<QString> mainLanguageOf(const QStringList& texts, const QStringList& languages);
 
+// Whether most cues of `texts` that hold a sure line hold one of each script: a Chinese line with
+// its English one, as bilingual subtitles are written.
+bool isMostlyBilingual(const QStringList& texts);
+
 // The language that a track of `texts`, read in `languages`, is labelled with: Chinese where most
 // of its cues are bilingual, a Chinese line with an English one; else the script of four fifths of
 // its letters where one has them, for a Chinese track of long lines keeps its label among many

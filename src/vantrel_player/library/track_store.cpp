@@ -7,6 +7,7 @@
 #include "vl_core/text.h"
 #include "vl_http/http_client.h"
 #include "vl_language/script_language.h"
+#include "vl_ocr/subtitle_reading.h"
 #include "vl_platform/local_file_system_access.h"
 #include "vl_storage/sqlite_local_storage.h"
 #include "vl_subtitle_core/embedded_subtitle.h"
@@ -24,12 +25,15 @@ QString selectionKey(const QString& mediaId)
     return "subtitle.selected.v1." + mediaId;
 }
 
+// None for a bilingual track, which its reading labelled Chinese however long its English lines.
 std::optional<QString> scriptLanguageOf(const std::vector<Cue>& cues)
 {
-    QString text;
+    QStringList texts;
     for (const Cue& cue : cues)
-        text += cue.plainText + '\n';
-    return detectScriptLanguage(text);
+        texts.append(cue.plainText);
+    if (isMostlyBilingual(texts))
+        return std::nullopt;
+    return detectScriptLanguage(texts.join('\n'));
 }
 
 Task<Result<SubtitleParseReport>> parse(TrackOrigin origin, SubtitleText text)

@@ -53,6 +53,26 @@ TEST_F(OcrSession, AResultDoesNotReplaceAnotherKindOfTrack)
     EXPECT_EQ(session->timeline().track()->kind, SubtitleTrackKind::Sidecar);
 }
 
+// A bilingual track, which its reading labels Chinese however long its English lines, keeps that
+// label when stored and when the tracks are listed, though four fifths of its letters are Latin.
+TEST_F(OcrSession, ABilingualTrackKeepsItsChineseLabel)
+{
+    open(makeVideo(folder, "plain.mkv"));
+    const QStringList texts{"别担心\nDon't worry about any of that for now.",
+                            "谢谢\nThank you so much for coming all this way."};
+    std::vector<Cue> cues;
+    for (int index = 0; index < texts.size(); ++index) {
+        cues.push_back({.index = index,
+                        .start = index * 2s,
+                        .end = index * 2s + 2s,
+                        .rawText = texts[index],
+                        .plainText = texts[index]});
+    }
+    must(await(services->mediaLibrary->tracks().saveOcrSubtitle(session->media(), cues,
+                                                                std::nullopt, "zh")));
+    EXPECT_EQ(choices().at(0).label, "OCR 字幕 · 中文");
+}
+
 // The film decoded while its languages are told is held for the reading of its picture alone:
 // that reading takes it over, and asking about a bitmap track or opening another film drops it.
 TEST_F(OcrSession, HoldsTheFilmDecodedForItsLanguagesOnlyUntilItsReading)
