@@ -37,6 +37,8 @@ struct RecognitionRequest {
     QString path;
     Duration duration{};
     QStringList languages;  // system tags
+    // How far the reading has come, told as a time within the film: of a track of bitmaps, the
+    // time of the last picture read; of a film's picture, its passes and closer looks together.
     std::function<void(Duration)> onPosition;
     std::shared_ptr<FilmDecodedAhead> decodedAhead = nullptr;  // of `decodeFilmAhead`, if any
     StoredPixels pixels = {};  // of the film; `recognizeFrames` finds them
