@@ -18,6 +18,8 @@ using namespace cue_texts;
 // 有"). A brief line of its own, read in as few pictures, is made of words, half of them short
 // at most ("no way", "so what?"), or begins with a capital and ends in a stop as a reply of
 // short words does ("Go on.", "I do."). A reading of a single word is left to the other rules.
+// A reply of one ideograph in a film of two languages stands on a line of its own, over or
+// under its translation, which reads as a line of its own ("好" over "OK.").
 constexpr int kLeastLettersOfAWord = 3;
 constexpr qsizetype kMostPicturesOfPieces = 2;
 constexpr Duration kFarthestPiecesFromTheirLine = 1s;
@@ -44,6 +46,23 @@ bool isPiece(const QString& word)
            || hasCapitalAfterASmallLetter;
 }
 
+// Whether `text` is a line of ideographs alone and lines of letters that each read as a line of
+// its own.
+bool isReplyInTwoLanguages(const QString& text)
+{
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    const auto isOfIdeographs = [](const QString& line) {
+        return ideographCount(line) > 0 && std::ranges::none_of(line, [](QChar c) {
+                   return c.isLetterOrNumber() && !isIdeograph(c.unicode());
+               });
+    };
+    const auto ofIdeographs = std::ranges::count_if(lines, isOfIdeographs);
+    return lines.size() >= 2 && ofIdeographs == 1
+           && std::ranges::all_of(lines, [&](const QString& line) {
+                  return isOfIdeographs(line) || readsAsALineOfItsOwn(line);
+              });
+}
+
 bool isMadeOfPieces(const QString& text)
 {
     static const QRegularExpression marks(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");
@@ -58,7 +77,7 @@ bool isMadeOfPieces(const QString& text)
         }
     }
     if (ideographs > 0)
-        return ideographs < 2 && !words.isEmpty();
+        return ideographs < 2 && !words.isEmpty() && !isReplyInTwoLanguages(text);
     const auto pieces = std::ranges::count_if(words, isPiece);
     const bool arePieces =
         2 * pieces > words.size()

@@ -709,6 +709,17 @@ TEST(CueBuilder, DropsPiecesOfLettersBesideAHeldLine)
         {"pieces far from any held line are left to the film's other rules",
          repeated(wind, 4) + repeated("", 5) + QStringList{"Fl 5 wc I"} + repeated("", 5),
          {"0-1200 " + wind, "2700-3000 Fl 5 wc I"}},
+        {"a reply of one ideograph over its translation, between two pairs, stays",
+         repeated("别再说了，我都明白\nStop, I understand.", 4) + repeated("是\nYes.", 2)
+             + repeated("这里的冬天特别冷\nWinters here are very cold.", 4),
+         {"0-1200 别再说了，我都明白\nStop, I understand.", "1200-1800 是\nYes.",
+          "1800-3000 这里的冬天特别冷\nWinters here are very cold."}},
+        {"the same in a picture, after a pause",
+         repeated(river, 4) + QStringList{"", "好\nOK."} + repeated(rain, 4),
+         {"0-1200 " + river, "1500-1800 好\nOK.", "1800-3000 " + rain}},
+        {"a lone ideograph over pieces of letters is dropped",
+         repeated(river, 4) + QStringList{"有\nam ge"} + repeated("", 3),
+         {"0-1200 " + river}},
     };
     expectCuesOfUnsurePictures(cases);
 }
