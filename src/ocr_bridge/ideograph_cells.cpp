@@ -84,11 +84,19 @@ std::optional<Cells> cellsOfIdeographs(const QImage& pixels, const QRect& line, 
         }
     }
     // The line's own grid fits all of its cells' edges, or all but one where two strokes meet; a
-    // grid of one cell more crosses signs at most of its edges.
+    // grid of one cell more crosses signs at most of its edges. A line of open signs (一, 下, 个)
+    // leaves blank columns where many of a finer grid's edges fall too: where the line's grid fits
+    // every edge, one that crosses signs at two of its edges or more is no grid of the line.
     constexpr double kFits = 0.9;
     constexpr double kMisfits = 0.75;
+    constexpr int kLeastCrossingsBesideAFullFit = 2;
     const Fit& fits = best[signs - 1];
-    if (fits.score < kFits || best[signs].score > kMisfits)
+    const Fit& finer = best[signs];
+    const int crossings =
+        finer.count > 1 ? int(std::lround((1 - finer.score) * (finer.count - 1))) : 0;
+    const bool isFinerNoGrid =
+        finer.score <= kMisfits || (fits.score == 1 && crossings >= kLeastCrossingsBesideAFullFit);
+    if (fits.score < kFits || !isFinerNoGrid)
         return std::nullopt;
     return Cells{fits.left, fits.pitch, fits.count};
 }

@@ -286,8 +286,10 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
 // readings leave out goes; where its neighbour differs from the sure reading of its cell, the
 // cell's is taken. The readings of the cells alone lack the line's context, so they choose among
 // the first reading's signs only where they agree with nearly all of them and leave one way
-// open. Read again together, the cells around the extra sign are read with it again: Tesseract
-// reads "家餐厅" as "家和餐厅" however it is cut.
+// open; where they leave several, as where the cell of the sign that stays is read unsurely or as
+// nothing, the signs that each cell was read as at all, surely or not, choose. Read again
+// together, the cells around the extra sign are read with it again: Tesseract reads "家餐厅" as
+// "家和餐厅" however it is cut.
 RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
 {
     // Half-width marks take half a cell or less, two of them one ("??", "!!"): a line that holds
@@ -315,18 +317,38 @@ RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
     // of it there, at other sizes.
     constexpr float kSure = 80;
     constexpr double kScales[]{2, 3, 1.5};
-    QString alone;  // a space for a cell read unsurely or as no ideograph
+    QString alone;   // a space for a cell read unsurely or as no ideograph
+    QString likely;  // the ideograph each cell was read as most surely, a space for none
     for (int index = 0; index < cells->count; ++index) {
+        const QRect cell = cells->cell(index, box);
         QChar sure(u' ');
+        QChar best(u' ');
+        float bestConfidence = -1;
         for (const double scale : kScales) {
-            const auto [read, confidence] = readAlone(page.pixels, cells->cell(index, box), scale);
+            const auto [read, confidence] = readAlone(page.pixels, cell, scale);
             const QString sign = read.trimmed();
-            if (sign.size() == 1 && isIdeograph(sign.front().unicode()) && confidence >= kSure) {
+            if (sign.size() != 1 || !isIdeograph(sign.front().unicode()))
+                continue;
+            if (confidence > bestConfidence) {
+                best = sign.front();
+                bestConfidence = confidence;
+            }
+            if (confidence >= kSure) {
                 sure = sign.front();
                 break;
             }
         }
+        // Read as a line, a cell of a dense sign may hold nothing at all for Tesseract, which
+        // reads it as a word.
+        if (best.isSpace()) {
+            const QString read = readAlone(page.pixels, cell, kScales[0], true).first;
+            QString signs = read;
+            signs.removeIf([](QChar c) { return !isIdeograph(c.unicode()); });
+            if (signs.size() == 1)
+                best = signs.front();
+        }
         alone.append(sure);
+        likely.append(best);
     }
     QString signs;
     for (const qsizetype index : at)
@@ -355,6 +377,17 @@ RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
     if (fewest > cells->count / 4)
         return line;
     std::erase_if(choices, [&](const Choice& choice) { return choice.disagreements > fewest; });
+    // Where the cells read surely leave more than one way open, as where the cell of the sign
+    // that stays is read unsurely alone, the ways that keep most of the signs that the cells were
+    // read as at all win.
+    const auto likelyAgreements = [&](const Choice& choice) {
+        int agreements = 0;
+        for (qsizetype index = 0; index < choice.text.size(); ++index)
+            agreements += !likely[index].isSpace() && choice.text[index] == likely[index];
+        return agreements;
+    };
+    const int most = likelyAgreements(std::ranges::max(choices, {}, likelyAgreements));
+    std::erase_if(choices, [&](const Choice& choice) { return likelyAgreements(choice) < most; });
     const bool isClear = std::ranges::all_of(
         choices, [&](const Choice& choice) { return choice.text == choices.front().text; });
     if (!isClear)
@@ -368,7 +401,7 @@ RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
 }
 
 std::pair<QString, float> OcrEngine::readAlone(const QImage& pixels, const QRect& area,
-                                               double scale)
+                                               double scale, bool asWord)
 {
     constexpr int kMargin = 16;
     const QRect inside = area & pixels.rect();
@@ -379,7 +412,7 @@ std::pair<QString, float> OcrEngine::readAlone(const QImage& pixels, const QRect
                     alone.scanLine(kMargin + y) + kMargin);
     alone = alone.scaled(alone.size() * scale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     tesseract::TessBaseAPI& tesseract = started();
-    tesseract.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+    tesseract.SetPageSegMode(asWord ? tesseract::PSM_SINGLE_WORD : tesseract::PSM_SINGLE_LINE);
     tesseract.SetImage(alone.constBits(), alone.width(), alone.height(), 1,
                        int(alone.bytesPerLine()));
     tesseract.SetSourceResolution(300);

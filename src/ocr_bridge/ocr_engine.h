@@ -77,9 +77,10 @@ private:
     // The lines of `page` read at twice its size, placed on the page as it is.
     std::vector<RecognizedLine> readEnlarged(const InkPage& page);
     RecognizedLine readInCells(const InkPage& page, RecognizedLine line);
-    // What Tesseract reads in `area` of `pixels` alone, enlarged by `scale`, and how sure it is of
-    // it (of 100).
-    std::pair<QString, float> readAlone(const QImage& pixels, const QRect& area, double scale);
+    // What Tesseract reads in `area` of `pixels` alone, enlarged by `scale`, as a line or as a
+    // word, and how sure it is of it (of 100).
+    std::pair<QString, float> readAlone(const QImage& pixels, const QRect& area, double scale,
+                                        bool asWord = false);
 
     const OcrPack& pack_;
     std::unique_ptr<tesseract::TessBaseAPI> tesseract_;

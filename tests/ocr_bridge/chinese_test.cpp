@@ -216,6 +216,37 @@ TEST(OcrBridge, LeavesOutASignThatNoCellOfALineOfChineseHolds)
                            ",Spacing=1.8");
 }
 
+// The same over other faces and sizes: a line of open signs (一, 下, 个) leaves blank columns
+// where many edges of a grid of one cell more fall too, and yet its own grid fits every edge; and
+// the cell of the sign that stays may be read as nothing at all alone, where the cells read
+// surely leave Tesseract's extra sign and its neighbour equally likely.
+TEST(OcrBridge, LeavesOutASignThatNoCellHoldsBetweenOpenSignsOrBesideACellReadAsNothing)
+{
+    const TempFolder folder;
+    const QString plain = "color=c=0x202428:s=%1x%2";
+    const QString fractal = "mandelbrot=s=%1x%2";
+    const struct {
+        const char* face;
+        int bold;
+        int height;
+        QString picture;
+        QString text;
+    } cases[]{
+        {"HanaMinA", 0, 720, plain, "能帮我拿一下那个杯子吗"},
+        {"Noto Serif CJK TC", 0, 480, plain, "能帮我拿一下那个杯子吗"},
+        {"Noto Serif CJK TC", 1, 1080, fractal, "能帮我拿一下那个杯子吗"},
+        {"LXGW WenKai Mono", 1, 720, plain, "能帮我拿一下那个杯子吗"},
+        {"WenQuanYi Micro Hei Mono", 0, 480, fractal, "能帮我拿一下那个杯子吗"},
+        {"LXGW WenKai", 1, 480, plain, "你能帮我把灯打开吗"},
+        {"Noto Sans CJK HK", 1, 1080, plain, "你能帮我把灯打开吗"},
+    };
+    for (const auto& [face, bold, height, picture, text] : cases) {
+        const QString style = QString(R"({\fn%1\b%2})").arg(face).arg(bold);
+        EXPECT_EQ(chineseOf(burntBand(folder, height, picture, {event(text, style)})), text)
+            << face << ' ' << bold << ' ' << height;
+    }
+}
+
 // At 480 lines over a pale, busy picture, what shows of the picture between the outlines of two
 // strokes of a character is as bright as a thin stroke that blur parted from its character, and
 // outlined as it is: Tesseract read it as a stroke of its own, and 去 as 专. A Ming face, in white
