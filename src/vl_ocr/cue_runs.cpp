@@ -298,13 +298,18 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
     }
     if (part.texts.size() != 1)
         return false;
-    const QStringList shown = signsOf(text);
-    const QStringList signs = signsOf(part.texts.first());
+    // A reply in two languages is told by its ideographs: its line of letters is a line of its
+    // own, whatever word it shares with the line beside it, or none ("要" over "Yes." before
+    // "不要再等了" over "Don't wait any more.").
+    const bool isPair = isReplyInTwoLanguages(part.texts.first());
+    const auto signsIn = [&](const QString& of) { return isPair ? ideographsOf(of) : signsOf(of); };
+    const QStringList shown = signsIn(text);
+    const QStringList signs = signsIn(part.texts.first());
     if (ideographCount(text) < kLeastSharedSigns || signs.isEmpty())
         return false;
     const int shared = sharedInOrder(signs, shown);
     const int sharedWithOther =
-        isOnAPause ? 0 : sharedInOrder(signs, signsOf(consensusOf(other->texts)));
+        isOnAPause ? 0 : sharedInOrder(signs, signsIn(consensusOf(other->texts)));
     if (shared == 0 || shared <= sharedWithOther)
         return false;
     if (!part.faint.isEmpty() && isSameSubtitle(part.faint, text))

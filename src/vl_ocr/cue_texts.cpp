@@ -417,6 +417,21 @@ bool isInOrderIn(const QString& part, const QString& whole)
     return true;
 }
 
+bool isReplyInTwoLanguages(const QString& text)
+{
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    const auto isOfIdeographs = [](const QString& line) {
+        return ideographCount(line) > 0 && std::ranges::none_of(line, [](QChar c) {
+                   return c.isLetterOrNumber() && !isIdeograph(c.unicode());
+               });
+    };
+    const auto ofIdeographs = std::ranges::count_if(lines, isOfIdeographs);
+    return lines.size() >= 2 && ofIdeographs == 1
+           && std::ranges::all_of(lines, [&](const QString& line) {
+                  return isOfIdeographs(line) || readsAsALineOfItsOwn(line);
+              });
+}
+
 bool readsAsALineOfItsOwn(const QString& text)
 {
     static const QString kStops = QStringLiteral(".!?…");

@@ -67,6 +67,11 @@ bool isInOrderIn(const QString& part, const QString& whole);
 // l ("lt is."), so that counts as a capital too.
 bool readsAsALineOfItsOwn(const QString& text);
 
+// Whether `text` is a reply in two languages, as a film of two languages shows one: a line of
+// ideographs alone, over or under lines of letters that each read as a line of their own
+// ("好" over "OK.").
+bool isReplyInTwoLanguages(const QString& text);
+
 // Whether `text` begins as a line of its own does, however it ends: a reply often has no stop, or
 // loses it over a busy picture ("Yes", "Come on"), or ends in a quote. It begins with a capital, an
 // l (a capital I misread), a small letter that the engine may read for its capital ("okay.", "so

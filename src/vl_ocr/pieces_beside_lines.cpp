@@ -46,23 +46,6 @@ bool isPiece(const QString& word)
            || hasCapitalAfterASmallLetter;
 }
 
-// Whether `text` is a line of ideographs alone and lines of letters that each read as a line of
-// its own.
-bool isReplyInTwoLanguages(const QString& text)
-{
-    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
-    const auto isOfIdeographs = [](const QString& line) {
-        return ideographCount(line) > 0 && std::ranges::none_of(line, [](QChar c) {
-                   return c.isLetterOrNumber() && !isIdeograph(c.unicode());
-               });
-    };
-    const auto ofIdeographs = std::ranges::count_if(lines, isOfIdeographs);
-    return lines.size() >= 2 && ofIdeographs == 1
-           && std::ranges::all_of(lines, [&](const QString& line) {
-                  return isOfIdeographs(line) || readsAsALineOfItsOwn(line);
-              });
-}
-
 bool isMadeOfPieces(const QString& text)
 {
     static const QRegularExpression marks(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");

@@ -594,6 +594,20 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
          repeated("Is anyone there?", 3) + QStringList{"I know."}
              + repeated("I know you are tired.", 3),
          {"0-900 Is anyone there?", "900-1200 I know.", "1200-2100 I know you are tired."}},
+        {"a reply in two languages whose ideograph the pair after it holds",
+         repeated("我们现在就走吧\nLet's go now.", 3) + QStringList{"要\nYes."}
+             + repeated("不要再等了\nDon't wait any more.", 3),
+         {"0-900 我们现在就走吧\nLet's go now.", "900-1200 要\nYes.",
+          "1200-2100 不要再等了\nDon't wait any more."}},
+        {"the same, the pair after it beginning with it",
+         repeated("你还记得我吗\nDo you remember me?", 3) + QStringList{"不\nNo."}
+             + repeated("不记得了\nI don't remember.", 3),
+         {"0-900 你还记得我吗\nDo you remember me?", "900-1200 不\nNo.",
+          "1200-2100 不记得了\nI don't remember."}},
+        {"a pair rising after another, in a sign of each line",
+         repeated("我们现在就走吧\nLet's go now.", 3) + QStringList{"要\nwa"}
+             + repeated("不要再等了\nDon't wait any more.", 3),
+         {"0-1050 我们现在就走吧\nLet's go now.", "1050-2100 不要再等了\nDon't wait any more."}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
