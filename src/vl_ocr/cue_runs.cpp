@@ -302,6 +302,17 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
     // own, whatever word it shares with the line beside it, or none ("要" over "Yes." before
     // "不要再等了" over "Don't wait any more.").
     const bool isPair = isReplyInTwoLanguages(part.texts.first());
+    // The rise of a pair shows the line's own words under its signs, read well or broken; a line
+    // of letters that shares no word with the line's is a translation of its own, whatever first
+    // sign it shares ("十个" over "Ten." after "十一点以前一定要到" over "Be there before
+    // eleven.").
+    const auto wordsOf = [](const QString& of) {
+        QStringList words = signsOf(of);
+        words.removeIf([](const QString& sign) { return isIdeograph(sign.front().unicode()); });
+        return words;
+    };
+    if (isPair && sharedInOrder(wordsOf(part.texts.first()), wordsOf(text)) == 0)
+        return false;
     const auto signsIn = [&](const QString& of) { return isPair ? ideographsOf(of) : signsOf(of); };
     const QStringList shown = signsIn(text);
     const QStringList signs = signsIn(part.texts.first());

@@ -608,6 +608,15 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
          repeated("我们现在就走吧\nLet's go now.", 3) + QStringList{"要\nwa"}
              + repeated("不要再等了\nDon't wait any more.", 3),
          {"0-1050 我们现在就走吧\nLet's go now.", "1050-2100 不要再等了\nDon't wait any more."}},
+        {"a reply of two ideographs in two languages, the first of them beginning the pair beside it",
+         repeated("十一点以前一定要到\nBe there before eleven.", 3) + QStringList{"十个\nTen."}
+             + repeated("我们现在就走吧\nLet's go now.", 3),
+         {"0-900 十一点以前一定要到\nBe there before eleven.", "900-1200 十个\nTen.",
+          "1200-2100 我们现在就走吧\nLet's go now."}},
+        {"the same before a pause",
+         repeated("十一点以前一定要到\nBe there before eleven.", 3) + QStringList{"十个\nTen."}
+             + repeated("", 3),
+         {"0-900 十一点以前一定要到\nBe there before eleven.", "900-1200 十个\nTen."}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
