@@ -455,6 +455,31 @@ bool beginsAsALine(const QString& text)
            || before.contains(QStringLiteral("...")) || before.contains(u'…');
 }
 
+bool carriesOnALine(const QString& text)
+{
+    static const QString kDashes = QStringLiteral("-–—");
+    const QString read = text.trimmed();
+    const auto first = std::ranges::find_if(read, [](QChar c) { return c.isLetterOrNumber(); });
+    if (first == read.end() || !first->isLetter())
+        return false;
+    const QStringView before(read.begin(), first);
+    // The engine may read an ellipsis in two of its dots.
+    const bool isEllipsis =
+        before == u"…"
+        || (before.size() >= 2 && std::ranges::all_of(before, [](QChar c) { return c == u'.'; }));
+    return isEllipsis || (before.size() == 2 && kDashes.contains(before[0]) && before[1] == u' ');
+}
+
+bool beginsWithACapitalOfItsOwn(const QString& text, const QString& line)
+{
+    const auto first = std::ranges::find_if(text, [](QChar c) { return c.isLetterOrNumber(); });
+    // An I may be the engine's reading of an l.
+    return first != text.end() && first->isUpper() && *first != u'I' && !line.contains(*first)
+           && std::ranges::all_of(signsOf(text), [](const QString& word) {
+                  return std::ranges::all_of(word, [](QChar c) { return c.isLetter(); });
+              });
+}
+
 namespace {
 
 // A stop that ends a line of letters or of ideographs.
@@ -520,7 +545,8 @@ bool isReadWholeIn(const QString& part, const QString& whole)
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no
 // stop on that side: the stretch of a line that a picture shows is cut where the picture cuts it,
-// while a line of its own is of whole words and ends in a stop, as "No!" does beside "Nobody".
+// while a line of its own is of whole words and ends in a stop, as "No!" does beside "Nobody", or
+// begins with the mark of a sentence carried on, which no cut makes ("...no" beside "nobody").
 bool isCutStretchOf(const QString& part, const QString& whole)
 {
     const QString letters = lettersOf(part);
@@ -529,6 +555,8 @@ bool isCutStretchOf(const QString& part, const QString& whole)
         || isReplyWithin(part, whole))
         return false;
     const QString read = part.trimmed();
+    if (carriesOnALine(read))
+        return false;
     const bool mayBeginCut = read.front().isLetterOrNumber();
     const bool mayEndCut = read.back().isLetterOrNumber();
     for (qsizetype at = shown.letters.indexOf(letters); at >= 0;

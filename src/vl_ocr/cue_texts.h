@@ -80,6 +80,18 @@ bool isReplyInTwoLanguages(const QString& text);
 // a capital I or an l misread amid the pieces of a line.
 bool beginsAsALine(const QString& text);
 
+// Whether `text` carries on a sentence from the line before, as a line of its own may: it begins
+// with an ellipsis, read in two dots or more, or a speaker's dash and a space, before its first
+// letter ("...or I leave", "- so I heard"). The stretch of a line that a picture cuts begins
+// with no such mark, and the pieces that a busy picture makes seldom do.
+bool carriesOnALine(const QString& text);
+
+// Whether `text` begins with a capital that `line` holds nowhere, in words of letters alone: a
+// line read worse, or the pieces a busy picture makes of its lost strokes, keep its capitals where
+// they stand, or hold numbers, while a reply of short words begins with its own ("Oh no" beside
+// "No one else knows about the garden."). An I is not told so, for the engine reads an l so.
+bool beginsWithACapitalOfItsOwn(const QString& text, const QString& line);
+
 // The same for `text` read beside `line`: beside ideographs, which have no capitals, a line of its
 // own is told by its stop alone.
 bool readsAsALineOfItsOwnBeside(const QString& text, const QString& line);
@@ -99,7 +111,7 @@ bool isReplyWithin(const QString& part, const QString& whole);
 bool isReadWholeIn(const QString& part, const QString& whole);
 
 // Whether `part` is a stretch of `whole` that begins or ends inside one of its words, with no stop
-// on that side, and no reply within it.
+// on that side, and no reply within it nor a sentence carried on.
 bool isCutStretchOf(const QString& part, const QString& whole);
 
 }  // namespace vl::cue_texts

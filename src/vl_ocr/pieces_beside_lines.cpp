@@ -17,7 +17,9 @@ using namespace cue_texts;
 // subtitle is but an ordinal; or letters of another script stand beside a lone ideograph ("am
 // 有"). A brief line of its own, read in as few pictures, is made of words, half of them short
 // at most ("no way", "so what?"), or begins with a capital and ends in a stop as a reply of
-// short words does ("Go on.", "I do."). A reading of a single word is left to the other rules.
+// short words does ("Go on.", "I do."), or begins with a capital that the line beside holds
+// nowhere, in words of letters alone ("Oh no"), or carries on a sentence from the line before in
+// words short but whole ("- so I heard"). A reading of a single word is left to the other rules.
 // A reply of one ideograph in a film of two languages stands on a line of its own, over or
 // under its translation, which reads as a line of its own ("好" over "OK.").
 constexpr int kLeastLettersOfAWord = 3;
@@ -33,17 +35,22 @@ bool isNumberAmidLetters(const QString& word)
     return hasLetters && hasNumbers && !ordinal.match(word).hasMatch();
 }
 
-bool isPiece(const QString& word)
+// A word that no subtitle holds, short or not.
+bool isMisshapen(const QString& word)
 {
-    const auto letters = std::ranges::count_if(word, [](QChar c) { return c.isLetter(); });
     const bool hasCapitalAfterASmallLetter = [&] {
         for (qsizetype at = 1; at < word.size(); ++at)
             if (word[at].isUpper() && word[at - 1].isLower())
                 return true;
         return false;
     }();
-    return letters < kLeastLettersOfAWord || isNumberAmidLetters(word)
-           || hasCapitalAfterASmallLetter;
+    return isNumberAmidLetters(word) || hasCapitalAfterASmallLetter;
+}
+
+bool isPiece(const QString& word)
+{
+    const auto letters = std::ranges::count_if(word, [](QChar c) { return c.isLetter(); });
+    return letters < kLeastLettersOfAWord || isMisshapen(word);
 }
 
 bool isMadeOfPieces(const QString& text)
@@ -65,7 +72,14 @@ bool isMadeOfPieces(const QString& text)
     const bool arePieces =
         2 * pieces > words.size()
         || (2 * pieces == words.size() && std::ranges::any_of(words, isNumberAmidLetters));
-    return words.size() >= 2 && arePieces && !readsAsALineOfItsOwn(text);
+    // A line that carries on a sentence is made of short words as often ("...or I leave").
+    const auto isOfLetters = [](const QString& word) {
+        return !isMisshapen(word) && std::ranges::all_of(word, [](QChar c) {
+            return c.isLetter() || c == u'\'' || c == u'’';
+        });
+    };
+    const bool carriesOn = carriesOnALine(text) && std::ranges::all_of(words, isOfLetters);
+    return words.size() >= 2 && arePieces && !readsAsALineOfItsOwn(text) && !carriesOn;
 }
 
 bool isHeldRun(const Run& run)
@@ -84,8 +98,13 @@ void dropPiecesBesideHeldLines(std::vector<Run>& runs)
             || !std::ranges::all_of(votesOf(run), isMadeOfPieces))
             continue;
         const auto isBesideIt = [&](std::size_t other) {
-            return other < runs.size() && isHeldRun(runs[other])
-                   && gapBetween(run, runs[other]) <= kFarthestPiecesFromTheirLine;
+            if (other >= runs.size() || !isHeldRun(runs[other])
+                || gapBetween(run, runs[other]) > kFarthestPiecesFromTheirLine)
+                return false;
+            const QString line = consensusOf(runs[other].texts);
+            return std::ranges::none_of(votesOf(run), [&](const QString& text) {
+                return beginsWithACapitalOfItsOwn(text, line);
+            });
         };
         isPieces[at] = isBesideIt(at - 1) || isBesideIt(at + 1);
     }

@@ -59,7 +59,8 @@ bool isWordOfItsOwn(const QString& word, const QStringList& lineWords)
 
 // Whether `text`, one picture's reading, is `line`, a line of letters, read worse: fewer of its
 // letters, most of them in order, and its words broken or misread, none of them a word of its own
-// as a reply's are ("Sure" beside "Have you seen my reading glasses?").
+// as a reply's are ("Sure" beside "Have you seen my reading glasses?"), nor begun with a capital of
+// its own.
 bool isWorseReadingOfLetters(const QString& text, const QString& line)
 {
     const QStringList letters = lettersIn(text);
@@ -69,7 +70,7 @@ bool isWorseReadingOfLetters(const QString& text, const QString& line)
     return words.size() > 1 && letters.size() >= kLeastBlendedLetters
            && double(letters.size()) <= kMostLettersOfAWorseReading * double(shown.size())
            && sharedInOrder(letters, shown) >= kLeastLettersOfAWorseReading * double(letters.size())
-           && !readsAsALineOfItsOwn(text)
+           && !readsAsALineOfItsOwn(text) && !beginsWithACapitalOfItsOwn(text, line)
            && std::ranges::none_of(
                words, [&](const QString& word) { return isWordOfItsOwn(word, lineWords); })
            && std::ranges::any_of(words,

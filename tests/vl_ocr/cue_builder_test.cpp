@@ -747,6 +747,41 @@ TEST(CueBuilder, DropsPiecesOfLettersBesideAHeldLine)
     expectCuesOfUnsurePictures(cases);
 }
 
+// A brief reply of short words, read in a single picture, is no worse reading of the line beside
+// it, no stretch that a picture cuts from it, and no pieces of letters, even where its letters
+// are the line's in their order: it begins with a capital that the line holds nowhere, or with the
+// mark of a sentence carried on.
+TEST(CueBuilder, KeepsABriefReplyOfShortWordsBesideALine)
+{
+    const QString phone = "Why did nobody answer the phone?";
+    const QString garden = "No one else knows about the garden.";
+    const QString bridge = "Nobody told me the bridge was closed.";
+    const PicturesAndCues cases[]{
+        {"short words with a capital of their own, without a stop",
+         repeated(garden, 3) + QStringList{"Oh no"} + repeated(phone, 3),
+         {"0-900 " + garden, "900-1200 Oh no", "1200-2100 " + phone}},
+        {"a sentence carried on after an ellipsis",
+         repeated(phone, 3) + QStringList{"...or I leave"} + repeated(bridge, 3),
+         {"0-900 " + phone, "900-1200 ...or I leave", "1200-2100 " + bridge}},
+        {"a sentence carried on after an ellipsis read in two dots, before a pause",
+         repeated(bridge, 3) + QStringList{"..or I leave"} + repeated("", 3),
+         {"0-900 " + bridge, "900-1200 ..or I leave"}},
+        {"a sentence carried on after a speaker's dash",
+         repeated(phone, 3) + QStringList{"- so I heard"} + repeated(bridge, 3),
+         {"0-900 " + phone, "900-1200 - so I heard", "1200-2100 " + bridge}},
+        {"a word carried on that begins a word of the line before",
+         repeated(phone, 3) + QStringList{"...no"} + repeated(bridge, 3),
+         {"0-900 " + phone, "900-1200 ...no", "1200-2100 " + bridge}},
+        {"a stretch cut from the line as it fades is still part of it",
+         repeated(phone, 3) + QStringList{"no"} + repeated("", 3),
+         {"0-1200 " + phone}},
+        {"pieces with a number after an ellipsis are still dropped",
+         repeated(phone, 3) + QStringList{"...wc 5 I"} + repeated("", 3),
+         {"0-900 " + phone}},
+    };
+    expectCuesOfUnsurePictures(cases);
+}
+
 // A brief line is read in two pictures, often each its own way, and neither is nearer to the other:
 // the clearer reading, with more of the line's letters and fewer specks read as marks, is its text.
 // Beside ideographs, pieces of the picture are read as letters and numbers as well.
