@@ -115,8 +115,9 @@ Task<Result<void>> lookCloser(OcrWorker& worker, std::shared_ptr<SampleReader> r
              after = readings[look.after].text,
              lone = look.lone ? std::optional(readings[*look.lone].start + kSampleStep / 2)
                               : std::nullopt,
+             confirmed = look.confirms ? readings[*look.lone].text : QString(),
              cancelled](const auto& bridge) {
-                return reader->lookCloser(bridge, shown, before, after, lone, cancelled);
+                return reader->lookCloser(bridge, shown, before, after, lone, cancelled, confirmed);
             });
         if (!found)
             co_return Err(found.error());

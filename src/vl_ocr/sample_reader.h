@@ -96,12 +96,16 @@ public:
     // a line of its own, whatever words of theirs it repeats. Where no frame shows a line's
     // letters as brightly as a line shown whole, the peak is sought in dimmer ones, and a peak
     // that reads nothing new is read again with its contrast stretched: a brief line may never
-    // show at its full strength. A frame and its time, or none.
+    // show at its full strength. Where the look is to confirm the line `confirmed` that a single
+    // sample read, a frame that reads it too, if only unsurely, confirms it: a lone frame of a
+    // busy picture is read less surely than the median of a sample's frames, whose moving ground
+    // the median smooths, while what a busy picture's median was read as seldom reads alike in a
+    // frame of it. A frame and its time, or none.
     template <typename Cancelled>
     Result<std::optional<std::pair<Duration, BandText>>>
     lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
                const QString& before, const QString& after, std::optional<Duration> lone,
-               const Cancelled& cancelled)
+               const Cancelled& cancelled, const QString& confirmed = {})
     {
         const std::vector<std::size_t> peaks = framesToReadOf(frames, lone);
         for (const std::size_t peak : peaks) {
@@ -113,6 +117,11 @@ public:
                 Result<BandText> read = lanes_.read(bridge, image, 0);
                 if (!read)
                     return Err(read.error());
+                if (read->text.isEmpty() && !confirmed.isEmpty()
+                    && isSameSubtitle(read->unsure.trimmed(), confirmed)) {
+                    read->text = read->unsure.trimmed();
+                    read->unsure.clear();
+                }
                 if (!read->text.isEmpty()
                     && (isApart
                         || (!isShownBeside(read->text, before)

@@ -499,6 +499,49 @@ TEST_F(OcrService, ReadsABriefReplyMadeOfAWordOfTheLineBeforeIt)
     EXPECT_EQ(read.cues.size(), 3U) << qPrintable(summary);
 }
 
+// Over a busy ground that moves, a brief reply read surely in a single sample, whose median of
+// frames smooths the ground, is read only unsurely in the frames about it, and is still a line.
+TEST_F(OcrService, ReadsABriefReplyThatTheFramesAboutItsSampleShowOnlyUnsurely)
+{
+    // At 1280x720, with an outline of 2.5 px and no shadow.
+    const QByteArray ass =
+        "[Script Info]\nScriptType: v4.00+\nPlayResX: 1280\nPlayResY: 720\n\n"
+        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+        "OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, "
+        "Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+        "Style: Default,Linux Biolinum O,40,&H00FFFFFF,&H000000FF,&H00000000,&H80000000,0,0,0,0,"
+        "100,100,0,0,1,2.5,0,2,20,20,40,1\n\n"
+        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+        "Text\n"
+        "Dialogue: 0,0:00:01.00,0:00:03.40,Default,,0,0,0,,"
+        "Is that the same coat you wore last winter?\n"
+        "Dialogue: 0,0:00:03.40,0:00:03.90,Default,,0,0,0,,Fine.\n"
+        "Dialogue: 0,0:00:03.90,0:00:06.20,Default,,0,0,0,,"
+        "Your sister called twice this morning.\n"
+        "Dialogue: 0,0:00:06.70,0:00:07.20,Default,,0,0,0,,Go on.\n"
+        "Dialogue: 0,0:00:07.20,0:00:09.50,Default,,0,0,0,,"
+        "Put the kettle on, I'll be back soon.\n"
+        "Dialogue: 0,0:00:09.50,0:00:10.00,Default,,0,0,0,,I'm in.\n"
+        "Dialogue: 0,0:00:10.00,0:00:12.40,Default,,0,0,0,,"
+        "Tell your brother I said thank you.\n";
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i",
+            "cellauto=s=320x180:rule=110:r=25:random_fill_ratio=0.5:seed=1,"
+            "scale=1280x720:flags=neighbor,"
+            "format=yuv420p,geq=lum='60+p(X\\,Y)*0.5+40*sin(X/7+T)':cb=110:cr=115,"
+            "noise=alls=25:allf=t",
+            "-t", "13", "-vf", "format=yuv420p,subtitles=" + folder.write("film.ass", ass), "-c:v",
+            "libx264", "-preset", "veryfast", "-crf", "23", film});
+    const auto read =
+        must(await(service.recognizeHardSubtitle({.media = {film, 13s}}), kReadingPatience));
+
+    const QString summary = summaryOf(read.cues).join(" | ");
+    const auto reply = std::ranges::find(read.cues, "I'm in.", &Cue::plainText);
+    ASSERT_NE(reply, read.cues.end()) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(reply->start - 9500ms)), 0.3) << qPrintable(summary);
+    EXPECT_LE(std::abs(toSeconds(reply->end - 10s)), 0.3) << qPrintable(summary);
+}
+
 // A pause of 0.8 s over a zooming fractal whose fine edge runs through the band: stretched, one
 // sample of it reads as a capital I, surely, but no frame of its time shows a line there, and no
 // cue is made of it. A brief reply between two lines before it is still found.
