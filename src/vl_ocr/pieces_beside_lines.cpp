@@ -72,13 +72,15 @@ bool isMadeOfPieces(const QString& text)
     const bool arePieces =
         2 * pieces > words.size()
         || (2 * pieces == words.size() && std::ranges::any_of(words, isNumberAmidLetters));
-    // A line that carries on a sentence is made of short words as often ("...or I leave").
+    // A line that carries on a sentence is made of short words as often ("...or I leave"), but
+    // not of lone letters alone, as specks after a dash are read ("- a e").
     const auto isOfLetters = [](const QString& word) {
         return !isMisshapen(word) && std::ranges::all_of(word, [](QChar c) {
             return c.isLetter() || c == u'\'' || c == u'’';
         });
     };
-    const bool carriesOn = carriesOnALine(text) && std::ranges::all_of(words, isOfLetters);
+    const bool carriesOn = carriesOnALine(text) && std::ranges::all_of(words, isOfLetters)
+                           && !std::ranges::all_of(words, isPiece);
     return words.size() >= 2 && arePieces && !readsAsALineOfItsOwn(text) && !carriesOn;
 }
 

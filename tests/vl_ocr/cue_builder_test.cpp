@@ -778,6 +778,9 @@ TEST(CueBuilder, KeepsABriefReplyOfShortWordsBesideALine)
         {"pieces with a number after an ellipsis are still dropped",
          repeated(phone, 3) + QStringList{"...wc 5 I"} + repeated("", 3),
          {"0-900 " + phone}},
+        {"and so are specks read as single letters after a speaker's dash",
+         repeated(phone, 3) + QStringList{"- a e"} + repeated("", 3),
+         {"0-900 " + phone}},
     };
     expectCuesOfUnsurePictures(cases);
 }
