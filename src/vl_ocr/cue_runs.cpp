@@ -298,14 +298,13 @@ bool isBrokenCopy(const Run& part, const Run* line, const Run* other)
     }
     if (part.texts.size() != 1)
         return false;
-    // A reply in two languages is told by its ideographs: its line of letters is a line of its
-    // own, whatever word it shares with the line beside it, or none ("要" over "Yes." before
-    // "不要再等了" over "Don't wait any more.").
+    // A reply in two languages whose line of letters shares no word with the line beside it is a
+    // translation of its own, whatever sign it shares ("十个" over "Ten." after
+    // "十一点以前一定要到" over "Be there before eleven.", "要" over "Yes." before "不要再等了"
+    // over "Don't wait any more."): the rise of a pair shows the pair's own words under its signs,
+    // read well or broken. One that shares some is told by its ideographs alone, as the words a
+    // rise breaks are no line's.
     const bool isPair = isReplyInTwoLanguages(part.texts.first());
-    // The rise of a pair shows the line's own words under its signs, read well or broken; a line
-    // of letters that shares no word with the line's is a translation of its own, whatever first
-    // sign it shares ("十个" over "Ten." after "十一点以前一定要到" over "Be there before
-    // eleven.").
     const auto wordsOf = [](const QString& of) {
         QStringList words = signsOf(of);
         words.removeIf([](const QString& sign) { return isIdeograph(sign.front().unicode()); });
