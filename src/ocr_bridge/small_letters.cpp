@@ -5,11 +5,111 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace vl {
 
 using namespace stems;
+
+namespace {
+
+// The reach of a letter's ink beyond its stem, in pixels, in some of its rows.
+struct Reach {
+    int left = 0;
+    int right = 0;
+};
+
+// Where the first letter of a word has its stem: the left and right edges of the run of ink that
+// begins each row of its lower part, below the bar of an f and above the foot of an L, the middle
+// of each. None where those rows hold no ink.
+struct StemEdges {
+    int left = 0;
+    int right = 0;
+};
+
+std::optional<StemEdges> stemEdgesOf(const QImage& page, const QRect& letter)
+{
+    constexpr double kFirstRow = 0.62;  // of its height from its top, below the bar of an f
+    constexpr double kLastRow = 0.85;   // above the foot of an L or the tail of an l
+    std::vector<int> lefts;
+    std::vector<int> rights;
+    for (int y = letter.top() + int(kFirstRow * letter.height());
+         y <= letter.top() + int(kLastRow * letter.height()); ++y) {
+        const uchar* row = page.constScanLine(y);
+        int x = letter.left();
+        while (x <= letter.right() && row[x] >= kInk)
+            ++x;
+        if (x > letter.right())
+            continue;
+        lefts.push_back(x);
+        while (x + 1 <= letter.right() && row[x + 1] < kInk)
+            ++x;
+        rights.push_back(x);
+    }
+    if (lefts.empty())
+        return std::nullopt;
+    return StemEdges{ink::medianOf(lefts), ink::medianOf(rights)};
+}
+
+// How far the ink of rows `from` to `to` (shares of the letter's height from its top) reaches
+// beyond its stem: the farthest of any row to each side.
+Reach reachOf(const QImage& page, const QRect& letter, const StemEdges& stem, double from,
+              double to)
+{
+    Reach reach;
+    for (int y = letter.top() + int(from * letter.height());
+         y <= std::min(letter.bottom(), letter.top() + int(to * letter.height())); ++y) {
+        const uchar* row = page.constScanLine(y);
+        for (int x = letter.left(); x <= letter.right(); ++x) {
+            if (row[x] >= kInk)
+                continue;
+            reach.left = std::max(reach.left, stem.left - x);
+            reach.right = std::max(reach.right, x - stem.right);
+        }
+    }
+    return reach;
+}
+
+// Whether the first letter of a word, read as L or F, is drawn as the small letter: an l with a
+// flag to the left at its top and nothing to the right there, and a tail or foot no longer than
+// the flag, as a monospaced face draws it, where an L has a bare top or serifs to both sides, or
+// a foot far longer than the serif at its top; an f whose bar crosses its stem to the left,
+// or whose top bends away to the right in a hook, where the bars of an F reach to the right alone
+// from a square corner.
+bool isDrawnSmall(const QImage& page, const QRect& letter, QChar read)
+{
+    constexpr double kLeastReach = 0.6;  // of the stem's width, of a flag or a bar
+    // Of the flag at an l's top, the tail at its foot: a monospaced face centres the stem in its
+    // cell, where the foot of an L reaches on to the right for most of the letter's width.
+    constexpr double kLongestTail = 1.5;
+    const std::optional<StemEdges> stem = stemEdgesOf(page, letter);
+    if (!stem)
+        return false;
+    const int width = stem->right - stem->left + 1;
+    const int least = std::max(2, int(std::ceil(kLeastReach * width)));
+    if (read == 'L') {
+        const Reach head = reachOf(page, letter, *stem, 0, 0.2);
+        const Reach foot = reachOf(page, letter, *stem, 0.85, 1);
+        return head.left >= least && head.right < head.left / 2
+               && foot.right <= kLongestTail * head.left;
+    }
+    const Reach bar = reachOf(page, letter, *stem, 0.2, 0.6);
+    // The leftmost ink of its top row: a stem's width or more right of the stem where it hooks.
+    int hook = letter.right() + 1;
+    for (int y = letter.top(); y <= letter.bottom() && hook > letter.right(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        hook = letter.left();
+        while (hook <= letter.right() && row[hook] >= kInk)
+            ++hook;
+    }
+    return bar.left >= least || hook - stem->left >= std::max(2, width);
+}
+
+}  // namespace
 
 // Of the letters whose capital is their small letter drawn larger, Tesseract often reads the small
 // one as the capital: "we Climb" for "we climb". Its top tells them apart: the small letter
@@ -48,6 +148,31 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
             word.text[0] = lower[0];
             word.signs.front().text = word.text.left(1);
         }
+    }
+}
+
+void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
+                                        const IsWord& isWord)
+{
+    static const QRegularExpression doubtful(R"(^[LF][a-z]+(?!\p{L}))");
+    static const QString sentenceBreaks = QStringLiteral(".!?:…");
+    for (std::size_t index = 1; index < words.size(); ++index) {
+        Word& word = words[index];
+        const QString& before = words[index - 1].text;
+        const QRegularExpressionMatch match = doubtful.match(word.text);
+        if (!match.hasMatch() || before.isEmpty() || sentenceBreaks.contains(before.back())
+            || word.signs.empty() || word.signs.front().text != word.text.left(1))
+            continue;
+        const QString lower = match.captured().toLower();
+        if (!isWord(lower))
+            continue;
+        const std::optional<Stroke> stroke = firstStrokeOf(pixels, word.box);
+        if (!stroke)
+            continue;
+        if (!isDrawnSmall(pixels, stroke->bounds, word.text.front()))
+            continue;
+        word.text[0] = lower[0];
+        word.signs.front().text = word.text.left(1);
     }
 }
 

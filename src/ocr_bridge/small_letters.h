@@ -14,4 +14,11 @@ namespace vl {
 void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
                                     const IsWord& isWord);
 
+// Tesseract reads the small l of a monospaced face, whose flag at its top and tail at its foot
+// make it an L, as the capital ("my Life"), and the small f of a rounded face as the F ("Find"):
+// inside a sentence, a word whose first letter is drawn as the small letter is taken in small
+// letters where it is a word so.
+void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
+                                        const IsWord& isWord);
+
 }  // namespace vl

@@ -388,6 +388,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     }
     if (reader.script == Script::Letters) {
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
+        if (reader.isEnglish)
+            mendSmallStemLettersReadAsCapitals(words, pixels, reader.isWord);
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }
     return words;

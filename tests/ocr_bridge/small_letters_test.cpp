@@ -1,0 +1,51 @@
+#include "bands.h"
+#include "support/test.h"
+
+namespace vl::test {
+namespace {
+
+// A monospaced face draws its small l with a flag to the left at its top and a tail or a foot
+// below, and a rounded face draws its small f with a hook that bends to the right at its top;
+// Tesseract reads a word that begins with either as the capital ("my Life", "I Feel"). An L with a
+// bare top, or with serifs to both sides, and an F with a square corner keep their capitals, as
+// names do.
+TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
+{
+    const struct {
+        const char* font;
+        const char* film;
+        const char* style;
+        QString text;
+    } outlined[]{
+        {"JetBrains Mono", "854x480", "", "How long have you lived here?"},
+        {"JetBrains Mono", "1280x720", "Outline=0,Shadow=2,",
+         "How long have you lived here, Lisa?"},
+        {"JetBrains Mono Light", "1280x720", "", "Look at the list, Lima is far."},
+        {"JetBrains Mono", "854x480", "", "Lisa and Lima left, Lucy."},
+        {"Nimbus Mono PS", "854x480", "", "It was the best summer of my life, Lisa."},
+    };
+    for (const auto& [font, film, style, text] : outlined) {
+        const QImage band =
+            burntBand(QString("color=c=0x35506a:s=%1,noise=alls=10:allf=u").arg(film),
+                      QString("%1FontName=%2,FontSize=16").arg(style, font), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << film;
+    }
+    const TempFolder folder;
+    const struct {
+        const char* font;
+        int height;
+        QString text;
+    } drawn[]{{"Dosis", 1080, "Is it late? I feel a little lost on Friday."},
+              {"Dosis", 720, "I cannot find the light switch, Fred."},
+              {"Comfortaa", 720, "Fiona found the fire at last."}};
+    for (const auto& [font, height, text] : drawn) {
+        const QString line = "color=c=0x202428:s=%1x%2,drawtext=font='" + QString(font) + "':text='"
+                             + text + "':fontsize=" + QString::number(height / 16)
+                             + ":fontcolor=white:x=(w-text_w)/2:y=h*0.86";
+        EXPECT_EQ(textOf(readBand(burntBand(folder, height, line, {}), 0)), text)
+            << font << ' ' << height;
+    }
+}
+
+}  // namespace
+}  // namespace vl::test
