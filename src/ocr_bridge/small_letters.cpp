@@ -98,13 +98,17 @@ bool isDrawnSmall(const QImage& page, const QRect& letter, QChar read)
                && foot.right <= kLongestTail * head.left;
     }
     const Reach bar = reachOf(page, letter, *stem, 0.2, 0.6);
-    // The leftmost ink of its top row: a stem's width or more right of the stem where it hooks.
+    // The leftmost ink of its top two rows, that a speck of blur on one row does not move: a
+    // stem's width or more right of the stem where it hooks.
     int hook = letter.right() + 1;
-    for (int y = letter.top(); y <= letter.bottom() && hook > letter.right(); ++y) {
+    for (int y = letter.top(), rows = 0; y <= letter.bottom() && rows < 2; ++y) {
         const uchar* row = page.constScanLine(y);
-        hook = letter.left();
-        while (hook <= letter.right() && row[hook] >= kInk)
-            ++hook;
+        const auto ink = std::find_if(row + letter.left(), row + letter.right() + 1,
+                                      [](uchar pixel) { return pixel < kInk; });
+        if (ink == row + letter.right() + 1)
+            continue;
+        hook = std::min(hook, int(ink - row));
+        ++rows;
     }
     return bar.left >= least || hook - stem->left >= std::max(2, width);
 }
