@@ -239,6 +239,11 @@ void mendStemsReadAsQuotes(std::vector<Word>& words, int baseline, int ascent, c
 {
     constexpr double kBaselineSlack = 0.15;  // of the height from the baseline to the line's top
     static const QString quotes = QStringLiteral("'’‘`");
+    // Where the thin stem of an i is lost under its dot, as in small print of a light face, the dot
+    // alone is read as a quote: a mark as high as it is wide, where an apostrophe hangs longer.
+    const auto isStemOrDot = [&](const QRect& box) {
+        return box.bottom() >= baseline - kBaselineSlack * ascent || box.height() <= box.width();
+    };
     for (Word& word : words) {
         std::vector<Sign> signs = word.signs;
         bool changed = false;
@@ -246,7 +251,7 @@ void mendStemsReadAsQuotes(std::vector<Word>& words, int baseline, int ascent, c
             Sign& sign = signs[index];
             if (sign.text.size() == 1 && quotes.contains(sign.text.front())
                 && isLetter(signs[index - 1]) && isLetter(signs[index + 1])
-                && sign.box.bottom() >= baseline - kBaselineSlack * ascent) {
+                && isStemOrDot(sign.box)) {
                 sign.text = QStringLiteral("i");
                 changed = true;
             }

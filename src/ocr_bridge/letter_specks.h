@@ -24,8 +24,10 @@ std::vector<Word> withoutSpecksReadAsMarks(std::vector<Word> words, const QImage
 
 // Over a busy picture the dot of a thin i is lost in the scenery, and its stem is read as an
 // apostrophe: "Illino’s" for "Illinois", or with the l before it read as a capital, "I'kes" for
-// "likes". An apostrophe or quote hangs from the top of the line; one between two letters whose
-// box reaches down to the baseline is the stem of an i, where that makes the word known.
+// "likes"; where the stem is lost under its dot, the dot alone is, "I'st" for "list", which the
+// quote left out would make "I st", the ordinal. An apostrophe or quote hangs from the top of the
+// line; one between two letters whose box reaches down to the baseline, or that is no higher than
+// it is wide, is an i, where that makes the word known.
 void mendStemsReadAsQuotes(std::vector<Word>& words, int baseline, int ascent,
                            const IsWord& isWord);
 

@@ -47,5 +47,18 @@ TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
     }
 }
 
+// In small print of a light face the thin stem of an i may be lost under its dot, and Tesseract
+// reads the dot as an apostrophe and the l before it as I, "I'st" for "list": left out as a speck,
+// the quote left "I st", which reads as the ordinal. A dot between two letters of a word is the
+// i's; the ordinal itself stays.
+TEST(OcrBridge, ReadsTheDotOfAnIWhoseStemWasLostAsTheI)
+{
+    const TempFolder folder;
+    const QString text = "Put it on the list for the 1st of May.";
+    const QImage band = burntBand(folder, 360, "color=c=0x202428:s=%1x%2,noise=alls=6:allf=t",
+                                  {event(text, R"({\fnDosis\fs44\bord2.7})")});
+    EXPECT_EQ(textOf(readBand(band, 0)), text);
+}
+
 }  // namespace
 }  // namespace vl::test
