@@ -74,14 +74,33 @@ Reach reachOf(const QImage& page, const QRect& letter, const StemEdges& stem, do
     return reach;
 }
 
+// The rows of `stroke` that hold ink without a break up and down from its middle row: a speck of
+// a busy picture above the letter, in its columns but apart from it, is none of its own.
+QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
+{
+    const auto hasInk = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        return std::any_of(row + stroke.left(), row + stroke.right() + 1,
+                           [](uchar pixel) { return pixel < kSeen; });
+    };
+    int top = stroke.center().y();
+    while (top > stroke.top() && hasInk(top - 1))
+        --top;
+    int bottom = stroke.center().y();
+    while (bottom < stroke.bottom() && hasInk(bottom + 1))
+        ++bottom;
+    return QRect(QPoint(stroke.left(), top), QPoint(stroke.right(), bottom));
+}
+
 // Whether the first letter of a word, read as L or F, is drawn as the small letter: an l with a
 // flag to the left at its top and nothing to the right there, and a tail or foot no longer than
 // the flag, as a monospaced face draws it, where an L has a bare top or serifs to both sides, or
 // a foot far longer than the serif at its top; an f whose bar crosses its stem to the left,
 // or whose top bends away to the right in a hook, where the bars of an F reach to the right alone
 // from a square corner.
-bool isDrawnSmall(const QImage& page, const QRect& letter, QChar read)
+bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
 {
+    const QRect letter = unbrokenRowsOf(page, stroke);
     constexpr double kLeastReach = 0.6;  // of the stem's width, of a flag or a bar
     // Of the flag at an l's top, the tail at its foot: a monospaced face centres the stem in its
     // cell, where the foot of an L reaches on to the right for most of the letter's width.
