@@ -16,6 +16,7 @@
 #include <tesseract/resultiterator.h>
 #include <unicode/translit.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <ranges>
@@ -246,7 +247,7 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
             surest = std::move(reading);
     }
     // A line of ideographs that ends in an ellipsis, read as nothing or without it, is read again
-    // without its points (`ellipses`), and at twice the size where Tesseract finds no line in
+    // without its points (`ellipses`), and larger where Tesseract finds no line in
     // what is left, as it may in two brush characters alone.
     const bool readsTheEllipsis =
         surest.lines.size() == 1 && surest.lines.front().text.trimmed().endsWith(u'…');
@@ -270,7 +271,7 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
         }
     }
     // A clean line of ideographs in which Tesseract finds no line at all, as it may where the
-    // page is a few pixels otherwise than one it reads surely, is read at twice the size.
+    // page is a few pixels otherwise than one it reads surely, is read larger.
     if (surest.lines.empty() && script() == Script::Ideographs && set.isOneLine)
         surest.lines = readEnlarged(set);
     if (script() == Script::Ideographs)
@@ -420,13 +421,13 @@ std::pair<QString, float> OcrEngine::readAlone(const QImage& pixels, const QRect
     return {text ? QString::fromUtf8(text.get()) : QString(), float(tesseract.MeanTextConf())};
 }
 
+// Tesseract finds lines of ideographs at some sizes and not at others, and not only where they are
+// small: two clean Song characters about 30 pixels high that it finds nothing in, alone or at
+// twice the size, where it reads "当2", it reads surely at one and a half times. So the page is
+// read at twice its size first, which serves most, and at the other sizes where that reads no
+// line of ideographs.
 std::vector<RecognizedLine> OcrEngine::readEnlarged(const InkPage& page)
 {
-    constexpr int kScale = 2;
-    InkPage enlarged = page;
-    enlarged.pixels = page.pixels.scaled(page.pixels.size() * kScale, Qt::IgnoreAspectRatio,
-                                         Qt::SmoothTransformation);
-    std::vector<RecognizedLine> lines = read(enlarged).lines;
     // Enlarged, cells of the picture beside the line are read as marks and digits of their own
     // (":5:-"), which other ways of reading the band leave out: only a line of ideographs, two or
     // more, and the marks of Chinese print, is the line that was not found.
@@ -440,17 +441,25 @@ std::vector<RecognizedLine> OcrEngine::readEnlarged(const InkPage& page)
             std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
         return ideographs >= 2 && std::ranges::all_of(line.text, isChinesePrint);
     };
-    if (!std::ranges::all_of(lines, isOfIdeographs))
-        return {};
-    for (RecognizedLine& line : lines) {
-        line.top /= kScale;
-        line.height /= kScale;
-        line.left /= kScale;
-        line.width /= kScale;
-        for (int& height : line.wordHeights)
-            height /= kScale;
+    constexpr double kScales[]{2, 1.5, 3};
+    for (const double scale : kScales) {
+        InkPage enlarged = page;
+        enlarged.pixels = page.pixels.scaled(page.pixels.size() * scale, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+        std::vector<RecognizedLine> lines = read(enlarged).lines;
+        if (lines.empty() || !std::ranges::all_of(lines, isOfIdeographs))
+            continue;
+        const auto onPage = [&](int& length) { length = int(std::lround(length / scale)); };
+        for (RecognizedLine& line : lines) {
+            onPage(line.top);
+            onPage(line.height);
+            onPage(line.left);
+            onPage(line.width);
+            std::ranges::for_each(line.wordHeights, onPage);
+        }
+        return lines;
     }
-    return lines;
+    return {};
 }
 
 // A lone character read unsurely is read again by the model of the script's other writing, which

@@ -74,7 +74,8 @@ private:
     std::vector<RecognizedLine> readByKindred(const InkPage& page,
                                               std::vector<RecognizedLine> lines);
     PageReading read(const InkPage& page);
-    // The lines of `page` read at twice its size, placed on the page as it is.
+    // The lines of ideographs of `page` read at a larger size, placed on the page as it is; none
+    // where no size reads them.
     std::vector<RecognizedLine> readEnlarged(const InkPage& page);
     RecognizedLine readInCells(const InkPage& page, RecognizedLine line);
     // What Tesseract reads in `area` of `pixels` alone, enlarged by `scale`, as a line or as a

@@ -307,6 +307,20 @@ TEST(OcrBridge, ReadsALoneReplyWhoseStopIsReadUnsurely)
     expectSmallChineseRead("color=c=0x304050:s=640x360,noise=alls=20:allf=t", cases);
 }
 
+// Tesseract finds a line of ideographs at some sizes and not at others. In a brief reply of two
+// Song characters, clean and as large as a film of 360 lines gives them once scaled up, it found
+// no line, and at twice the size it read "当2"; at one and a half times it reads it surely.
+TEST(OcrBridge, ReadsALineOfChineseThatTesseractFindsOnlyAtAnotherSize)
+{
+    const struct {
+        const char* band;
+        QString text;
+    } cases[]{{"of_course_in_song", "当然"}};
+    const QString folder = QCoreApplication::applicationDirPath() + "/ocr_bands/";
+    for (const auto& [band, text] : cases)
+        EXPECT_EQ(chineseOf(QImage(folder + band + ".png")), text) << band;
+}
+
 // A reply of one sign and its stop gives Tesseract no other characters to go by: over dim grain at
 // 720 lines it read 嗯 as the kindred shape 咽, 嘘 as 咕, and 哦 rightly but too unsurely
 // for a lone character, and each reply was lost whole. The model of the other writing read each
