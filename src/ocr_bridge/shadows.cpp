@@ -115,13 +115,56 @@ Bars barsOf(const QImage& luma)
     return bars;
 }
 
+// A picture as bright as white text, as a pale sky is, lies over and about the text's shadow as
+// the strokes do, at every offset alike, and outnumbers them: its edges outvoted the shadow's own
+// offset, and pixels of it beside the strokes were taken for more of them, joining the letters.
+// The strokes stand above the picture about them, which the picture's own pixels barely do: the
+// middle level of a block of the band, larger than a letter and its shadow, is that of its ground.
+constexpr int kGroundBlock = 64;      // pixels
+constexpr int kLeastAboveGround = 6;  // levels
+constexpr int kMostAboveGround = 12;
+
+class Ground {
+public:
+    explicit Ground(const QImage& luma)
+        : columns_((luma.width() + kGroundBlock - 1) / kGroundBlock),
+          least_(std::size_t(columns_) * ((luma.height() + kGroundBlock - 1) / kGroundBlock))
+    {
+        std::vector<std::array<qsizetype, 256>> counts(least_.size());
+        for (int y = 0; y < luma.height(); ++y) {
+            const uchar* line = luma.constScanLine(y);
+            for (int x = 0; x < luma.width(); ++x)
+                ++counts[blockOf(x, y)][line[x]];
+        }
+        // Above the ground by its own spread too, its middle half: a gradient across the block, or
+        // grain, lifts some of its pixels further.
+        std::ranges::transform(counts, least_.begin(), [](const std::array<qsizetype, 256>& of) {
+            const int spread = levelOfShare(of, 0.75) - levelOfShare(of, 0.25);
+            return medianOfCounts(of) + std::min(kMostAboveGround, kLeastAboveGround + spread);
+        });
+    }
+
+    // Whether `level`, at (`x`, `y`), is brighter than the ground there by more than the ground's
+    // own pixels reach.
+    bool isAbove(int x, int y, int level) const { return level >= least_[blockOf(x, y)]; }
+
+private:
+    std::size_t blockOf(int x, int y) const
+    {
+        return std::size_t(y / kGroundBlock) * columns_ + x / kGroundBlock;
+    }
+
+    int columns_;
+    std::vector<int> least_;  // the least level above the ground, of each block
+};
+
 bool castsOnto(const uchar* from, const uchar* onto)
 {
     return *from >= kWhite && *onto + kLeastShadowStep <= *from;
 }
 
 // The offset at which the band's bright pixels meet a dark far more often than at the opposite one.
-std::optional<QPoint> softShadowOffsetOf(const QImage& luma, const Bars& bars)
+std::optional<QPoint> softShadowOffsetOf(const QImage& luma, const Bars& bars, const Ground& ground)
 {
     const QRect inner =
         luma.rect().adjusted(kFarthestShadow, kFarthestShadow, -kFarthestShadow, -kFarthestShadow);
@@ -131,7 +174,7 @@ std::optional<QPoint> softShadowOffsetOf(const QImage& luma, const Bars& bars)
     for (int y = inner.top(); y <= inner.bottom(); ++y) {
         const uchar* line = luma.constScanLine(y);
         for (int x = inner.left(); x <= inner.right(); ++x) {
-            if (line[x] >= kWhite)
+            if (line[x] >= kWhite && ground.isAbove(x, y, line[x]))
                 bright.emplace_back(x, y);
         }
     }
@@ -201,7 +244,8 @@ int darkestAbout(const QImage& luma, const Bars& bars, int x, int y)
 std::optional<QImage> shadowRingedOf(const QImage& luma)
 {
     const Bars bars = barsOf(luma);
-    const std::optional<QPoint> offset = softShadowOffsetOf(luma, bars);
+    const Ground ground(luma);
+    const std::optional<QPoint> offset = softShadowOffsetOf(luma, bars, ground);
     if (!offset)
         return std::nullopt;
     const int width = luma.width();
@@ -218,15 +262,19 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
     // shadow but a little dimmer than the stroke, and would be taken for copies of the stroke a
     // jump of the offset apart ("三" for "一"), hatching the line with strokes of its own.
     std::array<qsizetype, 256> overShadow{};
+    std::array<qsizetype, 256> shadowLevels{};
     for (int y = std::max(0, -dy); y < std::min(height, height - dy); ++y) {
         const uchar* line = luma.constScanLine(y);
         for (int x = std::max(0, -dx); x < std::min(width, width - dx); ++x) {
-            if (line[x] >= kWhite
-                && darkestAbout(luma, bars, x + dx, y + dy) + kLeastShadowStep <= line[x])
+            if (line[x] >= kWhite && ground.isAbove(x, y, line[x])
+                && darkestAbout(luma, bars, x + dx, y + dy) + kLeastShadowStep <= line[x]) {
                 ++overShadow[line[x]];
+                ++shadowLevels[luma.constScanLine(y + dy)[x + dx]];
+            }
         }
     }
     const int overShadowLevel = medianOfCounts(overShadow);
+    const int shadowLevel = medianOfCounts(shadowLevels);
     const int strokeLevel = overShadowLevel - kMostStrokeDimming;
     // A light face's stroke a pixel wide, scaled and compressed, is below the brightness of white
     // along much of its length, and over its shadow it is kept down to the level of the line's
@@ -248,7 +296,11 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
             const int shadow = line[x] >= strokeLevel ? darkestAbout(luma, bars, x + dx, y + dy)
                                : bars.contains(x + dx, y + dy) ? 255
                                                                : onto;
-            if (shadow + kLeastShadowStep <= line[x])
+            // Dimmer than the strokes, the picture beside them lies over the shadow's soft edge,
+            // which reaches a pixel past the letters' own: it lies over the shadow only where
+            // that is darker than halfway from it down to the shadow's depth.
+            if (shadow + kLeastShadowStep <= line[x]
+                && (line[x] >= strokeLevel || 2 * shadow <= line[x] + shadowLevel))
                 here = 0;
             else if (line[x] + kMostStrokeSpread >= onto && line[x] >= strokeLevel)
                 here = std::min(kNone, jumps[std::size_t(y + dy) * width + x + dx] + 1);
@@ -263,7 +315,8 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
         for (int y = 0; y < height; ++y) {
             const uchar* line = luma.constScanLine(y);
             for (int x = 0; x < width; ++x) {
-                if (found[std::size_t(y) * width + x] || line[x] < kWhite)
+                if (found[std::size_t(y) * width + x] || line[x] < kWhite
+                    || !ground.isAbove(x, y, line[x]))
                     continue;
                 for (int ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
                     for (int nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
