@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -211,7 +212,10 @@ std::optional<QPoint> softShadowOffsetOf(const QImage& luma, const Bars& bars, c
             }
         }
     }
-    if (!best)
+    // A shadow is cast a few pixels, and the count peaks at its offset within the span sought; a
+    // count that peaks at the span's edge rises on past it, with the picture's own stripes or bars,
+    // as bright beside a dark box as text over its shadow.
+    if (!best || std::max(std::abs(best->x()), std::abs(best->y())) == kFarthestShadow)
         return std::nullopt;
     const int opposite =
         cast[std::size_t((kFarthestShadow - best->y()) * kSpan + kFarthestShadow - best->x())];

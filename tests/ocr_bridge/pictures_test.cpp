@@ -115,6 +115,31 @@ TEST(OcrBridge, ReadsLinesWithAHardShadowOverBrightGrain)
     EXPECT_EQ(readBand(burntBand(gradient, style, " "), 0), "");
 }
 
+// White letters that cast a hard shadow of black and have no outline, over a pale sky as bright as
+// they are. The sky beside the shadow outnumbered the strokes, and the shadow's offset was taken
+// from its edges, or the sky beside each stroke was kept as more of it: letters joined and were
+// read as others ("I awe you mare then an apalepy."). Each line is read, a sign or two wrong at
+// most; the sky alone gives no line.
+TEST(OcrBridge, ReadsLinesWithAHardShadowOverAPaleSky)
+{
+    constexpr int kMostWrong = 2;
+    const QString sky = "color=c=gray:s=854x480,format=yuv420p,"
+                        "geq=lum='180+40*Y/H':cb=160:cr=112,noise=alls=3:allf=t";
+    for (const char* font : {"Lato Light", "Nimbus Sans", "Liberation Sans", "DejaVu Sans"}) {
+        const QString style =
+            QString("FontName=%1,FontSize=16,Outline=0,Shadow=1.2,BackColour=&H00000000").arg(font);
+        for (const QString text :
+             {"Lock the gate tonight, Ida.", "I owe you more than an apology."}) {
+            const QString read = textOf(readBand(burntBand(sky, style, text), 0));
+            EXPECT_LE(editDistances(read, text).back().back(), kMostWrong)
+                << font << ": " << text.toStdString() << " read as " << read.toStdString();
+        }
+    }
+    const QString style = "FontName=DejaVu Sans,FontSize=16,Outline=0,Shadow=1.2";
+    for (const char* language : {"en", "zh"})
+        EXPECT_EQ(readBand(burntBand(sky, style, " "), 0, language), "");
+}
+
 // White text with a shadow of black and no outline. Over a plain ground about as dark as an
 // outline, the grain outlined some letters of a line and not others ("think helampi brok .", "he
 // la"); darker and brighter grounds, and outlined text, read whole.
