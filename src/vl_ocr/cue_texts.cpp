@@ -472,29 +472,22 @@ bool carriesOnALine(const QString& text)
 
 bool beginsWithACapitalOfItsOwn(const QString& text, const QString& line)
 {
-    static const QString kMarksOfASentence = QStringLiteral("-–—….");
+    // What a sentence holds between its words: a speaker's dash, an ellipsis, quotes, a song's
+    // note.
+    static const QString kMarksOfASentence = QStringLiteral("-–—…'\"‘’“”«»‹›♪.,!?");
     const auto first = std::ranges::find_if(text, [](QChar c) { return c.isLetterOrNumber(); });
     // An I may be the engine's reading of an l.
     if (first == text.end() || !first->isUpper() || *first == u'I' || line.contains(*first))
         return false;
-    const QStringList words = signsOf(text);
-    if (!std::ranges::all_of(words, [](const QString& word) {
+    if (!std::ranges::all_of(signsOf(text), [](const QString& word) {
             return std::ranges::all_of(word, [](QChar c) { return c.isLetter(); });
         }))
         return false;
-    const bool holdsMarksAlone =
-        std::ranges::any_of(text.split(' ', Qt::SkipEmptyParts), [](const QString& piece) {
-            return std::ranges::none_of(piece, [](QChar c) { return c.isLetterOrNumber(); })
-                   && !std::ranges::all_of(piece,
-                                           [](QChar c) { return kMarksOfASentence.contains(c); });
-        });
-    const bool isInCapitalsAlone =
-        std::ranges::none_of(text, [](QChar c) { return c.isLower(); })
-        && std::ranges::count_if(text, [](QChar c) { return c.isUpper(); }) > 2;
-    const bool isLineOfSmallLetters =
-        std::ranges::count_if(line, [](QChar c) { return c.isLower(); })
-        > std::ranges::count_if(line, [](QChar c) { return c.isUpper(); });
-    return !holdsMarksAlone && !(isInCapitalsAlone && isLineOfSmallLetters);
+    return std::ranges::none_of(text.split(' ', Qt::SkipEmptyParts), [](const QString& piece) {
+        return std::ranges::none_of(piece, [](QChar c) { return c.isLetterOrNumber(); })
+               && !std::ranges::all_of(piece,
+                                       [](QChar c) { return kMarksOfASentence.contains(c); });
+    });
 }
 
 namespace {

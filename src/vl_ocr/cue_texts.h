@@ -91,8 +91,7 @@ bool carriesOnALine(const QString& text);
 // they stand, or hold numbers, while a reply of short words begins with its own ("Oh no" beside
 // "No one else knows about the garden."). An I is not told so, for the engine reads an l so.
 // Letters that the engine makes of grain are no reply: specks read as marks stand alone between
-// their words ("HR «) EF BY"), where a reply has only a speaker's dash or an ellipsis, and they
-// read as capitals alone beside a line of small letters, in which no reply beside it is written.
+// their words ("HR «) EF BY"), where a reply has only the marks of a sentence there.
 bool beginsWithACapitalOfItsOwn(const QString& text, const QString& line);
 
 // The same for `text` read beside `line`: beside ideographs, which have no capitals, a line of its
