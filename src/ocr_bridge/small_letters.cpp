@@ -95,9 +95,9 @@ QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
 // Whether the first letter of a word, read as L or F, is drawn as the small letter: an l with a
 // flag to the left at its top and nothing to the right there, and a tail or foot no longer than
 // the flag, as a monospaced face draws it, where an L has a bare top or serifs to both sides, or
-// a foot far longer than the serif at its top; an f whose bar crosses its stem to the left,
-// or whose top bends away to the right in a hook, where the bars of an F reach to the right alone
-// from a square corner.
+// a foot far longer than the serif at its top; an f whose bar crosses its stem to the left, where
+// the bars of an F reach to the right alone. (Where its top bends to the right in a hook an f
+// looks like an italic F, whose stem leans to the right above the rows where it is measured.)
 bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
 {
     const QRect letter = unbrokenRowsOf(page, stroke);
@@ -117,19 +117,7 @@ bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
                && foot.right <= kLongestTail * head.left;
     }
     const Reach bar = reachOf(page, letter, *stem, 0.2, 0.6);
-    // The leftmost ink of its top two rows, that a speck of blur on one row does not move: a
-    // stem's width or more right of the stem where it hooks.
-    int hook = letter.right() + 1;
-    for (int y = letter.top(), rows = 0; y <= letter.bottom() && rows < 2; ++y) {
-        const uchar* row = page.constScanLine(y);
-        const auto ink = std::find_if(row + letter.left(), row + letter.right() + 1,
-                                      [](uchar pixel) { return pixel < kInk; });
-        if (ink == row + letter.right() + 1)
-            continue;
-        hook = std::min(hook, int(ink - row));
-        ++rows;
-    }
-    return bar.left >= least || hook - stem->left >= std::max(2, width);
+    return bar.left >= least;
 }
 
 }  // namespace

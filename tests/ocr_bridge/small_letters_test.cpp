@@ -5,10 +5,10 @@ namespace vl::test {
 namespace {
 
 // A monospaced face draws its small l with a flag to the left at its top and a tail or a foot
-// below, and a rounded face draws its small f with a hook that bends to the right at its top;
-// Tesseract reads a word that begins with either as the capital ("my Life", "I Feel"). An L with a
-// bare top, or with serifs to both sides, and an F with a square corner keep their capitals, as
-// names do.
+// below, and a rounded face draws its small f with a bar that crosses its stem; Tesseract reads a
+// word that begins with either as the capital ("my Life", "I Feel"). An L with a bare top, or with
+// serifs to both sides, and an F whose bars reach to the right alone keep their capitals, as names
+// do, in an italic face too, whose stem leans to the right above the rows where it is measured.
 TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
 {
     const struct {
@@ -23,6 +23,7 @@ TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
         {"JetBrains Mono Light", "1280x720", "", "Look at the list, Lima is far."},
         {"JetBrains Mono", "854x480", "", "Lisa and Lima left, Lucy."},
         {"Nimbus Mono PS", "854x480", "", "It was the best summer of my life, Lisa."},
+        {"Hack", "854x480", "Italic=1,", "Ask Faith to lock the door, Fern."},
     };
     for (const auto& [font, film, style, text] : outlined) {
         const QImage band =
@@ -35,7 +36,7 @@ TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
         const char* font;
         int height;
         QString text;
-    } drawn[]{{"Dosis", 1080, "Is it late? I feel a little lost on Friday."},
+    } drawn[]{{"Dosis", 1080, "Is it late? I am a little lost on Friday."},
               {"Dosis", 720, "I cannot find the light switch, Fred."},
               {"Comfortaa", 720, "Fiona found the fire at last."}};
     for (const auto& [font, height, text] : drawn) {
