@@ -103,6 +103,31 @@ TEST_F(Navigation, ATallPromptScrollsAndCanInsistOnAnAnswer)
     EXPECT_EQ(await(answer), 7);
 }
 
+// Centred on the window, a card may end just where a dark panel of the page begins; the card's
+// edge must then be its own, not the panel's.
+TEST_F(Navigation, ADialogsCardDrawsItsOwnEdge)
+{
+    auto* dialog = new Dialog(440);
+    dialog->setBody({}, label("正在判断字幕语言…"));
+    dialog->open(home);
+    const QWidget* card = dialog->findChild<QWidget*>({}, Qt::FindDirectChildrenOnly);
+    const auto settled = [&] {
+        const QRect place = card->geometry();
+        return place.width() == 440 && place.center().y() == navigator.rect().center().y();
+    };
+    ASSERT_TRUE(eventually(settled));
+
+    const QImage painted = navigator.grab().toImage();
+    const QRect place = card->geometry();
+    const int middle = place.center().y();
+    const QColor fill = painted.pixelColor(place.right() - 4, middle);
+    EXPECT_EQ(fill, VlTheme::kRaised);
+    for (const QPoint edge : {QPoint(place.right(), middle), QPoint(place.left(), middle),
+                              QPoint(place.center().x(), place.top())})
+        EXPECT_GT(painted.pixelColor(edge).lightness(), fill.lightness())
+            << edge.x() << ',' << edge.y();
+}
+
 TEST_F(Navigation, ASheetKeepsItsFooterInViewUnderALongBody)
 {
     auto* sheet = new BottomSheet;

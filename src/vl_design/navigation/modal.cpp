@@ -52,8 +52,11 @@ void Modal::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), mixed(VlTheme::kTransparent, VlTheme::kScrim, entrance_.value()));
-    paintBox(painter, cardShape(card_->geometry()),
-             {.color = VlTheme::kRaised, .radius = VlTheme::kRadius});
+    // The hairline keeps the card's edge and corners in sight where it meets an edge of the page
+    // beneath, as that of every other raised card does.
+    paintBox(
+        painter, cardShape(card_->geometry()),
+        {.color = VlTheme::kRaised, .borderColor = VlTheme::kHairline, .radius = VlTheme::kRadius});
 }
 
 void Modal::mousePressEvent(QMouseEvent* event)
