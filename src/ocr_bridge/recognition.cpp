@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace vl {
 namespace {
@@ -171,6 +172,38 @@ bool isShortAmongScenery(const RecognizedLine& line, qsizetype ideographs)
                           : letterCount(line.text) < kLeastLettersAmongScenery;
 }
 
+// A subtitle in two languages sets its line of ideographs over the same words in letters, smaller,
+// close under it and about the same middle. A short line of ideographs is read less surely than a
+// sentence, and over a busy picture it is held to the confidence of white ink as a stray few signs
+// of scenery are: a reply of two or three ideographs ("好吧", "我饿了") was lost so, and only its
+// translation read. The line of letters under it vouches for it, as the picture's own shapes
+// seldom stand so in pairs; it is held to the confidence of a shadowed line instead.
+constexpr LeastConfidence kWhenOverItsTranslation{60, 55};
+
+bool standsOverItsTranslation(const RecognizedLine& line, std::span<const RecognizedLine> lines)
+{
+    constexpr double kLeastHeightShare = 0.3;  // of the ideographs' line, a translation's height
+    constexpr double kMostHeightShare = 1.0;
+    constexpr int kLeastLetters = 2;
+    const auto ideographsOf = [](const RecognizedLine& each) {
+        return std::ranges::count_if(each.text, [](QChar c) { return isIdeograph(c.unicode()); });
+    };
+    if (ideographsOf(line) == 0 || letterCount(line.text) != ideographsOf(line))
+        return false;
+    const double middle = line.left + line.width / 2.0;
+    const int bottom = line.top + line.height;
+    return std::ranges::any_of(lines, [&](const RecognizedLine& other) {
+        const int gap = other.top - bottom;
+        return &other != &line && ideographsOf(other) == 0
+               && letterCount(other.text) >= kLeastLetters
+               && other.confidence >= kWhenOutlined.ideographs
+               && other.height >= kLeastHeightShare * line.height
+               && other.height < kMostHeightShare * line.height && 2 * gap >= -other.height
+               && gap <= line.height
+               && std::abs(other.left + other.width / 2.0 - middle) <= line.height;
+    });
+}
+
 }  // namespace
 
 Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least, QSize band)
@@ -182,6 +215,9 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
         linesOfPages.push_back(page.isGrain ? Lines() : engine.recognizeLines(page));
         linesOfInk += page.isGrain ? kMostLinesOfASubtitle + 1 : std::ssize(linesOfPages.back());
     }
+    Lines allLines;
+    for (const Lines& lines : linesOfPages)
+        std::ranges::copy(lines, std::back_inserter(allLines));
     Reading reading;
     for (std::size_t index = 0; index < pages.size(); ++index) {
         const InkPage& page = pages[index];
@@ -190,8 +226,11 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
         for (RecognizedLine& line : lines) {
             const auto ideographs =
                 std::ranges::count_if(line.text, [](QChar c) { return isIdeograph(c.unicode()); });
-            const LeastConfidence leastHere =
+            LeastConfidence leastHere =
                 amongScenery && isShortAmongScenery(line, ideographs) ? kWhenWhite : least;
+            if (!amongScenery && ideographs > 0 && standsOverItsTranslation(line, allLines))
+                leastHere.ideographs =
+                    std::min(leastHere.ideographs, kWhenOverItsTranslation.ideographs);
             const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
             if (engine.isEnglish() && linesOfInk == 1 && !page.runsOn
                 && line.confidence >= leastOfALoneCapitalI(leastHere)) {
@@ -478,10 +517,13 @@ Reading linesOfOneColour(const QImage& band, const QImage& luma, OcrEngine& engi
         Lines white = isInkAgain(whitePages, outlined)
                           ? Lines()
                           : readInk(whitePages, engine, least, band.size()).credible;
-        if (castsAShadow && engine.script() == Script::Ideographs)
-            std::erase_if(white, [](const RecognizedLine& line) {
-                return isFewIdeographs({line}) && line.confidence < kWhenWhite.ideographs;
+        if (castsAShadow && engine.script() == Script::Ideographs) {
+            const Lines read = white;
+            std::erase_if(white, [&](const RecognizedLine& line) {
+                return isFewIdeographs({line}) && line.confidence < kWhenWhite.ideographs
+                       && !standsOverItsTranslation(line, read);
             });
+        }
         if (white.empty() && least.letters > kWhenOutlined.letters
             && !isInkAgain(whitePages, outlined))
             white = linesOnAFaintBox(whitePages, luma, engine, band.size());
