@@ -227,14 +227,35 @@ void absorbMisreadingsBetween(std::vector<Run>& runs)
     runs = std::move(kept);
 }
 
+// Whether `reading` is `other`, a subtitle in two languages, without its line of ideographs: the
+// short line of ideographs over the translation is the one that a busy picture hides now and then,
+// while the line of letters under it is read in every picture ("It's nothing." beside "没事 /
+// It's nothing."). Over a picture whose shapes read as ideographs, such a line is a stray among
+// lines of letters, and the track drops it later.
+bool lacksTheLineOfIdeographsOf(const QString& reading, const QString& other)
+{
+    if (ideographCount(reading) > 0)
+        return false;
+    QStringList rest;
+    qsizetype ofIdeographs = 0;
+    for (const QString& line : other.split('\n', Qt::SkipEmptyParts)) {
+        if (ideographCount(line) > 0)
+            ++ofIdeographs;
+        else
+            rest.append(line);
+    }
+    return ofIdeographs == 1 && !rest.isEmpty() && isSameSubtitle(reading, rest.join('\n'));
+}
+
 // The readings of a line but those that read it worse than another of them does: a picture that
 // read it so shows the line, but the line's text is that of its full readings.
 QStringList withoutWorseReadings(QStringList readings)
 {
     const QStringList all = readings;
     readings.removeIf([&](const QString& reading) {
-        return std::ranges::any_of(
-            all, [&](const QString& other) { return isWorseReading(reading, other); });
+        return std::ranges::any_of(all, [&](const QString& other) {
+            return isWorseReading(reading, other) || lacksTheLineOfIdeographsOf(reading, other);
+        });
     });
     return readings.isEmpty() ? all : readings;
 }

@@ -622,6 +622,29 @@ TEST(CueBuilder, TakesABrokenCopyOfALineBesideItAsTheChangeToIt)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(faintPicturesOf(pictures)))), cues) << what;
 }
 
+// A subtitle in two languages shows a short line of ideographs over its translation; a busy
+// picture hides the line of ideographs in some of its pictures, never the letters under it.
+TEST(CueBuilder, KeepsTheLineOfIdeographsThatSomePicturesOfASubtitleInTwoLanguagesLose)
+{
+    const PicturesAndCues cases[]{
+        {"a brief reply, its ideographs read in one of its two pictures",
+         repeated("我头有点疼\nI have a headache.", 3)
+             + QStringList{"It's nothing.", "没事\nIt's nothing."}
+             + repeated("我想回家\nI want to go home.", 3),
+         {"0-900 我头有点疼\nI have a headache.", "900-1500 没事\nIt's nothing.",
+          "1500-2400 我想回家\nI want to go home."}},
+        {"a held line, its ideographs lost in the pictures of its middle",
+         repeated("门没锁\nThe door isn't locked.", 2) + repeated("The door isn't locked.", 4)
+             + QStringList{"门没锁\nThe door isn't locked."},
+         {"0-2100 门没锁\nThe door isn't locked."}},
+        {"a line of letters alone, beside a subtitle in two languages",
+         repeated("Mm.", 3) + repeated("好吧\nOh well.", 3),
+         {"0-900 Mm.", "900-1800 好吧\nOh well."}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
+}
+
 // Over a busy picture a brief line is read in the two pictures of its time each its own way, the
 // one of its rise or fall amid specks and pieces of the picture, in fewer than half its signs.
 TEST(CueBuilder, TakesTwoPicturesThatReadABriefLineEachItsOwnWayAsIt)
