@@ -247,11 +247,40 @@ std::optional<int> depthTowards(const std::array<std::optional<int>, kSteps.size
     return *towards - *away;
 }
 
+// Whether the line lies on a dark box: dark all round it, close beyond its ink. An outline rings
+// the strokes alone, and the picture shows beside it between the characters and above and below
+// the strokes that stop short of the line's edges; a shadow is cast to one side only.
+bool isOnADarkBox(const Luma& luma, const QRect& line)
+{
+    constexpr int kReach = 3;                 // pixels beyond the line's ink
+    constexpr double kLeastDarkShare = 0.95;  // of the pixels about it
+    const QRect about = line.adjusted(-kReach, -kReach, kReach, kReach);
+    if (!luma.rect().contains(about))
+        return false;
+    qsizetype pixels = 0;
+    qsizetype dark = 0;
+    for (int y = about.top(); y <= about.bottom(); ++y) {
+        const bool isAcross = y < line.top() || y > line.bottom();
+        for (int x = about.left(); x <= about.right(); ++x) {
+            if (!isAcross && x >= line.left() && x <= line.right())
+                continue;
+            ++pixels;
+            dark += luma.at({x, y}) <= luma.dark();
+        }
+    }
+    return double(dark) >= kLeastDarkShare * double(pixels);
+}
+
 // Drops from `shapes` and `faint` the patches of the picture between strokes, where the band's
-// shapes show a shadow cast to one side.
+// shapes show a shadow cast to one side. No picture shows through a dark box behind the line,
+// whose padding may reach farther beyond the strokes on one side, as a shadow does, where it is
+// wider below the line than above it: a stroke on it is no patch of the picture ("你" lost the
+// strokes of its right half, and read "们").
 void dropPicturePocketsInShadow(const Luma& luma, std::vector<Shape>& shapes,
                                 std::vector<Shape>& faint)
 {
+    if (shapes.empty() || isOnADarkBox(luma, boundsOf(shapes)))
+        return;
     std::vector<std::array<std::optional<int>, kSteps.size()>> beyond;
     for (const Shape& shape : shapes) {
         beyond.push_back(std::ssize(shape.pixels) >= kLeastJudgedPixels

@@ -1463,5 +1463,54 @@ TEST(OcrBridge, ReadsHeavyChineseOverAGrainyPlateAsBrightAsItsInk)
     }
 }
 
+// The band of a 1080-line frame of a pale, grainy picture with `text` in white on an opaque dark
+// box, padded by a ninth of the line's height, as a film's subtitles often are.
+QImage boxedBand(const QString& font, bool bold, const QString& text)
+{
+    const TempFolder folder;
+    const QString script = folder.write(
+        "line.ass",
+        QString("[Script Info]\nPlayResX: 1920\nPlayResY: 1080\n\n[V4+ Styles]\n"
+                "Format: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, BackColour, "
+                "Bold, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                "Style: Line,%1,65,&H00FFFFFF,&H00202020,&H00202020,%2,3,9,0,2,54\n\n"
+                "[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                "Dialogue: 0,0:00:00.00,0:00:05.00,Line,%3\n")
+            .arg(font)
+            .arg(bold ? -1 : 0)
+            .arg(text)
+            .toUtf8());
+    const QString film = folder.path("film.mp4");
+    ffmpeg({"-f", "lavfi", "-i", "color=c=0xeef0f8:s=1920x1080,noise=alls=8:allf=t", "-vf",
+            "subtitles=" + script, "-frames:v", "1", "-pix_fmt", "yuv420p", film});
+    const QString band = folder.path("band.png");
+    ffmpeg({"-i", film, "-vf", "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v",
+            "1", band});
+    return QImage(band);
+}
+
+// On a box whose padding reaches farther below the line than above it, the dark beyond each
+// stroke reaches farther down than up, as beyond the strokes of a line that casts its shadow
+// down. Strokes that lay deeper in the box above than below were then taken for the picture
+// seen between the outlines of others, and left out: "你" lost its right half ("似", "们"),
+// "忙" its right half, "花" its top, "这" its inner strokes ("文"). No picture shows on a box.
+TEST(OcrBridge, KeepsTheStrokesOfBoxedChineseOverAPalePicture)
+{
+    const struct {
+        QString font;
+        bool bold;
+        QString text;
+    } cases[]{
+        {"WenQuanYi Micro Hei", true, "你先吃吧"},
+        {"WenQuanYi Micro Hei", true, "山上有很多花"},
+        {"WenQuanYi Micro Hei", true, "我今天很忙"},
+        {"WenQuanYi Zen Hei", false, "这家店的包子很有名"},
+        {"Droid Sans Fallback", false, "你的衣服很好看"},
+    };
+    for (const auto& [font, bold, text] : cases)
+        EXPECT_EQ(chineseOf(boxedBand(font, bold, text)), text)
+            << font.toStdString() << ' ' << text.toStdString();
+}
+
 }  // namespace
 }  // namespace vl::test
