@@ -156,6 +156,61 @@ bool looksAlike(const InkPage& a, const InkPage& b)
     return differing <= kStrayPixels;
 }
 
+// The rows from the first to the last that hold ink, of a page of black ink on white.
+int inkHeightOf(const QImage& pixels)
+{
+    constexpr int kInk = 128;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const uchar* row = pixels.constScanLine(y);
+        if (std::any_of(row, row + pixels.width(), [](uchar level) { return level < kInk; })) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+QRect scaledRect(const QRect& rect, double scale)
+{
+    const auto at = [&](int length) { return int(std::lround(length * scale)); };
+    return {at(rect.left()), at(rect.top()), std::max(at(rect.width()), 1),
+            std::max(at(rect.height()), 1)};
+}
+
+// The page drawn `scale` times as large, marks and all.
+InkPage scaledPage(const InkPage& page, double scale)
+{
+    const auto scaled = [&](const QImage& image) {
+        return image.isNull() ? image
+                              : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+    };
+    InkPage drawn = page;
+    drawn.pixels = scaled(page.pixels);
+    drawn.withoutStrokesApart = scaled(page.withoutStrokesApart);
+    drawn.withinOutline = scaled(page.withinOutline);
+    for (QRect& rect : drawn.loose)
+        rect = scaledRect(rect, scale);
+    if (drawn.stopOfIdeographs)
+        drawn.stopOfIdeographs = scaledRect(*drawn.stopOfIdeographs, scale);
+    return drawn;
+}
+
+// Lines read on a page drawn `scale` times as large, placed on the page itself.
+void placeOnPage(std::vector<RecognizedLine>& lines, double scale)
+{
+    const auto onPage = [&](int& length) { length = int(std::lround(length / scale)); };
+    for (RecognizedLine& line : lines) {
+        onPage(line.top);
+        onPage(line.height);
+        onPage(line.left);
+        onPage(line.width);
+        std::ranges::for_each(line.wordHeights, onPage);
+    }
+}
+
 }  // namespace
 
 bool isLoneIdeograph(const RecognizedLine& line)
@@ -245,6 +300,24 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
         if (characters(reading) >= characters(surest)
             && reading.leastSignConfidence > surest.leastSignConfidence)
             surest = std::move(reading);
+    }
+    // Tesseract's models of Chinese read a line best where its characters stand about 32 pixels
+    // high; taller, it takes some of them for kindred shapes ("桌" as "昌", "冷" as "念", "忘" as
+    // "志"), whether the line is large in the film or was scaled up from a small one, while the
+    // rest of the line reads as surely as before. A tall line is read at that height too, and the
+    // reading whose least sure sign is surer is kept where it reads as many characters: smaller,
+    // a character may part in two ("人和" of "和"), each read surely.
+    constexpr int kBestInkHeight = 32;
+    constexpr int kTallestInk = 40;
+    if (script() == Script::Ideographs && set.isOneLine) {
+        if (const int height = inkHeightOf(set.pixels); height > kTallestInk) {
+            const double scale = double(kBestInkHeight) / height;
+            PageReading reading = read(scaledPage(set, scale));
+            placeOnPage(reading.lines, scale);
+            if (characters(reading) == characters(surest)
+                && reading.leastSignConfidence > surest.leastSignConfidence)
+                surest = std::move(reading);
+        }
     }
     // A line of ideographs that ends in an ellipsis, read as nothing or without it, is read again
     // without its points (`ellipses`), and larger where Tesseract finds no line in
@@ -449,14 +522,7 @@ std::vector<RecognizedLine> OcrEngine::readEnlarged(const InkPage& page)
         std::vector<RecognizedLine> lines = read(enlarged).lines;
         if (lines.empty() || !std::ranges::all_of(lines, isOfIdeographs))
             continue;
-        const auto onPage = [&](int& length) { length = int(std::lround(length / scale)); };
-        for (RecognizedLine& line : lines) {
-            onPage(line.top);
-            onPage(line.height);
-            onPage(line.left);
-            onPage(line.width);
-            std::ranges::for_each(line.wordHeights, onPage);
-        }
+        placeOnPage(lines, scale);
         return lines;
     }
     return {};

@@ -1512,5 +1512,28 @@ TEST(OcrBridge, KeepsTheStrokesOfBoxedChineseOverAPalePicture)
             << font.toStdString() << ' ' << text.toStdString();
 }
 
+// A line scaled up from a small film stands twice as high as the characters that Tesseract's
+// models of Chinese read best, and though it reads whole, some of its characters come out as
+// kindred shapes ("累" as "宗", "球" or "标", "忘" as "志", "忌" or "环"). Read at about that
+// height too, the line reads rightly, and more surely.
+TEST(OcrBridge, ReadsTallChineseWithoutTakingItsCharactersForKindredShapes)
+{
+    const TempFolder folder;
+    const QString picture = "color=c=0x506070:s=%1x%2,noise=alls=10:allf=t";
+    const struct {
+        QString font;
+        QString text;
+    } cases[]{
+        {"AR PL SungtiL GB", "今天太累了"},       {"AR PL SungtiL GB", "我把钥匙忘在家里了"},
+        {"AR PL SungtiL GB", "然后回家做饭"},     {"AR PL UMing CN", "今天太累了"},
+        {"AR PL UMing CN", "我把钥匙忘在家里了"}, {"Noto Serif CJK SC", "我把钥匙忘在家里了"},
+    };
+    for (const auto& [font, text] : cases) {
+        const QString style = QString(R"({\fn%1\fs68\bord3})").arg(font);
+        const QImage band = burntBand(folder, 480, picture, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << font.toStdString() << ' ' << text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
