@@ -286,6 +286,18 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
                 line.text, [](QChar c) { return c.isLetter() || c == QChar(u'—'); });
         return count;
     };
+    // The signs of a reading but for which ideographs they are.
+    const auto shapeOf = [](const PageReading& reading) {
+        QString shape;
+        for (const RecognizedLine& line : reading.lines) {
+            for (const QChar c : line.text) {
+                if (!c.isSpace())
+                    shape.append(isIdeograph(c.unicode()) ? QChar(u'\u4E00') : c);
+            }
+            shape.append(u'\n');
+        }
+        return shape;
+    };
     // Ideographs slanted by the renderer are read set upright.
     const std::optional<double> lean =
         script() == Script::Ideographs ? ink::leanOf(page.pixels) : std::nullopt;
@@ -305,8 +317,9 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
     // high; taller, it takes some of them for kindred shapes ("桌" as "昌", "冷" as "念", "忘" as
     // "志"), whether the line is large in the film or was scaled up from a small one, while the
     // rest of the line reads as surely as before. A tall line is read at that height too, and the
-    // reading whose least sure sign is surer is kept where it reads as many characters: smaller,
-    // a character may part in two ("人和" of "和"), each read surely.
+    // reading whose least sure sign is surer is kept where it reads other ideographs alone:
+    // smaller, a character may part in two ("人和" of "和"), each read surely, and the marks
+    // between characters are read otherwise, or lost ("；").
     constexpr int kBestInkHeight = 32;
     constexpr int kTallestInk = 40;
     if (script() == Script::Ideographs && set.isOneLine) {
@@ -314,7 +327,7 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
             const double scale = double(kBestInkHeight) / height;
             PageReading reading = read(scaledPage(set, scale));
             placeOnPage(reading.lines, scale);
-            if (characters(reading) == characters(surest)
+            if (shapeOf(reading) == shapeOf(surest)
                 && reading.leastSignConfidence > surest.leastSignConfidence)
                 surest = std::move(reading);
         }
