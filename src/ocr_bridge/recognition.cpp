@@ -173,18 +173,17 @@ bool isShortAmongScenery(const RecognizedLine& line, qsizetype ideographs)
 }
 
 // A subtitle in two languages sets its line of ideographs over the same words in letters, smaller,
-// close under it and about the same middle. A short line of ideographs is read less surely than a
-// sentence, and over a busy picture it is held to the confidence of white ink as a stray few signs
-// of scenery are: a reply of two or three ideographs ("好吧", "我饿了") was lost so, and only its
-// translation read. The line of letters under it vouches for it, as the picture's own shapes
-// seldom stand so in pairs; it is held to the confidence of a shadowed line instead.
-constexpr LeastConfidence kWhenOverItsTranslation{60, 55};
-
+// close under it and about the same middle. Over a busy picture a short line of ideographs is held
+// to the confidence of white ink, as a stray few signs of scenery are, and any line of them may be
+// read less surely than its letters: a reply of two or three ideographs ("好吧", "我饿了") was lost
+// so, and only its translation read. The line of letters under it vouches for it, as the picture's
+// own shapes seldom stand so in pairs: it is held to the confidence of a shadowed line instead.
 bool standsOverItsTranslation(const RecognizedLine& line, std::span<const RecognizedLine> lines)
 {
     constexpr double kLeastHeightShare = 0.3;  // of the ideographs' line, a translation's height
     constexpr double kMostHeightShare = 1.0;
     constexpr int kLeastLetters = 2;
+    constexpr int kLeastSureTranslation = 40;  // below it, letters read out of a busy picture
     const auto ideographsOf = [](const RecognizedLine& each) {
         return std::ranges::count_if(each.text, [](QChar c) { return isIdeograph(c.unicode()); });
     };
@@ -194,9 +193,8 @@ bool standsOverItsTranslation(const RecognizedLine& line, std::span<const Recogn
     const int bottom = line.top + line.height;
     return std::ranges::any_of(lines, [&](const RecognizedLine& other) {
         const int gap = other.top - bottom;
-        return &other != &line && ideographsOf(other) == 0
-               && letterCount(other.text) >= kLeastLetters
-               && other.confidence >= kWhenOutlined.ideographs
+        return ideographsOf(other) == 0 && letterCount(other.text) >= kLeastLetters
+               && other.confidence >= kLeastSureTranslation
                && other.height >= kLeastHeightShare * line.height
                && other.height < kMostHeightShare * line.height && 2 * gap >= -other.height
                && gap <= line.height
@@ -229,8 +227,7 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
             LeastConfidence leastHere =
                 amongScenery && isShortAmongScenery(line, ideographs) ? kWhenWhite : least;
             if (!amongScenery && ideographs > 0 && standsOverItsTranslation(line, allLines))
-                leastHere.ideographs =
-                    std::min(leastHere.ideographs, kWhenOverItsTranslation.ideographs);
+                leastHere.ideographs = std::min(leastHere.ideographs, kWhenShadowed.ideographs);
             const auto strokes = std::ranges::count_if(line.text, isSingleStroke);
             if (engine.isEnglish() && linesOfInk == 1 && !page.runsOn
                 && line.confidence >= leastOfALoneCapitalI(leastHere)) {
