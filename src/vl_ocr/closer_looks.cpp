@@ -158,12 +158,25 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
             && cue_texts::signsOf(readings[first].text).size() <= kMostSignsOfScenery)
             looks.push_back({.before = before, .after = after, .lone = first, .alike = second});
     }
+    // A sample that reads a few signs of no line beside it, between a pause and a line, is looked
+    // at too, whatever look between two lines stands for it: where a line rises out of a pause or
+    // fades into one over a busy picture, the median of the sample at the change blends the
+    // picture with the line's ink into a few signs of neither ("1短小" before "我今天很累"), which
+    // no frame of its time shows, while a reply said there is read in them.
     const std::size_t between = looks.size();
     for (std::size_t at = 1; at + 1 < readings.size(); ++at) {
-        if (readings[at].text.isEmpty() || !readings[at].isRead || !readings[at - 1].text.isEmpty()
-            || !readings[at + 1].text.isEmpty()
-            || cue_texts::signsOf(readings[at].text).size() > kMostSignsOfScenery)
+        const QString& text = readings[at].text;
+        const bool pauseBefore = readings[at - 1].text.isEmpty();
+        const bool pauseAfter = readings[at + 1].text.isEmpty();
+        if (text.isEmpty() || !readings[at].isRead || (!pauseBefore && !pauseAfter)
+            || cue_texts::signsOf(text).size() > kMostSignsOfScenery)
             continue;
+        if (pauseBefore != pauseAfter) {
+            const QString& line = readings[pauseBefore ? at + 1 : at - 1].text;
+            if (!isSameSubtitle(text, line) && !holdsHalfOf(cue_texts::signsOf(text), line))
+                looks.push_back({at - 1, at + 1, at, true});
+            continue;
+        }
         const auto standsFor = [&](const CloserLook& look) { return look.lone == at; };
         if (std::none_of(looks.begin(), looks.begin() + std::ptrdiff_t(between), standsFor))
             looks.push_back({at - 1, at + 1, at, true});

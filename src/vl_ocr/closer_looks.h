@@ -36,8 +36,9 @@ struct CloserLook {
 
 // The closer looks that `readings`, samples in a row, call for: between samples that read
 // different lines, about a line of a few signs that two samples on end read alike between two
-// others, and about each sample that read a line of a few signs between two that read none, where
-// no other look stands for it. A reply of 0.5 s may be read in a single sample, but
+// others, about each sample that read a line of a few signs between two that read none, where
+// no other look stands for it, and about each that read a few signs of no line beside it between
+// one that read none and one that read a line. A reply of 0.5 s may be read in a single sample, but
 // so is a busy picture in a pause, as the median of the frames of a sample blends a moving
 // picture into shapes that no frame of it shows ("一 -和", "Le!"), while a line, held still, shows
 // in them.

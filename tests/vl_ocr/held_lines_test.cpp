@@ -765,9 +765,55 @@ TEST(CueBuilder, KeepsALineOfASingleSampleOnlyWhereAFrameOfItsTimeShowsIt)
         }
         EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues.split('|')) << what;
     }
-    // A line of a single sample beside a line is no pause's: the cue builder tells it.
-    EXPECT_TRUE(closerLooksOf(picturesOf(repeated(before, 3) + QStringList{"大参", "", "", "", ""}))
-                    .empty());
+}
+
+// Where a line rises out of a pause or fades into one over a busy picture, the median of the sample
+// at the change blends the picture with the line's ink into a few signs of neither. Read in a
+// single sample beside the line, such signs stand only where a frame of their time shows them too,
+// as a reply's do; a piece of the line is left to the cue builder, and so is a reply in the film's
+// first or last picture, where no look reaches.
+TEST(CueBuilder, KeepsSignsOfASingleSampleBesideAPauseOnlyWhereAFrameOfItsTimeShowsThem)
+{
+    const QString zh = "我今天很累";
+    const QString en = "The kettle is on the stove.";
+    const auto rising = [](const QString& lone, const QString& line) {
+        return QStringList{"", "", "", lone} + repeated(line, 4);
+    };
+    const auto fading = [](const QString& lone, const QString& line) {
+        return repeated(line, 4) + QStringList{lone, "", "", ""};
+    };
+    const struct {
+        const char* what;
+        QStringList pictures;
+        std::optional<std::pair<Duration, QString>> found;
+        QString cues;
+    } cases[]{
+        {"ideographs before a rising line, no frame showing them", rising("1短小", zh),
+         std::nullopt, "1200-2400 " + zh},
+        {"ideographs after a fading line, no frame showing them", fading("1和小", zh), std::nullopt,
+         "0-1200 " + zh},
+        {"letters before a rising line, a frame reading others", rising("it手难", en),
+         std::pair(1050ms, QString("Lu")), "1200-2400 " + en},
+        {"a reply before a line, that a frame shows", rising("好", zh),
+         std::pair(1000ms, QString("好")), "900-1200 好|1200-2400 " + zh},
+        {"a reply after a line, that a frame shows unsurely", fading("Bye.", en),
+         std::pair(1400ms, QString("Bye.")), "0-1200 " + en + "|1200-1500 Bye."},
+        {"a reply of two samples that echoes the line",
+         repeated("他们说明天会下雨", 4) + QStringList{"明天真的会下雨", "明天真的会下雨", "", ""},
+         std::nullopt, "0-1200 他们说明天会下雨|1200-1800 明天真的会下雨"},
+        {"a reply in the film's first picture", QStringList{"So.", "", ""} + repeated(en, 4),
+         std::nullopt, "0-300 So.|900-2100 " + en},
+    };
+    for (const auto& [what, pictures, found, cues] : cases) {
+        std::vector<OcrReading> readings = picturesOf(pictures);
+        for (const CloserLook& look : closerLooksOf(readings)) {
+            std::optional<std::pair<Duration, BandText>> read;
+            if (found)
+                read = std::pair(found->first, BandText{.text = found->second});
+            withoutUnseenLine(readings, look, read);
+        }
+        EXPECT_EQ(summaryOf(cuesOfPictures(readings)), cues.split('|')) << what;
+    }
 }
 
 }  // namespace
