@@ -172,8 +172,13 @@ std::vector<CloserLook> closerLooksOf(const std::vector<OcrReading>& readings)
             || cue_texts::signsOf(text).size() > kMostSignsOfScenery)
             continue;
         if (pauseBefore != pauseAfter) {
+            // A reply in letters that reads as a line of its own, with its capital and its stop,
+            // is seldom a blend, while a lone frame over a busy picture may read nothing of it.
             const QString& line = readings[pauseBefore ? at + 1 : at - 1].text;
-            if (!isSameSubtitle(text, line) && !holdsHalfOf(cue_texts::signsOf(text), line))
+            const bool isReply =
+                ideographCount(text) == 0 && cue_texts::readsAsALineOfItsOwnBeside(text, line);
+            if (!isReply && !isSameSubtitle(text, line)
+                && !holdsHalfOf(cue_texts::signsOf(text), line))
                 looks.push_back({at - 1, at + 1, at, true});
             continue;
         }
@@ -330,8 +335,10 @@ void withoutUnseenLine(std::vector<OcrReading>& readings, const CloserLook& look
     if (holdsHalfOf(signs, readings[look.before].text)
         || holdsHalfOf(signs, readings[look.after].text))
         return;
+    // A frame may read the line otherwise than the sample, better or worse ("Fine." for "Fime.").
     if (found && fromMiddleOf(lone, found->first) <= kHalfABriefLine
-        && holdsHalfOf(signs, found->second.text))
+        && (holdsHalfOf(signs, found->second.text)
+            || isSameSubtitle(lone.text, found->second.text)))
         return;
     lone.text.clear();
     lone.isReadStretched = false;
