@@ -6,7 +6,9 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace vl {
@@ -115,6 +117,46 @@ bool overlap(const OcrLine& a, const OcrLine& b)
     return 2 * shared > std::min(a.height, b.height);
 }
 
+// Where the English engine finds too little ink to trust in some words of a line, as those over a
+// bright patch that hides their shadow, it reads the rest alone ("now." of "I get it now."), while
+// the Chinese engine, which looks for its strokes otherwise, may read the whole line at its place.
+// The English engine's words lie at one end of that reading, and the other end holds the words it
+// missed, as wide as their letters. The line is then the Chinese engine's words of that end
+// followed or led by the English engine's own.
+std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
+{
+    // How far two ends may lie apart, and still be one, in the width of a sign of the whole line.
+    constexpr double kEndsOff = 1.5;
+    // The least share of the width of their signs that the missing words take.
+    constexpr double kLeastMissingShare = 0.5;
+    const QStringList partWords = part.text.split(' ', Qt::SkipEmptyParts);
+    const QStringList wholeWords = whole.text.split(' ', Qt::SkipEmptyParts);
+    if (!overlap(part, whole) || partWords.isEmpty() || wholeWords.size() <= partWords.size()
+        || whole.text.isEmpty())
+        return std::nullopt;
+    const double sign = whole.width / double(whole.text.size());
+    const double partRight = part.left + part.width;
+    const double wholeRight = whole.left + whole.width;
+    if (part.left < whole.left - kEndsOff * sign || partRight > wholeRight + kEndsOff * sign)
+        return std::nullopt;
+    const bool atTheRight = std::abs(partRight - wholeRight) <= kEndsOff * sign;
+    const bool atTheLeft = std::abs(part.left - whole.left) <= kEndsOff * sign;
+    if (atTheRight == atTheLeft)
+        return std::nullopt;
+    const qsizetype missingCount = wholeWords.size() - partWords.size();
+    const QStringList missing =
+        atTheRight ? wholeWords.first(missingCount) : wholeWords.last(missingCount);
+    const double gap = atTheRight ? part.left - whole.left : wholeRight - partRight;
+    const bool wordsOfLetters = std::ranges::all_of(missing, [](const QString& word) {
+        return std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });
+    });
+    if (!wordsOfLetters || gap < kLeastMissingShare * sign * double(missing.join(' ').size()))
+        return std::nullopt;
+    OcrLine line = whole;
+    line.text = (atTheRight ? missing + partWords : partWords + missing).join(' ');
+    return line;
+}
+
 // Any engine makes letters of ideographs, but none makes ideographs of letters. And the Chinese
 // ones read letters, if less well than the others. Where engines read a line at the same place,
 // the line of the kind that goes first is kept. But an engine reads each line once: the lines it
@@ -137,8 +179,20 @@ public:
             ReadLine read;
             const Read* kind;
         };
+        const Read others = [&] {
+            Read lines = others_;
+            for (ReadLine& read : lines) {
+                for (const ReadLine& fuller : lettersByChinese_) {
+                    if (const std::optional<OcrLine> whole = wholeLineOf(read.line, fuller.line)) {
+                        read.line = *whole;
+                        break;
+                    }
+                }
+            }
+            return lines;
+        }();
         std::vector<Chosen> chosen;
-        for (const Read* kind : {&chinese_, &others_, &lettersByChinese_}) {
+        for (const Read* kind : {&chinese_, &others, &lettersByChinese_}) {
             for (const ReadLine& read : *kind) {
                 const auto repeats = [&](const Chosen& other) {
                     return (other.kind != kind || other.read.language != read.language)

@@ -321,6 +321,40 @@ TEST(SubtitleReading, KeepsEveryLineOfAnEngineAndOneOfEachPlaceReadByTwo)
     }
 }
 
+// Under a Chinese line the English engine may read only the words of its English line whose ink it
+// trusts, at one end of it; the Chinese engine's reading of the whole line gives the others.
+TEST(SubtitleReading, TakesTheWordsTheEnglishEngineMissedFromTheChineseEnginesReadingOfTheLine)
+{
+    const OcrLine chinese{
+        .top = 0.30, .height = 0.29, .left = 0.42, .width = 0.15, .text = "我懂了"};
+    const auto letters = [](double left, double width, const char* text) {
+        return OcrLine{.top = 0.64, .height = 0.17, .left = left, .width = width, .text = text};
+    };
+    const struct {
+        OcrLine byChinese;
+        OcrLine byEnglish;
+        QString text;
+    } cases[]{
+        // The end of the line read alone, or its start.
+        {letters(0.39, 0.23, "I get it now。"), letters(0.55, 0.06, "now."), "I get it now."},
+        {letters(0.35, 0.30, "Come in, please."), letters(0.35, 0.15, "Come in,"),
+         "Come in, please."},
+        // The whole line read by the English engine, if in fewer words, is its own.
+        {letters(0.39, 0.23, "I g et it n ow."), letters(0.39, 0.23, "I get it now."),
+         "I get it now."},
+        // What the Chinese engine reads beside it holds no letter, or is too narrow for its words.
+        {letters(0.39, 0.26, "I get it now. ="), letters(0.39, 0.23, "I get it now."),
+         "I get it now."},
+        {letters(0.39, 0.33, "Oh well, I get it now."), letters(0.43, 0.29, "I get it now."),
+         "I get it now."},
+    };
+    for (const auto& [byChinese, byEnglish, text] : cases) {
+        const std::vector<Result<OcrLines>> read{OcrLines{chinese, byChinese}, OcrLines{byEnglish}};
+        EXPECT_EQ(must(bandTextOf({"zh", "en"}, read)).text, "我懂了\n" + text)
+            << qPrintable(byEnglish.text);
+    }
+}
+
 // The lines of a subtitle share columns; a few signs that share none with a line above or below
 // them, farther from the middle, are scenery, as the edge of a patch of bars beside a reply.
 TEST(SubtitleReading, LeavesOutAFewSignsAsideFromTheLinesOfASubtitle)
