@@ -616,6 +616,22 @@ std::optional<InkPages> outlinedInkOfLetters(const QImage& image, const QImage& 
                        Script::Letters, whiteAtHeart, found.faintIfFound(), &found.verdicts);
 }
 
+// Over a picture strewn with bright cells of one colour, each ringed by the dark beside it, as the
+// yellow of a game of life, the cells outweigh a short line of white letters outlined among them,
+// and tell the text their colour: the letters, a pale shade of it, stay ink, and so do the cells
+// beside them ("Sure. gre"). Read as white text, the cells are off its colour and left out.
+std::optional<InkPages> outlinedWhiteInkAmongColour(const QImage& image, const QImage& colours)
+{
+    const std::shared_ptr<const OutlinedShapes> shapes =
+        outlinedShapesOf(image, colours, Script::Letters);
+    const OutlinedShapes& found = *shapes;
+    if (found.isOfTheirColour() || textColourOf(colours, found.byLuma) == Chroma{}
+        || isWhiteAtHeart(colours, found.byLuma))
+        return std::nullopt;
+    return inkOfColour(image, image, found.bright, colours, Chroma{}, kBright, found.dark,
+                       Script::Letters, false, found.faintIfFound());
+}
+
 namespace {
 
 // The outlined shapes of a letter's size found by the brightest channel, and those found by

@@ -71,6 +71,10 @@ std::vector<QRect> boxesSeenIn(const QImage& luma);
 // colour judged by its own brightness; none where `outlinedInk` reads them so already.
 std::optional<InkPages> outlinedInkOfLetters(const QImage& luma, const QImage& colours);
 
+// The outlined ink of white letters where the outlined shapes tell the text another colour; none
+// where they tell it white.
+std::optional<InkPages> outlinedWhiteInkAmongColour(const QImage& luma, const QImage& colours);
+
 // Where a band holding two lines of two colours, one above the other, is cut between them, each
 // to be read in its own colour; none where its outlined shapes of a letter's size do not lie so.
 std::optional<int> cutBetweenColoursOf(const QImage& luma, const QImage& colours, Script script);

@@ -452,6 +452,8 @@ Reading linesOfOneColour(const QImage& band, const QImage& luma, OcrEngine& engi
     }
     if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
         reading.credible = linesInTheColourOfLetters(band, luma, engine);
+    if (engine.script() == Script::Letters && reading.credible.empty() && reading.cut.empty())
+        reading.credible = whiteLinesAmongColour(band, luma, engine);
     const bool isAmongScenery =
         engine.script() == Script::Ideographs
         && std::ranges::any_of(outlined, [](const InkPage& page) { return !page.isOneLine; });

@@ -274,6 +274,19 @@ Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngin
     return lines;
 }
 
+Lines whiteLinesAmongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
+{
+    const std::optional<InkPages> white = outlinedWhiteInkAmongColour(luma, band);
+    if (!white)
+        return {};
+    Lines lines = readInk(*white, engine, kWhenOutlined, band.size()).credible;
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
+}
+
 Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
     // Only a picture much of which is as bright as ink hides letters so; over a dim one, their

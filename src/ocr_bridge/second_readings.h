@@ -34,6 +34,10 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
 // language knows most of its words.
 Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine);
 
+// The lines of white letters outlined among bright cells of one colour that outweigh them, read
+// as white text; only those most of whose words the language knows.
+Lines whiteLinesAmongColour(const QImage& band, const QImage& luma, OcrEngine& engine);
+
 // Coloured letters that no outline parts from a picture as bright as they are, as on a
 // translucent box over white cells, stand out by their hue alone. The picture's own patches of a
 // colour read so too, as pieces that make no words, and ideographs of that colour as a word or
