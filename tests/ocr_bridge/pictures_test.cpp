@@ -323,6 +323,44 @@ TEST(OcrBridge, ReadsNoLineInPaleCellsAlone)
     }
 }
 
+// A game of life whose yellow cells, each ringed by the dark ones beside it, outnumber the letters
+// of a short white reply outlined among them: the cells told the text their colour, the white
+// letters passed for a pale shade of it, and the cells beside them were read as letters of the line
+// too ("@kay= 2 cy", "OMWwelh a"), never surely. The picture alone still reads as nothing.
+TEST(OcrBridge, ReadsAShortWhiteLineAmongOutlinedCellsOfAnotherColour)
+{
+    const TempFolder folder;
+    const auto life = [](int seed, int frame) {
+        return QString("life=s=160x90:r=10:seed=%3:ratio=0.25:mold=10:life_color=#f0d040:"
+                       "death_color=#142044:mold_color=#902858,scale=%1:%2:flags=neighbor,"
+                       "select=eq(n\\,%4)")
+            .replace("%3", QString::number(seed))
+            .replace("%4", QString::number(frame));
+    };
+    const struct {
+        int height;
+        int seed;
+        int frame;
+        const char* style;  // of a picture 720 high
+        QString text;
+    } cases[]{
+        {360, 3, 120, R"({\fnLiberation Sans\fs60\bord3})", "Sure."},
+        {360, 3, 120, R"({\fnLiberation Sans\fs60\bord3})", "Oh well."},
+        {360, 11, 100, R"({\fnLiberation Sans\fs60\bord3})", "Sure."},
+        {360, 4, 130, R"({\fnFreeSans\fs56\bord3})", "Yes."},
+        {360, 3, 120, R"({\fnFreeSans\fs56\bord3})", "Why?"},
+        {480, 3, 120, R"({\fnNimbus Sans\fs48\bord3})", "Sure."},
+        {480, 6, 110, R"({\fnNimbus Sans\fs48\bord3})", "Thanks."},
+        {360, 3, 120, R"({\fnLiberation Sans\fs60\bord3})", ""},
+        {480, 9, 120, R"({\fnNimbus Sans\fs48\bord3})", ""},
+    };
+    for (const auto& [height, seed, frame, style, text] : cases) {
+        const QImage band = burntBand(folder, height, life(seed, frame),
+                                      {event(text.isEmpty() ? " " : text, style)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << seed << ' ' << style;
+    }
+}
+
 // A maze grown by a game of life whose cells survive beside one to five others: near-white walls a
 // cell wide on a dark grey ground, as bright as the text and touching its outline or shadow. The
 // ground rings each wall as an outline rings a letter, so the outlined ink was the whole band, read
