@@ -120,9 +120,11 @@ bool overlap(const OcrLine& a, const OcrLine& b)
 // Where the English engine finds too little ink to trust in some words of a line, as those over a
 // bright patch that hides their shadow, it reads the rest alone ("now." of "I get it now."), while
 // the Chinese engine, which looks for its strokes otherwise, may read the whole line at its place.
-// The English engine's words lie at one end of that reading, and the other end holds the words it
-// missed, as wide as their letters. The line is then the Chinese engine's words of that end
-// followed or led by the English engine's own.
+// The English engine's words lie at one end of that reading, where the Chinese engine read them
+// too, letter for letter if not mark for mark, and the other end holds the words it missed, as
+// wide as their letters. The line is then the Chinese engine's words of that end followed or led
+// by the English engine's own. Where the words of that end differ, one engine read a part of a
+// word as a word ("read," of "bread .") and the ends are not one.
 std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
 {
     // How far two ends may lie apart, and still be one, in the width of a sign of the whole line.
@@ -146,6 +148,17 @@ std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
     const qsizetype missingCount = wholeWords.size() - partWords.size();
     const QStringList missing =
         atTheRight ? wholeWords.first(missingCount) : wholeWords.last(missingCount);
+    const auto lettersOf = [](const QStringList& words) {
+        QString letters;
+        for (const QChar c : words.join(QString()))
+            if (c.isLetterOrNumber())
+                letters.append(c.toLower());
+        return letters;
+    };
+    const QStringList shared =
+        atTheRight ? wholeWords.last(partWords.size()) : wholeWords.first(partWords.size());
+    if (lettersOf(shared) != lettersOf(partWords))
+        return std::nullopt;
     const double gap = atTheRight ? part.left - whole.left : wholeRight - partRight;
     const bool wordsOfLetters = std::ranges::all_of(missing, [](const QString& word) {
         return std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });

@@ -347,6 +347,8 @@ TEST(SubtitleReading, TakesTheWordsTheEnglishEngineMissedFromTheChineseEnginesRe
          "I get it now."},
         {letters(0.39, 0.33, "Oh well, I get it now."), letters(0.43, 0.29, "I get it now."),
          "I get it now."},
+        // The end read by the English engine is not the Chinese engine's end.
+        {letters(0.30, 0.35, "I'LL get some bread ."), letters(0.56, 0.09, "read,"), "read,"},
     };
     for (const auto& [byChinese, byEnglish, text] : cases) {
         const std::vector<Result<OcrLines>> read{OcrLines{chinese, byChinese}, OcrLines{byEnglish}};
