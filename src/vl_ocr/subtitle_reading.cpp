@@ -123,8 +123,10 @@ bool overlap(const OcrLine& a, const OcrLine& b)
 // The English engine's words lie at one end of that reading, where the Chinese engine read them
 // too, letter for letter if not mark for mark, and the other end holds the words it missed, as
 // wide as their letters. The line is then the Chinese engine's words of that end followed or led
-// by the English engine's own. Where the words of that end differ, one engine read a part of a
-// word as a word ("read," of "bread .") and the ends are not one.
+// by the English engine's own. The English engine may have read only a part of the word at its
+// edge ("e morning" of "the morning"), which the Chinese engine's word stands for. Where the words
+// of that end differ otherwise, as where the Chinese engine set a mark apart as a word ("read," of
+// "bread ."), the ends are not one.
 std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
 {
     // How far two ends may lie apart, and still be one, in the width of a sign of the whole line.
@@ -157,8 +159,23 @@ std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
     };
     const QStringList shared =
         atTheRight ? wholeWords.last(partWords.size()) : wholeWords.first(partWords.size());
-    if (lettersOf(shared) != lettersOf(partWords))
-        return std::nullopt;
+    QStringList own = partWords;
+    if (lettersOf(shared) != lettersOf(partWords)) {
+        // All but the word at the edge read alike, and that word a part of the other's.
+        const qsizetype edge = atTheRight ? 0 : own.size() - 1;
+        QStringList others = own;
+        QStringList othersOfWhole = shared;
+        others.removeAt(edge);
+        othersOfWhole.removeAt(edge);
+        const QString edgeLetters = lettersOf({own[edge]});
+        const QString wholeEdge = lettersOf({shared[edge]});
+        const bool readInPart =
+            !edgeLetters.isEmpty()
+            && (atTheRight ? wholeEdge.endsWith(edgeLetters) : wholeEdge.startsWith(edgeLetters));
+        if (!readInPart || lettersOf(others) != lettersOf(othersOfWhole))
+            return std::nullopt;
+        own[edge] = shared[edge];
+    }
     const double gap = atTheRight ? part.left - whole.left : wholeRight - partRight;
     const bool wordsOfLetters = std::ranges::all_of(missing, [](const QString& word) {
         return std::ranges::any_of(word, [](QChar c) { return c.isLetter(); });
@@ -166,7 +183,7 @@ std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
     if (!wordsOfLetters || gap < kLeastMissingShare * sign * double(missing.join(' ').size()))
         return std::nullopt;
     OcrLine line = whole;
-    line.text = (atTheRight ? missing + partWords : partWords + missing).join(' ');
+    line.text = (atTheRight ? missing + own : own + missing).join(' ');
     return line;
 }
 

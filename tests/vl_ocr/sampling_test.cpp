@@ -347,6 +347,9 @@ TEST(SubtitleReading, TakesTheWordsTheEnglishEngineMissedFromTheChineseEnginesRe
          "I get it now."},
         {letters(0.39, 0.33, "Oh well, I get it now."), letters(0.43, 0.29, "I get it now."),
          "I get it now."},
+        // The word at the edge of the English engine's part read in part.
+        {letters(0.35, 0.33, "We leave in the morning"), letters(0.55, 0.13, "e morning."),
+         "We leave in the morning."},
         // The end read by the English engine is not the Chinese engine's end.
         {letters(0.30, 0.35, "I'LL get some bread ."), letters(0.56, 0.09, "read,"), "read,"},
     };
