@@ -125,8 +125,7 @@ bool overlap(const OcrLine& a, const OcrLine& b)
 // wide as their letters. The line is then the Chinese engine's words of that end followed or led
 // by the English engine's own. The English engine may have read only a part of the word at its
 // edge ("e morning" of "the morning"), which the Chinese engine's word stands for. Where the words
-// of that end differ otherwise, as where the Chinese engine set a mark apart as a word ("read," of
-// "bread ."), the ends are not one.
+// of that end differ otherwise, the ends are not one.
 std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
 {
     // How far two ends may lie apart, and still be one, in the width of a sign of the whole line.
@@ -134,7 +133,11 @@ std::optional<OcrLine> wholeLineOf(const OcrLine& part, const OcrLine& whole)
     // The least share of the width of their signs that the missing words take.
     constexpr double kLeastMissingShare = 0.5;
     const QStringList partWords = part.text.split(' ', Qt::SkipEmptyParts);
-    const QStringList wholeWords = whole.text.split(' ', Qt::SkipEmptyParts);
+    // The Chinese engine sets a mark after a word apart as a word of its own ("morning ,").
+    QStringList wholeWords = whole.text.split(' ', Qt::SkipEmptyParts);
+    wholeWords.removeIf([](const QString& word) {
+        return std::ranges::none_of(word, [](QChar c) { return c.isLetterOrNumber(); });
+    });
     if (!overlap(part, whole) || partWords.isEmpty() || wholeWords.size() <= partWords.size()
         || whole.text.isEmpty())
         return std::nullopt;

@@ -350,8 +350,13 @@ TEST(SubtitleReading, TakesTheWordsTheEnglishEngineMissedFromTheChineseEnginesRe
         // The word at the edge of the English engine's part read in part.
         {letters(0.35, 0.33, "We leave in the morning"), letters(0.55, 0.13, "e morning."),
          "We leave in the morning."},
+        // A mark the Chinese engine set apart, and a word the English engine read in part.
+        {letters(0.30, 0.35, "I'LL get some bread ."), letters(0.56, 0.09, "read,"),
+         "I'LL get some bread"},
+        {letters(0.29, 0.42, "We Leave in the morning ,"), letters(0.57, 0.12, "morning"),
+         "We Leave in the morning"},
         // The end read by the English engine is not the Chinese engine's end.
-        {letters(0.30, 0.35, "I'LL get some bread ."), letters(0.56, 0.09, "read,"), "read,"},
+        {letters(0.39, 0.23, "I get it now。"), letters(0.55, 0.06, "mow."), "mow."},
     };
     for (const auto& [byChinese, byEnglish, text] : cases) {
         const std::vector<Result<OcrLines>> read{OcrLines{chinese, byChinese}, OcrLines{byEnglish}};
