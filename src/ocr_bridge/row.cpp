@@ -44,12 +44,71 @@ bool holdsMoreThanOneCharacter(const Row& row)
     return false;
 }
 
+// The columns of a row's ink: runs of shapes whose spans meet.
+std::vector<std::pair<int, int>> columnsOf(const Row& row)
+{
+    std::vector<std::pair<int, int>> spans;
+    for (const Shape& shape : row.shapes)
+        spans.emplace_back(shape.bounds.left(), shape.bounds.right());
+    std::ranges::sort(spans);
+    std::vector<std::pair<int, int>> columns;
+    for (const auto& [left, right] : spans) {
+        if (!columns.empty() && left <= columns.back().second + 1)
+            columns.back().second = std::max(columns.back().second, right);
+        else
+            columns.emplace_back(left, right);
+    }
+    return columns;
+}
+
+// A short line of characters whose parts stand one above the other, as 等等, parts along the same
+// gap in each of them where the face draws it wide enough, most of all in small print: two rows
+// over the same span, close, each flatter than its characters are wide. Where the strokes of a
+// part hold together, it stands as a column about as wide as both rows are tall, one for each
+// character; the lines of a subtitle, each of characters about as tall as wide, make columns half
+// as wide as both lines are tall, and a line of letters runs into words wider still.
+bool areStackedPartsOfALine(const Row& above, const Row& below)
+{
+    constexpr double kMostSpanShift = 0.3;      // of both rows' height, at either end
+    constexpr double kLeastColumnShare = 0.7;   // of both rows' height, of a character's column
+    constexpr double kMostColumnShare = 1.4;    // beyond it, words of letters
+    constexpr double kLeastCoveredShare = 0.6;  // of the line's width, by such columns
+    const QRect both = above.bounds | below.bounds;
+    const double height = both.height();
+    const int gap = below.bounds.top() - above.bounds.bottom();
+    if (2 * gap > std::min(above.bounds.height(), below.bounds.height())
+        || std::abs(above.bounds.left() - below.bounds.left()) > kMostSpanShift * height
+        || std::abs(above.bounds.right() - below.bounds.right()) > kMostSpanShift * height
+        || both.width() < 2 * kLeastColumnShare * height)
+        return false;
+    const auto widthOf = [](const std::pair<int, int>& column) {
+        return column.second - column.first + 1;
+    };
+    const auto coveredByCharacters = [&](const Row& row) {
+        int covered = 0;
+        for (const auto& column : columnsOf(row)) {
+            if (widthOf(column) > kMostColumnShare * height)
+                return -1;
+            if (widthOf(column) >= kLeastColumnShare * height)
+                covered += widthOf(column);
+        }
+        return covered;
+    };
+    const int upper = coveredByCharacters(above);
+    const int lower = coveredByCharacters(below);
+    return upper >= 0 && lower >= 0 && std::max(upper, lower) >= kLeastCoveredShare * both.width();
+}
+
 void joinStackedParts(std::vector<Row>& rows)
 {
     std::vector<Row> joined;
     for (Row& row : rows) {
-        if (!joined.empty() && areStackedParts(joined.back().bounds, row.bounds)
-            && !holdsMoreThanOneCharacter(joined.back()) && !holdsMoreThanOneCharacter(row)) {
+        const bool ofOneCharacter =
+            !joined.empty() && areStackedParts(joined.back().bounds, row.bounds)
+            && !holdsMoreThanOneCharacter(joined.back()) && !holdsMoreThanOneCharacter(row);
+        if (ofOneCharacter
+            || (!joined.empty() && !joined.back().isStacked
+                && areStackedPartsOfALine(joined.back(), row))) {
             Row& above = joined.back();
             above.bounds |= row.bounds;
             above.isStacked = true;

@@ -321,6 +321,32 @@ TEST(OcrBridge, ReadsALineOfChineseThatTesseractFindsOnlyAtAnotherSize)
         EXPECT_EQ(chineseOf(QImage(folder + band + ".png")), text) << band;
 }
 
+// In Ming and Song faces the upper part of 等 stands apart from its 寸 by a gap across the whole
+// character, and in a reply of two the gaps line up: its ink was found as two lines, the upper
+// parts read as other characters ("和和") and the lower parts as bars of their own ("一二一二"),
+// or the reply was lost. The two lines of a subtitle stay two.
+TEST(OcrBridge, ReadsAReplyWhoseCharactersPartAlongTheSameGap)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x304858:s=%1x%2,noise=alls=10:allf=u";
+    const struct {
+        const char* font;
+        int height;
+    } faces[]{
+        {"TW-Sung", 480},          {"BabelStone Han", 480}, {"BabelStone Han", 720},
+        {"AR PL UMing CN", 480},   {"AR PL UMing CN", 720}, {"HanaMinA", 720},
+        {"AR PL SungtiL GB", 480},
+    };
+    for (const auto& [font, height] : faces) {
+        const QString style = QString(R"({\fn%1\fs44})").arg(font);
+        for (const QString text : {"等等", "我们走吧\n明天再说", "等等\n好的"}) {
+            const QImage band = burntBand(folder, height, grain,
+                                          {event(QString(text).replace("\n", "\\N"), style)});
+            EXPECT_EQ(chineseOf(band), text) << font << " " << height;
+        }
+    }
+}
+
 // A reply of one sign and its stop gives Tesseract no other characters to go by: over dim grain at
 // 720 lines it read 嗯 as the kindred shape 咽, 嘘 as 咕, and 哦 rightly but too unsurely
 // for a lone character, and each reply was lost whole. The model of the other writing read each
