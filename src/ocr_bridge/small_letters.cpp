@@ -92,12 +92,37 @@ QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
     return QRect(QPoint(stroke.left(), top), QPoint(stroke.right(), bottom));
 }
 
+// Whether the stem of `letter` bends to the right into its foot, as the tail of an l does: the
+// last rows of ink begin to the right of the stem's left edge, each further than the row above,
+// where the stem of an L runs straight down into the corner of its foot, or leans to the left
+// into it in an italic face. The bend is measured by the letter's height, for blur rounds the
+// corner of an L by a pixel or so at any size; ink that begins far to the right in the last row
+// alone is a speck or a shadow below the foot.
+bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& stem)
+{
+    constexpr double kLeastBend = 0.05;  // of the letter's height, of the last row's ink
+    std::vector<int> insets;
+    for (int y = letter.bottom(); y >= letter.top() && insets.size() < 2; --y) {
+        const uchar* row = page.constScanLine(y);
+        int x = letter.left();
+        while (x <= letter.right() && row[x] >= kInk)
+            ++x;
+        if (x <= letter.right())
+            insets.push_back(x - stem.left);
+    }
+    const int width = stem.right - stem.left + 1;
+    const double least = std::max(2.0, kLeastBend * letter.height());
+    return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 1
+           && insets[1] < insets[0];
+}
+
 // Whether the first letter of a word, read as L or F, is drawn as the small letter: an l with a
 // flag to the left at its top and nothing to the right there, and a tail or foot no longer than
 // the flag, as a monospaced face draws it, where an L has a bare top or serifs to both sides, or
-// a foot far longer than the serif at its top; an f whose bar crosses its stem to the left, where
-// the bars of an F reach to the right alone. (Where its top bends to the right in a hook an f
-// looks like an italic F, whose stem leans to the right above the rows where it is measured.)
+// a foot far longer than the serif at its top; an l whose stem bends into a tail shorter than an
+// L's foot, with or without a flag; an f whose bar crosses its stem to the left, where the bars of
+// an F reach to the right alone. (Where its top bends to the right in a hook an f looks like an
+// italic F, whose stem leans to the right above the rows where it is measured.)
 bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
 {
     const QRect letter = unbrokenRowsOf(page, stroke);
@@ -113,8 +138,15 @@ bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
     if (read == 'L') {
         const Reach head = reachOf(page, letter, *stem, 0, 0.2);
         const Reach foot = reachOf(page, letter, *stem, 0.85, 1);
-        return head.left >= least && head.right < head.left / 2
-               && foot.right <= kLongestTail * head.left;
+        // Of the letter's height: a tail reaches out a third of it at most, where the foot of an
+        // L reaches out nearly half of it, and more in all but condensed faces, whose L keeps a
+        // square corner.
+        constexpr double kLongestBentTail = 0.42;
+        const bool flagged = head.left >= least && head.right < head.left / 2
+                             && foot.right <= kLongestTail * head.left;
+        const bool tailed = foot.right <= kLongestBentTail * letter.height()
+                            && bendsIntoItsFoot(page, letter, *stem);
+        return flagged || tailed;
     }
     const Reach bar = reachOf(page, letter, *stem, 0.2, 0.6);
     return bar.left >= least;

@@ -48,6 +48,32 @@ TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
     }
 }
 
+// Some faces bend the stem of their small l into a short tail to the right, with or without a
+// flag at its top, and Tesseract reads it as the capital L ("the Little jug", "we LL"). The stem
+// of an L runs straight into the corner of its foot, which a condensed face draws short too:
+// names keep their capitals, in an italic face as well.
+TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* look;
+        QString text;
+    } cases[]{
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", "The lamp was left on, Lena."},
+        {480, R"({\fnFantasque Sans Mono\b1\fs44\bord3})", "We looked at the little lake."},
+        {480, R"({\fnOxygen-Sans\fs48\bord3})", "She lost her lunch, Lucy."},
+        {360, R"({\fnComfortaa\fs56\bord3})", "They laughed a lot, Liam."},
+        {480, R"({\fnOpen Sans Condensed\b1\fs52\bord3})", "Ask Laura to lend us the lamp."},
+        {720, R"({\fnOpen Sans Condensed Light\i1\fs48\bord3})", "We met Lucy in London."},
+    };
+    for (const auto& [height, look, text] : cases) {
+        const QImage band = burntBand(
+            folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 // In small print of a light face the thin stem of an i may be lost under its dot, and Tesseract
 // reads the dot as an apostrophe and the l before it as I, "I'st" for "list": left out as a speck,
 // the quote left "I st", which reads as the ordinal. A dot between two letters of a word is the
