@@ -219,4 +219,38 @@ void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& 
     }
 }
 
+void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWord)
+{
+    static const QRegularExpression lettersOf(R"(\p{L}+)");
+    static const QRegularExpression doubled(R"(^LL[.,!?;:]*$)");
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        Word& word = words[index];
+        QString mended = word.text;
+        const bool afterSmallWord =
+            index > 0 && !words[index - 1].text.isEmpty() && words[index - 1].text.back().isLower();
+        if (afterSmallWord && doubled.match(word.text).hasMatch()) {
+            mended.replace(0, 2, QStringLiteral("ll"));
+        } else {
+            for (qsizetype at = 1; at < mended.size(); ++at) {
+                if (mended[at] == 'L' && mended[at - 1].isLower())
+                    mended[at] = 'l';
+            }
+            const QString letters = lettersOf.match(mended).captured();
+            if (mended == word.text || letters.isEmpty() || !isWord(letters.toLower()))
+                continue;
+        }
+        if (mended == word.text)
+            continue;
+        // The signs are mended with the text, where they spell it letter by letter.
+        qsizetype at = 0;
+        for (Sign& sign : word.signs) {
+            if (word.text.mid(at, sign.text.size()) != sign.text)
+                break;
+            sign.text = mended.mid(at, sign.text.size());
+            at += sign.text.size();
+        }
+        word.text = mended;
+    }
+}
+
 }  // namespace vl

@@ -21,4 +21,9 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
 void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
                                         const IsWord& isWord);
 
+// A capital L after a small letter inside a word is a small l that Tesseract took for the capital
+// ("WeLL", "sLow"), where the word in small letters is a word; so is "LL" after a word of small
+// letters ("we LL" for "we'll"), for no word has two capitals after its small letters.
+void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWord);
+
 }  // namespace vl

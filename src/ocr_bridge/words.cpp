@@ -388,8 +388,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     }
     if (reader.script == Script::Letters) {
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
-        if (reader.isEnglish)
+        if (reader.isEnglish) {
             mendSmallStemLettersReadAsCapitals(words, pixels, reader.isWord);
+            mendCapitalLsAfterSmallLetters(words, reader.isWord);
+        }
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }
     return words;
