@@ -93,7 +93,7 @@ QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
 }
 
 // Whether the stem of `letter` bends to the right into its foot, as the tail of an l does: the
-// last rows of ink begin to the right of the stem's left edge, each further than the row above,
+// last row of ink begins to the right of the stem's left edge, further than the row above it,
 // where the stem of an L runs straight down into the corner of its foot, or leans to the left
 // into it in an italic face. The bend is measured by the letter's height, for blur rounds the
 // corner of an L by a pixel or so at any size; ink that begins far to the right in the last row
@@ -112,7 +112,7 @@ bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& 
     }
     const int width = stem.right - stem.left + 1;
     const double least = std::max(2.0, kLeastBend * letter.height());
-    return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 1
+    return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 0
            && insets[1] < insets[0];
 }
 

@@ -49,9 +49,9 @@ TEST(OcrBridge, ReadsASmallLOrFThatTesseractTookForTheCapital)
 }
 
 // Some faces bend the stem of their small l into a short tail to the right, with or without a
-// flag at its top, and Tesseract reads it as the capital L ("the Little jug", "we LL"). The stem
-// of an L runs straight into the corner of its foot, which a condensed face draws short too:
-// names keep their capitals, in an italic face as well.
+// flag at its top, and Tesseract reads it as the capital L ("the Little jug"). The stem of an L
+// runs straight into the corner of its foot, which a condensed face draws short too, and a
+// rounded face rounds only a little: names keep their capitals, in an italic face as well.
 TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
 {
     const TempFolder folder;
@@ -61,11 +61,15 @@ TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
         QString text;
     } cases[]{
         {720, R"({\fnFantasque Sans Mono\fs40\bord3})", "The lamp was left on, Lena."},
-        {480, R"({\fnFantasque Sans Mono\b1\fs44\bord3})", "We looked at the little lake."},
-        {480, R"({\fnOxygen-Sans\fs48\bord3})", "She lost her lunch, Lucy."},
+        {1080, R"({\fnFantasque Sans Mono\fs36\bord3})", "She lost her left glove, Laura."},
+        {480, R"({\fnFantasque Sans Mono\fs48\bord3})", "He likes long walks, Luke."},
+        {480, R"({\fnFantasque Sans Mono\i1\fs48\bord3})", "We looked at the lovely lake."},
+        {720, R"({\fnOxygen-Sans\fs44\bord3})", "We lost the lid, Liam."},
         {360, R"({\fnComfortaa\fs56\bord3})", "They laughed a lot, Liam."},
         {480, R"({\fnOpen Sans Condensed\b1\fs52\bord3})", "Ask Laura to lend us the lamp."},
         {720, R"({\fnOpen Sans Condensed Light\i1\fs48\bord3})", "We met Lucy in London."},
+        {360, R"({\fnOpen Sans Condensed\b1\fs60\bord3})", "We saw Lily at the lake, Luke."},
+        {480, R"({\fnYanone Kaffeesatz\fs56\bord3})", "Tell Lena the lamp is lit."},
     };
     for (const auto& [height, look, text] : cases) {
         const QImage band = burntBand(
