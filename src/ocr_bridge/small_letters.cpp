@@ -223,6 +223,8 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWo
 {
     static const QRegularExpression lettersOf(R"(\p{L}+)");
     static const QRegularExpression doubled(R"(^LL[.,!?;:]*$)");
+    // A short word is no sure sign: specks of a picture read as "aL" would make the word "al".
+    constexpr qsizetype kLeastLetters = 3;
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
         QString mended = word.text;
@@ -236,7 +238,7 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWo
                     mended[at] = 'l';
             }
             const QString letters = lettersOf.match(mended).captured();
-            if (mended == word.text || letters.isEmpty() || !isWord(letters.toLower()))
+            if (mended == word.text || letters.size() < kLeastLetters || !isWord(letters.toLower()))
                 continue;
         }
         if (mended == word.text)

@@ -78,6 +78,25 @@ TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
     }
 }
 
+// Tesseract takes such an l for the capital inside a word too, and the ll of "Well" for "LL".
+TEST(OcrBridge, ReadsASmallLInsideAWordThatTesseractTookForTheCapital)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* look;
+        QString text;
+    } cases[]{
+        {1080, R"({\fnFantasque Sans Mono\i1\fs36\bord0\shad2})", "Well, the line was slow."},
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", "Well, it looks lovely."},
+    };
+    for (const auto& [height, look, text] : cases) {
+        const QImage band = burntBand(
+            folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 // In small print of a light face the thin stem of an i may be lost under its dot, and Tesseract
 // reads the dot as an apostrophe and the l before it as I, "I'st" for "list": left out as a speck,
 // the quote left "I st", which reads as the ordinal. A dot between two letters of a word is the
