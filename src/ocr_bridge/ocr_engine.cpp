@@ -251,13 +251,17 @@ tesseract::TessBaseAPI& OcrEngine::started()
     return *tesseract_;
 }
 
-std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page)
+std::vector<RecognizedLine> OcrEngine::recognizeLines(const InkPage& page, bool goesOnFromAbove)
 {
     constexpr std::size_t kRememberedPages = 16;
-    auto found = std::ranges::find_if(
-        recent_, [&](const ReadPage& read) { return looksAlike(read.page, page); });
+    auto found = std::ranges::find_if(recent_, [&](const ReadPage& read) {
+        return read.goesOnFromAbove == goesOnFromAbove && looksAlike(read.page, page);
+    });
     if (found == recent_.end()) {
-        recent_.push_front({page, readSurest(page)});
+        goesOnFromAbove_ = goesOnFromAbove;
+        std::vector<RecognizedLine> lines = readSurest(page);
+        goesOnFromAbove_ = false;
+        recent_.push_front({page, goesOnFromAbove, std::move(lines)});
         if (recent_.size() > kRememberedPages)
             recent_.pop_back();
         found = recent_.begin();
@@ -643,17 +647,22 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
         wordsOfLines.back().push_back(
             {std::move(text), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD), std::move(signs)});
     }
+    bool lineAboveIsOpen = goesOnFromAbove_;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto& [box, baseline] = boxesAndBaselines[index];
         const std::vector<Word>& read = wordsOfLines[index];
-        const ReadLine where{
-            .page = page, .box = box, .baseline = baseline, .beginsSentence = index == 0};
+        const ReadLine where{.page = page,
+                             .box = box,
+                             .baseline = baseline,
+                             .beginsSentence = index == 0,
+                             .continuesSentence = lineAboveIsOpen};
         const std::vector<Word> words = wordsOfTheSubtitle(
             read, where,
             {.script = script(), .isEnglish = isEnglish(), .isWord = [&](const QString& word) {
                  return isWord(word);
              }});
         fill(lines[index], words, words.size() > 1 && signCount(words) < signCount(read), where);
+        lineAboveIsOpen = !words.empty() && leavesSentenceOpen(words.back().text);
     }
     return {std::move(lines), leastSignConfidence};
 }

@@ -46,7 +46,9 @@ public:
     explicit OcrEngine(const OcrPack& pack);
     ~OcrEngine();
 
-    std::vector<RecognizedLine> recognizeLines(const InkPage& page);
+    // The lines of `page`; `goesOnFromAbove` where the line above it, on a page of its own, ends
+    // without a stop, so that its first line goes on with that line's sentence.
+    std::vector<RecognizedLine> recognizeLines(const InkPage& page, bool goesOnFromAbove = false);
 
     Script script() const;
     bool isEnglish() const;
@@ -61,6 +63,7 @@ public:
 private:
     struct ReadPage {
         InkPage page;
+        bool goesOnFromAbove;
         std::vector<RecognizedLine> lines;  // their tops from the page's
     };
 
@@ -91,6 +94,8 @@ private:
     // Over a moving picture no band is seen twice, but the lines of a subtitle and of still scenery
     // are: the pages read last are not read again.
     std::deque<ReadPage> recent_;
+    // Whether the page being read goes on with the sentence of a line above it.
+    bool goesOnFromAbove_ = false;
 };
 
 // One thread's engines, which are kept because each takes a fifth of a second to start.

@@ -7,6 +7,7 @@
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/stems.h"
 #include "ocr_bridge/text_colour.h"
+#include "ocr_bridge/words.h"
 #include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
@@ -208,9 +209,14 @@ Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least,
 {
     std::vector<Lines> linesOfPages;
     qsizetype linesOfInk = 0;
+    bool lineAboveIsOpen = false;
     for (const InkPage& page : pages) {
         // The picture's grain is not read, but would read as more lines than a subtitle holds.
-        linesOfPages.push_back(page.isGrain ? Lines() : engine.recognizeLines(page));
+        linesOfPages.push_back(page.isGrain ? Lines()
+                                            : engine.recognizeLines(page, lineAboveIsOpen));
+        const Lines& read = linesOfPages.back();
+        lineAboveIsOpen = engine.isEnglish() && !read.empty() && !page.isGrain
+                          && leavesSentenceOpen(read.back().text);
         linesOfInk += page.isGrain ? kMostLinesOfASubtitle + 1 : std::ssize(linesOfPages.back());
     }
     Lines allLines;

@@ -195,13 +195,15 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
 }
 
 void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
-                                        const IsWord& isWord)
+                                        bool lineBeginsSentence, const IsWord& isWord)
 {
     static const QRegularExpression doubtful(R"(^[LF][a-z]+(?!\p{L}))");
     static const QString sentenceBreaks = QStringLiteral(".!?:…");
-    for (std::size_t index = 1; index < words.size(); ++index) {
+    for (std::size_t index = lineBeginsSentence ? 1 : 0; index < words.size(); ++index) {
         Word& word = words[index];
-        const QString& before = words[index - 1].text;
+        // The line above may end its sentence too, but a capital begins the next one: only a
+        // letter drawn small is taken.
+        const QString before = index > 0 ? words[index - 1].text : QStringLiteral(" ");
         const QRegularExpressionMatch match = doubtful.match(word.text);
         if (!match.hasMatch() || before.isEmpty() || sentenceBreaks.contains(before.back())
             || word.signs.empty() || word.signs.front().text != word.text.left(1))
@@ -232,6 +234,24 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWo
             index > 0 && !words[index - 1].text.isEmpty() && words[index - 1].text.back().isLower();
         if (afterSmallWord && doubled.match(word.text).hasMatch()) {
             mended.replace(0, 2, QStringLiteral("ll"));
+            Word& before = words[index - 1];
+            const QString joined = before.text + '\'' + mended;
+            if (isWord(before.text.toLower() + "'ll")) {
+                // The apostrophe was lost between the two, in the gap that parted them.
+                const int gap = std::max(1, word.box.left() - before.box.right() - 1);
+                const QRect quote(before.box.right() + 1, word.box.top(), gap,
+                                  std::max(1, word.box.height() / 4));
+                before.signs.push_back({QStringLiteral("'"), quote});
+                for (Sign sign : word.signs) {
+                    sign.text = sign.text.toLower();
+                    before.signs.push_back(sign);
+                }
+                before.text = joined;
+                before.box |= word.box;
+                words.erase(words.begin() + qsizetype(index));
+                --index;
+                continue;
+            }
         } else {
             for (qsizetype at = 1; at < mended.size(); ++at) {
                 if (mended[at] == 'L' && mended[at - 1].isLower())

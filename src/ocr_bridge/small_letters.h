@@ -17,13 +17,15 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
 // Tesseract reads the small l of a monospaced face, whose flag at its top and tail at its foot
 // make it an L, as the capital ("my Life"), and the small f of a rounded face as the F ("Find"):
 // inside a sentence, a word whose first letter is drawn as the small letter is taken in small
-// letters where it is a word so.
+// letters where it is a word so; the first word of a line too, where the line does not
+// `lineBeginsSentence`, as the second line of a subtitle may go on with the first one's.
 void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
-                                        const IsWord& isWord);
+                                        bool lineBeginsSentence, const IsWord& isWord);
 
 // A capital L after a small letter inside a word is a small l that Tesseract took for the capital
 // ("WeLL", "sLow"), where the word in small letters is a word; so is "LL" after a word of small
-// letters ("we LL" for "we'll"), for no word has two capitals after its small letters.
+// letters ("we LL" for "we'll"), for no word has two capitals after its small letters: it is
+// joined to that word with the apostrophe it lost where they make a word so.
 void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWord);
 
 }  // namespace vl

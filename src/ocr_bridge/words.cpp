@@ -327,6 +327,13 @@ std::vector<Word> withoutShapesRisingAboveTheLetters(std::vector<Word> words, co
 
 }  // namespace
 
+bool leavesSentenceOpen(const QString& text)
+{
+    static const QString openEnds = QStringLiteral(",;-–—");
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && (trimmed.back().isLetter() || openEnds.contains(trimmed.back()));
+}
+
 // The words of a line of letters or ideographs, with what the picture added to them left out
 // and what it hid mended.
 std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
@@ -389,7 +396,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
     if (reader.script == Script::Letters) {
         mendSmallLettersReadAsCapitals(words, pixels, reader.isWord);
         if (reader.isEnglish) {
-            mendSmallStemLettersReadAsCapitals(words, pixels, reader.isWord);
+            mendSmallStemLettersReadAsCapitals(
+                words, pixels, line.beginsSentence && !line.continuesSentence, reader.isWord);
             mendCapitalLsAfterSmallLetters(words, reader.isWord);
         }
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);

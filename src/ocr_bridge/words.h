@@ -20,12 +20,14 @@ struct Word {
 using IsWord = std::function<bool(const QString&)>;
 
 // Where a line was read: its box and baseline on `page`, and whether it begins a sentence, as the
-// first line of a page does; a page's later lines go on with the subtitle's sentence.
+// first line of a page does; a page's later lines go on with the subtitle's sentence, and one
+// whose line above ends without a stop goes on with that line's sentence from its first word.
 struct ReadLine {
     const InkPage& page;
     QRect box;
     int baseline;
     bool beginsSentence = true;
+    bool continuesSentence = false;
 };
 
 // What the words are judged by: the script, whether the language is English, and the engine's
@@ -35,6 +37,10 @@ struct Reader {
     bool isEnglish;
     IsWord isWord;
 };
+
+// Whether a line that ends in `text` leaves its sentence open for the next line to go on with: it
+// ends in a letter or a comma, not in a stop.
+bool leavesSentenceOpen(const QString& text);
 
 QString textOf(const std::vector<Sign>& signs);
 // The signs of `words` in reading order, to be mended in place.

@@ -78,22 +78,34 @@ TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
     }
 }
 
-// Tesseract takes such an l for the capital inside a word too, and the ll of "Well" for "LL".
-TEST(OcrBridge, ReadsASmallLInsideAWordThatTesseractTookForTheCapital)
+// Tesseract takes such an l for the capital inside a word too, the ll of "Well" for "LL", and
+// the ll of "we'll" that lost its apostrophe for a word "LL". The first word of a line is looked
+// at where the line goes on with the sentence of the line above.
+TEST(OcrBridge, ReadsASmallLInsideAWordOrAtTheStartOfALineGoingOn)
 {
     const TempFolder folder;
     const struct {
         int height;
         const char* look;
-        QString text;
+        QStringList lines;
     } cases[]{
-        {1080, R"({\fnFantasque Sans Mono\i1\fs36\bord0\shad2})", "Well, the line was slow."},
-        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", "Well, it looks lovely."},
+        {1080, R"({\fnFantasque Sans Mono\i1\fs36\bord0\shad2})", {"Well, the line was slow."}},
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"Well, it looks lovely."}},
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"We'll leave the lid on later."}},
+        {720,
+         R"({\fnFantasque Sans Mono\fs40\bord3})",
+         {"We stayed up late,", "laughing at the lamp."}},
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"Is there any tea", "left in the pot?"}},
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"We left at last.", "Later we slept."}},
     };
-    for (const auto& [height, look, text] : cases) {
-        const QImage band = burntBand(
-            folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", {event(text, look)});
-        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    for (const auto& [height, look, lines] : cases) {
+        const QImage band =
+            burntBand(folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t",
+                      {event(lines.join("\\N"), look)});
+        QStringList read = readBand(band, 0).split('\n');
+        for (QString& line : read)
+            line = textOf(line);
+        EXPECT_EQ(read, lines) << height << ' ' << look;
     }
 }
 
