@@ -97,18 +97,23 @@ QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
 // where the stem of an L runs straight down into the corner of its foot, or leans to the left
 // into it in an italic face. The bend is measured by the letter's height, for blur rounds the
 // corner of an L by a pixel or so at any size; ink that begins far to the right in the last row
-// alone is a speck or a shadow below the foot.
+// alone is a speck or a shadow below the foot. Only rows that hold solid ink are measured.
 bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& stem)
 {
     constexpr double kLeastBend = 0.05;  // of the letter's height, of the last row's ink
+    // Of a row as dark as a stroke's middle: blur spreads the foot of an L over a faint row below
+    // it, whose few darker pixels may lie anywhere along the foot.
+    constexpr int kSolid = kInk / 2;
     std::vector<int> insets;
     for (int y = letter.bottom(); y >= letter.top() && insets.size() < 2; --y) {
         const uchar* row = page.constScanLine(y);
+        if (std::none_of(row + letter.left(), row + letter.right() + 1,
+                         [](uchar pixel) { return pixel < kSolid; }))
+            continue;
         int x = letter.left();
         while (x <= letter.right() && row[x] >= kInk)
             ++x;
-        if (x <= letter.right())
-            insets.push_back(x - stem.left);
+        insets.push_back(x - stem.left);
     }
     const int width = stem.right - stem.left + 1;
     const double least = std::max(2.0, kLeastBend * letter.height());
