@@ -97,23 +97,33 @@ QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
 // where the stem of an L runs straight down into the corner of its foot, or leans to the left
 // into it in an italic face. The bend is measured by the letter's height, for blur rounds the
 // corner of an L by a pixel or so at any size; ink that begins far to the right in the last row
-// alone is a speck or a shadow below the foot. Only rows that hold solid ink are measured.
+// alone is a speck or a shadow below the foot. Each row begins where its blur does: the few
+// pixels darker than ink of a faint row that blur spreads below the foot of an L may lie
+// anywhere along it, where the blur itself begins under the stem.
 bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& stem)
 {
     constexpr double kLeastBend = 0.05;  // of the letter's height, of the last row's ink
-    // Of a row as dark as a stroke's middle: blur spreads the foot of an L over a faint row below
-    // it, whose few darker pixels may lie anywhere along the foot.
-    constexpr int kSolid = kInk / 2;
+    const auto blurBegins = [&](const uchar* row) {
+        int x = letter.left();
+        while (x <= letter.right() && row[x] >= kSeen)
+            ++x;
+        return x;
+    };
+    // In the rows where the stem is measured, below an f's bar and above an L's foot.
+    std::vector<int> stemBlur;
+    for (int y = letter.top() + int(0.62 * letter.height());
+         y <= letter.top() + int(0.85 * letter.height()); ++y)
+        stemBlur.push_back(blurBegins(page.constScanLine(y)));
+    if (stemBlur.empty())
+        return false;
+    const int stemBegins = ink::medianOf(stemBlur);
     std::vector<int> insets;
     for (int y = letter.bottom(); y >= letter.top() && insets.size() < 2; --y) {
         const uchar* row = page.constScanLine(y);
         if (std::none_of(row + letter.left(), row + letter.right() + 1,
-                         [](uchar pixel) { return pixel < kSolid; }))
+                         [](uchar pixel) { return pixel < kInk; }))
             continue;
-        int x = letter.left();
-        while (x <= letter.right() && row[x] >= kInk)
-            ++x;
-        insets.push_back(x - stem.left);
+        insets.push_back(blurBegins(row) - stemBegins);
     }
     const int width = stem.right - stem.left + 1;
     const double least = std::max(2.0, kLeastBend * letter.height());
