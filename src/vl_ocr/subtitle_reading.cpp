@@ -215,6 +215,14 @@ public:
         const Read others = [&] {
             Read lines = others_;
             for (ReadLine& read : lines) {
+                // A line the engine read in pieces, cut where its words lie far apart, holds the
+                // rest of its words in the other pieces: completing each would repeat them.
+                const auto isPieceBeside = [&](const ReadLine& other) {
+                    return &other != &read && other.language == read.language
+                           && overlap(other.line, read.line);
+                };
+                if (std::ranges::any_of(lines, isPieceBeside))
+                    continue;
                 for (const ReadLine& fuller : lettersByChinese_) {
                     if (const std::optional<OcrLine> whole = wholeLineOf(read.line, fuller.line)) {
                         read.line = *whole;

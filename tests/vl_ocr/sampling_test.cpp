@@ -363,6 +363,12 @@ TEST(SubtitleReading, TakesTheWordsTheEnglishEngineMissedFromTheChineseEnginesRe
         EXPECT_EQ(must(bandTextOf({"zh", "en"}, read)).text, "我懂了\n" + text)
             << qPrintable(byEnglish.text);
     }
+    // The English engine read the line in two pieces, one at each end: each is already a part
+    // of the whole line, which is not to be read twice.
+    const std::vector<Result<OcrLines>> inPieces{
+        OcrLines{chinese, letters(0.30, 0.40, "I left my keys on the table.")},
+        OcrLines{letters(0.30, 0.12, "I left my"), letters(0.45, 0.25, "keys on the table.")}};
+    EXPECT_EQ(must(bandTextOf({"zh", "en"}, inPieces)).text.count("table"), 1);
 }
 
 // The lines of a subtitle share columns; a few signs that share none with a line above or below
