@@ -248,9 +248,7 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWo
         const bool afterSmallWord =
             index > 0 && !words[index - 1].text.isEmpty() && words[index - 1].text.back().isLower();
         if (afterSmallWord && doubled.match(word.text).hasMatch()) {
-            mended.replace(0, 2, QStringLiteral("ll"));
             Word& before = words[index - 1];
-            const QString joined = before.text + '\'' + mended;
             if (isWord(before.text.toLower() + "'ll")) {
                 // The apostrophe was lost between the two, in the gap that parted them.
                 const int gap = std::max(1, word.box.left() - before.box.right() - 1);
@@ -261,22 +259,20 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWo
                     sign.text = sign.text.toLower();
                     before.signs.push_back(sign);
                 }
-                before.text = joined;
+                before.text = before.text + '\'' + word.text.toLower();
                 before.box |= word.box;
                 words.erase(words.begin() + qsizetype(index));
                 --index;
-                continue;
             }
-        } else {
-            for (qsizetype at = 1; at < mended.size(); ++at) {
-                if (mended[at] == 'L' && mended[at - 1].isLower())
-                    mended[at] = 'l';
-            }
-            const QString letters = lettersOf.match(mended).captured();
-            if (mended == word.text || letters.size() < kLeastLetters || !isWord(letters.toLower()))
-                continue;
+            // Where no word is made so, "LL" is the capitals it reads as ("at LL Bean").
+            continue;
         }
-        if (mended == word.text)
+        for (qsizetype at = 1; at < mended.size(); ++at) {
+            if (mended[at] == 'L' && mended[at - 1].isLower())
+                mended[at] = 'l';
+        }
+        const QString letters = lettersOf.match(mended).captured();
+        if (mended == word.text || letters.size() < kLeastLetters || !isWord(letters.toLower()))
             continue;
         // The signs are mended with the text, where they spell it letter by letter.
         qsizetype at = 0;

@@ -25,7 +25,8 @@ void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& 
 // A capital L after a small letter inside a word is a small l that Tesseract took for the capital
 // ("WeLL", "sLow"), where the word in small letters is a word; so is "LL" after a word of small
 // letters ("we LL" for "we'll"), for no word has two capitals after its small letters: it is
-// joined to that word with the apostrophe it lost where they make a word so.
+// joined to that word with the apostrophe it lost where they make a word so, and left alone
+// where they do not ("at LL Bean").
 void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWord);
 
 }  // namespace vl

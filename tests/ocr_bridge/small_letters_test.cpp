@@ -97,6 +97,8 @@ TEST(OcrBridge, ReadsASmallLInsideAWordOrAtTheStartOfALineGoingOn)
          {"We stayed up late,", "laughing at the lamp."}},
         {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"Is there any tea", "left in the pot?"}},
         {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"We left at last.", "Later we slept."}},
+        // Capitals that are read right stay so, where no word is made with the small letters.
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"Buy it at LL Bean, Sam."}},
     };
     for (const auto& [height, look, lines] : cases) {
         const QImage band =
