@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vl {
@@ -199,6 +200,17 @@ QImage stretchedWithin(const QImage& luma, const QRect& box)
     return inside;
 }
 
+// The lines most of whose words the language knows: what a second reading takes from the picture
+// alone is seldom words.
+Lines withMostlyKnownWords(Lines lines, OcrEngine& engine)
+{
+    std::erase_if(lines, [&](const RecognizedLine& line) {
+        const KnownWords words = knownWordsOf({line}, engine);
+        return 2 * words.known <= words.all;
+    });
+    return lines;
+}
+
 }  // namespace
 
 Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& engine)
@@ -216,11 +228,7 @@ Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& 
     if (!standing)
         return {};
     Lines lines = outlinedLinesOf(*standing, engine, band.size());
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
-    });
-    return lines;
+    return withMostlyKnownWords(std::move(lines), engine);
 }
 
 Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band)
@@ -254,11 +262,7 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
     // The channel is judged alone: in the band's colours, the thin strokes took on the ground's
     // hue, as video keeps colour at half the resolution of brightness, and would be left out.
     Lines lines = outlinedLinesOf(dimmest, engine, band.size());
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
-    });
-    return lines;
+    return withMostlyKnownWords(std::move(lines), engine);
 }
 
 Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine)
@@ -267,11 +271,7 @@ Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngin
     if (!ofLetters)
         return {};
     Lines lines = readInk(*ofLetters, engine, kWhenOutlined, band.size()).credible;
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
-    });
-    return lines;
+    return withMostlyKnownWords(std::move(lines), engine);
 }
 
 Lines whiteLinesAmongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
@@ -280,11 +280,7 @@ Lines whiteLinesAmongColour(const QImage& band, const QImage& luma, OcrEngine& e
     if (!white)
         return {};
     Lines lines = readInk(*white, engine, kWhenOutlined, band.size()).credible;
-    std::erase_if(lines, [&](const RecognizedLine& line) {
-        const KnownWords words = knownWordsOf({line}, engine);
-        return 2 * words.known <= words.all;
-    });
-    return lines;
+    return withMostlyKnownWords(std::move(lines), engine);
 }
 
 Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
