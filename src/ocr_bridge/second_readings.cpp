@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -211,6 +212,13 @@ Lines withMostlyKnownWords(Lines lines, OcrEngine& engine)
     return lines;
 }
 
+Lines knownLinesOfOutlinedInk(const std::optional<InkPages>& ink, OcrEngine& engine, QSize band)
+{
+    if (!ink)
+        return {};
+    return withMostlyKnownWords(readInk(*ink, engine, kWhenOutlined, band).credible, engine);
+}
+
 }  // namespace
 
 Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& engine)
@@ -267,20 +275,12 @@ Lines linesOverAStrongColour(const QImage& band, const QImage& luma, OcrEngine& 
 
 Lines linesInTheColourOfLetters(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
-    const std::optional<InkPages> ofLetters = outlinedInkOfLetters(luma, band);
-    if (!ofLetters)
-        return {};
-    Lines lines = readInk(*ofLetters, engine, kWhenOutlined, band.size()).credible;
-    return withMostlyKnownWords(std::move(lines), engine);
+    return knownLinesOfOutlinedInk(outlinedInkOfLetters(luma, band), engine, band.size());
 }
 
 Lines whiteLinesAmongColour(const QImage& band, const QImage& luma, OcrEngine& engine)
 {
-    const std::optional<InkPages> white = outlinedWhiteInkAmongColour(luma, band);
-    if (!white)
-        return {};
-    Lines lines = readInk(*white, engine, kWhenOutlined, band.size()).credible;
-    return withMostlyKnownWords(std::move(lines), engine);
+    return knownLinesOfOutlinedInk(outlinedWhiteInkAmongColour(luma, band), engine, band.size());
 }
 
 Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
