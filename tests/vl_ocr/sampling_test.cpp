@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -1174,6 +1175,33 @@ TEST(FilmDecoding, EachPartsOwnPassKeepsTheFramesOfItsLooks)
         EXPECT_FALSE(must(await(batch.samples)).empty()) << "part " << part;
     }
     // A pass answers its samples before it has decoded the last frames of its looks.
+    ASSERT_TRUE(eventually([&] { return ahead->kept->ended.isDone(); }));
+    EXPECT_FALSE(ahead->kept->kept.empty());
+}
+
+// The one pass of a film whose decoding is dear keeps the frames of its looks at fewer than 64 Mbit
+// a second too, as an H.264 film over grain of some tens: its looks would else decode most of the
+// film again once its parts are read.
+TEST(FilmDecoding, TheOnePassOfDearDecodingKeepsTheFramesOfItsLooks)
+{
+    TempFolder folder;
+    const QString film = folder.path("grain.mp4");
+    constexpr Duration kLength = 5s;
+    ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=854x480:r=25:d=5,geq=lum='random(1)*255':cb=128:cr=128",
+            "-c:v", "libx264", "-preset", "ultrafast", "-b:v", "32M", "-maxrate", "32M", "-bufsize",
+            "8M", film});
+    const qint64 bitsASecond = QFileInfo(film).size() * 8 / (kLength / 1s);
+    ASSERT_GE(bitsASecond, 16'000'000);
+    ASSERT_LT(bitsASecond, 64'000'000);
+    const std::shared_ptr<FilmDecodedAhead> ahead = await(decodeFilmAhead(film, kLength));
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ahead->decodingIsDear, true);
+    ASSERT_GE(ahead->firstBatches.size(), 2U);
+    ASSERT_TRUE(ahead->kept);
+    EXPECT_EQ(ahead->kept->passes, 1);
+    for (auto& [part, batch] : ahead->firstBatches) {
+        EXPECT_FALSE(must(await(batch.samples)).empty()) << "part " << part;
+    }
     ASSERT_TRUE(eventually([&] { return ahead->kept->ended.isDone(); }));
     EXPECT_FALSE(ahead->kept->kept.empty());
 }
