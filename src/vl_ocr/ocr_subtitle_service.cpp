@@ -6,6 +6,7 @@
 #include "vl_media/language_codes.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/cue_recognition.h"
+#include "vl_ocr/film_decoding.h"
 #include "vl_ocr/language_lanes.h"
 #include "vl_ocr/subtitle_reading.h"
 #include "vl_platform/folders.h"
@@ -98,6 +99,16 @@ std::size_t probeLanes()
     return std::size_t(std::clamp(QThread::idealThreadCount() / 2, 1, kMostGrabsAtOnce));
 }
 
+// The lanes of the language question's bands, each reading a band in all of `languages` side by
+// side: as many as the reading of the film takes at once, for nothing else runs meanwhile but the
+// film's decoding. With half of the cores rounded down, as the grabs take them, a film over a busy
+// picture on three cores read the bands on two threads while a core stood idle. The engines read a
+// band alike on any lane, so the answer is the same.
+std::size_t lanesOfBands(qsizetype languages)
+{
+    return std::min(lanesFor(languages), std::size_t(kMostGrabsAtOnce));
+}
+
 // Reads the subtitle band at times of a film as the reading of the film samples it: each pixel the
 // median of the frames about the time. In a single frame of a busy moving picture, specks of it
 // run through the letters of a line, which the engines then read unsurely or not at all, and the
@@ -113,7 +124,7 @@ public:
           decodedAhead_(std::move(decodedAhead))
     {
         workers_.push_back(std::make_unique<OcrWorker>(bridgePath));
-        while (workers_.size() < probeLanes())
+        while (workers_.size() < lanesOfBands(languages.size()))
             workers_.push_back(workers_.front()->sibling());
         for (const auto& worker : workers_)
             readers_.push_back(std::make_shared<const LanguageLanes>(*worker, languages));
