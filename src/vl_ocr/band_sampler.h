@@ -52,14 +52,14 @@ class FrameFile;
 // the key frame before it, as in a film of P-frames alone over noise at a high rate, that costs
 // as much as the pass did. So the pass keeps the frames about each sample whose bright pixels,
 // those of white or light letters, differ from the sample before, and drops the rest: a film whose
-// subtitle changes seldom keeps few. The first `mostInMemory` bytes of them are held in memory.
-// Frames kept in RGB, as those of a band wider than the frames of looks are, go beyond that to a
-// temporary file on a disk, up to `mostInFile` bytes and half the room free there: a band of 1080
-// lines over grain fills
-// memory with them in a quarter of a minute, and where the film has a single key frame, a look
-// beyond that decoded the film again from its start. Frames kept as decoded hold twice as many
-// looks in memory, and none of them goes to the file. Several passes side by side, each of a part
-// of the film, can keep theirs in one, within those bounds.
+// subtitle changes seldom keeps few. The first `mostInMemory` bytes of them are held in memory,
+// and the others go to a temporary file on a disk, up to `mostInFile` bytes and half the room free
+// there: a band of 1080 lines over grain fills memory with them in RGB in a quarter of a minute,
+// and where the film has a single key frame, a look beyond that decoded the film again from its
+// start. Frames kept as decoded hold twice as many looks in memory, yet over grain with many short
+// lines a 720p film filled it within half a minute, and the looks after that decoded the rest of
+// the film again. Several passes side by side, each of a part of the film, can keep theirs in one,
+// within those bounds.
 struct KeptFrames {
     KeptFrames();
     ~KeptFrames();

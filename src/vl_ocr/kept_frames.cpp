@@ -313,8 +313,6 @@ bool KeptFrames::keep(std::int64_t number, const QByteArray& frame)
         bytes += frame.size();
         return true;
     }
-    if (asDecoded)
-        return false;
     if (!file)
         file = std::make_unique<FrameFile>(folder);
     const auto place = file->write(number, frame, mostInFile);

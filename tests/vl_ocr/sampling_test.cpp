@@ -1059,6 +1059,38 @@ TEST(BandSampler, KeepsTheFramesOfLooksBeyondWhatMemoryHoldsInAFileAndNoneItFail
     }
 }
 
+// Frames kept as the film decodes them go to the file beyond what memory holds too, and come back
+// as they were: over grain with many short lines they filled memory within half a minute of a 720p
+// film, and the looks after that decoded the rest of the film again once its parts were read.
+TEST(BandSampler, KeepsFramesAsDecodedBeyondWhatMemoryHoldsInAFile)
+{
+    const FilmOfLooks film;
+    const TempFolder files;
+    const Duration half = kSampleStep / 2;
+    const FrameSpan span{900ms + half, 1200ms + half};
+    const auto keptWithin = [&](qsizetype memory) {
+        auto kept = std::make_shared<KeptFrames>();
+        kept->asDecoded = true;
+        kept->mostInMemory = memory;
+        kept->folder = files.path();
+        await(film.pass(kept));
+        return kept;
+    };
+    const auto inMemory = keptWithin(qsizetype{1} << 30);
+    const auto inFile = keptWithin(0);
+    EXPECT_TRUE(inFile->kept.empty());
+    EXPECT_FALSE(inFile->spilled.empty());
+    const auto shown = await(inMemory->framesOf(span));
+    const auto readBack = await(inFile->framesOf(span));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(readBack);
+    ASSERT_EQ(readBack->size(), shown->size());
+    for (std::size_t index = 0; index < shown->size(); ++index) {
+        EXPECT_TRUE((*readBack)[index].image.startsWith("P5"));
+        EXPECT_TRUE((*readBack)[index].image == (*shown)[index].image) << "frame " << index;
+    }
+}
+
 // A file that no longer gives back what was written to it gives no frames, though it held them:
 // the look decodes them again.
 TEST(BandSampler, AFileOfFramesThatFailsToReadGivesNone)
