@@ -126,6 +126,39 @@ std::vector<Sign> signsOf(const tesseract::ResultIterator& at)
     return signs;
 }
 
+// How sure Tesseract is of each sign of the word at `at`, in their order.
+std::vector<float> signConfidencesOf(const tesseract::ResultIterator& at)
+{
+    using tesseract::RIL_SYMBOL;
+    using tesseract::RIL_WORD;
+    std::vector<float> confidences;
+    tesseract::ResultIterator symbol(at);
+    do {
+        confidences.push_back(symbol.Confidence(RIL_SYMBOL));
+    } while (!symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) && symbol.Next(RIL_SYMBOL));
+    return confidences;
+}
+
+// The confidence of each sign of `line`, where its text is `words`' signs as read, one character
+// each; none otherwise.
+std::vector<float> signConfidencesOf(const RecognizedLine& line, const std::vector<Word>& words,
+                                     const std::vector<std::vector<float>>& confidences)
+{
+    QString signs;
+    std::vector<float> each;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (words[index].signs.size() != confidences[index].size())
+            return {};
+        for (std::size_t sign = 0; sign < words[index].signs.size(); ++sign) {
+            if (words[index].signs[sign].text.size() != 1)
+                return {};
+            signs += words[index].signs[sign].text;
+            each.push_back(confidences[index][sign]);
+        }
+    }
+    return QString(line.text).remove(u' ') == signs ? each : std::vector<float>();
+}
+
 // How sure Tesseract is of the sign of the word at `at` that it is least sure of.
 float leastSignConfidenceOf(const tesseract::ResultIterator& at)
 {
@@ -307,6 +340,7 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
         script() == Script::Ideographs ? ink::leanOf(page.pixels) : std::nullopt;
     const InkPage set = lean ? ink::upright(page, *lean) : page;
     PageReading surest = read(set);
+    InkPage surestPage = set;  // the page that gave the surest reading
     for (const QImage* other : {&set.withoutStrokesApart, &set.withinOutline}) {
         if (other->isNull())
             continue;
@@ -314,8 +348,10 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
         drawn.pixels = *other;
         PageReading reading = read(drawn);
         if (characters(reading) >= characters(surest)
-            && reading.leastSignConfidence > surest.leastSignConfidence)
+            && reading.leastSignConfidence > surest.leastSignConfidence) {
             surest = std::move(reading);
+            surestPage = std::move(drawn);
+        }
     }
     // Tesseract's models of Chinese read a line best where its characters stand about 32 pixels
     // high; taller, it takes some of them for kindred shapes ("桌" as "昌", "冷" as "念", "忘" as
@@ -329,11 +365,14 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
     if (script() == Script::Ideographs && set.isOneLine) {
         if (const int height = inkHeightOf(set.pixels); height > kTallestInk) {
             const double scale = double(kBestInkHeight) / height;
-            PageReading reading = read(scaledPage(set, scale));
+            InkPage smaller = scaledPage(set, scale);
+            PageReading reading = read(smaller);
             placeOnPage(reading.lines, scale);
             if (shapeOf(reading) == shapeOf(surest)
-                && reading.leastSignConfidence > surest.leastSignConfidence)
+                && reading.leastSignConfidence > surest.leastSignConfidence) {
                 surest = std::move(reading);
+                surestPage = std::move(smaller);
+            }
         }
     }
     // A line of ideographs that ends in an ellipsis, read as nothing or without it, is read again
@@ -356,18 +395,22 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
             && characters(reading) >= characters(surest)) {
             RecognizedLine& line = reading.lines.front();
             line.text = text + ellipsis->text;
+            line.signConfidences.clear();
             line.width = std::max(line.width, ellipsis->points.right() + 1 - line.left);
             surest = std::move(reading);
         }
     }
     // A clean line of ideographs in which Tesseract finds no line at all, as it may where the
     // page is a few pixels otherwise than one it reads surely, is read larger.
-    if (surest.lines.empty() && script() == Script::Ideographs && set.isOneLine)
+    if (surest.lines.empty() && script() == Script::Ideographs && set.isOneLine) {
         surest.lines = readEnlarged(set);
+        for (RecognizedLine& line : surest.lines)
+            line.signConfidences.clear();
+    }
     if (script() == Script::Ideographs)
         for (RecognizedLine& line : surest.lines)
             line = readInCells(set, std::move(line));
-    return readByKindred(set, std::move(surest.lines));
+    return readByKindred(set, mendedByKindred(surestPage, std::move(surest.lines)));
 }
 
 // Tesseract may read a sign that no ink of the line holds between two ideographs it reads
@@ -488,6 +531,7 @@ RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
     for (qsizetype index = 0; index < best.text.size(); ++index)
         text[at[index < best.dropped ? index : index + 1]] = best.text[index];
     line.text = text.remove(at[best.dropped], 1);
+    line.signConfidences.clear();
     return line;
 }
 
@@ -560,12 +604,8 @@ std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
     if (lines.size() != 1 || !isLoneIdeograph(lines.front())
         || lines.front().confidence >= kLeastConfidenceOfALoneIdeograph)
         return lines;
-    if (!kindred_) {
-        const OcrPack* kin = kindredPackOf(pack_);
-        if (kin == nullptr)
-            return lines;
-        kindred_ = std::make_unique<OcrEngine>(*kin);
-    }
+    if (kindred() == nullptr)
+        return lines;
     std::vector<RecognizedLine> kindred = kindred_->read(page).lines;
     if (kindred.size() != 1 || !isLoneIdeograph(kindred.front()))
         return lines;
@@ -585,6 +625,7 @@ std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
     }
     if (other.confidence >= kLeastConfidenceOfALoneIdeograph) {
         kindred.front().text[otherAt] = character;
+        kindred.front().signConfidences.clear();
         return kindred;
     }
     const auto endsInAMark = [](const QString& text, qsizetype at) {
@@ -601,6 +642,123 @@ std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
     reply.text[ownAt] = character;
     reply.confidence = kLeastConfidenceOfALoneIdeograph;
     return {reply};
+}
+
+OcrEngine* OcrEngine::kindred()
+{
+    if (!kindred_) {
+        const OcrPack* kin = kindredPackOf(pack_);
+        if (kin == nullptr)
+            return nullptr;
+        kindred_ = std::make_unique<OcrEngine>(*kin);
+    }
+    return kindred_.get();
+}
+
+// Either model of Chinese takes some characters for others of like shape that the other model
+// reads rightly and surely: the Simplified one reads 咖 as 吹, 雨 as 十, 哭 as 殿 and 京 as 束,
+// in faces its training lacked, and each wrong character makes no word with its neighbours where
+// the right one does (咖啡, 南京). So a line with a sign that this model doubts is read by the
+// other model too, and where the two read every other sign alike, the other's character is taken
+// for a doubted one where it is sure of it and the evidence is plain: this model was far less
+// sure of its own, or the other's character makes a word with a neighbour that this one makes
+// with neither. Both characters must be written alike in both writings where the words do not
+// decide, for the other model reads the characters of this writing alone as whatever they look
+// like; and the other's character is taken only as one of this writing that this model knows.
+std::vector<RecognizedLine> OcrEngine::mendedByKindred(const InkPage& page,
+                                                       std::vector<RecognizedLine> lines)
+{
+    constexpr float kDoubtful = 97;  // a sign read less surely is doubted
+    constexpr float kSure = 90;      // of the other model, to take its character
+    constexpr float kFarSurer = 10;  // more, where this model is unsure (below kSure) of its own
+    const auto ideographs = [](const QString& text) {
+        return std::ranges::count_if(text, [](QChar c) { return isIdeograph(c.unicode()); });
+    };
+    const auto makesAWord = [&](const QString& signs, qsizetype at) {
+        return (at > 0 && isWord(signs.mid(at - 1, 2)))
+               || (at + 1 < signs.size() && isWord(signs.mid(at, 2)));
+    };
+    const auto isDoubted = [&](const RecognizedLine& line) {
+        return !line.signConfidences.empty() && ideographs(line.text) >= 2
+               && std::ranges::any_of(line.signConfidences,
+                                      [&](float confidence) { return confidence < kDoubtful; });
+    };
+    // The other model is started and asked only where a doubted sign may be taken over: read
+    // unsurely, or making no word with its neighbours.
+    const auto mayBeMended = [&](const RecognizedLine& line) {
+        if (!isDoubted(line))
+            return false;
+        const QString signs = QString(line.text).remove(u' ');
+        for (qsizetype at = 0; at < signs.size(); ++at) {
+            const float confidence = line.signConfidences[at];
+            if (isIdeograph(signs[at].unicode()) && confidence < kDoubtful
+                && (confidence < kSure || !makesAWord(signs, at)))
+                return true;
+        }
+        return false;
+    };
+    if (script() != Script::Ideographs || std::ranges::none_of(lines, mayBeMended)
+        || kindred() == nullptr)
+        return lines;
+    const std::vector<RecognizedLine> other = kindred_->read(page).lines;
+    if (other.size() != lines.size())
+        return lines;
+    const OcrPack& kin = kindred_->pack_;
+    const auto isOfBothWritings = [&](QChar c) {
+        return !inWritingOf(pack_, c) && !inWritingOf(kin, c);
+    };
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        RecognizedLine& line = lines[index];
+        const QString ours = QString(line.text).remove(u' ');
+        QString theirs = QString(other[index].text).remove(u' ');
+        if (!mayBeMended(line) || other[index].signConfidences.empty()
+            || theirs.size() != ours.size())
+            continue;
+        for (QChar& c : theirs)
+            c = inWritingOf(pack_, c).value_or(c);
+        const auto differs = [&](qsizetype at) {
+            return isIdeograph(ours[at].unicode()) && theirs[at] != ours[at]
+                   && isOfBothWritings(ours[at]);
+        };
+        std::vector<qsizetype> doubted;
+        for (qsizetype at = 0; at < ours.size(); ++at) {
+            if (line.signConfidences[at] < kDoubtful && isIdeograph(ours[at].unicode())
+                && theirs[at] != ours[at])
+                doubted.push_back(at);
+        }
+        QString mended = ours;
+        bool elsewhereAlike = true;
+        for (qsizetype at = 0; at < ours.size(); ++at)
+            elsewhereAlike =
+                elsewhereAlike && (!differs(at) || std::ranges::find(doubted, at) != doubted.end());
+        if (!elsewhereAlike)
+            continue;
+        for (const qsizetype at : doubted) {
+            const QChar own = ours[at];
+            const QChar taken = theirs[at];
+            const float confidence = line.signConfidences[at];
+            const float theirConfidence = other[index].signConfidences[at];
+            if (!isIdeograph(taken.unicode()) || theirConfidence < kSure
+                || theirConfidence <= confidence
+                || !started().IsValidCharacter(QString(taken).toUtf8().constData()))
+                continue;
+            QString withTheirs = mended;
+            withTheirs[at] = taken;
+            const bool byWords = makesAWord(withTheirs, at) && !makesAWord(mended, at);
+            const bool bySureness = confidence < kSure && theirConfidence - confidence >= kFarSurer
+                                    && isOfBothWritings(own) && isOfBothWritings(taken);
+            if (byWords || bySureness)
+                mended = withTheirs;
+        }
+        if (mended == ours)
+            continue;
+        qsizetype at = 0;
+        for (QChar& c : line.text) {
+            if (!c.isSpace())
+                c = mended[at++];
+        }
+    }
+    return lines;
 }
 
 OcrEngine::PageReading OcrEngine::read(const InkPage& page)
@@ -621,6 +779,7 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
     std::vector<RecognizedLine> lines;
     float leastSignConfidence = std::numeric_limits<float>::max();
     std::vector<std::vector<Word>> wordsOfLines;
+    std::vector<std::vector<std::vector<float>>> confidencesOfLines;
     std::vector<std::pair<QRect, int>> boxesAndBaselines;
     const std::unique_ptr<tesseract::ResultIterator> at(tesseract.GetIterator());
     for (bool more = at != nullptr; more; more = at->Next(RIL_WORD)) {
@@ -640,12 +799,14 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
                              .width = box.width(),
                              .confidence = at->Confidence(RIL_TEXTLINE)});
             wordsOfLines.emplace_back();
+            confidencesOfLines.emplace_back();
         }
         leastSignConfidence = std::min(leastSignConfidence, leastSignConfidenceOf(*at));
         std::vector<Sign> signs = signsOf(*at);
         QString text = textOf(signs);
         wordsOfLines.back().push_back(
             {std::move(text), boxOf(*at, RIL_WORD), at->Confidence(RIL_WORD), std::move(signs)});
+        confidencesOfLines.back().push_back(signConfidencesOf(*at));
     }
     bool lineAboveIsOpen = goesOnFromAbove_;
     for (std::size_t index = 0; index < lines.size(); ++index) {
@@ -662,6 +823,9 @@ OcrEngine::PageReading OcrEngine::read(const InkPage& page)
                  return isWord(word);
              }});
         fill(lines[index], words, words.size() > 1 && signCount(words) < signCount(read), where);
+        if (script() == Script::Ideographs)
+            lines[index].signConfidences =
+                signConfidencesOf(lines[index], read, confidencesOfLines[index]);
         lineAboveIsOpen = !words.empty() && leavesSentenceOpen(words.back().text);
     }
     return {std::move(lines), leastSignConfidence};

@@ -27,6 +27,9 @@ struct RecognizedLine {
     QString text;
     float confidence = 0;  // of 100
     std::vector<int> wordHeights;
+    // How sure Tesseract was of each sign of `text` but its spaces, of 100; empty where the text
+    // is not the signs as read, one by one.
+    std::vector<float> signConfidences;
 };
 
 // A line of a single ideograph, as "对。" or "走！", is a whole answer; a speck read as one is
@@ -76,6 +79,9 @@ private:
     std::vector<RecognizedLine> readSurest(const InkPage& page);
     std::vector<RecognizedLine> readByKindred(const InkPage& page,
                                               std::vector<RecognizedLine> lines);
+    std::vector<RecognizedLine> mendedByKindred(const InkPage& page,
+                                                std::vector<RecognizedLine> lines);
+    OcrEngine* kindred();
     PageReading read(const InkPage& page);
     // The lines of ideographs of `page` read at a larger size, placed on the page as it is; none
     // where no size reads them.

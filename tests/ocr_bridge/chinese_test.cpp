@@ -347,6 +347,32 @@ TEST(OcrBridge, ReadsAReplyWhoseCharactersPartAlongTheSameGap)
     }
 }
 
+// Over dim grain, the Simplified model took a character for another of like shape in a line it
+// read rightly otherwise: 雨 as 十 at the end of a Song line, 咖 as 吹 in a Kai one and 哭 as 姜 in
+// a Ming one at 480 lines. The Traditional model reads each rightly and surely. Lines whose
+// look-alike is the right reading (吹, 十) keep it.
+TEST(OcrBridge, ReadsACharacterThatOneModelTakesForALookAlike)
+{
+    const TempFolder folder;
+    const QString grain = "color=c=0x304858:s=%1x%2,noise=alls=10:allf=u";
+    const struct {
+        const char* font;
+        int height;
+        QString text;
+    } cases[]{
+        {"Noto Serif CJK SC", 720, "昨天下了一夜的雨"},
+        {"AR PL UKai CN", 480, "我每天早上喝一杯咖啡"},
+        {"AR PL UMing CN", 480, "妹妹哭了一个下午"},
+        {"Noto Serif CJK SC", 720, "风吹得窗户直响"},
+        {"LXGW WenKai", 480, "我在南京住了十年"},
+    };
+    for (const auto& [font, height, text] : cases) {
+        const QString style = QString(R"({\fn%1\fs44})").arg(font);
+        const QImage band = burntBand(folder, height, grain, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << font << " " << height;
+    }
+}
+
 // A reply of one sign and its stop gives Tesseract no other characters to go by: over dim grain at
 // 720 lines it read 嗯 as the kindred shape 咽, 嘘 as 咕, and 哦 rightly but too unsurely
 // for a lone character, and each reply was lost whole. The model of the other writing read each
