@@ -167,6 +167,117 @@ bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
     return bar.left >= least;
 }
 
+// Whether the stem of an italic letter, leaning to the left as it goes down, bends to the right
+// into a tail at its foot, as the l of an italic face does: its last row of ink begins to the
+// right of where the stem's lean would bring it, further than the row above, where the stem of an
+// italic L runs on along its lean into the corner of its foot. Upright stems are left to
+// `bendsIntoItsFoot`.
+bool bendsIntoItsFootLeaning(const QImage& page, const QRect& letter, const StemEdges& stem)
+{
+    constexpr double kLeastBend = 0.05;  // of the letter's height, as for an upright stem
+    constexpr double kLongestBentTail = 0.42;
+    const auto blurBegins = [&](int y) {
+        const uchar* row = page.constScanLine(y);
+        int x = letter.left();
+        while (x <= letter.right() && row[x] >= kSeen)
+            ++x;
+        return x;
+    };
+    const int first = letter.top() + int(0.3 * letter.height());
+    const int last = letter.top() + int(0.85 * letter.height());
+    if (last - first < 4)
+        return false;
+    // The lean, from the stem's left edge in the upper and the lower half of those rows.
+    const int half = (first + last) / 2;
+    std::vector<int> upper;
+    std::vector<int> lower;
+    for (int y = first; y <= last; ++y)
+        (y < half ? upper : lower).push_back(blurBegins(y));
+    const double upperRow = (first + half - 1) / 2.0;
+    const double lowerRow = (half + last) / 2.0;
+    const double lean = (ink::medianOf(lower) - ink::medianOf(upper)) / (lowerRow - upperRow);
+    if (lean >= 0)
+        return false;
+    const Reach foot = reachOf(page, letter, stem, 0.85, 1);
+    if (foot.right > kLongestBentTail * letter.height())
+        return false;
+    std::vector<double> insets;
+    for (int y = letter.bottom(); y >= letter.top() && insets.size() < 2; --y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::none_of(row + letter.left(), row + letter.right() + 1,
+                         [](uchar pixel) { return pixel < kInk; }))
+            continue;
+        insets.push_back(blurBegins(y) - (ink::medianOf(lower) + lean * (y - lowerRow)));
+    }
+    const int width = stem.right - stem.left + 1;
+    const double least = std::max(2.0, kLeastBend * letter.height());
+    return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 0
+           && insets[1] < insets[0];
+}
+
+// Whether a letter read as L inside a word is drawn as the small l: with a flag or a bent tail,
+// as `isDrawnSmall` tells, or a bare stem with no foot at all, which every L has. The letter is
+// the run of inked columns through the middle of Tesseract's box, which may reach a few columns
+// into the letter beside it; ink that runs on far past the box is of a letter it touches, and
+// tells nothing.
+bool isDrawnAsSmallL(const QImage& page, const QRect& box)
+{
+    const QRect rows =
+        box.adjusted(0, -box.height() / 4, 0, box.height() / 4).intersected(page.rect());
+    if (rows.isEmpty())
+        return false;
+    const auto hasInk = [&](int x) {
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            if (page.constScanLine(y)[x] < kInk)
+                return true;
+        }
+        return false;
+    };
+    // The column of ink nearest the box's middle.
+    int middle = -1;
+    for (int step = 0; step <= rows.width() && middle < 0; ++step) {
+        for (const int x : {rows.center().x() + step, rows.center().x() - step}) {
+            if (middle < 0 && x >= rows.left() && x <= rows.right() && hasInk(x))
+                middle = x;
+        }
+    }
+    if (middle < 0)
+        return false;
+    // Out to the letter's blurred edges, which show the lean of an italic stem.
+    const auto hasBlur = [&](int x) {
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            if (page.constScanLine(y)[x] < kSeen)
+                return true;
+        }
+        return false;
+    };
+    int left = middle;
+    while (left > 0 && hasBlur(left - 1))
+        --left;
+    int right = middle;
+    while (right + 1 < page.width() && hasBlur(right + 1))
+        ++right;
+    const int slack = std::max(2, rows.width() / 3);
+    if (left < rows.left() - slack || right > rows.right() + slack)
+        return false;
+    const QRect letter =
+        unbrokenRowsOf(page, QRect(QPoint(left, rows.top()), QPoint(right, rows.bottom())));
+    if (letter.height() < 4)
+        return false;
+    if (isDrawnSmall(page, letter, 'L'))
+        return true;
+    const std::optional<StemEdges> stem = stemEdgesOf(page, letter);
+    if (!stem)
+        return false;
+    if (bendsIntoItsFootLeaning(page, letter, *stem))
+        return true;
+    // A foot shorter than half the stem's width is the blur of a bare stem's end.
+    const int width = stem->right - stem->left + 1;
+    const Reach foot = reachOf(page, letter, *stem, 0.85, 1);
+    const Reach head = reachOf(page, letter, *stem, 0, 0.2);
+    return foot.right <= width / 2 && head.right <= width / 2 && head.left <= width / 2;
+}
+
 }  // namespace
 
 // Of the letters whose capital is their small letter drawn larger, Tesseract often reads the small
@@ -236,15 +347,16 @@ void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& 
     }
 }
 
-void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWord)
+void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const QImage& pixels,
+                                    const IsWord& isWord)
 {
     static const QRegularExpression lettersOf(R"(\p{L}+)");
     static const QRegularExpression doubled(R"(^LL[.,!?;:]*$)");
+    static const QString apostrophes = QStringLiteral("'\u2019");
     // A short word is no sure sign: specks of a picture read as "aL" would make the word "al".
     constexpr qsizetype kLeastLetters = 3;
     for (std::size_t index = 0; index < words.size(); ++index) {
         Word& word = words[index];
-        QString mended = word.text;
         const bool afterSmallWord =
             index > 0 && !words[index - 1].text.isEmpty() && words[index - 1].text.back().isLower();
         if (afterSmallWord && doubled.match(word.text).hasMatch()) {
@@ -267,21 +379,52 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWo
             // Where no word is made so, "LL" is the capitals it reads as ("at LL Bean").
             continue;
         }
+        // Each L is looked at in its own sign, where the signs spell the word letter by letter:
+        // the text alone cannot tell a name's inner capital ("DeLay") from an l read as L.
+        if (!word.text.contains('L'))
+            continue;
+        std::vector<QRect> boxes;
+        for (std::size_t at = 0; at < word.signs.size(); ++at) {
+            const Sign& sign = word.signs[at];
+            if (sign.text.size() != 1)
+                break;
+            // Tesseract's box of the second l of "ll" may reach back over the first.
+            QRect box = sign.box.intersected(pixels.rect());
+            if (at > 0)
+                box.setLeft(std::max(box.left(), word.signs[at - 1].box.right() + 1));
+            boxes.push_back(box);
+        }
+        if (qsizetype(boxes.size()) != word.text.size())
+            continue;
+        QString mended = word.text;
+        bool afterCapital = false;
+        bool allDrawnSmall = true;
         for (qsizetype at = 1; at < mended.size(); ++at) {
-            if (mended[at] == 'L' && mended[at - 1].isLower())
-                mended[at] = 'l';
+            if (mended[at] != 'L')
+                continue;
+            // After a small letter, or inside a word that a letter begins: the second l of "All"
+            // or of "I'll" in a face whose l has a flag and a tail.
+            const QChar before = mended[at - 1];
+            const bool inWord =
+                before.isLower() || before.isUpper()
+                || (apostrophes.contains(before) && at >= 2 && mended[at - 2].isLetter());
+            if (!inWord)
+                continue;
+            if (boxes[std::size_t(at)].isEmpty()
+                || !isDrawnAsSmallL(pixels, boxes[std::size_t(at)])) {
+                allDrawnSmall = false;
+                continue;
+            }
+            afterCapital = afterCapital || !before.isLower();
+            mended[at] = 'l';
         }
         const QString letters = lettersOf.match(mended).captured();
-        if (mended == word.text || letters.size() < kLeastLetters || !isWord(letters.toLower()))
+        // The l's of a word are drawn alike: one that looks like an L leaves the others in doubt.
+        if (mended == word.text || !allDrawnSmall
+            || (letters.size() < kLeastLetters && !afterCapital) || !isWord(letters.toLower()))
             continue;
-        // The signs are mended with the text, where they spell it letter by letter.
-        qsizetype at = 0;
-        for (Sign& sign : word.signs) {
-            if (word.text.mid(at, sign.text.size()) != sign.text)
-                break;
-            sign.text = mended.mid(at, sign.text.size());
-            at += sign.text.size();
-        }
+        for (qsizetype at = 0; at < mended.size(); ++at)
+            word.signs[std::size_t(at)].text = mended.mid(at, 1);
         word.text = mended;
     }
 }

@@ -22,11 +22,14 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
 void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixels,
                                         bool lineBeginsSentence, const IsWord& isWord);
 
-// A capital L after a small letter inside a word is a small l that Tesseract took for the capital
-// ("WeLL", "sLow"), where the word in small letters is a word; so is "LL" after a word of small
-// letters ("we LL" for "we'll"), for no word has two capitals after its small letters: it is
-// joined to that word with the apostrophe it lost where they make a word so, and left alone
-// where they do not ("at LL Bean").
-void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const IsWord& isWord);
+// A capital L inside a word, after a small letter ("WeLL", "sLow"), after a capital ("ALL" for
+// "All") or after an apostrophe ("I'LL" for "I'll"), is a small l that Tesseract took for the
+// capital where it is drawn as an l, with a flag or a tail or as a bare stem, and the word so
+// mended is a word; an L drawn with its foot stays, as the inner capital of a name does ("DeLay",
+// "McLean"). "LL" after a word of small letters ("we LL" for "we'll") is joined to that word with
+// the apostrophe it lost where they make a word so, for no word has two capitals after its small
+// letters, and left alone where they do not ("at LL Bean").
+void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const QImage& pixels,
+                                    const IsWord& isWord);
 
 }  // namespace vl

@@ -398,7 +398,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
         if (reader.isEnglish) {
             mendSmallStemLettersReadAsCapitals(
                 words, pixels, line.beginsSentence && !line.continuesSentence, reader.isWord);
-            mendCapitalLsAfterSmallLetters(words, reader.isWord);
+            mendCapitalLsAfterSmallLetters(words, pixels, reader.isWord);
         }
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }
