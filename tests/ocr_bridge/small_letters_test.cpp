@@ -111,6 +111,39 @@ TEST(OcrBridge, ReadsASmallLInsideAWordOrAtTheStartOfALineGoingOn)
     }
 }
 
+// An L after a letter of its word is the capital where it is drawn with its foot, as the inner
+// capital of a name is, in any face, though the word in small letters is a word too ("DeLay");
+// it is a small l where it is drawn as one, as a monospaced face draws its l with a flag and a
+// tail, which Tesseract reads as LL after a capital ("ALL" for "All"). Words drawn in capitals
+// keep them, and an l or a 1 read right stays.
+TEST(OcrBridge, ReadsAnInnerLAsTheLetterItsDrawingShows)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* picture;
+        const char* look;
+        QString text;
+    } cases[]{
+        {720, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", R"({\fnLato Light\fs40\bord3})",
+         "Tom DeLay met LaToya at noon."},
+        {480, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", R"({\fnDejaVu Serif\i1\fs40\bord2})",
+         "Ask DeLay about the McLeans."},
+        {1080, "color=c=0x6a6a40:s=%1x%2,noise=alls=14:allf=t",
+         R"({\fnClear Sans\b1\fs36\bord0\shad2\c&H00FFFF&})", "Tom DeLay and Lisa left London."},
+        {480, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", R"({\fnJetBrains Mono\fs36\bord3})",
+         "All right, we'll call DeLuca."},
+        {720, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", R"({\fnJetBrains Mono\fs36\bord3})",
+         "ALL RIGHT, I'LL SAY HELLO."},
+        {720, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t",
+         R"({\fnFantasque Sans Mono\fs40\bord3})", "The lily opened at 11 o'clock."},
+    };
+    for (const auto& [height, picture, look, text] : cases) {
+        const QImage band = burntBand(folder, height, picture, {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 // In small print of a light face the thin stem of an i may be lost under its dot, and Tesseract
 // reads the dot as an apostrophe and the l before it as I, "I'st" for "list": left out as a speck,
 // the quote left "I st", which reads as the ordinal. A dot between two letters of a word is the
