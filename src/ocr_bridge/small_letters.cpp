@@ -350,7 +350,7 @@ void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& 
 void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const QImage& pixels,
                                     const IsWord& isWord)
 {
-    static const QRegularExpression lettersOf(R"(\p{L}+)");
+    static const QRegularExpression lettersOf(R"(\p{L}+(?:['’]\p{L}+)*)");
     static const QRegularExpression doubled(R"(^LL[.,!?;:]*$)");
     static const QString apostrophes = QStringLiteral("'\u2019");
     // A short word is no sure sign: specks of a picture read as "aL" would make the word "al".
@@ -386,7 +386,7 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const QImage& pixe
         std::vector<QRect> boxes;
         for (std::size_t at = 0; at < word.signs.size(); ++at) {
             const Sign& sign = word.signs[at];
-            if (sign.text.size() != 1)
+            if (sign.text != word.text.mid(qsizetype(at), 1))
                 break;
             // Tesseract's box of the second l of "ll" may reach back over the first.
             QRect box = sign.box.intersected(pixels.rect());
@@ -397,7 +397,6 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const QImage& pixe
         if (qsizetype(boxes.size()) != word.text.size())
             continue;
         QString mended = word.text;
-        bool afterCapital = false;
         bool allDrawnSmall = true;
         for (qsizetype at = 1; at < mended.size(); ++at) {
             if (mended[at] != 'L')
@@ -415,13 +414,13 @@ void mendCapitalLsAfterSmallLetters(std::vector<Word>& words, const QImage& pixe
                 allDrawnSmall = false;
                 continue;
             }
-            afterCapital = afterCapital || !before.isLower();
             mended[at] = 'l';
         }
-        const QString letters = lettersOf.match(mended).captured();
+        const QString letters =
+            lettersOf.match(mended).captured().replace(QChar(0x2019), QChar('\''));
         // The l's of a word are drawn alike: one that looks like an L leaves the others in doubt.
-        if (mended == word.text || !allDrawnSmall
-            || (letters.size() < kLeastLetters && !afterCapital) || !isWord(letters.toLower()))
+        if (mended == word.text || !allDrawnSmall || letters.size() < kLeastLetters
+            || !isWord(letters.toLower()))
             continue;
         for (qsizetype at = 0; at < mended.size(); ++at)
             word.signs[std::size_t(at)].text = mended.mid(at, 1);
