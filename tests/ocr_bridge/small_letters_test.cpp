@@ -92,6 +92,7 @@ TEST(OcrBridge, ReadsASmallLInsideAWordOrAtTheStartOfALineGoingOn)
         {1080, R"({\fnFantasque Sans Mono\i1\fs36\bord0\shad2})", {"Well, the line was slow."}},
         {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"Well, it looks lovely."}},
         {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"We'll leave the lid on later."}},
+        {720, R"({\fnFantasque Sans Mono\fs40\bord3})", {"I'll leave the lid on later."}},
         {720,
          R"({\fnFantasque Sans Mono\fs40\bord3})",
          {"We stayed up late,", "laughing at the lamp."}},
