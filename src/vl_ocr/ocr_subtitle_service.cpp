@@ -101,12 +101,12 @@ std::size_t probeLanes()
 
 // The lanes of the language question's bands, each reading a band in all of `languages` side by
 // side: as many as the reading of the film takes at once, for nothing else runs meanwhile but the
-// film's decoding. With half of the cores rounded down, as the grabs take them, a film over a busy
-// picture on three cores read the bands on two threads while a core stood idle. The engines read a
-// band alike on any lane, so the answer is the same.
+// film's decoding, and never fewer than the grabs take. With half of the cores rounded down alone,
+// a film over a busy picture on three cores read the bands on two threads while a core stood idle.
+// The engines read a band alike on any lane, so the answer is the same.
 std::size_t lanesOfBands(qsizetype languages)
 {
-    return std::min(lanesFor(languages), std::size_t(kMostGrabsAtOnce));
+    return std::max(probeLanes(), std::min(lanesFor(languages), std::size_t(kMostGrabsAtOnce)));
 }
 
 // Reads the subtitle band at times of a film as the reading of the film samples it: each pixel the
