@@ -757,6 +757,7 @@ std::vector<RecognizedLine> OcrEngine::mendedByKindred(const InkPage& page,
             if (!c.isSpace())
                 c = mended[at++];
         }
+        line.signConfidences.clear();
     }
     return lines;
 }
