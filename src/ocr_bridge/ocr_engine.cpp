@@ -21,6 +21,7 @@
 #include <optional>
 #include <ranges>
 #include <string_view>
+#include <type_traits>
 
 // Of the OpenMP that Tesseract is built with, whose header belongs to another compiler.
 extern "C" void omp_set_max_active_levels(int levels);
@@ -112,31 +113,35 @@ QRect boxOf(const tesseract::ResultIterator& at, tesseract::PageIteratorLevel le
     return {left, top, right - left, bottom - top};
 }
 
-// The signs of the word at `at`.
-std::vector<Sign> signsOf(const tesseract::ResultIterator& at)
+// `each` of the signs of the word at `at`, in their order.
+template <typename Each>
+auto ofEachSign(const tesseract::ResultIterator& at, Each each)
 {
     using tesseract::RIL_SYMBOL;
     using tesseract::RIL_WORD;
-    std::vector<Sign> signs;
+    std::vector<std::invoke_result_t<Each, const tesseract::ResultIterator&>> found;
     tesseract::ResultIterator symbol(at);
     do {
-        const std::unique_ptr<char[]> text(symbol.GetUTF8Text(RIL_SYMBOL));
-        signs.push_back({QString::fromUtf8(text.get()), boxOf(symbol, RIL_SYMBOL)});
+        found.push_back(each(symbol));
     } while (!symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) && symbol.Next(RIL_SYMBOL));
-    return signs;
+    return found;
+}
+
+// The signs of the word at `at`.
+std::vector<Sign> signsOf(const tesseract::ResultIterator& at)
+{
+    return ofEachSign(at, [](const tesseract::ResultIterator& symbol) {
+        const std::unique_ptr<char[]> text(symbol.GetUTF8Text(tesseract::RIL_SYMBOL));
+        return Sign{QString::fromUtf8(text.get()), boxOf(symbol, tesseract::RIL_SYMBOL)};
+    });
 }
 
 // How sure Tesseract is of each sign of the word at `at`, in their order.
 std::vector<float> signConfidencesOf(const tesseract::ResultIterator& at)
 {
-    using tesseract::RIL_SYMBOL;
-    using tesseract::RIL_WORD;
-    std::vector<float> confidences;
-    tesseract::ResultIterator symbol(at);
-    do {
-        confidences.push_back(symbol.Confidence(RIL_SYMBOL));
-    } while (!symbol.IsAtFinalElement(RIL_WORD, RIL_SYMBOL) && symbol.Next(RIL_SYMBOL));
-    return confidences;
+    return ofEachSign(at, [](const tesseract::ResultIterator& symbol) {
+        return symbol.Confidence(tesseract::RIL_SYMBOL);
+    });
 }
 
 // The confidence of each sign of `line`, where its text is `words`' signs as read, one character

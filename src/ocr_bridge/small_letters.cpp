@@ -226,13 +226,14 @@ bool isDrawnAsSmallL(const QImage& page, const QRect& box)
         box.adjusted(0, -box.height() / 4, 0, box.height() / 4).intersected(page.rect());
     if (rows.isEmpty())
         return false;
-    const auto hasInk = [&](int x) {
+    const auto darkerThan = [&](int x, int level) {
         for (int y = rows.top(); y <= rows.bottom(); ++y) {
-            if (page.constScanLine(y)[x] < kInk)
+            if (page.constScanLine(y)[x] < level)
                 return true;
         }
         return false;
     };
+    const auto hasInk = [&](int x) { return darkerThan(x, kInk); };
     // The column of ink nearest the box's middle.
     int middle = -1;
     for (int step = 0; step <= rows.width() && middle < 0; ++step) {
@@ -244,13 +245,7 @@ bool isDrawnAsSmallL(const QImage& page, const QRect& box)
     if (middle < 0)
         return false;
     // Out to the letter's blurred edges, which show the lean of an italic stem.
-    const auto hasBlur = [&](int x) {
-        for (int y = rows.top(); y <= rows.bottom(); ++y) {
-            if (page.constScanLine(y)[x] < kSeen)
-                return true;
-        }
-        return false;
-    };
+    const auto hasBlur = [&](int x) { return darkerThan(x, kSeen); };
     int left = middle;
     while (left > 0 && hasBlur(left - 1))
         --left;
