@@ -92,6 +92,19 @@ QRect unbrokenRowsOf(const QImage& page, const QRect& stroke)
     return QRect(QPoint(stroke.left(), top), QPoint(stroke.right(), bottom));
 }
 
+// The last two rows of `letter` that hold ink, from the bottom up: the foot's, and the one above.
+std::vector<int> lowestInkedRows(const QImage& page, const QRect& letter)
+{
+    std::vector<int> rows;
+    for (int y = letter.bottom(); y >= letter.top() && rows.size() < 2; --y) {
+        const uchar* row = page.constScanLine(y);
+        if (std::any_of(row + letter.left(), row + letter.right() + 1,
+                        [](uchar pixel) { return pixel < kInk; }))
+            rows.push_back(y);
+    }
+    return rows;
+}
+
 // Whether the stem of `letter` bends to the right into its foot, as the tail of an l does: the
 // last row of ink begins to the right of the stem's left edge, further than the row above it,
 // where the stem of an L runs straight down into the corner of its foot, or leans to the left
@@ -118,13 +131,8 @@ bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& 
         return false;
     const int stemBegins = ink::medianOf(stemBlur);
     std::vector<int> insets;
-    for (int y = letter.bottom(); y >= letter.top() && insets.size() < 2; --y) {
-        const uchar* row = page.constScanLine(y);
-        if (std::none_of(row + letter.left(), row + letter.right() + 1,
-                         [](uchar pixel) { return pixel < kInk; }))
-            continue;
-        insets.push_back(blurBegins(row) - stemBegins);
-    }
+    for (const int y : lowestInkedRows(page, letter))
+        insets.push_back(blurBegins(page.constScanLine(y)) - stemBegins);
     const int width = stem.right - stem.left + 1;
     const double least = std::max(2.0, kLeastBend * letter.height());
     return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 0
@@ -202,13 +210,8 @@ bool bendsIntoItsFootLeaning(const QImage& page, const QRect& letter, const Stem
     if (foot.right > kLongestBentTail * letter.height())
         return false;
     std::vector<double> insets;
-    for (int y = letter.bottom(); y >= letter.top() && insets.size() < 2; --y) {
-        const uchar* row = page.constScanLine(y);
-        if (std::none_of(row + letter.left(), row + letter.right() + 1,
-                         [](uchar pixel) { return pixel < kInk; }))
-            continue;
+    for (const int y : lowestInkedRows(page, letter))
         insets.push_back(blurBegins(y) - (ink::medianOf(lower) + lean * (y - lowerRow)));
-    }
     const int width = stem.right - stem.left + 1;
     const double least = std::max(2.0, kLeastBend * letter.height());
     return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 0
