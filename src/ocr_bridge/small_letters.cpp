@@ -139,13 +139,78 @@ bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& 
            && insets[1] < insets[0];
 }
 
+// Where each row from `from` to `to` of `letter` begins its ink, darker than ink, from the left,
+// up to column `last`; none for a row without ink there.
+std::vector<std::optional<int>> inkBeginnings(const QImage& page, const QRect& letter, int from,
+                                              int to, int last)
+{
+    std::vector<std::optional<int>> beginnings;
+    for (int y = std::max(from, letter.top()); y <= std::min(to, letter.bottom()); ++y) {
+        const uchar* row = page.constScanLine(y);
+        int x = letter.left();
+        while (x <= last && row[x] >= kInk)
+            ++x;
+        beginnings.push_back(x <= last ? std::optional<int>(x) : std::nullopt);
+    }
+    return beginnings;
+}
+
+// Whether the top of a letter read as F bends over from its stem to the right, as the hook of a
+// small f does in a face that draws its bar to the right alone, where the top bar of an F leaves
+// its stem at a corner. The hook's top rows of ink begin to the right of the stem's left edge and
+// come back to it one after the other along its curve, the first a stem's width or so off, the
+// next still half a width off; the corner of an F, rounded by blur or by a soft face, leaves the
+// stem in its first row of ink alone. The stem's edge is followed up along its lean, for an
+// italic F leans to the right, and only the columns over the stem and just beyond are looked at,
+// for the next letter may touch the F's bar and reach higher.
+bool isHookedAtItsTop(const QImage& page, const QRect& letter, const StemEdges& stem)
+{
+    constexpr double kLeastHook = 0.8;   // of the stem's width, of the first row's inset
+    constexpr double kLeastCurve = 0.5;  // of the stem's width, of the second row's
+    const int height = letter.height();
+    const int width = stem.right - stem.left + 1;
+    const int last = std::min(letter.right(), stem.right + 3 * width);
+    // The stem's left edge, in the rows below the top's bend and above the bar of an F, and in
+    // the rows where its width is measured.
+    const auto edgeOf = [&](double from, double to) -> std::optional<double> {
+        std::vector<int> edges;
+        for (const std::optional<int>& begins :
+             inkBeginnings(page, letter, letter.top() + int(from * height),
+                           letter.top() + int(to * height), last)) {
+            if (begins)
+                edges.push_back(*begins);
+        }
+        if (edges.empty())
+            return std::nullopt;
+        return ink::medianOf(edges);
+    };
+    const std::optional<double> upper = edgeOf(0.3, 0.45);
+    const std::optional<double> lower = edgeOf(0.62, 0.85);
+    if (!upper || !lower)
+        return false;
+    const double upperRow = letter.top() + 0.375 * height;
+    const double lowerRow = letter.top() + 0.735 * height;
+    const double lean = (*lower - *upper) / (lowerRow - upperRow);
+    const std::vector<std::optional<int>> top =
+        inkBeginnings(page, letter, letter.top(), letter.top() + int(0.3 * height), last);
+    const auto first = std::ranges::find_if(top, [](const auto& begins) { return bool(begins); });
+    if (first == top.end() || first + 1 == top.end() || !*(first + 1))
+        return false;
+    const auto insetOf = [&](auto at) {
+        const int row = letter.top() + int(at - top.begin());
+        return **at - (*upper + lean * (row - upperRow));
+    };
+    return insetOf(first) >= std::max(2.0, kLeastHook * width)
+           && insetOf(first + 1) >= std::max(1.0, kLeastCurve * width);
+}
+
 // Whether the first letter of a word, read as L or F, is drawn as the small letter: an l with a
 // flag to the left at its top and nothing to the right there, and a tail or foot no longer than
 // the flag, as a monospaced face draws it, where an L has a bare top or serifs to both sides, or
 // a foot far longer than the serif at its top; an l whose stem bends into a tail shorter than an
-// L's foot, with or without a flag; an f whose bar crosses its stem to the left, where the bars of
-// an F reach to the right alone. (Where its top bends to the right in a hook an f looks like an
-// italic F, whose stem leans to the right above the rows where it is measured.)
+// L's foot, with or without a flag; an f whose bar crosses its stem to the left, or whose top
+// bends over from its stem in a hook, where the bars of an F reach to the right alone from a
+// corner.
 bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
 {
     const QRect letter = unbrokenRowsOf(page, stroke);
@@ -172,7 +237,7 @@ bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
         return flagged || tailed;
     }
     const Reach bar = reachOf(page, letter, *stem, 0.2, 0.6);
-    return bar.left >= least;
+    return bar.left >= least || isHookedAtItsTop(page, letter, *stem);
 }
 
 // Whether the stem of an italic letter, leaning to the left as it goes down, bends to the right

@@ -15,7 +15,8 @@ void mendSmallLettersReadAsCapitals(std::vector<Word>& words, const QImage& pixe
                                     const IsWord& isWord);
 
 // Tesseract reads the small l of a monospaced face, whose flag at its top and tail at its foot
-// make it an L, as the capital ("my Life"), and the small f of a rounded face as the F ("Find"):
+// make it an L, as the capital ("my Life"), and the small f of a rounded face, or of one that
+// draws its bar to the right alone under a hooked top, as the F ("Find", "the Fridge"):
 // inside a sentence, a word whose first letter is drawn as the small letter is taken in small
 // letters where it is a word so; the first word of a line too, where the line does not
 // `lineBeginsSentence`, as the second line of a subtitle may go on with the first one's.

@@ -78,6 +78,32 @@ TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
     }
 }
 
+// Some faces draw the small f with its bar to the right alone, and its top bends over from the
+// stem in a hook: Tesseract reads it as the F ("the Fridge"). The top bar of an F leaves its stem
+// at a corner, which a rounded face softens in its first row alone: names keep their capitals.
+TEST(OcrBridge, ReadsASmallFWhoseTopIsAHook)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* look;
+        QString text;
+    } cases[]{
+        {480, R"({\fnHermit\fs50})", "I'll fix the fridge if I find the file."},
+        {720, R"({\fnHermit\b1\fs50})", "It's in the loft, I think, far from the flat."},
+        {720, R"({\fnHermit\i1\fs50})", "Fred felt fine after his first flight."},
+        {480, R"({\fnDosis\fs50})", "It's in the loft, I think, far from the flat."},
+        {480, R"({\fnComfortaa\fs50})", "Ask Frank and Fern to meet Faith in France."},
+        {480, R"({\fnInconsolata\fs50})", "Ask Frank and Fern to meet Faith in France."},
+        {480, R"({\fnCharis SIL\fs50})", "Fred felt fine after his first flight, Frank."},
+    };
+    for (const auto& [height, look, text] : cases) {
+        const QImage band = burntBand(
+            folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 // Tesseract takes such an l for the capital inside a word too, the ll of "Well" for "LL", and
 // the ll of "we'll" that lost its apostrophe for a word "LL". The first word of a line is looked
 // at where the line goes on with the sentence of the line above.
