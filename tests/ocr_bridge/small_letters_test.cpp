@@ -104,6 +104,23 @@ TEST(OcrBridge, ReadsASmallFWhoseTopIsAHook)
     }
 }
 
+// Over the bright cells of a game of life a cell may touch the tail of such an l, and the letter's
+// foot seemed as long as an L's: the letter is looked at within its own box too. Names over the
+// same cells keep their L.
+TEST(OcrBridge, ReadsASmallLWhoseTailACellTouches)
+{
+    const TempFolder folder;
+    const QString cells = "life=s=213x120:mold=10:r=25:ratio=0.3:death_color=#203040:"
+                          "life_color=#e8e080:seed=12,scale=%1:%2:flags=neighbor,"
+                          "trim=start_frame=90,setpts=PTS-STARTPTS";
+    const char* look = R"({\fnFantasque Sans Mono\fs51\bord2.4})";
+    for (const QString text :
+         {"Okay, we'll fold the laundry later.", "Let the light in, Lily, it looks lovely."}) {
+        const QImage band = burntBand(folder, 480, cells, {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text);
+    }
+}
+
 // Tesseract takes such an l for the capital inside a word too, the ll of "Well" for "LL", and
 // the ll of "we'll" that lost its apostrophe for a word "LL". The first word of a line is looked
 // at where the line goes on with the sentence of the line above.
