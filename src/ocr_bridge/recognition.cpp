@@ -29,6 +29,8 @@ constexpr int kRetryScale = 2;
 constexpr int kMaxImageDimension = 10'000;
 
 constexpr LeastConfidence kWhenShadowed{60, 55};
+// Of a white line that the outlined ink read too, if unsurely.
+constexpr LeastConfidence kWhenVouched{45, 40};
 
 // A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line most
 // of whose ideographs are single strokes: the tiers of snow on pines, or drifts of white ground,
@@ -420,6 +422,66 @@ float confidenceOf(const Lines& lines)
     return signs == 0 ? 0 : weighted / float(signs);
 }
 
+// The letters of `text`, in small letters: what two readings of one line share however the
+// engine read its marks, its spaces and the case of its letters.
+QString smallLettersOf(const QString& text)
+{
+    QString letters;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            letters.append(c.toLower());
+    }
+    return letters;
+}
+
+// The fewest edits that make `part` a run of `whole`'s signs, wherever in `whole` it begins and
+// ends.
+int editsToARunOf(const QString& part, const QString& whole)
+{
+    std::vector<int> above(std::size_t(whole.size()) + 1, 0);
+    std::vector<int> row(above.size());
+    for (qsizetype i = 1; i <= part.size(); ++i) {
+        row[0] = int(i);
+        for (qsizetype j = 1; j <= whole.size(); ++j) {
+            const int replacing = above[std::size_t(j - 1)] + (part[i - 1] == whole[j - 1] ? 0 : 1);
+            row[std::size_t(j)] =
+                std::min({replacing, above[std::size_t(j)] + 1, row[std::size_t(j - 1)] + 1});
+        }
+        std::swap(above, row);
+    }
+    return *std::ranges::min_element(above);
+}
+
+// The white lines, read less surely than white text must be, that stand for a line the outlined
+// ink read unsurely. Over bright, busy cells as large as a letter's strokes, a white line with an
+// outline blurred into the cells beside it is outlined only in part: its outlined ink takes in
+// the cells that touch it and reads the line unsurely, among signs of its own ("clets-Us Ledve
+// it; as it is"), while the white ink holds the line alone, read as it is but less surely than the
+// confidence that keeps the picture's white specks out ("let us leave it as it is", 67). Two inks
+// that part the line from the picture in two ways and read the same letters vouch for each other,
+// even where the engine is less sure of the white line than of outlined ink ("* Leo will fill
+// the. bottle slowly", 57), where every word of the white reading is one the language knows: the
+// specks of a picture without text read as no words, and the two inks of a busy picture read them
+// otherwise.
+Lines whiteLinesReadUnsurelyAsOutlined(const Lines& white, const Lines& unsure, OcrEngine& engine)
+{
+    constexpr int kLeastLetters = 4;
+    constexpr int kMostEditsInQuarters = 1;  // of the white line's letters
+    Lines vouched;
+    for (const RecognizedLine& line : white) {
+        const QString letters = smallLettersOf(line.text);
+        const KnownWords words = knownWordsOf({line}, engine);
+        if (letters.size() < kLeastLetters || words.all == 0 || words.known < words.all)
+            continue;
+        if (std::ranges::any_of(unsure, [&](const RecognizedLine& outlined) {
+                return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
+                       <= kMostEditsInQuarters * letters.size();
+            }))
+            vouched.push_back(line);
+    }
+    return vouched;
+}
+
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a
@@ -532,6 +594,12 @@ Reading linesOfOneColour(const QImage& band, const QImage& luma, OcrEngine& engi
         if (white.empty() && least.letters > kWhenOutlined.letters
             && !isInkAgain(whitePages, outlined))
             white = linesOnAFaintBox(whitePages, luma, engine, band.size());
+        if (white.empty() && engine.script() == Script::Letters
+            && least.letters > kWhenOutlined.letters && !reading.unsure.empty()
+            && !isInkAgain(whitePages, outlined))
+            white = whiteLinesReadUnsurelyAsOutlined(
+                readInk(whitePages, engine, kWhenVouched, band.size()).credible, reading.unsure,
+                engine);
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

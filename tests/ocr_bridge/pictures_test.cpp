@@ -361,6 +361,42 @@ TEST(OcrBridge, ReadsAShortWhiteLineAmongOutlinedCellsOfAnotherColour)
     }
 }
 
+// A short white reply outlined among the bright cells of a game of life, in a coded film: the
+// cells that touch its outline join its outlined ink, which reads it only unsurely among signs of
+// its own ("aOkay Tate"), and its white ink, which holds the reply alone, reads it less surely
+// than white text must be read. The picture alone still reads as nothing.
+TEST(OcrBridge, ReadsAWhiteLineWhoseOutlineTheCellsOfAGameOfLifeTouch)
+{
+    const TempFolder folder;
+    const auto band = [&](double at, const QString& text) {
+        const QString ass = folder.write(
+            "line.ass",
+            "[Script Info]\nPlayResX: 854\nPlayResY: 480\nScaledBorderAndShadow: yes\n\n"
+            "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, OutlineColour, "
+            "BorderStyle, Outline, Shadow, Alignment, MarginV\nStyle: Line,Fantasque Sans Mono,"
+            "40,&H00FFFFFF,&H00000000,1,2,0,2,24\n\n[Events]\nFormat: Layer, Start, End, "
+            "Style, Text\nDialogue: 0,0:00:00.00,0:01:00.00,Line,"
+                + text.toUtf8());
+        const QString picture =
+            "life=s=160x90:r=10:mold=10:ratio=0.3:seed=3:life_color=#ffd040:"
+            "death_color=#102040:mold_color=#a03060,fps=25,scale=854:480:flags=neighbor,"
+            "format=yuv420p,noise=alls=6:allf=t";
+        const QString film = folder.path("film.mp4");
+        ffmpeg({"-f", "lavfi", "-i", picture, "-ss", QString::number(at - 0.2), "-t", "0.4", "-vf",
+                "subtitles=" + ass, "-c:v", "libx264", "-pix_fmt", "yuv420p", film});
+        const QString path = folder.path("band.png");
+        ffmpeg({"-ss", "0.2", "-i", film, "-vf",
+                "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v", "1", path});
+        return QImage(path);
+    };
+    const struct {
+        double at;  // s into the game
+        QString text;
+    } cases[]{{36.8, "Okay."}, {37.0, "Okay."}, {37.1, "Okay."}, {36.8, ""}, {37.0, ""}};
+    for (const auto& [at, text] : cases)
+        EXPECT_EQ(textOf(readBand(band(at, text.isEmpty() ? " " : text), 0)), text) << at;
+}
+
 // A maze grown by a game of life whose cells survive beside one to five others: near-white walls a
 // cell wide on a dark grey ground, as bright as the text and touching its outline or shadow. The
 // ground rings each wall as an outline rings a letter, so the outlined ink was the whole band, read
