@@ -295,15 +295,47 @@ void absorbWorseReadings(std::vector<Run>& runs)
     }
 }
 
+// Whether `part`, read with fewer lines than `whole` at once beside it, is a line of its own: a
+// subtitle of two lines often gives way to one of them alone, or grows from it. A line that a
+// busy picture hides shows now and then in the whole's own pictures, and the whole comes back on
+// the part's other side, `beyond`; where every picture of the whole read all its lines, and every
+// picture of the part the same fewer, for as long as a line is held, the lines changed.
+bool isLineOfItsOwnBeside(const Run& part, const Run& whole, const Run* beyond,
+                          std::span<const OcrReading> pictures)
+{
+    const QStringList& partVotes = votesOf(part);
+    const qsizetype lines = consensusOf(whole.texts).count('\n') + 1;
+    const qsizetype partLines = consensusOf(part.texts).count('\n') + 1;
+    const auto hasLines = [](qsizetype count) {
+        return [count](const QString& text) { return text.count('\n') + 1 == count; };
+    };
+    return partLines < lines && areAdjacent(part, whole)
+           && partVotes.size() >= kFewestPicturesOfAHeldLine
+           && votesOf(whole).size() >= kFewestPicturesOfAHeldLine
+           && std::ranges::all_of(partVotes, hasLines(partLines))
+           && std::ranges::all_of(
+               pictures,
+               [&](const OcrReading& picture) {
+                   return picture.text.isEmpty() || picture.end <= whole.start
+                          || picture.start >= whole.end || hasLines(lines)(picture.text);
+               })
+           && (!beyond || !areAdjacent(part, *beyond)
+               || !isSameSubtitle(consensusOf(beyond->texts), consensusOf(whole.texts)));
+}
+
 // A partial reading or a misreading becomes part of its whole, which may go on after it.
-void absorbPartialReadings(std::vector<Run>& runs)
+void absorbPartialReadings(std::vector<Run>& runs, std::span<const OcrReading> pictures)
 {
     std::vector<Run> kept;
-    for (Run& run : runs) {
+    for (std::size_t at = 0; at < runs.size(); ++at) {
+        Run& run = runs[at];
         Run* last = kept.empty() ? nullptr : &kept.back();
-        if (last && explains(*last, run)) {
+        const Run* next = at + 1 < runs.size() ? &runs[at + 1] : nullptr;
+        const Run* beforeLast = kept.size() > 1 ? &kept[kept.size() - 2] : nullptr;
+        if (last && explains(*last, run) && !isLineOfItsOwnBeside(run, *last, next, pictures)) {
             last->end = run.end;
-        } else if (last && explains(run, *last)) {
+        } else if (last && explains(run, *last)
+                   && !isLineOfItsOwnBeside(*last, run, beforeLast, pictures)) {
             beginAt(run, *last);
             *last = std::move(run);
         } else if (last && areOneSubtitle(*last, run)) {
@@ -502,7 +534,7 @@ std::vector<OcrReading> mergeReadings(const std::vector<OcrReading>& readings)
     joinBriefLinesReadTwice(runs);
     absorbWorseReadings(runs);
     absorbMisreadingsBetween(runs);
-    absorbPartialReadings(runs);
+    absorbPartialReadings(runs, readings);
     dropPiecesBesideHeldLines(runs);
 
     std::vector<OcrReading> merged;

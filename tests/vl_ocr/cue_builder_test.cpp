@@ -45,6 +45,39 @@ TEST(CueBuilder, TakesReadingsThatLostALineAsTheWholeSubtitle)
                             "7000-9000 Sit down.\nPlease.", "9000-10000 I said sit down."));
 }
 
+// A subtitle of two lines that gives way at once to one of its lines alone, or grows from it, is
+// two cues; a line that the picture hides now and then, in some pictures of the whole or between
+// its readings, is still the whole's.
+TEST(CueBuilder, TellsASubtitleOfTwoLinesFromOneOfItsLinesShownAloneBesideIt)
+{
+    const struct {
+        const char* what;
+        QStringList pictures;
+        QStringList cues;
+    } cases[]{
+        {"two lines of ideographs, then the first alone",
+         repeated("山上下雨了\n带上雨伞", 5) + repeated("山上下雨了", 5),
+         {"0-1500 山上下雨了\n带上雨伞", "1500-3000 山上下雨了"}},
+        {"two lines of letters, then the first alone, then a pause",
+         repeated("The bus is late\nso we walk home.", 4) + repeated("The bus is late", 4)
+             + repeated("", 2),
+         {"0-1200 The bus is late\nso we walk home.", "1200-2400 The bus is late"}},
+        {"a line, then the same with a second line under it",
+         repeated("- Who is there?", 4) + repeated("- Who is there?\n- Only me.", 4),
+         {"0-1200 - Who is there?", "1200-2400 - Who is there?\n- Only me."}},
+        {"the second line lost for a while, then read again",
+         repeated("山上下雨了\n带上雨伞", 4) + repeated("山上下雨了", 3)
+             + repeated("山上下雨了\n带上雨伞", 3),
+         {"0-3000 山上下雨了\n带上雨伞"}},
+        {"the second line lost in a picture of the whole too, then in all",
+         repeated("The bus is late\nso we walk home.", 2) + QStringList{"The bus is late"}
+             + repeated("The bus is late\nso we walk home.", 2) + repeated("The bus is late", 3),
+         {"0-2400 The bus is late\nso we walk home."}},
+    };
+    for (const auto& [what, pictures, cues] : cases)
+        EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
+}
+
 // A misreading must not split a line, nor hide a line that is shown as briefly.
 TEST(CueBuilder, TakesABriefMisreadingOrLossAsPartOfTheLine)
 {
