@@ -670,6 +670,9 @@ TEST(CueBuilder, KeepsTheLineOfIdeographsThatSomePicturesOfASubtitleInTwoLanguag
          repeated("门没锁\nThe door isn't locked.", 2) + repeated("The door isn't locked.", 4)
              + QStringList{"门没锁\nThe door isn't locked."},
          {"0-2100 门没锁\nThe door isn't locked."}},
+        {"a held line, its ideographs lost in its last pictures",
+         repeated("门没锁\nThe door isn't locked.", 4) + repeated("The door isn't locked.", 3),
+         {"0-2100 门没锁\nThe door isn't locked."}},
         {"a line of letters alone, beside a subtitle in two languages",
          repeated("Mm.", 3) + repeated("好吧\nOh well.", 3),
          {"0-900 Mm.", "900-1800 好吧\nOh well."}},
