@@ -310,8 +310,8 @@ bool isLineOfItsOwnBeside(const Run& part, const Run& whole, const Run* beyond,
         return [count](const QString& text) { return text.count('\n') + 1 == count; };
     };
     return partLines < lines && areAdjacent(part, whole)
-           && partVotes.size() >= kFewestPicturesOfAHeldLine
-           && votesOf(whole).size() >= kFewestPicturesOfAHeldLine
+           && part.texts.size() >= kFewestPicturesOfAHeldLine
+           && whole.texts.size() >= kFewestPicturesOfAHeldLine
            && std::ranges::all_of(partVotes, hasLines(partLines))
            && std::ranges::all_of(
                pictures,
@@ -410,7 +410,7 @@ QString sentencesOf(const QString& unsure)
 // Each run of pictures on end that read no line surely and the same sentences unsurely, held for
 // as many pictures as a line is, takes those as its text. Beside a picture that read its line
 // surely, such a run is that line rising, fading or lost for a moment, which the runs of the cue
-// builder judge.
+// builder judge; but where it reads fewer of its lines, it is those lines shown on their own.
 void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
 {
     std::vector<QString> sentences;
@@ -421,6 +421,7 @@ void takeHeldUnsureSentences(std::vector<OcrReading>& pictures)
                && (std::max(pictures[picture].start, pictures[line].start)
                    - std::min(pictures[picture].end, pictures[line].end))
                       <= kLargestGap
+               && sentences[picture].count('\n') == pictures[line].text.count('\n')
                && readsAlike(sentences[picture], pictures[line].text);
     };
     for (std::size_t from = 0; from < pictures.size();) {

@@ -216,6 +216,10 @@ TEST(CueBuilder, TakesASentenceHeldUnsurelyInReadingsOnEndAsALine)
          unsure("Bring me the blue folder.", 2) + unsure("Bring me the biue folder.", 1)
              + unsure("She painted the fence herself.", 3),
          {"0-900 Bring me the blue folder.", "900-1800 She painted the fence herself."}},
+        {"the first line of a subtitle of two, held on its own after it",
+         repeated("Keep the change\nand buy some bread.", 4) + unsure("Keep the change", 4)
+             + QStringList{""},
+         {"0-1200 Keep the change\nand buy some bread.", "1200-2400 Keep the change"}},
         {"a few signs of scenery read alike", unsure("由四", 4) + unsure("XN\nXN", 4), {}},
         {"strokes of grain read alike as short words",
          unsure("ee ae ee", 4) + unsure("Ill lil", 4),
