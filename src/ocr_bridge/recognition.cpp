@@ -434,24 +434,6 @@ QString smallLettersOf(const QString& text)
     return letters;
 }
 
-// The fewest edits that make `part` a run of `whole`'s signs, wherever in `whole` it begins and
-// ends.
-int editsToARunOf(const QString& part, const QString& whole)
-{
-    std::vector<int> above(std::size_t(whole.size()) + 1, 0);
-    std::vector<int> row(above.size());
-    for (qsizetype i = 1; i <= part.size(); ++i) {
-        row[0] = int(i);
-        for (qsizetype j = 1; j <= whole.size(); ++j) {
-            const int replacing = above[std::size_t(j - 1)] + (part[i - 1] == whole[j - 1] ? 0 : 1);
-            row[std::size_t(j)] =
-                std::min({replacing, above[std::size_t(j)] + 1, row[std::size_t(j - 1)] + 1});
-        }
-        std::swap(above, row);
-    }
-    return *std::ranges::min_element(above);
-}
-
 // The white lines, read less surely than white text must be, that stand for a line the outlined
 // ink read unsurely. Over bright, busy cells as large as a letter's strokes, a white line with an
 // outline blurred into the cells beside it is outlined only in part: its outlined ink takes in

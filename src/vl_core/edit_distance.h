@@ -24,4 +24,22 @@ std::vector<std::vector<int>> editDistances(const Sequence& a, const Sequence& b
     return table;
 }
 
+// The fewest edits that make `part` a run of `whole`'s elements, wherever in `whole` it begins and
+// ends.
+template <class Sequence>
+int editsToARunOf(const Sequence& part, const Sequence& whole)
+{
+    std::vector<int> above(whole.size() + 1, 0);
+    std::vector<int> row(above.size());
+    for (int i = 1; i <= std::ssize(part); ++i) {
+        row[0] = i;
+        for (int j = 1; j <= std::ssize(whole); ++j) {
+            const int replacing = above[j - 1] + (part[i - 1] == whole[j - 1] ? 0 : 1);
+            row[j] = std::min({replacing, above[j] + 1, row[j - 1] + 1});
+        }
+        std::swap(above, row);
+    }
+    return *std::ranges::min_element(above);
+}
+
 }  // namespace vl
