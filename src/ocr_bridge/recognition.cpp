@@ -453,13 +453,20 @@ Lines whiteLinesReadUnsurelyAsOutlined(const Lines& white, const Lines& unsure, 
     for (const RecognizedLine& line : white) {
         const QString letters = smallLettersOf(line.text);
         const KnownWords words = knownWordsOf({line}, engine);
-        if (letters.size() < kLeastLetters || words.all == 0 || words.known < words.all)
+        if (letters.size() < kLeastLetters)
             continue;
-        if (std::ranges::any_of(unsure, [&](const RecognizedLine& outlined) {
-                return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
-                       <= kMostEditsInQuarters * letters.size();
-            }))
-            vouched.push_back(line);
+        // Every line of some letters is vouched for, or none is kept: a white line that is no
+        // such line, one with a name the language lacks, say, is most often text too, and the
+        // vouched lines alone would be a part of the subtitle, or stand beside its junk.
+        if (words.all == 0 || words.known < words.all
+            || std::ranges::none_of(
+                unsure,
+                [&](const RecognizedLine& outlined) {
+                    return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
+                           <= kMostEditsInQuarters * letters.size();
+                }))
+            return {};
+        vouched.push_back(line);
     }
     return vouched;
 }
