@@ -380,6 +380,12 @@ KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
 
 namespace {
 
+bool isAllKnownWords(const Lines& lines, OcrEngine& engine)
+{
+    const KnownWords words = knownWordsOf(lines, engine);
+    return words.all > 0 && words.known == words.all;
+}
+
 // The ink of the pages, in pixels.
 qsizetype inkOf(const InkPages& pages)
 {
@@ -452,19 +458,16 @@ Lines whiteLinesReadUnsurelyAsOutlined(const Lines& white, const Lines& unsure, 
     Lines vouched;
     for (const RecognizedLine& line : white) {
         const QString letters = smallLettersOf(line.text);
-        const KnownWords words = knownWordsOf({line}, engine);
         if (letters.size() < kLeastLetters)
             continue;
         // Every line of some letters is vouched for, or none is kept: a white line that is no
         // such line, one with a name the language lacks, say, is most often text too, and the
         // vouched lines alone would be a part of the subtitle, or stand beside its junk.
-        if (words.all == 0 || words.known < words.all
-            || std::ranges::none_of(
-                unsure,
-                [&](const RecognizedLine& outlined) {
-                    return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
-                           <= kMostEditsInQuarters * letters.size();
-                }))
+        if (!isAllKnownWords({line}, engine)
+            || std::ranges::none_of(unsure, [&](const RecognizedLine& outlined) {
+                   return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
+                          <= kMostEditsInQuarters * letters.size();
+               }))
             return {};
         vouched.push_back(line);
     }
@@ -730,12 +733,6 @@ bool isFewLettersReadUnsurely(const Reading& reading)
     constexpr int kMostLettersOfAFew = 8;
     return reading.credible.empty() && reading.unsure.size() == 1
            && letterCount(reading.unsure.front().text) <= kMostLettersOfAFew;
-}
-
-bool isAllKnownWords(const Lines& lines, OcrEngine& engine)
-{
-    const KnownWords words = knownWordsOf(lines, engine);
-    return words.all > 0 && words.known == words.all;
 }
 
 }  // namespace
