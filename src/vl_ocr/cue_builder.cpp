@@ -297,29 +297,42 @@ void absorbWorseReadings(std::vector<Run>& runs)
 
 // Whether `part`, read with fewer lines than `whole` at once beside it, is a line of its own: a
 // subtitle of two lines often gives way to one of them alone, or grows from it. A line that a
-// busy picture hides shows now and then in the whole's own pictures, and the whole comes back on
-// the part's other side, `beyond`; where every picture of the whole read all its lines, and every
-// picture of the part the same fewer, for as long as a line is held, the lines changed.
+// busy picture hides shows now and then in the whole's own pictures or the part's (a picture that
+// an earlier judgement took into the part as a misreading), and the whole comes back on the
+// part's other side, `beyond`, perhaps after a picture that read nothing; where every picture of
+// the whole read all its lines, and every picture of the part the same fewer, for as long as a line
+// is held, the lines changed. A subtitle in two languages is shown as a pair: one of its lines
+// alone beside it is the other lost.
 bool isLineOfItsOwnBeside(const Run& part, const Run& whole, const Run* beyond,
                           std::span<const OcrReading> pictures)
 {
     const QStringList& partVotes = votesOf(part);
-    const qsizetype lines = consensusOf(whole.texts).count('\n') + 1;
+    const QStringList wholeLines = consensusOf(whole.texts).split('\n');
+    const qsizetype lines = wholeLines.size();
     const qsizetype partLines = consensusOf(part.texts).count('\n') + 1;
     const auto hasLines = [](qsizetype count) {
         return [count](const QString& text) { return text.count('\n') + 1 == count; };
     };
+    const auto hasIdeographs = [](const QString& line) { return ideographCount(line) > 0; };
+    const auto isWithin = [](const OcrReading& picture, const Run& run) {
+        return picture.end > run.start && picture.start < run.end;
+    };
     return partLines < lines && areAdjacent(part, whole)
            && part.texts.size() >= kFewestPicturesOfAHeldLine
            && whole.texts.size() >= kFewestPicturesOfAHeldLine
+           && (std::ranges::all_of(wholeLines, hasIdeographs)
+               || std::ranges::none_of(wholeLines, hasIdeographs))
            && std::ranges::all_of(partVotes, hasLines(partLines))
            && std::ranges::all_of(
                pictures,
                [&](const OcrReading& picture) {
-                   return picture.text.isEmpty() || picture.end <= whole.start
-                          || picture.start >= whole.end || hasLines(lines)(picture.text);
+                   if (picture.text.isEmpty())
+                       return true;
+                   if (isWithin(picture, whole))
+                       return hasLines(lines)(picture.text);
+                   return !isWithin(picture, part) || hasLines(partLines)(picture.text);
                })
-           && (!beyond || !areAdjacent(part, *beyond)
+           && (!beyond || gapBetween(part, *beyond) > kLongestLoss
                || !isSameSubtitle(consensusOf(beyond->texts), consensusOf(whole.texts)));
 }
 

@@ -73,6 +73,20 @@ TEST(CueBuilder, TellsASubtitleOfTwoLinesFromOneOfItsLinesShownAloneBesideIt)
          repeated("The bus is late\nso we walk home.", 2) + QStringList{"The bus is late"}
              + repeated("The bus is late\nso we walk home.", 2) + repeated("The bus is late", 3),
          {"0-2400 The bus is late\nso we walk home."}},
+        {"the second line lost for a while, read in a picture, then lost to the end",
+         repeated("The bus is late\nso we walk home.", 3) + repeated("The bus is late", 3)
+             + QStringList{"The bus is late\nso we walk home."} + repeated("The bus is late", 3),
+         {"0-3000 The bus is late\nso we walk home."}},
+        {"the second line lost for a while, then a picture that read nothing, then the whole",
+         repeated("The bus is late\nso we walk home.", 3) + repeated("The bus is late", 3)
+             + QStringList{""} + repeated("The bus is late\nso we walk home.", 4),
+         {"0-3300 The bus is late\nso we walk home."}},
+        {"a subtitle in two languages, its line of letters lost in its first pictures",
+         repeated("你在等谁", 4) + repeated("你在等谁\nWho are you waiting for?", 4),
+         {"0-2400 你在等谁\nWho are you waiting for?"}},
+        {"a subtitle in two languages, its line of letters lost in its last pictures",
+         repeated("你在等谁\nWho are you waiting for?", 4) + repeated("你在等谁", 3),
+         {"0-2100 你在等谁\nWho are you waiting for?"}},
     };
     for (const auto& [what, pictures, cues] : cases)
         EXPECT_EQ(summaryOf(cuesOf(mergeReadings(picturesOf(pictures)))), cues) << what;
