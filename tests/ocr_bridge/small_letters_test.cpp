@@ -1,6 +1,8 @@
 #include "bands.h"
 #include "support/test.h"
 
+#include <QRegularExpression>
+
 namespace vl::test {
 namespace {
 
@@ -101,6 +103,25 @@ TEST(OcrBridge, ReadsASmallFWhoseTopIsAHook)
         const QImage band = burntBand(
             folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", {event(text, look)});
         EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
+// Over a busy picture the top of an italic F with serifs, seen in its sign's box alone, may look
+// like the hook of an f: a name over bright stripes keeps its capital, wherever they cross it.
+TEST(OcrBridge, KeepsAnItalicSerifFOverStripes)
+{
+    const TempFolder folder;
+    const char* look = R"({\fnCaladea\b1\i1\fs51\bord3.7})";
+    static const QRegularExpression name(R"((\w)aith\b)");
+    for (int shift = 0; shift < 14; ++shift) {
+        const QString stripes = QString("nullsrc=s=320x180,geq=lum='if(lt(mod(X+2*Y+%1,14),5),235,"
+                                        "40)':cb=128:cr=128,scale=%2:%3:flags=bicubic")
+                                    .arg(shift)
+                                    .arg("%1", "%2");
+        const QImage band =
+            burntBand(folder, 480, stripes, {event("Ask Faith if she can drive us.", look)});
+        const QRegularExpressionMatch read = name.match(textOf(readBand(band, 0)));
+        EXPECT_NE(read.captured(1), "f") << shift;
     }
 }
 
