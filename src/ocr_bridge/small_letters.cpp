@@ -406,13 +406,14 @@ void mendSmallStemLettersReadAsCapitals(std::vector<Word>& words, const QImage& 
         // Over a busy picture a bright patch may touch an l and join its stroke, and its foot
         // would be measured on the patch: an L is looked at in its sign's box too, with the blur
         // about it. That box may miss a part of the letter, as the tail of an l that Tesseract
-        // split off as another sign, so the stroke as found tells as well. An F is not: seen in its
-        // box alone over a busy picture, the top of an italic F with serifs passed for the hook
-        // of an f, and a name lost its capital.
+        // split off as another sign, so the stroke as found tells as well. An F must look small in
+        // both: over a busy picture the top of an italic F with serifs, seen in either alone, may
+        // pass for the hook of an f, and a name would lose its capital.
         const QChar read = word.text.front();
         const QRect own = stroke->bounds.intersected(word.signs.front().box.adjusted(-1, -1, 1, 1));
-        if (!isDrawnSmall(pixels, stroke->bounds, read)
-            && (read != 'L' || own.height() < 4 || !isDrawnSmall(pixels, own, read)))
+        const bool whole = isDrawnSmall(pixels, stroke->bounds, read);
+        const bool inBox = own.height() >= 4 && isDrawnSmall(pixels, own, read);
+        if (read == 'L' ? !(whole || inBox) : !(whole && inBox))
             continue;
         word.text[0] = lower[0];
         word.signs.front().text = word.text.left(1);
