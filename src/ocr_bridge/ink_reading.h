@@ -44,4 +44,7 @@ struct KnownWords {
 // How many of the lines' words, without the marks around them, the language knows.
 KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine);
 
+// Whether the lines hold words, and the language knows each of them.
+bool isAllKnownWords(const Lines& lines, OcrEngine& engine);
+
 }  // namespace vl

@@ -29,8 +29,6 @@ constexpr int kRetryScale = 2;
 constexpr int kMaxImageDimension = 10'000;
 
 constexpr LeastConfidence kWhenShadowed{60, 55};
-// Of a white line that the outlined ink read too, if unsurely.
-constexpr LeastConfidence kWhenVouched{45, 40};
 
 // A bar of the picture is read as surely as 一, and no answer is a single stroke, nor a line most
 // of whose ideographs are single strokes: the tiers of snow on pines, or drifts of white ground,
@@ -378,13 +376,13 @@ KnownWords knownWordsOf(const Lines& lines, OcrEngine& engine)
     return words;
 }
 
-namespace {
-
 bool isAllKnownWords(const Lines& lines, OcrEngine& engine)
 {
     const KnownWords words = knownWordsOf(lines, engine);
     return words.all > 0 && words.known == words.all;
 }
+
+namespace {
 
 // The ink of the pages, in pixels.
 qsizetype inkOf(const InkPages& pages)
@@ -426,52 +424,6 @@ float confidenceOf(const Lines& lines)
         signs += line.text.size();
     }
     return signs == 0 ? 0 : weighted / float(signs);
-}
-
-// The letters of `text`, in small letters: what two readings of one line share however the
-// engine read its marks, its spaces and the case of its letters.
-QString smallLettersOf(const QString& text)
-{
-    QString letters;
-    for (const QChar c : text) {
-        if (c.isLetter())
-            letters.append(c.toLower());
-    }
-    return letters;
-}
-
-// The white lines, read less surely than white text must be, that stand for a line the outlined
-// ink read unsurely. Over bright, busy cells as large as a letter's strokes, a white line with an
-// outline blurred into the cells beside it is outlined only in part: its outlined ink takes in
-// the cells that touch it and reads the line unsurely, among signs of its own ("clets-Us Ledve
-// it; as it is"), while the white ink holds the line alone, read as it is but less surely than the
-// confidence that keeps the picture's white specks out ("let us leave it as it is", 67). Two inks
-// that part the line from the picture in two ways and read the same letters vouch for each other,
-// even where the engine is less sure of the white line than of outlined ink ("* Leo will fill
-// the. bottle slowly", 57), where every word of the white reading is one the language knows: the
-// specks of a picture without text read as no words, and the two inks of a busy picture read them
-// otherwise.
-Lines whiteLinesReadUnsurelyAsOutlined(const Lines& white, const Lines& unsure, OcrEngine& engine)
-{
-    constexpr int kLeastLetters = 4;
-    constexpr int kMostEditsInQuarters = 1;  // of the white line's letters
-    Lines vouched;
-    for (const RecognizedLine& line : white) {
-        const QString letters = smallLettersOf(line.text);
-        if (letters.size() < kLeastLetters)
-            continue;
-        // Every line of some letters is vouched for, or none is kept: a white line that is no
-        // such line, one with a name the language lacks, say, is most often text too, and the
-        // vouched lines alone would be a part of the subtitle, or stand beside its junk.
-        if (!isAllKnownWords({line}, engine)
-            || std::ranges::none_of(unsure, [&](const RecognizedLine& outlined) {
-                   return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
-                          <= kMostEditsInQuarters * letters.size();
-               }))
-            return {};
-        vouched.push_back(line);
-    }
-    return vouched;
 }
 
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
@@ -589,9 +541,8 @@ Reading linesOfOneColour(const QImage& band, const QImage& luma, OcrEngine& engi
         if (white.empty() && engine.script() == Script::Letters
             && least.letters > kWhenOutlined.letters && !reading.unsure.empty()
             && !isInkAgain(whitePages, outlined))
-            white = whiteLinesReadUnsurelyAsOutlined(
-                readInk(whitePages, engine, kWhenVouched, band.size()).credible, reading.unsure,
-                engine);
+            white =
+                whiteLinesReadUnsurelyAsOutlined(whitePages, reading.unsure, engine, band.size());
         if (reading.credible.empty() || signCount(white) > signCount(reading.credible))
             reading.credible = std::move(white);
     }

@@ -5,6 +5,7 @@
 #include "ocr_bridge/shadows.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/text_colour.h"
+#include "vl_core/edit_distance.h"
 
 #include <algorithm>
 #include <array>
@@ -219,6 +220,18 @@ Lines knownLinesOfOutlinedInk(const std::optional<InkPages>& ink, OcrEngine& eng
     return withMostlyKnownWords(readInk(*ink, engine, kWhenOutlined, band).credible, engine);
 }
 
+// The letters of `text`, in small letters: what two readings of one line share however the
+// engine read its marks, its spaces and the case of its letters.
+QString smallLettersOf(const QString& text)
+{
+    QString letters;
+    for (const QChar c : text) {
+        if (c.isLetter())
+            letters.append(c.toLower());
+    }
+    return letters;
+}
+
 }  // namespace
 
 Lines linesOverASmoothGround(const QImage& band, const QImage& luma, OcrEngine& engine)
@@ -336,6 +349,32 @@ Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& eng
                || words.all == 0 || 4 * words.known < kLeastKnownQuarters * words.all;
     });
     return lines;
+}
+
+Lines whiteLinesReadUnsurelyAsOutlined(const InkPages& white, const Lines& unsure,
+                                       OcrEngine& engine, QSize band)
+{
+    // Of a white line that the outlined ink read too, if unsurely.
+    constexpr LeastConfidence kWhenVouched{45, 40};
+    constexpr int kLeastLetters = 4;
+    constexpr int kMostEditsInQuarters = 1;  // of the white line's letters
+    Lines vouched;
+    for (const RecognizedLine& line : readInk(white, engine, kWhenVouched, band).credible) {
+        const QString letters = smallLettersOf(line.text);
+        if (letters.size() < kLeastLetters)
+            continue;
+        // Every line of some letters is vouched for, or none is kept: a white line that is no
+        // such line, one with a name the language lacks, say, is most often text too, and the
+        // vouched lines alone would be a part of the subtitle, or stand beside its junk.
+        if (!isAllKnownWords({line}, engine)
+            || std::ranges::none_of(unsure, [&](const RecognizedLine& outlined) {
+                   return 4 * editsToARunOf(letters, smallLettersOf(outlined.text))
+                          <= kMostEditsInQuarters * letters.size();
+               }))
+            return {};
+        vouched.push_back(line);
+    }
+    return vouched;
 }
 
 }  // namespace vl

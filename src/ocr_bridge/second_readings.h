@@ -77,4 +77,18 @@ Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& eng
 // ("Ils" for "Is"). A line read so is kept only where the language knows most of its words.
 Lines linesOnADarkBox(const QImage& luma, OcrEngine& engine, QSize band);
 
+// The lines of the white ink, read less surely than white text must be, that stand for a line the
+// outlined ink read unsurely. Over bright, busy cells as large as a letter's strokes, a white line
+// with an outline blurred into the cells beside it is outlined only in part: its outlined ink takes
+// in the cells that touch it and reads the line unsurely, among signs of its own ("clets-Us Ledve
+// it; as it is"), while the white ink holds the line alone, read as it is but less surely than the
+// confidence that keeps the picture's white specks out ("let us leave it as it is", 67). Two inks
+// that part the line from the picture in two ways and read the same letters vouch for each other,
+// even where the engine is less sure of the white line than of outlined ink ("* Leo will fill
+// the. bottle slowly", 57), where every word of the white reading is one the language knows: the
+// specks of a picture without text read as no words, and the two inks of a busy picture read them
+// otherwise.
+Lines whiteLinesReadUnsurelyAsOutlined(const InkPages& white, const Lines& unsure,
+                                       OcrEngine& engine, QSize band);
+
 }  // namespace vl
