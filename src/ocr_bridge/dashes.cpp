@@ -136,13 +136,8 @@ void mendDashes(std::vector<Word>& words, const QImage& pixels)
         words[1].box |= words[0].box;
         words.erase(words.begin());
     }
-    if (mended) {
-        for (Word& word : words) {
-            std::erase_if(word.signs, [](const Sign& sign) { return sign.text.isEmpty(); });
-            word.text = textOf(word.signs);
-        }
-        std::erase_if(words, [](const Word& word) { return word.signs.empty(); });
-    }
+    if (mended)
+        dropClearedSigns(words);
 }
 
 }  // namespace vl

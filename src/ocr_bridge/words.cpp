@@ -92,8 +92,7 @@ void mendPointsReadAsStops(std::vector<Word>& words)
         return;
     for (Sign* point : points)
         point->text.clear();
-    for (Word& word : words)
-        word.text = textOf(word.signs);
+    dropClearedSigns(words);
 }
 
 // Tesseract reads the exclamation mark that ends a line of ideographs as a 1 at times, in brush
@@ -208,6 +207,15 @@ QString textOf(const std::vector<Sign>& signs)
     if (signs[1].box.left() - first.right() >= kLeastSpace * first.height())
         word.insert(1, ' ');
     return word;
+}
+
+void dropClearedSigns(std::vector<Word>& words)
+{
+    for (Word& word : words) {
+        std::erase_if(word.signs, [](const Sign& sign) { return sign.text.isEmpty(); });
+        word.text = textOf(word.signs);
+    }
+    std::erase_if(words, [](const Word& word) { return word.signs.empty(); });
 }
 
 std::size_t signCount(const std::vector<Word>& words)

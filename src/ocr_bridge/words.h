@@ -46,6 +46,9 @@ QString textOf(const std::vector<Sign>& signs);
 // The signs of `words` in reading order, to be mended in place.
 std::vector<Sign*> everySign(std::vector<Word>& words);
 std::size_t signCount(const std::vector<Word>& words);
+// Leaves out the signs whose text a mend cleared, taken into a neighbour, and the words left with
+// none, and sets each word's text from its signs again.
+void dropClearedSigns(std::vector<Word>& words);
 std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& line,
                                      const Reader& reader);
 void fill(RecognizedLine& line, const std::vector<Word>& words, bool leftSignsOut,
