@@ -329,6 +329,24 @@ Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine
     return outlinedLinesOf(*ringed, engine, band.size());
 }
 
+Lines linesOverTheirSoftShadowBeyond(qsizetype outlined, bool isReadWhole, const QImage& band,
+                                     const QImage& luma, OcrEngine& engine)
+{
+    const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
+    if (!ringed)
+        return {};
+    qsizetype standing = 0;
+    for (int y = 0; y < ringed->height(); ++y) {
+        const std::span levels(ringed->constScanLine(y), ringed->width());
+        standing +=
+            std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
+    }
+    constexpr int kLeastMoreInEighths = 10;
+    if (isReadWhole && 8 * standing < kLeastMoreInEighths * outlined)
+        return {};
+    return outlinedLinesOf(*ringed, engine, band.size());
+}
+
 Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band)
 {
     if (engine.script() != Script::Letters)

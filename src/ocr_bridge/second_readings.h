@@ -51,6 +51,15 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 // every side alike and show no such shadow.
 Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine);
 
+// The same where the band's outlined ink, `outlined` pixels of it, read a line already: bright thin
+// lines of the picture that touch or cross letters with no outline join them into shapes that no
+// dark rings, and the outlined ink keeps only the letters they missed ("los IS voi the tch" of
+// "Lewis lost his voice at the match."). What stands over the shadow holds the whole line. A line
+// read whole, in words that the language knows or in ideographs, is read so again only where what
+// stands over the shadow holds far more ink than the outlined ink did.
+Lines linesOverTheirSoftShadowBeyond(qsizetype outlined, bool isReadWhole, const QImage& band,
+                                     const QImage& luma, OcrEngine& engine);
+
 // Pale text with neither outline nor shadow over a bright, smooth picture, as a gradient, a sky or
 // a lit wall is, stands above the picture about it by less than the brightness of ink needs: the
 // picture's own bright parts join its letters, or bury them. Such a line is what stands above the

@@ -124,6 +124,7 @@ Bars barsOf(const QImage& luma)
 constexpr int kGroundBlock = 64;      // pixels
 constexpr int kLeastAboveGround = 6;  // levels
 constexpr int kMostAboveGround = 12;
+constexpr int kLeastShadowDepth = 24;  // levels below the ground's middle
 
 class Ground {
 public:
@@ -143,11 +144,22 @@ public:
             const int spread = levelOfShare(of, 0.75) - levelOfShare(of, 0.25);
             return medianOfCounts(of) + std::min(kMostAboveGround, kLeastAboveGround + spread);
         });
+        middle_.resize(least_.size());
+        std::ranges::transform(counts, middle_.begin(), &medianOfCounts);
     }
 
     // Whether `level`, at (`x`, `y`), is brighter than the ground there by more than the ground's
     // own pixels reach.
     bool isAbove(int x, int y, int level) const { return level >= least_[blockOf(x, y)]; }
+
+    // Whether `level`, at (`x`, `y`), is as dark as a shadow cast on the ground there: a shadow
+    // darkens the ground below its middle by more than its grain reaches, even where blur softens
+    // it. The ground itself beside a bright thin line of the picture, a net of light or a lit wire,
+    // is as far below the line as a shadow is below a stroke, but lies at its own middle.
+    bool isShadowOnTheGround(int x, int y, int level) const
+    {
+        return level + kLeastShadowDepth <= middle_[blockOf(x, y)];
+    }
 
 private:
     std::size_t blockOf(int x, int y) const
@@ -156,7 +168,8 @@ private:
     }
 
     int columns_;
-    std::vector<int> least_;  // the least level above the ground, of each block
+    std::vector<int> least_;   // the least level above the ground, of each block
+    std::vector<int> middle_;  // the ground's middle level, of each block
 };
 
 bool castsOnto(const uchar* from, const uchar* onto)
@@ -243,13 +256,64 @@ int darkestAbout(const QImage& luma, const Bars& bars, int x, int y)
     return darkest;
 }
 
+std::optional<QPoint> darkShadowOffsetOf(const QImage& image, bool toOneSide)
+{
+    const int shadow = groundOf(image).value_or(0) * kShadowThirdsOfGround / 3;
+    if (shadow < kLeastShadowDark)
+        return std::nullopt;
+    const Luma luma(image);
+    const QRect inner =
+        image.rect().adjusted(kFarthestShadow, kFarthestShadow, -kFarthestShadow, -kFarthestShadow);
+    std::vector<QPoint> dark;
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        const uchar* line = luma.scanLine(y);
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            if (line[x] <= shadow)
+                dark.emplace_back(x, y);
+        }
+    }
+    if (std::ssize(dark) < kLeastShadowPixels)
+        return std::nullopt;
+    const std::size_t step = (dark.size() + kMostJudgedPixels - 1) / kMostJudgedPixels;
+    constexpr int kSpan = 2 * kFarthestShadow + 1;
+    std::array<int, kSpan * kSpan> cast{};
+    std::size_t judged = 0;
+    for (std::size_t index = 0; index < dark.size(); index += step, ++judged) {
+        const QPoint at = dark[index];
+        for (int dy = -kFarthestShadow; dy <= kFarthestShadow; ++dy) {
+            const uchar* line = luma.scanLine(at.y() - dy);
+            for (int dx = -kFarthestShadow; dx <= kFarthestShadow; ++dx)
+                cast[std::size_t((dy + kFarthestShadow) * kSpan + dx + kFarthestShadow)] +=
+                    line[at.x() - dx] >= kBright;
+        }
+    }
+    const auto best = std::ranges::max_element(cast);
+    const int index = int(best - cast.begin());
+    const QPoint offset(index % kSpan - kFarthestShadow, index / kSpan - kFarthestShadow);
+    if (offset.manhattanLength() < 2 || double(*best) < kLeastShadowShare * double(judged))
+        return std::nullopt;
+    // A dark box or plate about the text lies beside its strokes on every side, if not alike; a
+    // shadow lies on one side of them, and its dark meets a stroke on the other far less often.
+    constexpr double kLeastDarkCastToOneSide = 2;  // times as often as to the other side
+    const int opposite =
+        cast[std::size_t((kFarthestShadow - offset.y()) * kSpan + kFarthestShadow - offset.x())];
+    if (toOneSide && *best < kLeastDarkCastToOneSide * opposite)
+        return std::nullopt;
+    return offset;
+}
+
 }  // namespace
 
 std::optional<QImage> shadowRingedOf(const QImage& luma)
 {
     const Bars bars = barsOf(luma);
     const Ground ground(luma);
-    const std::optional<QPoint> offset = softShadowOffsetOf(luma, bars, ground);
+    // Over a picture of bright thin lines on a dimmer ground, a net of light or lit wires, the
+    // lines' own edges meet the ground on both sides at every offset and outvote the shadow's:
+    // there the shadow's offset is that of its own dark, deeper than any of the picture's.
+    std::optional<QPoint> offset = softShadowOffsetOf(luma, bars, ground);
+    if (!offset)
+        offset = darkShadowOffsetOf(luma, true);
     if (!offset)
         return std::nullopt;
     const int width = luma.width();
@@ -270,8 +334,10 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
     for (int y = std::max(0, -dy); y < std::min(height, height - dy); ++y) {
         const uchar* line = luma.constScanLine(y);
         for (int x = std::max(0, -dx); x < std::min(width, width - dx); ++x) {
+            const int shadow = darkestAbout(luma, bars, x + dx, y + dy);
             if (line[x] >= kWhite && ground.isAbove(x, y, line[x])
-                && darkestAbout(luma, bars, x + dx, y + dy) + kLeastShadowStep <= line[x]) {
+                && shadow + kLeastShadowStep <= line[x]
+                && ground.isShadowOnTheGround(x + dx, y + dy, shadow)) {
                 ++overShadow[line[x]];
                 ++shadowLevels[luma.constScanLine(y + dy)[x + dx]];
             }
@@ -304,10 +370,31 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
             // which reaches a pixel past the letters' own: it lies over the shadow only where
             // that is darker than halfway from it down to the shadow's depth.
             if (shadow + kLeastShadowStep <= line[x]
+                && ground.isShadowOnTheGround(x + dx, y + dy, shadow)
                 && (line[x] >= strokeLevel || 2 * shadow <= line[x] + shadowLevel))
                 here = 0;
             else if (line[x] + kMostStrokeSpread >= onto && line[x] >= strokeLevel)
                 here = std::min(kNone, jumps[std::size_t(y + dy) * width + x + dx] + 1);
+        }
+    }
+    // A line of the picture that runs along the shadow's path, as bright as the strokes, is taken
+    // in jump by jump from a stroke that it touches, as far as a stroke is wide at most, and runs
+    // on past that: the pixels of such a run are none of the stroke's, which ends within it.
+    for (int y = std::max(0, dy); y < std::min(height, height + dy); ++y) {
+        for (int x = std::max(0, dx); x < std::min(width, width + dx); ++x) {
+            if (jumps[std::size_t(y) * width + x] != kMostJumpsAcross)
+                continue;
+            const int level = luma.constScanLine(y)[x];
+            const int beyond = luma.constScanLine(y - dy)[x - dx];
+            if (beyond < strokeLevel || beyond + kMostStrokeSpread < level)
+                continue;
+            for (int ax = x, ay = y; ax >= 0 && ax < width && ay >= 0 && ay < height;
+                 ax += dx, ay += dy) {
+                int& here = jumps[std::size_t(ay) * width + ax];
+                if (here == 0 || here == kNone)
+                    break;
+                here = kNone;
+            }
         }
     }
     // A stroke that lies across the shadow's path is met by it along an edge alone, and the
@@ -349,41 +436,7 @@ std::optional<QImage> shadowRingedOf(const QImage& luma)
 
 std::optional<QPoint> shadowOffsetOf(const QImage& image)
 {
-    const int shadow = groundOf(image).value_or(0) * kShadowThirdsOfGround / 3;
-    if (shadow < kLeastShadowDark)
-        return std::nullopt;
-    const Luma luma(image);
-    const QRect inner =
-        image.rect().adjusted(kFarthestShadow, kFarthestShadow, -kFarthestShadow, -kFarthestShadow);
-    std::vector<QPoint> dark;
-    for (int y = inner.top(); y <= inner.bottom(); ++y) {
-        const uchar* line = luma.scanLine(y);
-        for (int x = inner.left(); x <= inner.right(); ++x) {
-            if (line[x] <= shadow)
-                dark.emplace_back(x, y);
-        }
-    }
-    if (std::ssize(dark) < kLeastShadowPixels)
-        return std::nullopt;
-    const std::size_t step = (dark.size() + kMostJudgedPixels - 1) / kMostJudgedPixels;
-    constexpr int kSpan = 2 * kFarthestShadow + 1;
-    std::array<int, kSpan * kSpan> cast{};
-    std::size_t judged = 0;
-    for (std::size_t index = 0; index < dark.size(); index += step, ++judged) {
-        const QPoint at = dark[index];
-        for (int dy = -kFarthestShadow; dy <= kFarthestShadow; ++dy) {
-            const uchar* line = luma.scanLine(at.y() - dy);
-            for (int dx = -kFarthestShadow; dx <= kFarthestShadow; ++dx)
-                cast[std::size_t((dy + kFarthestShadow) * kSpan + dx + kFarthestShadow)] +=
-                    line[at.x() - dx] >= kBright;
-        }
-    }
-    const auto best = std::ranges::max_element(cast);
-    const int index = int(best - cast.begin());
-    const QPoint offset(index % kSpan - kFarthestShadow, index / kSpan - kFarthestShadow);
-    if (offset.manhattanLength() < 2 || double(*best) < kLeastShadowShare * double(judged))
-        return std::nullopt;
-    return offset;
+    return darkShadowOffsetOf(image, false);
 }
 
 }  // namespace vl::ink

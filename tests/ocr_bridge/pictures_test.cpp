@@ -464,6 +464,40 @@ TEST(OcrBridge, ReadsLettersThatCastAShadowOverAMazeOfWalls)
     EXPECT_EQ(readBand(burntBand(maze(137), style, " "), 0), "");
 }
 
+// White text with a shadow and no outline over a net of bright thin curves on blue, as bright as
+// the strokes: the curves that touch or cross a letter join it into one shape with them, which no
+// dark rings, and only the letters they missed were read, surely ("Le los is voi he tch." for
+// "Lewis lost his voice at the match."). The shadow tells the letters, as the curves cast none and
+// the ground beside them is no darker than elsewhere. The same lines outlined, or over a plain
+// ground, read as they did; the net alone reads nothing.
+TEST(OcrBridge, ReadsShadowedTextThatBrightThinLinesOfThePictureCross)
+{
+    const QString curve = "pow(max(0,1-3*abs(sin(X/10+2*cos(Y/21))+cos(Y/9+2*sin(X/25)))),3)";
+    const QString net = QString("nullsrc=s=320x180,geq=r='30+215*%1':g='110+140*%1':b='170+80*%1',"
+                                "scale=1280:720:flags=bicubic,format=yuv420p,noise=alls=5:allf=t")
+                            .arg(curve);
+    const QString plain = "color=c=0x1e6eaa:s=1280x720,format=yuv420p,noise=alls=5:allf=t";
+    const char* shadow = "Outline=0,Shadow=1.2,BackColour=&H30000000";
+    const struct {
+        const QString& picture;
+        const char* font;
+        const char* edges;  // of a picture 288 high
+        QString text;
+    } cases[]{{net, "DejaVu Sans", shadow, "Lewis lost his voice at the match."},
+              {net, "Liberation Serif", shadow, "Isaac fixed the leaking tap himself."},
+              {net, "Nimbus Sans", shadow, "It looks like the lift is broken again."},
+              {net, "DejaVu Sans", "Outline=1.2,Shadow=0", "Lewis lost his voice at the match."},
+              {plain, "Liberation Serif", shadow, "Isaac fixed the leaking tap himself."}};
+    for (const auto& [picture, font, edges, text] : cases) {
+        const QImage band =
+            burntBand(picture, QString("FontName=%1,FontSize=16,%2").arg(font, edges), text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << font << ' ' << edges;
+    }
+    EXPECT_EQ(
+        readBand(burntBand(net, QString("FontName=DejaVu Sans,FontSize=16,") + shadow, " "), 0),
+        "");
+}
+
 // Over a bright picture, the picture seen between the outlines of two words is cut off from the
 // rest of it where they nearly meet, and the sliver left upright in the gap is read as a letter
 // ("Puteitshere"). The line's marks between its words stay.
