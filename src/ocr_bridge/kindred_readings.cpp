@@ -1,4 +1,5 @@
 #include "ocr_bridge/ocr_engine.h"
+#include "ocr_bridge/writings.h"
 #include "vl_core/cjk.h"
 #include "vl_platform/ocr_packs.h"
 
@@ -13,10 +14,7 @@
 // The readings of Chinese by the model of the script's other writing.
 
 namespace vl {
-namespace {
 
-// `character` of the writing of the kindred of `pack` written as `pack` writes it ("誰" as 谁), or
-// none where ICU knows no such form.
 std::optional<QChar> inWritingOf(const OcrPack& pack, QChar character)
 {
     const bool isSimplified = std::string_view(pack.tag) == "zh";
@@ -37,8 +35,6 @@ std::optional<QChar> inWritingOf(const OcrPack& pack, QChar character)
         return std::nullopt;
     return QChar(text[0]);
 }
-
-}  // namespace
 
 // A lone character read unsurely is read again by the model of the script's other writing, which
 // may know it better; its reading is kept where it is sure, of a character that this model knows

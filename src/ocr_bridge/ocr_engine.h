@@ -87,6 +87,7 @@ private:
     // where no size reads them.
     std::vector<RecognizedLine> readEnlarged(const InkPage& page);
     RecognizedLine readInCells(const InkPage& page, RecognizedLine line);
+    RecognizedLine readTwinsAlike(const InkPage& page, RecognizedLine line);
     // What Tesseract reads in `area` of `pixels` alone, enlarged by `scale`, as a line or as a
     // word, and how sure it is of it (of 100).
     std::pair<QString, float> readAlone(const QImage& pixels, const QRect& area, double scale,

@@ -1587,5 +1587,35 @@ TEST(OcrBridge, ReadsTallChineseWithoutTakingItsCharactersForKindredShapes)
     }
 }
 
+// A character written twice side by side was read as two: the first as one shape and the second
+// as another ("哥则", "避吏" for 哥哥), Tesseract no surer of either. Drawn alike, the two are one
+// character, that which both models read there more often than any other. Two neighbours of
+// kindred shape (太大) are not drawn alike, and stay as they are read.
+TEST(OcrBridge, ReadsACharacterWrittenTwiceAsOne)
+{
+    const TempFolder folder;
+    const QString concrete = "nullsrc=s=320x180,geq=lum='118+14*cos(Y/23)+9*sin((X-Y)/13)':"
+                             "cb=127:cr=129,scale=%1:%2:flags=bicubic,format=yuv420p,"
+                             "noise=alls=14:allf=t";
+    const struct {
+        const char* font;
+        int size;
+        int height;
+        QString text;
+    } cases[]{
+        {"Yusei Magic", 87, 360, "叔叔家的狗很大"},
+        {"Noto Serif CJK SC", 58, 720, "姐姐喜欢看书"},
+        {"M PLUS 1 SemiBold", 58, 720, "哥哥在河中游泳"},
+        {"Noto Serif CJK SC", 58, 720, "这个箱子太大了"},
+        {"AR PL UMing CN", 78, 360, "十个人一起吃饭"},
+        {"LXGW WenKai", 58, 720, "谢谢你的帮助"},
+    };
+    for (const auto& [font, size, height, text] : cases) {
+        const QString style = QString(R"({\fn%1\fs%2})").arg(font).arg(size);
+        const QImage band = burntBand(folder, height, concrete, {event(text, style)});
+        EXPECT_EQ(chineseOf(band), text) << font << " " << height;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
