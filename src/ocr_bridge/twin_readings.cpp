@@ -25,11 +25,13 @@ namespace vl {
 // the other cut out of it; the character that most of these readings see in either cell, two at
 // least and more than any other, is taken for both. A pair read alike is left as it is, right or
 // wrong, and so is one whose readings agree on no character, or two neighbours of kindred shape
-// (太大), whose ink is not alike. It costs two readings of the line, and one by the other model,
-// for each pair read unlike, which few lines hold.
+// (太大), whose ink is not alike. A line of the pair alone ("看看") is left as read: with no other
+// signs to go by, the readings agree on a kindred shape as often as on the character. It costs
+// two readings of the line, and one by the other model, for each pair of twins read unlike, which
+// few lines hold.
 RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine line)
 {
-    constexpr double kAlike = 0.85;  // of the ink, for a sign drawn twice
+    constexpr double kAlike = 0.9;  // of the ink, for a sign drawn twice
     const auto isInCells = [](QChar c) {
         const char16_t code = c.unicode();
         return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
@@ -44,16 +46,11 @@ RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine lin
         at.push_back(index);
     }
     const int signs = int(at.size());
-    if (signs < 2 || line.width <= 0)
+    if (signs < 3 || line.width <= 0)
         return line;
     const double pitch = double(line.width) / signs;
-    const auto cell = [&](int index) {
-        const int from = int(std::lround(line.left + index * pitch));
-        const int to = int(std::lround(line.left + (index + 1) * pitch));
-        return QRect(from, line.top, to - from, line.height);
-    };
     // The edge between two cells: the column of least ink near where the line's pitch puts it,
-    // for the line's box leaves out the space after its last sign and so its pitch is a little
+    // for the line's box leaves out the space after its last sign, and so the pitch is a little
     // more than it seems.
     const auto edgeNear = [&](double x) {
         const int reach = std::max(2, int(pitch / 4));
@@ -73,6 +70,7 @@ RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine lin
         }
         return best;
     };
+    // The cell of a sign, from edge to edge, a little over the line's box at its ends.
     const auto inkCell = [&](int index) {
         const int from = index == 0 ? line.left - 2 : edgeNear(line.left + index * pitch);
         const int to = index + 1 == signs ? line.left + line.width + 2
@@ -86,7 +84,7 @@ RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine lin
         const QChar second = line.text[at[index + 1]];
         if (first == second || !isIdeograph(first.unicode()) || !isIdeograph(second.unicode()))
             continue;
-        const double likeness = ink::likenessOfInk(page.pixels, cell(index), cell(index + 1));
+        const double likeness = ink::likenessOfInk(page.pixels, inkCell(index), inkCell(index + 1));
         if (likeness < kAlike)
             continue;
         std::map<char16_t, int> votes;  // of each character read in either cell
