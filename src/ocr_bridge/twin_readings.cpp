@@ -84,6 +84,13 @@ RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine lin
         const QChar second = line.text[at[index + 1]];
         if (first == second || !isIdeograph(first.unicode()) || !isIdeograph(second.unicode()))
             continue;
+        // Beside a pair read alike, the cells may lie a sign off the signs, as where a mark takes
+        // less than its cell: their twins are that pair ("走走吧" is not "走吧吧").
+        const bool besideAPairReadAlike =
+            (index > 0 && line.text[at[index - 1]] == first)
+            || (index + 2 < signs && line.text[at[index + 2]] == second);
+        if (besideAPairReadAlike)
+            continue;
         const double likeness = ink::likenessOfInk(page.pixels, inkCell(index), inkCell(index + 1));
         if (likeness < kAlike)
             continue;
