@@ -109,8 +109,9 @@ std::vector<int> lowestInkedRows(const QImage& page, const QRect& letter)
 // last row of ink begins to the right of the stem's left edge, further than the row above it,
 // where the stem of an L runs straight down into the corner of its foot, or leans to the left
 // into it in an italic face. The bend is measured by the letter's height, for blur rounds the
-// corner of an L by a pixel or so at any size; ink that begins far to the right in the last row
-// alone is a speck or a shadow below the foot. Each row begins where its blur does: the few
+// corner of an L by a pixel or so at any size; ink that begins far to the right in the last row,
+// beyond where the row above begins, is a speck or a shadow below the foot, where a round tail
+// comes in row by row. Each row begins where its blur does: the few
 // pixels darker than ink of a faint row that blur spreads below the foot of an L may lie
 // anywhere along it, where the blur itself begins under the stem.
 bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& stem)
@@ -135,8 +136,38 @@ bool bendsIntoItsFoot(const QImage& page, const QRect& letter, const StemEdges& 
         insets.push_back(blurBegins(page.constScanLine(y)) - stemBegins);
     const int width = stem.right - stem.left + 1;
     const double least = std::max(2.0, kLeastBend * letter.height());
-    return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width && insets[1] >= 0
-           && insets[1] < insets[0];
+    return insets.size() == 2 && insets[0] >= least && insets[0] <= 2 * width + insets[1]
+           && insets[1] >= 0 && insets[1] < insets[0];
+}
+
+// Whether the foot of `letter`, reaching `reach` pixels to the right of its stem, curls up at its
+// end, as the tail of an l does in a face that bends it round: the ink of the foot's last columns
+// rises higher over the letter's lowest row than the foot is thick halfway along, where the foot
+// of an L is a straight bar along the baseline, as thick at its end as in its middle, or thinner
+// where the face rounds it off. Ink higher up in those columns, as a letter touching the foot
+// brings, is no curl.
+bool curlsUpAtItsEnd(const QImage& page, const QRect& letter, const StemEdges& stem, int reach)
+{
+    constexpr double kHighestCurl = 0.35;  // of the letter's height, of the curl's end
+    const std::vector<int> lowest = lowestInkedRows(page, letter);
+    const int width = stem.right - stem.left + 1;
+    if (lowest.empty() || reach < 2 * width)
+        return false;
+    const int bottom = lowest.front();
+    // How high the column's ink reaches over the lowest row; none where the column has no ink.
+    const auto riseOf = [&](int x) {
+        for (int y = letter.top(); y <= bottom; ++y) {
+            if (page.constScanLine(y)[x] < kInk)
+                return bottom - y + 1;
+        }
+        return 0;
+    };
+    const int thickness = riseOf(stem.right + reach / 2);
+    int rise = 0;
+    for (int x = stem.right + reach * 3 / 4; x <= std::min(letter.right(), stem.right + reach); ++x)
+        rise = std::max(rise, riseOf(x));
+    return thickness > 0 && rise <= kHighestCurl * letter.height()
+           && rise >= thickness + std::max(2.0, 0.75 * width);
 }
 
 // Where each row from `from` to `to` of `letter` begins its ink, darker than ink, from the left,
@@ -208,9 +239,9 @@ bool isHookedAtItsTop(const QImage& page, const QRect& letter, const StemEdges& 
 // flag to the left at its top and nothing to the right there, and a tail or foot no longer than
 // the flag, as a monospaced face draws it, where an L has a bare top or serifs to both sides, or
 // a foot far longer than the serif at its top; an l whose stem bends into a tail shorter than an
-// L's foot, with or without a flag; an f whose bar crosses its stem to the left, or whose top
-// bends over from its stem in a hook, where the bars of an F reach to the right alone from a
-// corner.
+// L's foot, or into one that curls up at its end, with or without a flag; an f whose bar crosses
+// its stem to the left, or whose top bends over from its stem in a hook, where the bars of an F
+// reach to the right alone from a corner.
 bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
 {
     const QRect letter = unbrokenRowsOf(page, stroke);
@@ -232,8 +263,13 @@ bool isDrawnSmall(const QImage& page, const QRect& stroke, QChar read)
         constexpr double kLongestBentTail = 0.42;
         const bool flagged = head.left >= least && head.right < head.left / 2
                              && foot.right <= kLongestTail * head.left;
-        const bool tailed = foot.right <= kLongestBentTail * letter.height()
-                            && bendsIntoItsFoot(page, letter, *stem);
+        // A tail that curls up at its end may reach out further, as far as the foot of an L of
+        // a narrow face, for an L's foot is a flat bar.
+        constexpr double kLongestCurl = 0.6;
+        const bool tailed = bendsIntoItsFoot(page, letter, *stem)
+                            && (foot.right <= kLongestBentTail * letter.height()
+                                || (foot.right <= kLongestCurl * letter.height()
+                                    && curlsUpAtItsEnd(page, letter, *stem, foot.right)));
         return flagged || tailed;
     }
     const Reach bar = reachOf(page, letter, *stem, 0.2, 0.6);

@@ -80,6 +80,29 @@ TEST(OcrBridge, ReadsASmallLWhoseStemBendsIntoATail)
     }
 }
 
+// A rounded face may bend the stem of its small l into a wide curl that rises at its end, as long
+// as a narrow L's foot, and Tesseract reads it as the L ("the Lamp"). The foot of an L is a flat
+// bar along the baseline: the capitals of names and of words in capitals stay.
+TEST(OcrBridge, ReadsASmallLWhoseTailCurlsUp)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* look;
+        QString text;
+    } cases[]{
+        {1080, R"({\fnmonofur\fs62\bord3.6})", "We left the lamp lit, Lena."},
+        {720, R"({\fnmonofur\fs58\bord2.4})", "Ask McLean to lend us the ladder."},
+        {480, R"({\fnmonofur\fs56\bord0\shad2})", "HELLO, he said, I lost my ticket."},
+        {720, R"({\fnmonofur\fs58\bord2.4})", "LOL, Lucy, it looks lovely."},
+    };
+    for (const auto& [height, look, text] : cases) {
+        const QImage band = burntBand(
+            folder, height, "color=c=0x4a5560:s=%1x%2,noise=alls=14:allf=t", {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 // Some faces draw the small f with its bar to the right alone, and its top bends over from the
 // stem in a hook: Tesseract reads it as the F ("the Fridge"). The top bar of an F leaves its stem
 // at a corner, which a rounded face softens in its first row alone: names keep their capitals.
