@@ -1,6 +1,7 @@
 #include "ocr_bridge/words.h"
 
 #include "ocr_bridge/accents.h"
+#include "ocr_bridge/arches.h"
 #include "ocr_bridge/capital_i.h"
 #include "ocr_bridge/cells.h"
 #include "ocr_bridge/dashes.h"
@@ -407,6 +408,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             mendSmallStemLettersReadAsCapitals(
                 words, pixels, line.beginsSentence && !line.continuesSentence, reader.isWord);
             mendCapitalLsAfterSmallLetters(words, pixels, reader.isWord);
+            mendNsReadAsMs(words, pixels, reader.isWord);
         }
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }
