@@ -31,7 +31,9 @@ namespace vl {
 // few lines hold.
 RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine line)
 {
-    constexpr double kAlike = 0.9;  // of the ink, for a sign drawn twice
+    // of the ink, for a sign drawn twice: its two copies differ by blur alone, which a pixel of
+    // slack takes up, while two signs that differ by one short stroke (己已) differ by 2 to 8 %
+    constexpr double kAlike = 0.99;
     const auto isInCells = [](QChar c) {
         const char16_t code = c.unicode();
         return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)

@@ -1590,7 +1590,8 @@ TEST(OcrBridge, ReadsTallChineseWithoutTakingItsCharactersForKindredShapes)
 // A character written twice side by side was read as two: the first as one shape and the second
 // as another ("哥则", "避吏" for 哥哥), Tesseract no surer of either. Drawn alike, the two are one
 // character, that which both models read there more often than any other. Two neighbours of
-// kindred shape (太大) are not drawn alike, and stay as they are read.
+// kindred shape (太大), or that differ by one short stroke (己已), are not drawn alike, and stay as
+// they are read.
 TEST(OcrBridge, ReadsACharacterWrittenTwiceAsOne)
 {
     const TempFolder folder;
@@ -1609,6 +1610,8 @@ TEST(OcrBridge, ReadsACharacterWrittenTwiceAsOne)
         {"Noto Serif CJK SC", 58, 720, "这个箱子太大了"},
         {"AR PL UMing CN", 78, 360, "十个人一起吃饭"},
         {"LXGW WenKai", 58, 720, "谢谢你的帮助"},
+        {"LXGW WenKai Mono Light", 45, 480, "他自己已经知道了"},
+        {"Smiley Sans", 58, 720, "他自己已经知道了"},
     };
     for (const auto& [font, size, height, text] : cases) {
         const QString style = QString(R"({\fn%1\fs%2})").arg(font).arg(size);
