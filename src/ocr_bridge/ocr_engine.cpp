@@ -390,10 +390,7 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
     }
     if (script() == Script::Ideographs)
         for (RecognizedLine& line : surest.lines)
-            line = readInCells(set, std::move(line));
-    if (script() == Script::Ideographs)
-        for (RecognizedLine& line : surest.lines)
-            line = readTwinsAlike(set, std::move(line));
+            line = readTwinsAlike(set, readInCells(set, std::move(line)));
     return readByKindred(set, mendedByKindred(surestPage, std::move(surest.lines)));
 }
 
