@@ -522,13 +522,13 @@ Reading linesOfOneColour(const QImage& band, const QImage& luma, OcrEngine& engi
             reading.credible = std::move(white);
             reading.cut.clear();
         }
-    } else if (Lines shadowed = reading.credible.empty()
-                                    ? linesOverTheirSoftShadow(band, luma, engine)
-                                    : linesOverTheirSoftShadowBeyond(
-                                          inkOf(outlined),
-                                          engine.script() != Script::Letters
-                                              || isAllKnownWords(reading.credible, engine),
-                                          band, luma, engine);
+    } else if (Lines shadowed = linesOverTheirSoftShadow(
+                   band, luma, engine,
+                   !reading.credible.empty()
+                           && (engine.script() != Script::Letters
+                               || isAllKnownWords(reading.credible, engine))
+                       ? inkOf(outlined)
+                       : 0);
                !shadowed.empty()
                && (reading.credible.empty()
                    || readsMoreOverItsShadow(shadowed, reading.credible, engine))) {

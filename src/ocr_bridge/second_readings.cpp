@@ -321,29 +321,23 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
     return lines;
 }
 
-Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine)
+Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine,
+                               qsizetype readWholeInk)
 {
     const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
     if (!ringed)
         return {};
-    return outlinedLinesOf(*ringed, engine, band.size());
-}
-
-Lines linesOverTheirSoftShadowBeyond(qsizetype outlined, bool isReadWhole, const QImage& band,
-                                     const QImage& luma, OcrEngine& engine)
-{
-    const std::optional<QImage> ringed = ink::shadowRingedOf(luma);
-    if (!ringed)
-        return {};
-    qsizetype standing = 0;
-    for (int y = 0; y < ringed->height(); ++y) {
-        const std::span levels(ringed->constScanLine(y), ringed->width());
-        standing +=
-            std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
+    if (readWholeInk > 0) {
+        qsizetype standing = 0;
+        for (int y = 0; y < ringed->height(); ++y) {
+            const std::span levels(ringed->constScanLine(y), ringed->width());
+            standing +=
+                std::ranges::count_if(levels, [](uchar level) { return level >= ink::kBright; });
+        }
+        constexpr int kLeastMoreInEighths = 10;
+        if (8 * standing < kLeastMoreInEighths * readWholeInk)
+            return {};
     }
-    constexpr int kLeastMoreInEighths = 10;
-    if (isReadWhole && 8 * standing < kLeastMoreInEighths * outlined)
-        return {};
     return outlinedLinesOf(*ringed, engine, band.size());
 }
 

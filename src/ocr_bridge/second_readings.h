@@ -49,16 +49,15 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 // the sides away from the shadow and makes one shape with it: only what stands over the shadow is
 // its ink, and is ringed as an outline would ring it. A bright picture's own edges are dark on
 // every side alike and show no such shadow.
-Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine);
-
-// The same where the band's outlined ink, `outlined` pixels of it, read a line already: bright thin
-// lines of the picture that touch or cross letters with no outline join them into shapes that no
+//
+// Bright thin lines of the picture that touch or cross such letters join them into shapes that no
 // dark rings, and the outlined ink keeps only the letters they missed ("los IS voi the tch" of
-// "Lewis lost his voice at the match."). What stands over the shadow holds the whole line. A line
-// read whole, in words that the language knows or in ideographs, is read so again only where what
-// stands over the shadow holds far more ink than the outlined ink did.
-Lines linesOverTheirSoftShadowBeyond(qsizetype outlined, bool isReadWhole, const QImage& band,
-                                     const QImage& luma, OcrEngine& engine);
+// "Lewis lost his voice at the match."), while what stands over the shadow holds the whole line.
+// Where the outlined ink, `readWholeInk` pixels of it, read a line whole already, in words that
+// the language knows or in ideographs, it is read so again only where what stands over the shadow
+// holds far more ink.
+Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine,
+                               qsizetype readWholeInk = 0);
 
 // Pale text with neither outline nor shadow over a bright, smooth picture, as a gradient, a sky or
 // a lit wall is, stands above the picture about it by less than the brightness of ink needs: the
