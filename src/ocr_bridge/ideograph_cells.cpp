@@ -1,5 +1,7 @@
 #include "ocr_bridge/ideograph_cells.h"
 
+#include "vl_core/cjk.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ranges>
@@ -99,6 +101,25 @@ std::optional<Cells> cellsOfIdeographs(const QImage& pixels, const QRect& line, 
     if (fits.score < kFits || !isFinerNoGrid)
         return std::nullopt;
     return Cells{fits.left, fits.pitch, fits.count};
+}
+
+std::optional<std::vector<qsizetype>> signsInCells(const QString& text)
+{
+    const auto isInCells = [](QChar c) {
+        const char16_t code = c.unicode();
+        return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
+               || (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20)
+               || code == u'…';
+    };
+    std::vector<qsizetype> at;
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        if (text[index].isSpace())
+            continue;
+        if (!isInCells(text[index]))
+            return std::nullopt;
+        at.push_back(index);
+    }
+    return at;
 }
 
 }  // namespace vl::ink

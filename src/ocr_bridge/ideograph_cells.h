@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QString>
 
 #include <optional>
 #include <vector>
@@ -26,5 +27,10 @@ struct Cells {
 // the ink holds as many cells as signs read, or tells no grid at all (Latin letters and digits
 // take less than a cell).
 std::optional<Cells> cellsOfIdeographs(const QImage& pixels, const QRect& line, int signs);
+
+// Where in `text` each sign of a line set in full-width cells stands, its spaces left out; none
+// where it holds a sign that takes less than a cell, as Latin letters, digits and half-width marks
+// do, two of which take one ("??", "!!").
+std::optional<std::vector<qsizetype>> signsInCells(const QString& text);
 
 }  // namespace vl::ink

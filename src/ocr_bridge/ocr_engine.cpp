@@ -407,22 +407,11 @@ std::vector<RecognizedLine> OcrEngine::readSurest(const InkPage& page)
 // "家和餐厅" however it is cut.
 RecognizedLine OcrEngine::readInCells(const InkPage& page, RecognizedLine line)
 {
-    // Half-width marks take half a cell or less, two of them one ("??", "!!"): a line that holds
-    // them is not of one pitch, and is left as read.
-    const auto isInCells = [](QChar c) {
-        const char16_t code = c.unicode();
-        return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
-               || (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20)
-               || code == u'…';
-    };
-    std::vector<qsizetype> at;  // of each sign in the text
-    for (qsizetype index = 0; index < line.text.size(); ++index) {
-        if (line.text[index].isSpace())
-            continue;
-        if (!isInCells(line.text[index]))
-            return line;
-        at.push_back(index);
-    }
+    // A line that holds half-width marks is not of one pitch, and is left as read.
+    const std::optional<std::vector<qsizetype>> signsAt = ink::signsInCells(line.text);
+    if (!signsAt)
+        return line;
+    const std::vector<qsizetype>& at = *signsAt;  // of each sign in the text
     const QRect box(line.left, line.top, line.width, line.height);
     const std::optional<ink::Cells> cells =
         ink::cellsOfIdeographs(page.pixels, box, int(at.size()));

@@ -1,3 +1,4 @@
+#include "ocr_bridge/ideograph_cells.h"
 #include "ocr_bridge/ocr_engine.h"
 #include "ocr_bridge/twin_signs.h"
 #include "ocr_bridge/writings.h"
@@ -34,19 +35,10 @@ RecognizedLine OcrEngine::readTwinsAlike(const InkPage& page, RecognizedLine lin
     // of the ink, for a sign drawn twice: its two copies differ by blur alone, which a pixel of
     // slack takes up, while two signs that differ by one short stroke (己已) differ by 2 to 8 %
     constexpr double kAlike = 0.99;
-    const auto isInCells = [](QChar c) {
-        const char16_t code = c.unicode();
-        return isIdeograph(code) || (code >= 0x3000 && code <= 0x303F)
-               || (code >= 0xFF01 && code <= 0xFF0F) || (code >= 0xFF1A && code <= 0xFF20);
-    };
-    std::vector<qsizetype> at;  // of each sign in the text
-    for (qsizetype index = 0; index < line.text.size(); ++index) {
-        if (line.text[index].isSpace())
-            continue;
-        if (!isInCells(line.text[index]))
-            return line;
-        at.push_back(index);
-    }
+    const std::optional<std::vector<qsizetype>> signsAt = ink::signsInCells(line.text);
+    if (!signsAt)
+        return line;
+    const std::vector<qsizetype>& at = *signsAt;  // of each sign in the text
     const int signs = int(at.size());
     if (signs < 3 || line.width <= 0)
         return line;
