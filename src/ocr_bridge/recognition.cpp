@@ -426,24 +426,6 @@ float confidenceOf(const Lines& lines)
     return signs == 0 ? 0 : weighted / float(signs);
 }
 
-// Whether the line read over its shadow holds more of the text than the outlined ink read: more
-// words that the language knows, and no more of others, or more ideographs. The outlined
-// ink of letters that the picture's lines joined reads the rest of them, a word here and pieces
-// there, sometimes surely.
-bool readsMoreOverItsShadow(const Lines& shadowed, const Lines& outlined, OcrEngine& engine)
-{
-    if (engine.script() != Script::Letters) {
-        const auto ideographs = [](const Lines& lines) {
-            return std::ranges::count_if(signsOf(lines),
-                                         [](QChar c) { return isIdeograph(c.unicode()); });
-        };
-        return ideographs(shadowed) > ideographs(outlined);
-    }
-    const KnownWords over = knownWordsOf(shadowed, engine);
-    const KnownWords before = knownWordsOf(outlined, engine);
-    return over.known > before.known && over.all - over.known <= before.all - before.known;
-}
-
 // The white ink of a band is mostly scenery where the outlined ink holds no line, so only the
 // outlined ink's lines are kept as unsure. A maze of bright cells, each outlined by the dark ones
 // beside it, joins a line of ideographs into a row as tall as the band, of which Tesseract reads a

@@ -5,6 +5,7 @@
 #include "ocr_bridge/shadows.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/text_colour.h"
+#include "vl_core/cjk.h"
 #include "vl_core/edit_distance.h"
 
 #include <algorithm>
@@ -339,6 +340,23 @@ Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine
             return {};
     }
     return outlinedLinesOf(*ringed, engine, band.size());
+}
+
+bool readsMoreOverItsShadow(const Lines& shadowed, const Lines& outlined, OcrEngine& engine)
+{
+    if (engine.script() != Script::Letters) {
+        const auto ideographs = [](const Lines& lines) {
+            qsizetype count = 0;
+            for (const RecognizedLine& line : lines)
+                count += std::ranges::count_if(line.text,
+                                               [](QChar c) { return isIdeograph(c.unicode()); });
+            return count;
+        };
+        return ideographs(shadowed) > ideographs(outlined);
+    }
+    const KnownWords over = knownWordsOf(shadowed, engine);
+    const KnownWords before = knownWordsOf(outlined, engine);
+    return over.known > before.known && over.all - over.known <= before.all - before.known;
 }
 
 Lines linesOnAFaintBox(const InkPages& white, const QImage& luma, OcrEngine& engine, QSize band)

@@ -59,6 +59,12 @@ Lines linesOfTheirHue(const QImage& band, const QImage& luma, OcrEngine& engine)
 Lines linesOverTheirSoftShadow(const QImage& band, const QImage& luma, OcrEngine& engine,
                                qsizetype readWholeInk = 0);
 
+// Whether the lines read over their shadow hold more of the text than the outlined ink read: more
+// words that the language knows, and no more of others, or more ideographs. The outlined ink of
+// letters that the picture's lines joined reads the rest of them, a word here and pieces there,
+// sometimes surely.
+bool readsMoreOverItsShadow(const Lines& shadowed, const Lines& outlined, OcrEngine& engine);
+
 // Pale text with neither outline nor shadow over a bright, smooth picture, as a gradient, a sky or
 // a lit wall is, stands above the picture about it by less than the brightness of ink needs: the
 // picture's own bright parts join its letters, or bury them. Such a line is what stands above the
