@@ -534,8 +534,8 @@ TEST(OcrBridge, KeepsASmallIBlurredWithItsBoxWhereNoSentenceBegins)
         QString kept;
     };
     for (const auto& [font, size, blur, text, kept] :
-         {Case{"Cabin", "44", R"({\blur3\shad3})", R"(He asked me whether\Nits owner was home.)",
-               "\nits owner"},
+         {Case{"DejaVu Sans", "44", R"({\blur3\shad3})",
+               R"(He asked me whether\Nits owner was home.)", "\nits owner"},
           Case{"Open Sans Condensed", "46", R"({\blur2})", "Sorry... it wont happen again.",
                "Sorry... it wont"}}) {
         const QString script = folder.write(
