@@ -5,6 +5,7 @@
 #include "ocr_bridge/capital_i.h"
 #include "ocr_bridge/cells.h"
 #include "ocr_bridge/dashes.h"
+#include "ocr_bridge/doubled_ls.h"
 #include "ocr_bridge/letter_specks.h"
 #include "ocr_bridge/line_ends.h"
 #include "ocr_bridge/lost_tails.h"
@@ -409,6 +410,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
                 words, pixels, line.beginsSentence && !line.continuesSentence, reader.isWord);
             mendCapitalLsAfterSmallLetters(words, pixels, reader.isWord);
             mendNsReadAsMs(words, pixels, reader.isWord);
+            mendLsOfPictureBetweenStems(words, pixels, reader.isWord);
         }
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }

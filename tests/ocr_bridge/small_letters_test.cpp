@@ -245,5 +245,33 @@ TEST(OcrBridge, ReadsTheDotOfAnIWhoseStemWasLostAsTheI)
     EXPECT_EQ(textOf(readBand(band, 0)), text);
 }
 
+// Over a bright picture, the picture shows through between the outlines of the two l's of a serif
+// face where their serifs meet, and Tesseract reads "ll" as three ("willl", "Oh welll."). A run of
+// l's keeps as many as it has stems that reach from the line's tall letters down to its baseline;
+// where the picture shows between the stems but Tesseract read them rightly, or where it shows
+// between an i and an l, every l stays.
+TEST(OcrBridge, ReadsADoubledLOverABrightPictureOnce)
+{
+    const TempFolder folder;
+    const QString steel =
+        "color=c=gray:s=%1x%2,format=yuv444p,geq=lum='190+45*sin(Y/60+3)+12*sin(X/142)':cb=128:"
+        "cr=128,noise=alls=6:allf=t";
+    const struct {
+        int height;
+        const char* look;
+        QString text;
+    } cases[]{
+        {720, R"({\fnJunicode Two Beta\fs53\bord2.4})", "Sally will sell the shells till noon."},
+        {720, R"({\fnJunicode Two Beta\fs53\bord2.4})", "It's still chilly in the valley."},
+        {480, R"({\fnCardo\fs54\bord2.4})", "The fellow fell down the hill."},
+        {480, R"({\fnCardo\fs54\bord2.4})", "Tell Molly the doll is small."},
+        {480, R"({\fnCardo\fs54\bord2.4})", "Hello, Nell, the cellar is full."},
+    };
+    for (const auto& [height, look, text] : cases) {
+        const QImage band = burntBand(folder, height, steel, {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
