@@ -10,6 +10,7 @@
 #include "ocr_bridge/line_ends.h"
 #include "ocr_bridge/lost_tails.h"
 #include "ocr_bridge/shapes.h"
+#include "ocr_bridge/small_i.h"
 #include "ocr_bridge/small_letters.h"
 #include "ocr_bridge/stems.h"
 #include "ocr_bridge/stroke_spaces.h"
@@ -409,6 +410,8 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             mendSmallStemLettersReadAsCapitals(
                 words, pixels, line.beginsSentence && !line.continuesSentence, reader.isWord);
             mendCapitalLsAfterSmallLetters(words, pixels, reader.isWord);
+            mendSmallIsReadAsCapitals(words, pixels, line.beginsSentence && !line.continuesSentence,
+                                      reader.isWord);
             mendNsReadAsMs(words, pixels, reader.isWord);
             mendLsOfPictureBetweenStems(words, pixels, reader.isWord);
         }

@@ -273,5 +273,27 @@ TEST(OcrBridge, ReadsADoubledLOverABrightPictureOnce)
     }
 }
 
+// A small i is told from a capital I by its dot and by where its stem ends, at the height of the
+// small letters: the capital I of a word inside a sentence, of a name or the pronoun, keeps its
+// capital beside small i's of the same line, in a semi-bold face and a monospaced one.
+TEST(OcrBridge, KeepsCapitalIsInsideASentenceBesideSmallIs)
+{
+    const TempFolder folder;
+    const struct {
+        int height;
+        const char* look;
+        QString text;
+    } cases[]{
+        {720, R"({\fnLato Semibold\fs44\bord2.4})", "Tell Ivy it is in the bin, I think."},
+        {480, R"({\fnKarla Medium\fs50\bord2.4})", "So Ida is ill, and I'm in charge."},
+        {720, R"({\fnGo Mono\fs40\bord2.4})", "Ask if Ian is in, Irene."},
+    };
+    for (const auto& [height, look, text] : cases) {
+        const QImage band = burntBand(
+            folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t", {event(text, look)});
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << height << ' ' << look;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
