@@ -51,8 +51,12 @@ bool isDottedStem(const QImage& pixels, const QRect& box, int smallTop, int base
     if (above.isEmpty())
         return false;
     return std::ranges::any_of(blotsIn(pixels, above), [&](const QRect& dot) {
-        return dot.bottom() < stemTop - 1 && dot.top() > above.top() && dot.width() <= 2 * width
-               && 2 * dot.height() <= small && dot.left() <= box.right()
+        // A line set close above, as a Chinese line over its English one, may come down to the
+        // dot and join it: then the blot runs up out of the rows looked at, and only its width
+        // is told.
+        const bool joinedToTheLineAbove = dot.top() == above.top() && above.top() > 0;
+        return dot.bottom() < stemTop - 1 && dot.width() <= 2 * width
+               && (joinedToTheLineAbove || 2 * dot.height() <= small) && dot.left() <= box.right()
                && dot.right() >= box.left();
     });
 }

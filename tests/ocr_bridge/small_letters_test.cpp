@@ -295,5 +295,29 @@ TEST(OcrBridge, KeepsCapitalIsInsideASentenceBesideSmallIs)
     }
 }
 
+// An English line set close under a Chinese one: the Chinese line's strokes come down to the dot
+// of an i and join it, and Tesseract, which left the dot out, reads the i as I ("Sunday Is the
+// day"). The dot is still there, apart from the stem; the capitals of names and the pronoun keep
+// theirs.
+TEST(OcrBridge, ReadsASmallIWhoseDotTheLineAboveComesDownTo)
+{
+    const TempFolder folder;
+    const struct {
+        const char* chinese;
+        QString english;
+    } cases[]{
+        {"星期天下午去爬山", "Sunday is the day we climb."},
+        {"外婆在喝茶", "Granny is drinking tea."},
+        {"我在等外公", "Ask Ivy if it is late."},
+    };
+    for (const auto& [chinese, english] : cases) {
+        const QImage band =
+            burntBand(folder, 720, "color=c=0x35506a:s=%1x%2,noise=alls=8:allf=t",
+                      {event(QString(chinese) + R"(\N{\fnAllerta\b500\fs44})" + english,
+                             R"({\fnYOzN\fs58\bord2.4})")});
+        EXPECT_EQ(textOf(readBand(band, 0)), english) << chinese;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
