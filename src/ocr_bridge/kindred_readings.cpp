@@ -6,6 +6,7 @@
 #include <tesseract/baseapi.h>
 #include <unicode/translit.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <ranges>
@@ -91,22 +92,61 @@ std::vector<RecognizedLine> OcrEngine::readByKindred(const InkPage& page,
     return {reply};
 }
 
+namespace {
+
+// The page with `margin` more white around it, marks and all.
+InkPage withMargin(const InkPage& page, int margin)
+{
+    const auto padded = [&](const QImage& image) {
+        if (image.isNull())
+            return image;
+        QImage wider(image.size() + QSize(2 * margin, 2 * margin), QImage::Format_Grayscale8);
+        wider.fill(255);
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(image.constScanLine(y), image.width(), wider.scanLine(margin + y) + margin);
+        return wider;
+    };
+    InkPage drawn = page;
+    drawn.pixels = padded(page.pixels);
+    drawn.withoutStrokesApart = padded(page.withoutStrokesApart);
+    drawn.withinOutline = padded(page.withinOutline);
+    for (QRect& rect : drawn.loose)
+        rect.translate(margin, margin);
+    if (drawn.stopOfIdeographs)
+        drawn.stopOfIdeographs->translate(margin, margin);
+    return drawn;
+}
+
+}  // namespace
+
 // Either model of Chinese takes some characters for others of like shape that the other model
 // reads rightly and surely: the Simplified one reads 咖 as 吹, 雨 as 十, 哭 as 殿 and 京 as 束,
 // in faces its training lacked, and each wrong character makes no word with its neighbours where
 // the right one does (咖啡, 南京). So a line with a sign that this model doubts is read by the
 // other model too, and where the two read every other sign alike, the other's character is taken
 // for a doubted one where it is sure of it and the evidence is plain: this model was far less
-// sure of its own, or the other's character makes a word with a neighbour that this one makes
-// with neither. Both characters must be written alike in both writings where the words do not
-// decide, for the other model reads the characters of this writing alone as whatever they look
-// like; and the other's character is taken only as one of this writing that this model knows.
+// sure of its own, or the other was sure of every sign of the line and surer of this one, or the
+// other's character makes a word with a neighbour that this one makes with neither (the
+// dictionary lacks many words, 下雨 among them). Both characters must be written alike in both
+// writings where the words do not decide, for the other model reads the characters of this
+// writing alone as whatever they look like; and the other's character is taken only as one of
+// this writing that this model knows. The other model may read a character rightly only where
+// the line has more white around it than the page gives it ("快要下十了" for 快要下雨了 within 10
+// pixels of its ink, rightly within 18): where its reading of the page mends no doubted sign, it
+// reads the page with that much white too, which costs a reading of the line by the other model
+// where the first mends nothing. That second look may also take a part of a character for the
+// whole (小 of 婆), surer than this model of the whole, so its character is taken only where the
+// words or its sureness of every sign decide.
 std::vector<RecognizedLine> OcrEngine::mendedByKindred(const InkPage& page,
                                                        std::vector<RecognizedLine> lines)
 {
+    constexpr int kMoreWhite = 8;    // pixels around the page for the second look
     constexpr float kDoubtful = 97;  // a sign read less surely is doubted
     constexpr float kSure = 90;      // of the other model, to take its character
     constexpr float kFarSurer = 10;  // more, where this model is unsure (below kSure) of its own
+    // of every sign of the other's reading, which then needs to be only a little surer
+    constexpr float kSureThroughout = 98;
+    constexpr float kSurer = 2;
     const auto ideographs = [](const QString& text) {
         return std::ranges::count_if(text, [](QChar c) { return isIdeograph(c.unicode()); });
     };
@@ -136,44 +176,44 @@ std::vector<RecognizedLine> OcrEngine::mendedByKindred(const InkPage& page,
     if (script() != Script::Ideographs || std::ranges::none_of(lines, mayBeMended)
         || kindred() == nullptr)
         return lines;
-    const std::vector<RecognizedLine> other = kindred_->read(page).lines;
-    if (other.size() != lines.size())
-        return lines;
     const OcrPack& kin = kindred_->pack_;
     const auto isOfBothWritings = [&](QChar c) {
         return !inWritingOf(pack_, c) && !inWritingOf(kin, c);
     };
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        RecognizedLine& line = lines[index];
+    // `line` mended by the other's reading `other` of it; none where it cannot be.
+    const auto mendedBy = [&](const RecognizedLine& line, const RecognizedLine& other,
+                              bool isSecondLook) -> std::optional<QString> {
         const QString ours = QString(line.text).remove(u' ');
-        QString theirs = QString(other[index].text).remove(u' ');
-        if (!mayBeMended(line) || other[index].signConfidences.empty()
-            || theirs.size() != ours.size())
-            continue;
+        QString theirs = QString(other.text).remove(u' ');
+        const std::vector<float>& theirConfidences = other.signConfidences;
+        if (theirConfidences.empty() || theirs.size() != ours.size())
+            return std::nullopt;
         for (QChar& c : theirs)
             c = inWritingOf(pack_, c).value_or(c);
         const auto differs = [&](qsizetype at) {
             return isIdeograph(ours[at].unicode()) && theirs[at] != ours[at]
                    && isOfBothWritings(ours[at]);
         };
+        const bool isSureThroughout = std::ranges::all_of(
+            theirConfidences, [&](float confidence) { return confidence >= kSureThroughout; });
         std::vector<qsizetype> doubted;
         for (qsizetype at = 0; at < ours.size(); ++at) {
             if (line.signConfidences[at] < kDoubtful && isIdeograph(ours[at].unicode())
                 && theirs[at] != ours[at])
                 doubted.push_back(at);
         }
-        QString mended = ours;
         bool elsewhereAlike = true;
         for (qsizetype at = 0; at < ours.size(); ++at)
             elsewhereAlike =
                 elsewhereAlike && (!differs(at) || std::ranges::find(doubted, at) != doubted.end());
         if (!elsewhereAlike)
-            continue;
+            return std::nullopt;
+        QString mended = ours;
         for (const qsizetype at : doubted) {
             const QChar own = ours[at];
             const QChar taken = theirs[at];
             const float confidence = line.signConfidences[at];
-            const float theirConfidence = other[index].signConfidences[at];
+            const float theirConfidence = theirConfidences[at];
             if (!isIdeograph(taken.unicode()) || theirConfidence < kSure
                 || theirConfidence <= confidence
                 || !started().IsValidCharacter(QString(taken).toUtf8().constData()))
@@ -181,17 +221,38 @@ std::vector<RecognizedLine> OcrEngine::mendedByKindred(const InkPage& page,
             QString withTheirs = mended;
             withTheirs[at] = taken;
             const bool byWords = makesAWord(withTheirs, at) && !makesAWord(mended, at);
-            const bool bySureness = confidence < kSure && theirConfidence - confidence >= kFarSurer
-                                    && isOfBothWritings(own) && isOfBothWritings(taken);
-            if (byWords || bySureness)
-                mended = withTheirs;
+            const bool bySureness =
+                (!isSecondLook && confidence < kSure && theirConfidence - confidence >= kFarSurer)
+                || (isSureThroughout && theirConfidence > confidence + kSurer);
+            if (!byWords && !(bySureness && isOfBothWritings(own) && isOfBothWritings(taken)))
+                continue;
+            mended = withTheirs;
         }
         if (mended == ours)
+            return std::nullopt;
+        return mended;
+    };
+    const std::vector<RecognizedLine> other = kindred_->read(page).lines;
+    std::optional<std::vector<RecognizedLine>> withMoreWhite;  // the other's second look
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        RecognizedLine& line = lines[index];
+        if (!mayBeMended(line))
+            continue;
+        std::optional<QString> mended;
+        if (other.size() == lines.size())
+            mended = mendedBy(line, other[index], false);
+        if (!mended) {
+            if (!withMoreWhite)
+                withMoreWhite = kindred_->read(withMargin(page, kMoreWhite)).lines;
+            if (withMoreWhite->size() == lines.size())
+                mended = mendedBy(line, (*withMoreWhite)[index], true);
+        }
+        if (!mended)
             continue;
         qsizetype at = 0;
         for (QChar& c : line.text) {
             if (!c.isSpace())
-                c = mended[at++];
+                c = (*mended)[at++];
         }
         line.signConfidences.clear();
     }

@@ -373,6 +373,24 @@ TEST(OcrBridge, ReadsACharacterThatOneModelTakesForALookAlike)
     }
 }
 
+// Over a plain dusk at 720 lines, in a Song face, the Simplified model read 雨 as 十 ("十下得很大",
+// "一场大十"), doubting it a little. The Traditional model read the line otherwise alike and 雨
+// sure of every sign, or only where the page had a few pixels more white around the line than
+// it gives. Lines that truly say 十 or 西 keep them.
+TEST(OcrBridge, ReadsACharacterThatTheOtherModelReadsSurelyAtASecondLook)
+{
+    const TempFolder folder;
+    const QString dusk = "nullsrc=s=320x180,geq=r='40+30*X/320':g='50+20*Y/180':"
+                         "b='80+30*sin(X/70)',scale=%1:%2,format=yuv420p,noise=alls=3:allf=t";
+    for (const QString& text :
+         {QString("雨下得很大"), QString("昨天下了一场大雨"), QString("他今年十岁"),
+          QString("现在十点了"), QString("太阳从西边落下")}) {
+        const QImage band =
+            burntBand(folder, 720, dusk, {event(text, R"({\fnAR PL SungtiL GB\fs58\bord2.4})")});
+        EXPECT_EQ(chineseOf(band), text) << text.toStdString();
+    }
+}
+
 // A reply of one sign and its stop gives Tesseract no other characters to go by: over dim grain at
 // 720 lines it read 嗯 as the kindred shape 咽, 嘘 as 咕, and 哦 rightly but too unsurely
 // for a lone character, and each reply was lost whole. The model of the other writing read each
