@@ -32,7 +32,7 @@
 // scores it against the cues of its subtitle file (SRT or ASS) as the bench scores its own films;
 // `--language en|zh` after them names the film's language when the subtitles' characters should
 // not, and `--busy` says its picture is bright and detailed, which lowers its target for Chinese.
-// Any number of films may be named so.
+// An empty subtitle file stands for a film without text. Any number of films may be named so.
 using namespace vl;
 using namespace vl::bench;
 
@@ -455,6 +455,8 @@ std::vector<Cue> cuesOfScript(const QString& path)
     if (!bytes)
         qFatal("cannot read %s", qUtf8Printable(path));
     const QString text = QString::fromUtf8(*bytes);
+    if (text.trimmed().isEmpty())
+        return {};  // a film without text: every cue read is invented
     const Result<SubtitleParseReport> parsed = SubtitleParser::forSource(text).parse(text, "truth");
     if (!parsed)
         qFatal("no cues in %s", qUtf8Printable(path));
