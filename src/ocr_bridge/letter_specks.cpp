@@ -109,14 +109,19 @@ struct InkInBox {
 InkInBox inkIn(const QRect& box, const InkPage& page)
 {
     const QRect within = box.intersected(page.pixels.rect());
+    // Over a busy picture a page holds hundreds of loose shapes, and a sign's box meets few.
+    std::vector<QRect> near;
+    std::ranges::copy_if(page.loose, std::back_inserter(near),
+                         [&](const QRect& loose) { return loose.intersects(within); });
     InkInBox ink;
     for (int y = within.top(); y <= within.bottom(); ++y) {
+        const uchar* row = page.pixels.constScanLine(y);
         for (int x = within.left(); x <= within.right(); ++x) {
-            if (page.pixels.constScanLine(y)[x] >= kInk)
+            if (row[x] >= kInk)
                 continue;
             ++ink.all;
-            ink.loose += std::ranges::any_of(
-                page.loose, [&](const QRect& loose) { return loose.contains(x, y); });
+            ink.loose +=
+                std::ranges::any_of(near, [&](const QRect& loose) { return loose.contains(x, y); });
         }
     }
     return ink;
