@@ -165,14 +165,22 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
         const int descent = int(kDescent * (line.baseline - line.top));
         return from.adjusted(0, 0, 0, descent) & luma.rect().adjusted(1, 1, -1, -1);
     };
+    // Of each row with a line, the area within which a trail from a knob may reach its ink; found
+    // again once a tail widens the row.
+    std::vector<QRect> areas(rows.size());
+    const auto findAreaOf = [&](std::size_t index) {
+        if (lines[index])
+            areas[index] = areaOf(reachOf(rows[index].bounds), *lines[index]);
+    };
+    for (std::size_t index = 0; index < rows.size(); ++index)
+        findAreaOf(index);
     // Whether a knob lies below the line of a row, within its reach, as the cut tail of one of its
     // letters does: asked first, since it is cheap and most faint shapes of a busy picture fail it.
     const auto mayHang = [&](const Shape& knob, std::size_t index) {
         if (!lines[index])
             return false;
         const LineHeights& line = *lines[index];
-        return knob.bounds.top() > line.baseline
-               && areaOf(reachOf(rows[index].bounds), line).contains(knob.bounds)
+        return knob.bounds.top() > line.baseline && areas[index].contains(knob.bounds)
                && knob.bounds.width() <= line.baseline - line.xHeight;
     };
     // Of each row's area, where a trail could meet its ink; found again once a tail widens it.
@@ -196,7 +204,7 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
             if (!mayHang(knob, index))
                 continue;
             const LineHeights& line = *lines[index];
-            const QRect area = areaOf(reachOf(rows[index].bounds), line);
+            const QRect& area = areas[index];
             if (!mayReach(knob, index, area))
                 continue;
             const Trail trail = trailOf(knob.pixels, area);
@@ -208,6 +216,7 @@ void addCutDescenders(const Luma& luma, std::vector<Row>& rows, std::vector<Shap
             rows[index].bounds |= tail.bounds;
             rows[index].shapes.push_back(std::move(tail));
             reaching[index].reset();
+            findAreaOf(index);
             return true;
         }
         return false;
