@@ -10,6 +10,7 @@
 #include "ocr_bridge/ink_rows.h"
 #include "ocr_bridge/rings.h"
 #include "ocr_bridge/row.h"
+#include "ocr_bridge/rows_before_the_rim.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/specks.h"
 #include "ocr_bridge/text_colour.h"
@@ -183,24 +184,6 @@ void dropShapes(std::vector<Shape>& shapes, const std::vector<bool>& ofThePictur
     shapes = std::move(kept);
 }
 
-// Whether a bright shape that no outline rings stands among the letters of `row` as a letter
-// does: within the line from end to end, of at least half its height and within its rows, and
-// apart from its ink. A thin outline, over a picture nearly as bright as the text on the side
-// away from its shadow, rings some of a line's letters and not others.
-bool leavesOutLetters(const Row& row, std::span<const QRect> unringed)
-{
-    const QRect& line = row.bounds;
-    const int slack = line.height() / 4;
-    return std::ranges::any_of(unringed, [&](const QRect& shape) {
-        return 2 * shape.height() >= line.height() && shape.left() > line.left()
-               && shape.right() < line.right() && shape.top() >= line.top() - slack
-               && shape.bottom() <= line.bottom() + slack
-               && std::ranges::none_of(
-                   row.shapes,
-                   [&](const Shape& letter) { return letter.bounds.intersects(shape); });
-    });
-}
-
 // Of text white or judged by its own colour's brightness, as `isWhite` says; `faint` are the
 // shapes of `luma` at kFaint. `verdicts`, where given, were judged of `shapes` in `luma` already.
 InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shapes,
@@ -208,6 +191,10 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
                const OutlineVerdicts* verdicts = nullptr, Rim rim = Rim::Kept)
 {
     const bool ideographs = script == Script::Ideographs;
+    if (!ideographs) {
+        if (std::optional<RowsBeforeTheRim> found = rowsFoundWithTheRim())
+            return pagesAfterTheRim(luma, std::move(*found), isWhite, script, rim);
+    }
     std::vector<Shape> dim;
     std::vector<QRect> unringed;  // bright shapes as bright as ink that no outline rings
     // Whether only the outlined shapes are kept, of which the picture's rings are known then.
@@ -247,25 +234,9 @@ InkPages inkOf(const Luma& luma, const QImage& picture, std::vector<Shape> shape
     addBrightSpecksToLoose(rows);
     addFaintStrokes(luma, rows, std::move(faint), script);
     dropTextureBesideLines(luma, rows, script);
-    if (rim == Rim::Dropped)
-        dropPictureAtTheRimOfDeepOutlines(luma, rows, script);
-    // Whether a line runs on is judged before the specks apart from it are dropped: the bright
-    // specks of a busy picture just beyond the end of a line, which joined its row, would pass for
-    // the stems of letters that its page left out.
-    std::vector<bool> runsOn;
-    std::vector<bool> amidRim;
-    for (const Row& row : rows) {
-        runsOn.push_back(isWhite && runsOnBeyondEnd(luma, row));
-        amidRim.push_back(rim == Rim::Kept && liesAtTheRimOfDeepOutlines(luma, row, script));
-    }
-    dropSpecksApartFromLines(rows, luma.rect().width());
-    InkPages pages = pagesOf(luma, rows, 0);
-    for (std::size_t index = 0; index < pages.size(); ++index) {
-        pages[index].runsOn = runsOn[index];
-        pages[index].amidRimOfOutline = amidRim[index];
-        pages[index].leavesOutLetters = isWhite && leavesOutLetters(rows[index], unringed);
-    }
-    return pages;
+    RowsBeforeTheRim found{std::move(rows), std::move(unringed)};
+    keepRowsBeforeTheRim(found);
+    return pagesAfterTheRim(luma, std::move(found), isWhite, script, rim);
 }
 
 // Whether a line in `luma` of the band `picture` may be set on a box, and where boxes are seen.
@@ -509,6 +480,7 @@ void forgetOutlinedShapes()
     keptShapes().clear();
     askedOffColour().clear();
     seenBoxes().clear();
+    forgetRowsBeforeTheRim();
 }
 
 // A band that reads nothing is read again in other ways, several of which ask for the boxes of the
@@ -532,6 +504,7 @@ std::vector<QRect> boxesSeenIn(const QImage& luma)
 // such a colour hold more pixels than all those found by brightness alone.
 InkPages outlinedInk(const QImage& image, const QImage& colours, Script script, Rim rim)
 {
+    const RimFinding finding(image, colours, script, rim);
     const std::shared_ptr<const OutlinedShapes> shapes = outlinedShapesOf(image, colours, script);
     const OutlinedShapes& found = *shapes;
     if (found.isOfTheirColour())
