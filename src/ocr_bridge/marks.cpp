@@ -66,6 +66,22 @@ std::vector<QRect> blotsIn(const QImage& pixels, const QRect& area)
     return blots;
 }
 
+bool isRaisedStop(const QRect& blot, int baseline, int ascent)
+{
+    // Of the height from the baseline to the top of the line's letters.
+    constexpr double kLeastSide = 0.12;      // grain leaves smaller specks
+    constexpr double kLargestSide = 0.35;    // a letter is larger
+    constexpr double kHighestBottom = 0.35;  // above the baseline
+    // A bar is wider than it is thick by half as much again; blur rounds a dot's corners by a
+    // pixel either way.
+    constexpr double kSquareness = 1.25;
+    const int shorter = std::min(blot.width(), blot.height());
+    const int longer = std::max(blot.width(), blot.height());
+    return shorter >= kLeastSide * ascent && longer <= kLargestSide * ascent
+           && longer <= kSquareness * shorter + 1 && blot.top() < baseline
+           && baseline - blot.bottom() <= kHighestBottom * ascent;
+}
+
 namespace {
 
 enum class Place { Baseline, Top, Middle, Underline };
@@ -167,6 +183,7 @@ std::vector<bool> specksReadAsMarks(const std::vector<Sign>& signs, const QImage
                         >= baseline - kBaselineSlack * ascent
                     && blot.top() < baseline
                     && (blot.height() <= kRoundness * blot.width() + 1 || blot.bottom() > baseline);
+                fits |= endsTheWord && isRaisedStop(blot, baseline, ascent);
                 break;
             case Place::Top:
                 // Hung from the capitals' height, where a speck lies anywhere above the small

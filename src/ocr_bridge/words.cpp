@@ -9,6 +9,7 @@
 #include "ocr_bridge/letter_specks.h"
 #include "ocr_bridge/line_ends.h"
 #include "ocr_bridge/lost_tails.h"
+#include "ocr_bridge/raised_stops.h"
 #include "ocr_bridge/shapes.h"
 #include "ocr_bridge/small_i.h"
 #include "ocr_bridge/small_letters.h"
@@ -369,6 +370,7 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             words = withoutShapesRisingAboveTheLetters(std::move(words), letters, line.baseline);
         const int ascent = line.baseline - letters.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);
+        words = withRaisedStopsRead(std::move(words), pixels, letters, line.baseline);
         words = withoutSpecksReadAsMarks(std::move(words), pixels, line.box, letters, line.baseline,
                                          reader.isWord);
         words =

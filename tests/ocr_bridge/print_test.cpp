@@ -64,6 +64,38 @@ TEST(OcrBridge, KeepsTheWordsOfAMonospacedFaceWholeBesideItsNarrowSigns)
     }
 }
 
+// Faces made for machines to read set the full stop as a square dot raised above the baseline, at
+// the height where other faces set a hyphen, and Tesseract read it as a hyphen or a colon, or the
+// line's marks lost it: "Yes- It's late", "It's late I'm out". Such stops, each in a cell of its
+// own, end the words of lines in monospaced faces; a hyphen that breaks a word off stays, and so
+// does a colon.
+TEST(OcrBridge, ReadsAFullStopRaisedAboveTheBaseline)
+{
+    const TempFolder folder;
+    // A square of 6 pixels in the middle of a cell as wide as the faces' at 40, its foot 6 pixels
+    // above the baseline, as OCR-A raises its stop.
+    const QString stop = R"({\p1\pbo-6}m 0 0 m 24 6 m 9 0 l 15 0 15 6 9 6{\p0})";
+    const struct {
+        QString drawn;
+        QString read;
+    } lines[]{{"Yes" + stop + " It's late" + stop + " I'm out" + stop, "Yes. It's late. I'm out."},
+              {"Ivy knows" + stop, "Ivy knows."},
+              {"It's Ida" + stop, "It's Ida."},
+              {"No" + stop + " Not Igor" + stop, "No. Not Igor."},
+              {"Wait, I was go-", "Wait, I was go-"},
+              {"Note: Ivy knows.", "Note: Ivy knows."}};
+    for (const char* font : {"DejaVu Sans Mono", "Liberation Mono"}) {
+        for (const int height : {480, 720, 1080}) {
+            for (const auto& [drawn, read] : lines) {
+                const QImage band =
+                    burntBand(folder, height, "color=c=0x35506a:s=%1x%2,noise=alls=10:allf=u",
+                              {event(drawn, QString(R"({\fn%1})").arg(font))});
+                EXPECT_EQ(textOf(readBand(band, 0)), read) << font << ' ' << height;
+            }
+        }
+    }
+}
+
 // A film of 360 lines, whose band is scaled up twice before it is read. Strokes thinner than the
 // blur stay below the brightness of ink, dip below it where they bend, as the bowl of an a does,
 // and the lone stem of an I stays dimmer still. The thin stems of a geometric face, as of the i and
