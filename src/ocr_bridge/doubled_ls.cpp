@@ -53,13 +53,15 @@ StemsOfARun stemsUnder(const QImage& pixels, const QRect& area)
 
 }  // namespace
 
-void mendLsOfPictureBetweenStems(std::vector<Word>& words, const QImage& pixels,
-                                 const IsWord& isWord)
+std::vector<std::size_t> mendLsOfPictureBetweenStems(std::vector<Word>& words, const QImage& pixels,
+                                                     const IsWord& isWord)
 {
     static const QRegularExpression lettersOf(R"(\p{L}+(?:['’]\p{L}+)*)");
+    static const QRegularExpression contractionOfWill(R"(^\p{L}+'ll$)");
     const auto lettersIn = [](const QString& text) {
         return lettersOf.match(text).captured().replace(QChar(0x2019), QChar('\''));
     };
+    std::vector<std::size_t> mendedWords;
     for (Word& word : words) {
         const QString& text = word.text;
         if (!text.contains(QStringLiteral("ll")) || qsizetype(word.signs.size()) != text.size())
@@ -87,8 +89,15 @@ void mendLsOfPictureBetweenStems(std::vector<Word>& words, const QImage& pixels,
                     QRect(span.left(), word.box.top(), span.width(), word.box.height())
                         .intersected(pixels.rect());
                 const StemsOfARun stems = area.isEmpty() ? StemsOfARun{} : stemsUnder(pixels, area);
-                const qsizetype extra = std::min<qsizetype>(run - stems.whole, stems.between);
-                if (stems.whole >= 1 && extra > 0) {
+                // No word goes on after an apostrophe with more l's than the two of "'ll".
+                const bool endsAContraction =
+                    at > 0 && (mended[at - 1] == '\'' || mended[at - 1] == u'’')
+                    && (end == mended.size() || !mended[end].isLetter()) && run > 2;
+                const qsizetype extra = endsAContraction ? run - 2
+                                        : stems.whole >= 1
+                                            ? std::min<qsizetype>(run - stems.whole, stems.between)
+                                            : 0;
+                if (extra > 0) {
                     // The boxes of the l's that stay take in the run's columns between them.
                     const auto first = signs.begin() + at;
                     first->box |= (first + extra)->box;
@@ -99,11 +108,15 @@ void mendLsOfPictureBetweenStems(std::vector<Word>& words, const QImage& pixels,
             }
             at = end;
         }
-        if (mended == text || !isWord(lettersIn(mended).toLower()))
+        const QString letters = lettersIn(mended);
+        if (mended == text
+            || !(isWord(letters.toLower()) || contractionOfWill.match(letters).hasMatch()))
             continue;
         word.signs = std::move(signs);
         word.text = mended;
+        mendedWords.push_back(std::size_t(&word - words.data()));
     }
+    return mendedWords;
 }
 
 }  // namespace vl

@@ -415,7 +415,13 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             mendSmallIsReadAsCapitals(words, pixels, line.beginsSentence && !line.continuesSentence,
                                       reader.isWord);
             mendNsReadAsMs(words, pixels, reader.isWord);
-            mendLsOfPictureBetweenStems(words, pixels, reader.isWord);
+            // A word's first stroke was judged before its l's were: "T'lll" reads "I'll" only
+            // once it reads "T'll".
+            for (const std::size_t at : mendLsOfPictureBetweenStems(words, pixels, reader.isWord)) {
+                std::vector<Word> word{words[at]};
+                mendCapitalsIReadAsOtherStems(word, pixels, reader.isWord);
+                words[at] = std::move(word.front());
+            }
         }
         words = joinedAfterSpacedStrokes(std::move(words), pixels, letters, line.baseline);
     }

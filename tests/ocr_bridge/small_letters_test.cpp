@@ -319,5 +319,41 @@ TEST(OcrBridge, ReadsASmallIWhoseDotTheLineAboveComesDownTo)
     }
 }
 
+// The band of a film's frame into which ffmpeg burnt `text` over a pale grainy ground with `style`
+// (of a picture 288 high), encoded as a film is before it is read.
+QImage burntIntoAFilmOverPaleGrain(const QString& film, const QString& style, const QString& text)
+{
+    const TempFolder folder;
+    const QString srt =
+        folder.write("line.srt", "1\n00:00:00,000 --> 00:00:05,000\n" + text.toUtf8());
+    ffmpeg({"-f", "lavfi", "-i", QString("color=c=0xb0b0a8:s=%1,noise=alls=10:allf=u").arg(film),
+            "-vf", QString("subtitles=%1:force_style='Shadow=0,%2'").arg(srt, style), "-frames:v",
+            "1", "-threads", "1", "-pix_fmt", "yuv420p", folder.path("film.mp4")});
+    ffmpeg({"-i", folder.path("film.mp4"), "-vf",
+            "crop=iw:ih*0.3:0:ih-oh,scale=1280:-2,format=rgb24", "-frames:v", "1",
+            folder.path("band.png")});
+    return QImage(folder.path("band.png"));
+}
+
+// Over a pale picture the doubled l of a contraction in a serif face is read three times, and its
+// I as a T, "T'lll fill": the l's were judged by the dictionary as the word read, which knows no
+// "T'll", and the I before the l's were. An apostrophe is followed by "ll" alone, and the stroke
+// before it is then judged again.
+TEST(OcrBridge, ReadsTheDoubledLOfAContractionOnce)
+{
+    const struct {
+        const char* font;
+        QString text;
+    } cases[]{{"DejaVu Serif", "I'll fill it up."},
+              {"Liberation Serif", "I'll tell Bill."},
+              {"DejaVu Serif", "She'll fill it."}};
+    for (const auto& [font, text] : cases) {
+        const QImage band = burntIntoAFilmOverPaleGrain(
+            "854x480", QString("FontName=%1,FontSize=15.6,Outline=0.72").arg(font), text);
+        // Only the contraction and the word after it: Tesseract reads "up" over this grain as "wp".
+        EXPECT_EQ(textOf(readBand(band, 0)).section(' ', 0, 1), text.section(' ', 0, 1)) << font;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
