@@ -68,19 +68,23 @@ std::vector<Word> withRaisedStopsRead(std::vector<Word> words, const QImage& pix
         return words;
     std::vector<Word> mended;
     for (Word& word : words) {
-        std::vector<Sign> signs = std::move(word.signs);
         // A monospaced face's stop stands in a cell of its own, and is read as a word of its own.
-        if (signs.size() == 1 && isMarkOfARaisedStop(signs.front()) && !mended.empty()
+        // The word before it keeps the text the rules before this one gave it, "I think".
+        if (word.signs.size() == 1 && isMarkOfARaisedStop(word.signs.front()) && !mended.empty()
             && !mended.back().signs.empty() && isLetter(mended.back().signs.back())) {
-            std::vector<Sign> joined = mended.back().signs;
-            joined.push_back(signs.front());
+            Word& before = mended.back();
+            std::vector<Sign> joined = before.signs;
+            joined.push_back(word.signs.front());
             if (const std::optional<QRect> stop = raisedStopAt(
                     joined, joined.size() - 1, joined.size(), pixels, letters, baseline)) {
-                joined.back() = {.text = QStringLiteral("."), .box = *stop};
-                mended.back() = wordOf(std::move(joined), mended.back().confidence);
+                before.signs.push_back({.text = QStringLiteral("."), .box = *stop});
+                before.text += '.';
+                before.box |= *stop;
                 continue;
             }
         }
+        std::vector<Sign> signs = word.signs;
+        bool read = false;
         for (std::size_t at = 1; at < signs.size(); ++at) {
             // Tesseract may read the one stop as two marks, "No+-".
             const std::size_t marks =
@@ -94,6 +98,7 @@ std::vector<Word> withRaisedStopsRead(std::vector<Word> words, const QImage& pix
                 raisedStopAt(signs, at, at + marks, pixels, letters, baseline);
             if (!stop)
                 continue;
+            read = true;
             signs[at] = {.text = QStringLiteral("."), .box = *stop};
             signs.erase(signs.begin() + qsizetype(at) + 1, signs.begin() + qsizetype(at + marks));
             if (!ends) {
@@ -103,7 +108,10 @@ std::vector<Word> withRaisedStopsRead(std::vector<Word> words, const QImage& pix
                 at = 0;
             }
         }
-        if (!signs.empty())
+        // A word without such a stop stays as the rules before this one left it.
+        if (!read)
+            mended.push_back(std::move(word));
+        else if (!signs.empty())
             mended.push_back(wordOf(std::move(signs), word.confidence));
     }
     return mended;
