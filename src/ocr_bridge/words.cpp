@@ -370,7 +370,10 @@ std::vector<Word> wordsOfTheSubtitle(std::vector<Word> words, const ReadLine& li
             words = withoutShapesRisingAboveTheLetters(std::move(words), letters, line.baseline);
         const int ascent = line.baseline - letters.top();
         mendStemsReadAsQuotes(words, line.baseline, ascent, reader.isWord);
-        words = withRaisedStopsRead(std::move(words), pixels, letters, line.baseline);
+        // Faces made for machines to read set every sign in a cell of one width; the short, thick
+        // hyphen of a bold proportional face is as square as their raised stop.
+        if (pitch)
+            words = withRaisedStopsRead(std::move(words), pixels, letters, line.baseline);
         words = withoutSpecksReadAsMarks(std::move(words), pixels, line.box, letters, line.baseline,
                                          reader.isWord);
         words =

@@ -79,7 +79,7 @@ TEST(OcrBridge, ReadsAFullStopRaisedAboveTheBaseline)
         QString drawn;
         QString read;
     } lines[]{{"Yes" + stop + " It's late" + stop + " I'm out" + stop, "Yes. It's late. I'm out."},
-              {"Ivy knows" + stop, "Ivy knows."},
+              {"I think Ivy knows" + stop, "I think Ivy knows."},
               {"It's Ida" + stop, "It's Ida."},
               {"No" + stop + " Not Igor" + stop, "No. Not Igor."},
               {"Wait, I was go-", "Wait, I was go-"},
@@ -92,6 +92,26 @@ TEST(OcrBridge, ReadsAFullStopRaisedAboveTheBaseline)
                               {event(drawn, QString(R"({\fn%1})").arg(font))});
                 EXPECT_EQ(textOf(readBand(band, 0)), read) << font << ' ' << height;
             }
+        }
+    }
+}
+
+// A bold proportional face sets a short, thick hyphen that blur leaves nearly as square as the
+// raised stop of a face made for machines to read, and at the same height: "So. So what?" and
+// "The T. Rex" were read. A proportional face's hyphens stay hyphens, and no stop is added.
+TEST(OcrBridge, KeepsTheShortHyphensOfABoldProportionalFace)
+{
+    const QString lines[]{"So- So what?", "The T-Rex ate an X-Wing.", "Call Jay-Z or Ne-Yo.",
+                          "I- I mean it."};
+    for (const char* film : {"854x480", "1280x720"}) {
+        for (const QString& text : lines) {
+            const QImage band =
+                burntBand(QString("color=c=0x606060:s=%1,noise=alls=20:allf=u").arg(film),
+                          "FontName=Nimbus Sans Narrow,Bold=1,FontSize=15.6", text);
+            const QString read = textOf(readBand(band, 0));
+            // Only the marks: Tesseract's letters of this face are not in question here.
+            EXPECT_EQ(read.count('-'), text.count('-')) << film << ' ' << read.toStdString();
+            EXPECT_EQ(read.count('.'), text.count('.')) << film << ' ' << read.toStdString();
         }
     }
 }
