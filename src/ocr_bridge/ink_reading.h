@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ocr_bridge/ink.h"
+#include "ocr_bridge/lattices.h"
 #include "ocr_bridge/ocr_engine.h"
 
 #include <QSize>
@@ -31,9 +32,10 @@ struct Reading {
     Lines gapped = {};  // credible lines, also, of pages that may lack letters
 };
 
-// The lines of `pages`: those read at least as surely as `least` asks, where the pages are not
-// scenery, and those read without confidence; of a page of a line that runs on past it, cut. A
-// lone capital I of a page is read as I. `band` is the size of the band read.
+// The lines of `pages`, without the boxes of a regular picture (`withoutBoxesOfALattice`): those
+// read at least as surely as `least` asks, where the pages are not scenery, and those read without
+// confidence; of a page of a line that runs on past it, cut. A lone capital I of a page is read as
+// I. `band` is the size of the band read.
 Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least, QSize band);
 
 struct KnownWords {

@@ -205,8 +205,9 @@ bool standsOverItsTranslation(const RecognizedLine& line, std::span<const Recogn
 
 }  // namespace
 
-Reading readInk(const InkPages& pages, OcrEngine& engine, LeastConfidence least, QSize band)
+Reading readInk(const InkPages& drawn, OcrEngine& engine, LeastConfidence least, QSize band)
 {
+    const InkPages pages = ink::withoutBoxesOfALattice(drawn, band.width());
     std::vector<Lines> linesOfPages;
     qsizetype linesOfInk = 0;
     bool lineAboveIsOpen = false;
