@@ -113,8 +113,9 @@ std::vector<int> pitchesOfRows(const std::vector<Block>& blocks, Counts counts, 
             return std::ranges::any_of(lefts,
                                        [&](int each) { return std::abs(each - left) <= slack; });
         };
+        // At the pitch to any fellow, the last of a row too, whose fellows stand to its left.
         for (const int left : lefts) {
-            const int pitch = left - bounds.left();
+            const int pitch = std::abs(left - bounds.left());
             if (pitch <= bounds.width())
                 continue;
             int run = 1;

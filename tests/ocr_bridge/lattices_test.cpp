@@ -4,12 +4,15 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vl::test {
 namespace {
 
 // Pictures of pale boxes parted by dark, each box holding a dark mark, in rows that go on past the
-// subtitle's band: the keys of a keyboard, and the lit windows of a building at night.
-enum class Boxes { Keys, Windows };
+// subtitle's band: the keys of a keyboard, and the lit windows of a building at night; and plain
+// tiles parted by thin grout, which outlines only their edges.
+enum class Boxes { Keys, Windows, Tiles };
 
 QString drawnBoxes(const TempFolder& folder, Boxes boxes, int height)
 {
@@ -37,6 +40,16 @@ QString drawnBoxes(const TempFolder& folder, Boxes boxes, int height)
                                  Qt::AlignLeft | Qt::AlignTop, marks.at(mark++ % marks.size()));
             }
         }
+    } else if (boxes == Boxes::Tiles) {
+        picture.fill(QColor(0x84, 0x80, 0x7c));
+        const int tile = height / 7;
+        const int grout = std::max(4, height / 100);
+        const QColor glazes[]{QColor(0xee, 0xec, 0xe6), QColor(0xe4, 0xe6, 0xe8),
+                              QColor(0xf2, 0xf0, 0xea)};
+        int glaze = 0;
+        for (int y = 0; y < height; y += tile)
+            for (int x = 0; x < size.width(); x += tile)
+                painter.fillRect(x, y, tile - grout, tile - grout, glazes[glaze++ % 3]);
     } else {
         picture.fill(QColor(0x1a, 0x20, 0x30));
         for (int y = pitch / 4; y < height; y += pitch * 3 / 2) {
@@ -49,19 +62,20 @@ QString drawnBoxes(const TempFolder& folder, Boxes boxes, int height)
         }
     }
     painter.end();
-    const QString path = folder.path(boxes == Boxes::Keys ? "keys.png" : "windows.png");
+    const QString path = folder.path(QString("boxes%1.png").arg(int(boxes)));
     picture.save(path);
     return "movie=" + path + ",scale=%1:%2";
 }
 
 // Each box of such a picture is outlined by the dark about it as the characters of a subtitle
 // are, and a row of them read as a line of 国, surely ("国国国国国国国国国国国国国国"), or as
-// letters, without a line and beside one. The boxes are picture; a line over them with characters
+// letters, without a line and beside one; the edges of plain tiles, but for the last of a row,
+// as "了 T I". The boxes are picture; a line over them with characters
 // as square as 国, 回, 口 and 田 still reads.
 TEST(OcrBridge, ReadsNoLineInTheBoxesOfARegularPicture)
 {
     const TempFolder folder;
-    for (const Boxes boxes : {Boxes::Keys, Boxes::Windows}) {
+    for (const Boxes boxes : {Boxes::Keys, Boxes::Windows, Boxes::Tiles}) {
         for (const int height : {480, 720}) {
             const QImage alone = burntBand(folder, height, drawnBoxes(folder, boxes, height), {});
             EXPECT_EQ(readBand(alone, 0, "zh"), "") << int(boxes) << ' ' << height;
@@ -73,7 +87,8 @@ TEST(OcrBridge, ReadsNoLineInTheBoxesOfARegularPicture)
         QString text;
     } lines[]{{Boxes::Keys, "我们明天回国。"},
               {Boxes::Windows, "田里的花开了。"},
-              {Boxes::Windows, "目前口语很好。"}};
+              {Boxes::Windows, "目前口语很好。"},
+              {Boxes::Tiles, "他们回国了。"}};
     for (const auto& [boxes, text] : lines) {
         const QImage band = burntBand(folder, 720, drawnBoxes(folder, boxes, 720),
                                       {event(text, "{\\fnNoto Sans CJK SC}")});
