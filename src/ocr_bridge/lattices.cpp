@@ -90,11 +90,11 @@ bool isAlike(const QRect& a, const QRect& b)
 }
 
 // The pitch of the row of at least `least` blocks alike at one pitch, gaps between them, reaching
-// across `leastSpan` pixels at least, in which each of `blocks` that `counts` stands; 0 where it
-// stands in none.
+// across `leastSpan` pixels at least, in which each of `blocks` that `counts` stands, with
+// nothing between them but blocks alike where `onlyBoxesBetween`; 0 where it stands in none.
 template <class Counts>
 std::vector<int> pitchesOfRows(const std::vector<Block>& blocks, Counts counts, int least,
-                               int leastSpan)
+                               int leastSpan, bool onlyBoxesBetween)
 {
     std::vector<int> inRow(blocks.size());
     for (std::size_t index = 0; index < blocks.size(); ++index) {
@@ -113,15 +113,32 @@ std::vector<int> pitchesOfRows(const std::vector<Block>& blocks, Counts counts, 
             return std::ranges::any_of(lefts,
                                        [&](int each) { return std::abs(each - left) <= slack; });
         };
+        // Between two boxes of a row stands nothing but boxes alike, where the square 口 at the
+        // left of each 哈 of a laugh has the rest of its character beside it; between two edges of
+        // keys stand the keys' marks.
+        const auto isClearAfter = [&](int left, int pitch) {
+            if (!onlyBoxesBetween)
+                return true;
+            const QRect between(QPoint(left + bounds.width() + slack, bounds.top()),
+                                QPoint(left + pitch - slack - 1, bounds.bottom()));
+            return std::ranges::none_of(blocks, [&](const Block& other) {
+                return other.bounds.intersects(between)
+                       && !(other.isSolid && isAlike(other.bounds, bounds));
+            });
+        };
         // At the pitch to any fellow, the last of a row too, whose fellows stand to its left.
         for (const int left : lefts) {
             const int pitch = std::abs(left - bounds.left());
             if (pitch <= bounds.width())
                 continue;
             int run = 1;
-            for (int step = 1; standsAt(bounds.left() + step * pitch); ++step)
+            for (int step = 1; standsAt(bounds.left() + step * pitch)
+                               && isClearAfter(bounds.left() + (step - 1) * pitch, pitch);
+                 ++step)
                 ++run;
-            for (int step = 1; standsAt(bounds.left() - step * pitch); ++step)
+            for (int step = 1; standsAt(bounds.left() - step * pitch)
+                               && isClearAfter(bounds.left() - step * pitch, pitch);
+                 ++step)
                 ++run;
             if (run >= least && (run - 1) * pitch + bounds.width() >= leastSpan) {
                 inRow[index] = pitch;
@@ -160,11 +177,11 @@ bool eraseBoxesOfALattice(InkPage& page, int bandWidth)
     const std::vector<Block> blocks = blocksOf(page.pixels, labels);
     if (std::ssize(blocks) < kLeastInARow)
         return false;
-    const std::vector<int> pitches =
-        pitchesOfRows(blocks, [](const Block& block) { return block.isSolid; }, kLeastInARow, 0);
+    const std::vector<int> pitches = pitchesOfRows(
+        blocks, [](const Block& block) { return block.isSolid; }, kLeastInARow, 0, true);
     const std::vector<int> edges = pitchesOfRows(
         blocks, [](const Block&) { return true; }, kLeastEdgesInARow,
-        int(kLeastSpanOfEdges * bandWidth));
+        int(kLeastSpanOfEdges * bandWidth), false);
     std::vector<bool> boxes(blocks.size());
     for (std::size_t index = 0; index < blocks.size(); ++index)
         boxes[index] = pitches[index] > 0 || edges[index] > 0;

@@ -110,5 +110,20 @@ TEST(OcrBridge, ReadsALineOfSquareCharactersAsTheLine)
     }
 }
 
+// The 口 at the left of 哈 is a small square block in a heavy face, and in a laugh said again and
+// again those blocks stand at one pitch as a keyboard's keys do; but each has the rest of its
+// character beside it, where keys have only each other.
+TEST(OcrBridge, ReadsALineOfOneCharacterSaidAgainWhoseLeftIsASquare)
+{
+    const TempFolder folder;
+    for (const char* face : {"Noto Sans CJK SC Black", "WenQuanYi Zen Hei"}) {
+        for (const int height : {480, 720}) {
+            const QImage band = burntBand(folder, height, "color=c=0x203040:s=%1x%2",
+                                          {event("哈哈哈哈哈", QString("{\\fn%1}").arg(face))});
+            EXPECT_EQ(chineseOf(band), "哈哈哈哈哈") << face << ' ' << height;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
