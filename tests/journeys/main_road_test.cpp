@@ -87,7 +87,7 @@ TEST_F(MainRoad, FromAFilmToALoopedSentenceACollectedWordAndBack)
         return sheet && visibleTexts(*sheet).join('\n').contains("1. ");
     }));
     screenshot("road-lookup");
-    click(waitForWidget("加入生词本", navigator().top()));
+    click("加入生词本", navigator().top());
     waitForWidget("已在生词本", navigator().top());
     press(Qt::Key_Escape);
     const int leftAt = int(wholeSeconds(session().displayPosition()));

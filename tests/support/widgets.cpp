@@ -171,12 +171,12 @@ void turnWheel(QWidget* widget, int notches)
     settle();
 }
 
-void click(const QString& name)
+void click(const QString& name, const QWidget* root)
 {
     QWidget* widget = nullptr;
     require(eventually([&] {
                 settle();
-                widget = findWidget(name);
+                widget = findWidget(name, root);
                 return widget && takesClicks(widget);
             }),
             "nothing that takes a click is named " + name);

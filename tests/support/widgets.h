@@ -47,8 +47,9 @@ void drag(QWidget* widget, QPoint from, QPoint to);
 void doubleClick(QWidget* widget, const std::function<bool()>& meanwhile);
 void turnWheel(QWidget* widget, int notches);  // positive is up
 
-// Waits until the widget is there, enabled and not covered, scrolling it into view.
-void click(const QString& name);
+// Waits until the widget is there, within `root` when one is given, enabled and not covered,
+// scrolling it into view.
+void click(const QString& name, const QWidget* root = nullptr);
 
 // To the focused widget: press(Qt::Key_Space), press(Qt::CTRL | Qt::Key_F).
 void press(QKeyCombination key);
