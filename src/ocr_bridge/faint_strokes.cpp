@@ -566,6 +566,29 @@ bool isHangingMark(const Row& row, const QRect& mark)
            && std::ranges::any_of(row.shapes, isBeside);
 }
 
+// In a sharp line, blur dims no mark, and a dim one hanging so may be a speck of the picture. But a
+// thin face's apostrophe, a pixel wide in a small picture, stays below the brightness of ink
+// however sharp the letters about it are, and "It's" is read as "Its". Set inside its word, it
+// stands close between two letters, nearer to each than a space parts two words, and hangs from
+// the height of the line's capitals no lower than its small letters reach.
+bool standsInsideAWord(const Row& row, const LineHeights& line, const QRect& mark)
+{
+    constexpr int kMostGapShare = 4;  // of the line's height, to the letter on either side
+    const int height = row.bounds.height();
+    const int slack = slackOf(line);
+    if (mark.top() < line.top - slack || mark.bottom() > line.xHeight + slack)
+        return false;
+    const auto isLetterAt = [&](const Shape& letter, int side) {
+        const int gap = side < 0 ? mark.left() - letter.bounds.right() - 1
+                                 : letter.bounds.left() - mark.right() - 1;
+        return 3 * letter.bounds.height() >= height && gap >= 0 && kMostGapShare * gap <= height;
+    };
+    return std::ranges::any_of(row.shapes,
+                               [&](const Shape& shape) { return isLetterAt(shape, -1); })
+           && std::ranges::any_of(row.shapes,
+                                  [&](const Shape& shape) { return isLetterAt(shape, 1); });
+}
+
 // The bar of an exclamation mark tapers to its foot, and in a light face the blur dims its lower
 // part below a stroke's brightness first: what is left of it at that brightness is shorter than a
 // stem and ends above the baseline, but it stands over the mark's dot, a small shape close below
@@ -596,7 +619,8 @@ bool standsOverADot(const Row& row, std::span<const QRect> dots, const QRect& ba
 // upright shape outlined on its own beside them, at least half as tall as the line, is a letter
 // too if it is nearly as bright. In sharp small print, the rasteriser lays a hairline stem across
 // two columns of pixels, neither as bright as ink: there it must be a lone stem of the line. So,
-// in a blurred line of letters, is an apostrophe kept.
+// in a blurred line of letters, is an apostrophe kept, and in a sharp one an apostrophe inside its
+// word.
 void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape> dim,
                      const std::vector<Shape>& faint, Script script)
 {
@@ -628,7 +652,9 @@ void addBlurredStems(const Luma& luma, std::vector<Row>& rows, std::vector<Shape
                                     : lines[index] && isLoneStem(luma, shape, *lines[index])))
                 || (isSlender && script == Script::Letters && standsOverADot(row, dots, bounds));
             const bool isMark =
-                script == Script::Letters && blurred[index] && isHangingMark(row, bounds);
+                script == Script::Letters && isHangingMark(row, bounds)
+                && (blurred[index]
+                    || (lines[index] && standsInsideAWord(row, *lines[index], bounds)));
             if (reach.contains(bounds) && (isStem || isMark)) {
                 row.bounds |= bounds;
                 row.shapes.push_back(std::move(shape));

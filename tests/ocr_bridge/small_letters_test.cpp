@@ -355,5 +355,21 @@ TEST(OcrBridge, ReadsTheDoubledLOfAContractionOnce)
     }
 }
 
+// A light face's apostrophe, a pixel wide in a small picture, stays dimmer than ink however sharp
+// the letters about it are: "It's" was read "Its". A word without one gains none.
+TEST(OcrBridge, KeepsTheDimApostropheOfALightFaceInsideItsWord)
+{
+    const struct {
+        const char* film;
+        QString text;
+    } cases[]{{"512x288", "It's odd, isn't it?"},
+              {"512x288", "Its owner is Lucy."},
+              {"640x360", "Ivy's here, isn't she?"}};
+    for (const auto& [film, text] : cases) {
+        const QImage band = burntOverDimGrain(film, "Open Sans Light", "18", text);
+        EXPECT_EQ(textOf(readBand(band, 0)), text) << film;
+    }
+}
+
 }  // namespace
 }  // namespace vl::test
