@@ -594,12 +594,28 @@ int slackOf(const LineHeights& line)
     return std::max(2, (line.baseline - line.xHeight) / 6);
 }
 
+namespace {
+
+// How wide a shape is across most of its rows: the stem of a capital I with serifs, whose feet
+// reach as wide as an n.
+int stemWidthOf(const Shape& shape)
+{
+    const QRect& bounds = shape.bounds;
+    std::vector<int> across(bounds.height());
+    for (const QPoint at : shape.pixels)
+        ++across[at.y() - bounds.top()];
+    std::ranges::nth_element(across, across.begin() + std::ssize(across) / 2);
+    return across[across.size() / 2];
+}
+
+}  // namespace
+
 bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line)
 {
     constexpr int kMostRidgeSpread = 24;
     const QRect& bounds = shape.bounds;
     const int slack = slackOf(line);
-    if (bounds.height() < kLeastStemSlenderness * bounds.width() || bounds.height() <= 2 * slack
+    if (bounds.height() < kLeastStemSlenderness * stemWidthOf(shape) || bounds.height() <= 2 * slack
         || std::abs(bounds.bottom() - line.baseline) > slack || bounds.top() > line.xHeight + slack
         || bounds.top() < line.top - slack || coreShareOf(shape) >= kLeastPatchCore)
         return false;

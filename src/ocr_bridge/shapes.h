@@ -366,7 +366,8 @@ int slackOf(const LineHeights& line);
 // where it is sharp, and its core is no brighter than the picture seen between the outlines of two
 // letters. But a stem is of one brightness all along, as the text is
 // of one colour, and it stands on the baseline of its line and reaches at least as high as its
-// small letters, and no higher than its tall ones.
+// small letters, and no higher than its tall ones. It is slender across most of its rows: the
+// serifs of a capital I widen only its ends.
 bool isLoneStem(const Luma& luma, const Shape& shape, const LineHeights& line);
 
 // In small print, the full stop after a line's last letter is a dot of a pixel or two, dimmed

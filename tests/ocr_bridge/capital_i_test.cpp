@@ -124,6 +124,19 @@ TEST(OcrBridge, TellsACapitalIFromAnLInSmallPrint)
     }
 }
 
+// A small picture blurs the thin stem of a capital I with serifs below the brightness of ink, and
+// its serifs widen it beyond what a lone stem was allowed: the I that began a line was lost
+// ("sn't Idaho" for "Isn't Idaho"). A small l beside it stays an l.
+TEST(OcrBridge, ReadsTheThinCapitalIWithSerifsOfSmallPrint)
+{
+    for (const QString text : {"Isn't Idaho far from Italy?", "I am not sure, Ivan.",
+                               "Ivan said Italy was lovely.", "Lucy lit it, Ivy."}) {
+        const QImage band = burntOverDimGrain("640x360", "Andika", "15.2", text);
+        // Only the first two words: Tesseract reads "far" in this face as "for".
+        EXPECT_EQ(textOf(readBand(band, 0)).section(' ', 0, 1), text.section(' ', 0, 1));
+    }
+}
+
 // A subtitle of the word I alone, as an answer, is read as it is drawn, in faces whose I is a bare
 // stroke and in small print, and in a humanist face that Tesseract reads it in less surely than a
 // line of words ("I?" in Open Sans was lost). A 1 with its flag is no I, nor is a bar of the
