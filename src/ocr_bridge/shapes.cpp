@@ -596,14 +596,21 @@ int slackOf(const LineHeights& line)
 
 namespace {
 
-// How wide a shape is across most of its rows: the stem of a capital I with serifs, whose feet
-// reach as wide as an n.
+// How wide a shape is across most of its rows, from its leftmost pixel in each to its rightmost:
+// the stem of a capital I with serifs, whose feet reach as wide as an n. The two legs of an n or
+// the sides of a ring are as far apart as its bounds, however thin.
 int stemWidthOf(const Shape& shape)
 {
     const QRect& bounds = shape.bounds;
-    std::vector<int> across(bounds.height());
-    for (const QPoint at : shape.pixels)
-        ++across[at.y() - bounds.top()];
+    std::vector<std::pair<int, int>> ends(bounds.height(), {bounds.right(), bounds.left()});
+    for (const QPoint at : shape.pixels) {
+        auto& [left, right] = ends[at.y() - bounds.top()];
+        left = std::min(left, at.x());
+        right = std::max(right, at.x());
+    }
+    std::vector<int> across;
+    for (const auto& [left, right] : ends)
+        across.push_back(std::max(0, right - left + 1));
     std::ranges::nth_element(across, across.begin() + std::ssize(across) / 2);
     return across[across.size() / 2];
 }
