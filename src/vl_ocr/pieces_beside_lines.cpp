@@ -15,13 +15,14 @@ using namespace cue_texts;
 // of its words are pieces, a letter or two, numbers amid letters or a capital after small ones,
 // or half of them are and a number is glued to letters ("Pl 5s los the dove I"), as no word of a
 // subtitle is but an ordinal; or letters of another script stand beside a lone ideograph ("am
-// 有"). A brief line of its own, read in as few pictures, is made of words, half of them short
-// at most ("no way", "so what?"), or begins with a capital and ends in a stop as a reply of
-// short words does ("Go on.", "I do."), or begins with a capital that the line beside holds
-// nowhere, in words of letters alone ("Oh no"), or carries on a sentence from the line before in
-// words short but whole ("- so I heard"). A reading of a single word is left to the other rules.
-// A reply of one ideograph in a film of two languages stands on a line of its own, over or
-// under its translation, which reads as a line of its own ("好" over "OK.").
+// 有"), where a digit glued to it is a stroke of its own. A brief line of its own, read in as few
+// pictures, is made of words, half of them short at most ("no way", "so what?"), or begins with a
+// capital and ends in a stop as a reply of short words does ("Go on.", "I do."), or begins with a
+// capital that the line beside holds nowhere, in words of letters alone ("Oh no"), or carries on a
+// sentence from the line before in words short but whole ("- so I heard"). A reading of a single
+// word is left to the other rules. A reply of one ideograph in a film of two languages stands on a
+// line of its own, over or under its translation, which reads as a line of its own ("好" over
+// "OK.").
 constexpr int kLeastLettersOfAWord = 3;
 constexpr qsizetype kMostPicturesOfPieces = 2;
 constexpr Duration kFarthestPiecesFromTheirLine = 1s;
@@ -53,6 +54,16 @@ bool isPiece(const QString& word)
     return letters < kLeastLettersOfAWord || isMisshapen(word);
 }
 
+// Whether `word`, what is left of a word glued to an ideograph once its ideographs are taken out,
+// is a digit or two: at a small size, a stroke of the ideograph or of its outline cut off beside
+// it is read as one ("1冷。" for "冷。"), where letters of another script are pieces of a picture.
+bool isSpeckOfAnIdeograph(const QString& word)
+{
+    constexpr qsizetype kMostDigitsOfASpeck = 2;
+    return word.size() <= kMostDigitsOfASpeck
+           && std::ranges::all_of(word, [](QChar c) { return c.isDigit(); });
+}
+
 bool isMadeOfPieces(const QString& text)
 {
     static const QRegularExpression marks(R"(^[^\p{L}\p{N}]+|[^\p{L}\p{N}]+$)");
@@ -61,8 +72,9 @@ bool isMadeOfPieces(const QString& text)
     for (const QString& line : text.split('\n')) {
         for (QString word : line.split(' ', Qt::SkipEmptyParts)) {
             word.remove(marks);
+            const qsizetype signs = word.size();
             word.removeIf([](QChar c) { return isIdeograph(c.unicode()); });
-            if (!word.isEmpty())
+            if (!word.isEmpty() && !(word.size() < signs && isSpeckOfAnIdeograph(word)))
                 words.append(word);
         }
     }
