@@ -6,6 +6,7 @@
 #include "vl_ocr/closer_looks.h"
 #include "vl_ocr/cue_builder.h"
 #include "vl_ocr/faint_lines.h"
+#include "vl_ocr/frame_medians.h"
 #include "vl_ocr/language_lanes.h"
 #include "vl_ocr/moving_print.h"
 #include "vl_ocr/sample_memory.h"
@@ -100,7 +101,8 @@ public:
     // sample read, a frame that reads it too, if only unsurely, confirms it: a lone frame of a
     // busy picture is read less surely than the median of a sample's frames, whose moving ground
     // the median smooths, while what a busy picture's median was read as seldom reads alike in a
-    // frame of it. A frame and its time, or none.
+    // frame of it; where no frame reads it, the median of the few frames about a peak or the
+    // sample's middle (`medianOfFramesAbout`) may. A frame and its time, or none.
     template <typename Cancelled>
     Result<std::optional<std::pair<Duration, BandText>>>
     lookCloser(const OcrBridgeClient& bridge, const std::vector<BandSample>& frames,
@@ -127,6 +129,33 @@ public:
                         || (!isShownBeside(read->text, before)
                             && !isShownBeside(read->text, after))))
                     return std::optional(std::pair(frames[peak].start, std::move(*read)));
+            }
+        }
+        // Over a grain that changes from frame to frame, no frame alone may read a line of thin
+        // strokes that the median of the sample's frames read: the median of a few frames about
+        // the line's peak, or about the sample's middle, through which a reply is held still,
+        // confirms it where it reads it alike, if only unsurely.
+        if (confirmed.isEmpty() || !lone)
+            return std::nullopt;
+        std::vector<Duration> middles;
+        for (const std::size_t peak : peaks)
+            middles.push_back(frames[peak].start);
+        middles.push_back(*lone);
+        for (const Duration middle : middles) {
+            const std::optional<std::pair<Duration, QByteArray>> median =
+                medianOfFramesAbout(frames, middle);
+            if (!median)
+                continue;
+            if (cancelled())
+                return Err(CancelledFailure("字幕识别已取消"));
+            Result<BandText> read = lanes_.read(bridge, median->second, 0);
+            if (!read)
+                return Err(read.error());
+            const QString text = read->text.isEmpty() ? read->unsure.trimmed() : read->text;
+            if (isSameSubtitle(text, confirmed)) {
+                read->text = text;
+                read->unsure.clear();
+                return std::optional(std::pair(median->first, std::move(*read)));
             }
         }
         return std::nullopt;
