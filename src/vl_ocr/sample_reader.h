@@ -134,18 +134,21 @@ public:
         // Over a grain that changes from frame to frame, no frame alone may read a line of thin
         // strokes that the median of the sample's frames read: the median of a few frames about
         // the line's peak, or about the sample's middle, through which a reply is held still,
-        // confirms it where it reads it alike, if only unsurely.
+        // confirms it where it reads it alike, if only unsurely. A peak found nowhere but at the
+        // frame nearest the sample's middle is that middle: its median is read once.
         if (confirmed.isEmpty() || !lone)
             return std::nullopt;
         std::vector<Duration> middles;
         for (const std::size_t peak : peaks)
             middles.push_back(frames[peak].start);
         middles.push_back(*lone);
+        std::vector<Duration> readAbout;
         for (const Duration middle : middles) {
             const std::optional<std::pair<Duration, QByteArray>> median =
                 medianOfFramesAbout(frames, middle);
-            if (!median)
+            if (!median || std::ranges::find(readAbout, median->first) != readAbout.end())
                 continue;
+            readAbout.push_back(median->first);
             if (cancelled())
                 return Err(CancelledFailure("字幕识别已取消"));
             Result<BandText> read = lanes_.read(bridge, median->second, 0);
