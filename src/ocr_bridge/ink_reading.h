@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ocr_bridge/blots.h"
 #include "ocr_bridge/ink.h"
 #include "ocr_bridge/lattices.h"
 #include "ocr_bridge/ocr_engine.h"

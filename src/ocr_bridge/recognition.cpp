@@ -207,7 +207,7 @@ bool standsOverItsTranslation(const RecognizedLine& line, std::span<const Recogn
 
 Reading readInk(const InkPages& drawn, OcrEngine& engine, LeastConfidence least, QSize band)
 {
-    const InkPages pages = ink::withoutBoxesOfALattice(drawn, band.width());
+    const InkPages pages = ink::withoutBlots(ink::withoutBoxesOfALattice(drawn, band.width()));
     std::vector<Lines> linesOfPages;
     qsizetype linesOfInk = 0;
     bool lineAboveIsOpen = false;

@@ -542,13 +542,15 @@ TEST(OcrBridge, JudgesPiecesGluedToAWordsEndByTheWholeLine)
                                     .size = 26,
                                     .font = "Nimbus Roman",
                                     .left = 200 + random.bounded(150)});
-        // The bright round that stretches the line's box, at its start.
+        // The bright oval that stretches the line's box, at its start: narrow, for a round as
+        // wide as tall is a blot, which no line's box takes in.
         const int round = 170 + random.bounded(40);
         QPainter painter(&scene);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::black, 3));
         painter.setBrush(Qt::white);
-        painter.drawEllipse(QPoint(round, 478), 14 + random.bounded(14), 14 + random.bounded(14));
+        const int across = 4 + random.bounded(3);
+        painter.drawEllipse(QPoint(round, 478), across, 14 + random.bounded(14));
         painter.end();
         const QString read = textOf(readBand(scene, 0.7));
         EXPECT_TRUE(read.startsWith(QStringLiteral("I'll call you when"))) << qPrintable(read);
