@@ -2,6 +2,7 @@
 
 #include "vl_async/scope.h"
 #include "vl_core/entities/cue.h"
+#include "vl_ocr/band_readings.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/ocr_worker.h"
 #include "vl_subtitle_core/embedded_subtitle.h"
@@ -30,6 +31,8 @@ public:
     std::map<std::size_t, Batch> firstBatches;  // by the part's place
     std::optional<bool> decodingIsDear;         // where the parts' first batches follow
     std::shared_ptr<KeptFrames> kept;           // by their passes, if they were
+    // What the language question read in their samples, which the reading takes from here.
+    std::shared_ptr<BandReadings> questionRead = std::make_shared<BandReadings>();
     Scope decoding;
 };
 

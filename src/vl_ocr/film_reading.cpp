@@ -258,7 +258,9 @@ Task<Result<PartPass>> FilmReading::readThrough(OcrWorker& worker, FilmPart part
     Scope decoding;
     const auto decode = [&](Duration from) { return decoding.start(batchOf(part, from)); };
     const CancelCheck cancelled = cancelCheckOf(worker);
-    const auto reader = std::make_shared<SampleReader>(worker, request_.languages, request_.pixels);
+    const auto reader = std::make_shared<SampleReader>(
+        worker, request_.languages, request_.pixels,
+        request_.decodedAhead ? request_.decodedAhead->questionRead : nullptr);
     std::vector<OcrReading> readings;
     std::optional<QString> carried;  // the text of the sample with which a batch begins
     FaintLines faintLines;

@@ -4,6 +4,7 @@
 #include "vl_ocr/square_pixels.h"
 
 #include <cmath>
+#include <optional>
 
 namespace vl {
 
@@ -29,19 +30,35 @@ Result<BandText> LanguageLanes::read(const OcrBridgeClient& bridge, const QByteA
 Result<BandText> LanguageLanes::readAsGiven(const OcrBridgeClient& bridge, const QByteArray& image,
                                             double bandTop) const
 {
-    std::vector<std::future<Result<OcrLines>>> others;
+    std::vector<std::optional<OcrLines>> recalled(std::size_t(languages_.size()));
+    if (recalled_) {
+        for (qsizetype index = 0; index < languages_.size(); ++index)
+            recalled[std::size_t(index)] = recalled_->recall(image, bandTop, languages_[index]);
+    }
+    std::vector<std::optional<std::future<Result<OcrLines>>>> others(others_.size());
     for (std::size_t index = 0; index < others_.size(); ++index) {
-        others.push_back(others_[index]->runForWaiter(
+        if (recalled[index + 1])
+            continue;
+        others[index] = others_[index]->runForWaiter(
             [image, bandTop,
              language = languages_[qsizetype(index) + 1]](const OcrBridgeClient& own) {
                 return own.recognizeBand(image, bandTop, language);
-            }));
+            });
     }
     std::vector<Result<OcrLines>> read;
-    if (!languages_.isEmpty())
-        read.push_back(bridge.recognizeBand(image, bandTop, languages_.front()));
-    for (std::future<Result<OcrLines>>& other : others)
-        read.push_back(other.get());
+    if (!languages_.isEmpty()) {
+        read.push_back(recalled.front() ? Result<OcrLines>(*recalled.front())
+                                        : bridge.recognizeBand(image, bandTop, languages_.front()));
+    }
+    for (std::size_t index = 0; index < others.size(); ++index)
+        read.push_back(others[index] ? others[index]->get()
+                                     : Result<OcrLines>(*recalled[index + 1]));
+    if (kept_) {
+        for (std::size_t index = 0; index < read.size(); ++index) {
+            if (read[index])
+                kept_->keep(image, bandTop, languages_[qsizetype(index)], *read[index]);
+        }
+    }
     return bandTextOf(languages_, read);
 }
 

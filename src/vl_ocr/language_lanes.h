@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vl_ocr/band_readings.h"
 #include "vl_ocr/band_sampler.h"
 #include "vl_ocr/ocr_worker.h"
 #include "vl_ocr/subtitle_reading.h"
@@ -29,6 +30,15 @@ public:
 
     const QStringList& languages() const { return languages_; }
 
+    // Keeps what each language reads in `readings`.
+    void keepReadingsIn(std::shared_ptr<BandReadings> readings) { kept_ = std::move(readings); }
+
+    // Takes what a language read of a band that `readings` kept rather than reading it again.
+    void recallReadingsFrom(std::shared_ptr<const BandReadings> readings)
+    {
+        recalled_ = std::move(readings);
+    }
+
 private:
     Result<BandText> readAsGiven(const OcrBridgeClient& bridge, const QByteArray& image,
                                  double bandTop) const;
@@ -36,6 +46,8 @@ private:
     QStringList languages_;
     StoredPixels pixels_;
     std::vector<std::unique_ptr<OcrWorker>> others_;  // of the languages after the first
+    std::shared_ptr<BandReadings> kept_;
+    std::shared_ptr<const BandReadings> recalled_;
 };
 
 }  // namespace vl

@@ -126,8 +126,12 @@ public:
         workers_.push_back(std::make_unique<OcrWorker>(bridgePath));
         while (workers_.size() < lanesOfBands(languages.size()))
             workers_.push_back(workers_.front()->sibling());
-        for (const auto& worker : workers_)
-            readers_.push_back(std::make_shared<const LanguageLanes>(*worker, languages));
+        for (const auto& worker : workers_) {
+            auto lanes = std::make_shared<LanguageLanes>(*worker, languages);
+            if (decodedAhead_)
+                lanes->keepReadingsIn(decodedAhead_->questionRead);
+            readers_.push_back(std::move(lanes));
+        }
     }
 
     // One text for each of `times`, in their order; an empty one where the band could not be

@@ -25,9 +25,13 @@ namespace vl {
 // Reads one sample after another, and spares the engine those that look like one read lately.
 class SampleReader {
 public:
-    SampleReader(const OcrWorker& worker, QStringList languages, StoredPixels pixels = {})
+    // What `recalled` kept is taken from there rather than read again.
+    SampleReader(const OcrWorker& worker, QStringList languages, StoredPixels pixels = {},
+                 std::shared_ptr<const BandReadings> recalled = nullptr)
         : lanes_(worker, std::move(languages), pixels)
-    {}
+    {
+        lanes_.recallReadingsFrom(std::move(recalled));
+    }
 
     // The sample at `index` of steps in a row.
     Result<QString> read(const OcrBridgeClient& bridge, std::span<const BandSample> steps,
