@@ -17,7 +17,11 @@ namespace vl {
 // question reads a dozen of the samples that the reading then takes again, the same bytes from the
 // same batches, and over a busy picture each took a third of a second or more. Only the question
 // keeps its readings here, and it has ended before the reading begins, so that a sample the
-// reading recalls reads as it did there whichever lane asks first. Shared among threads.
+// reading recalls reads as it did there whichever lane asks first. That is not always what the
+// lane would have read itself: an engine gives a page nearly alike one of the last it read that
+// one's reading, and the recalled band was read by the question's engine after other pages, while
+// the lane's own engine never sees it and so gives its next page no reading of it. Either way a
+// band reads as a page that its engine holds for the same. Shared among threads.
 class BandReadings {
 public:
     // What `language` read in the band of `image` from `bandTop` down, if it was kept.
