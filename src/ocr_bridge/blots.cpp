@@ -1,5 +1,7 @@
 #include "ocr_bridge/blots.h"
 
+#include "ocr_bridge/stems.h"
+
 #include <QRect>
 
 #include <algorithm>
@@ -229,15 +231,10 @@ bool eraseBlots(InkPage& page)
 
 InkPages withoutBlots(InkPages pages)
 {
-    const auto holdsInk = [](const QImage& pixels) {
-        for (int y = 0; y < pixels.height(); ++y) {
-            const uchar* row = pixels.constScanLine(y);
-            if (std::any_of(row, row + pixels.width(), [](uchar level) { return level < kInk; }))
-                return true;
-        }
-        return false;
-    };
-    std::erase_if(pages, [&](InkPage& page) { return eraseBlots(page) && !holdsInk(page.pixels); });
+    std::erase_if(pages, [&](InkPage& page) {
+        const QImage& pixels = page.pixels;
+        return eraseBlots(page) && stems::inkTop(pixels, pixels.rect()) > pixels.rect().bottom();
+    });
     return pages;
 }
 

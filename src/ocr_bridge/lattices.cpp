@@ -1,5 +1,7 @@
 #include "ocr_bridge/lattices.h"
 
+#include "ocr_bridge/stems.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -226,16 +228,10 @@ bool eraseBoxesOfALattice(InkPage& page, int bandWidth)
 
 InkPages withoutBoxesOfALattice(InkPages pages, int bandWidth)
 {
-    const auto holdsInk = [](const QImage& pixels) {
-        for (int y = 0; y < pixels.height(); ++y) {
-            const uchar* row = pixels.constScanLine(y);
-            if (std::any_of(row, row + pixels.width(), [](uchar level) { return level < kInk; }))
-                return true;
-        }
-        return false;
-    };
     std::erase_if(pages, [&](InkPage& page) {
-        return eraseBoxesOfALattice(page, bandWidth) && !holdsInk(page.pixels);
+        const QImage& pixels = page.pixels;
+        return eraseBoxesOfALattice(page, bandWidth)
+               && stems::inkTop(pixels, pixels.rect()) > pixels.rect().bottom();
     });
     return pages;
 }
